@@ -1,0 +1,251 @@
+// Reader of the analysis file (".in"): problem type, materials, point loads, load lines,
+// prescribed nodes, prescribed lines and gravity; and the split of the line records into
+// one record per boundary segment.
+#include <string>
+#include <vector>
+
+#include "AnalysisModel.h"
+#include "TokenReader.h"
+
+namespace quarn {
+
+namespace {
+
+std::string Num(int i) { return std::to_string(i); }
+
+// Values of a prescribed node or line row: one for types 1 and 2, two for type 3.
+void ReadPrescribedValues(TokenReader& in, int type, const std::string& what, double& ux, double& uy) {
+    ux = uy = 0.0;
+    if (type == 1) ux = in.ReadReal("the x value of " + what);
+    if (type == 2) uy = in.ReadReal("the y value of " + what);
+    if (type == 3) {
+        ux = in.ReadReal("the x value of " + what);
+        uy = in.ReadReal("the y value of " + what);
+    }
+}
+
+}  // namespace
+
+void AnalysisModel::ReadMaterials(TokenReader& in) {
+    MaterialCount = in.ReadCount("the material count", 5);
+    if (MaterialCount < 1) in.Fail("the file defines no material");
+    Materials.assign(static_cast<std::size_t>(MaterialCount), BlockMaterial());
+    // A yield stress carries over from a plastic material to the elastic ones after it.
+    double e = 0.0, nu = 0.0, density = 0.0, yield = 0.0;
+    for (int i = 0; i < MaterialCount; ++i) {
+        const std::string what = "material " + Num(i + 1);
+        const std::string name = in.ReadWord("the name of " + what);
+        const std::string word = UpperCase(in.ReadWord("the model of " + what));
+        if (word == "ELASTIC") {
+            e = in.ReadReal("Young's modulus of " + what);
+            nu = in.ReadReal("Poisson's ratio of " + what);
+            density = in.ReadReal("the density of " + what);
+        } else if (word == "PLASTIC") {
+            e = in.ReadReal("Young's modulus of " + what);
+            nu = in.ReadReal("Poisson's ratio of " + what);
+            density = in.ReadReal("the density of " + what);
+            yield = in.ReadReal("the yield stress of " + what);
+            PlasticFlag = 1;
+        } else {
+            throw InputError("Material model can not be recognized.\nError: file \"" + in.Name() + "\": " +
+                             what + " \"" + name + "\" names the model \"" + word +
+                             "\"; the models are Elastic and Plastic.");
+        }
+        if (!(e > 0.0)) in.Fail("Young's modulus of " + what + " must be positive");
+        if (!(nu > -1.0 && nu < 0.5)) in.Fail("Poisson's ratio of " + what + " must lie between -1 and 0.5");
+        BlockMaterial& m = Materials[static_cast<std::size_t>(i)];
+        m.SetIndex(i);
+        m.SetName(name);
+        m.SetModelName(word);
+        m.SetYoungsModulus(e);
+        m.SetDensity(density);
+        m.SetYieldStress(yield);
+        m.SetPoissonRatio(nu);
+        m.SetAnalysisType(ProblemType);
+        m.ComputeElasticity();
+    }
+}
+
+void AnalysisModel::ReadPrescribedLines(TokenReader& in, std::vector<int>& counters) {
+    const int n = NodeCount;
+    PrescribedLineCount = in.ReadCount("the prescribed-line count", 7);
+    for (int l = 0; l < PrescribedLineCount; ++l) {
+        const std::string what = "prescribed line " + Num(l + 1);
+        in.ReadInt("the number of " + what);
+        const int rows = in.ReadCount("the node count of " + what, 1);
+        const double h1 = in.ReadReal("the first head value of " + what);
+        const double h2 = in.ReadReal("the second head value of " + what);
+        const int type = in.ReadIntIn("the type of " + what, 1, 3);
+
+        int prev = in.ReadIntIn("the first node of " + what, 1, n) - 1;
+        Node* prevNode = &Nodes[static_cast<std::size_t>(prev)];
+        prevNode->AddConstraint(type);
+        double x0, y0;
+        ReadPrescribedValues(in, type, what, x0, y0);
+        // A node already in the list from the prescribed-node section is not added again.
+        if (counters[static_cast<std::size_t>(prev)] != 1) {
+            EliminatedConstraints.Append(IntensiveDisplacement(prevNode, type, h1, h2, x0, y0));
+            ++counters[static_cast<std::size_t>(prev)];
+        }
+        for (int r = 1; r < rows; ++r) {
+            const int cur = in.ReadIntIn("a node of " + what, 1, n) - 1;
+            if (cur == prev) in.Fail(what + ": node " + Num(cur + 1) + " follows itself");
+            Node* node = &Nodes[static_cast<std::size_t>(cur)];
+            node->AddConstraint(type);
+            double x, y;
+            ReadPrescribedValues(in, type, what, x, y);
+            if (counters[static_cast<std::size_t>(cur)] != 1) {
+                EliminatedConstraints.Append(IntensiveDisplacement(node, type, h1, h2, x, y));
+                ++counters[static_cast<std::size_t>(cur)];
+            }
+            DistributedDisplacement seg(prevNode, node);
+            seg.SetType(type);
+            seg.SetEndValues(x0, y0, x, y);
+            seg.SetLineValues(h1, h2);
+            PrescribedSegments.Append(seg);
+            prev = cur;
+            prevNode = node;
+            x0 = x;
+            y0 = y;
+        }
+    }
+}
+
+void AnalysisModel::ReadAnalysisFile(TokenReader& in) {
+    const int n = NodeCount;
+    ProblemType = in.ReadIntIn("the problem type", 0, 2);
+    ProblemOption = in.ReadInt("the problem option");
+    ReadMaterials(in);
+
+    PointLoads.Clear();
+    const int loads = in.ReadCount("the point-load count", 5);
+    for (int i = 0; i < loads; ++i) {
+        const std::string what = "point load " + Num(i + 1);
+        const int node = in.ReadIntIn("the node of " + what, 1, n);
+        const double r1 = in.ReadReal("the first spare value of " + what);
+        const double r2 = in.ReadReal("the second spare value of " + what);
+        const double fx = in.ReadReal("the x force of " + what);
+        const double fy = in.ReadReal("the y force of " + what);
+        PointLoads.Append(IntensiveLoad(&Nodes[static_cast<std::size_t>(node - 1)], r1, r2, fx, fy));
+    }
+
+    LoadSegments.Clear();
+    const int lines = in.ReadCount("the load-line count", 7);
+    for (int l = 0; l < lines; ++l) {
+        const std::string what = "load line " + Num(l + 1);
+        in.ReadInt("the number of " + what);
+        const int rows = in.ReadCount("the node count of " + what, 3);
+        const double h1 = in.ReadReal("the first head value of " + what);
+        const double h2 = in.ReadReal("the second head value of " + what);
+        // The first row is there even for a line of fewer than two nodes.
+        int prev = in.ReadIntIn("the first node of " + what, 1, n) - 1;
+        double tx0 = in.ReadReal("a traction of " + what);
+        double ty0 = in.ReadReal("a traction of " + what);
+        for (int r = 1; r < rows; ++r) {
+            const int cur = in.ReadIntIn("a node of " + what, 1, n) - 1;
+            if (cur == prev) in.Fail(what + ": node " + Num(cur + 1) + " follows itself");
+            const double tx = in.ReadReal("a traction of " + what);
+            const double ty = in.ReadReal("a traction of " + what);
+            DistributedLoad seg(&Nodes[static_cast<std::size_t>(prev)], &Nodes[static_cast<std::size_t>(cur)]);
+            seg.SetEndValues(tx0, ty0, tx, ty);
+            seg.SetLineValues(h1, h2);
+            LoadSegments.Append(seg);
+            prev = cur;
+            tx0 = tx;
+            ty0 = ty;
+        }
+    }
+
+    // How often each node entered the eliminated list: a line node listed exactly once
+    // before is not listed again.
+    std::vector<int> counters(static_cast<std::size_t>(n), 0);
+    PenaltyConstraints.Clear();
+    EliminatedConstraints.Clear();
+    PrescribedSegments.Clear();
+    const int prescribed = in.ReadCount("the prescribed-node count", 4);
+    for (int i = 0; i < prescribed; ++i) {
+        const std::string what = "prescribed node " + Num(i + 1);
+        const int node = in.ReadIntIn("the node of " + what, 1, n) - 1;
+        const double r1 = in.ReadReal("the first spare value of " + what);
+        const double r2 = in.ReadReal("the second spare value of " + what);
+        const int type = in.ReadIntIn("the type of " + what, 1, 3);
+        Node* p = &Nodes[static_cast<std::size_t>(node)];
+        p->AddConstraint(type);
+        double ux, uy;
+        ReadPrescribedValues(in, type, what, ux, uy);
+        IntensiveDisplacement record(p, type, r1, r2, ux, uy);
+        PenaltyConstraints.Append(record);
+        EliminatedConstraints.Append(record);
+        ++counters[static_cast<std::size_t>(node)];
+    }
+
+    ReadPrescribedLines(in, counters);
+
+    GravityFlag = in.ReadInt("the gravity flag");
+    if (GravityFlag != 0) {
+        Gravity = in.ReadReal("the gravity acceleration");
+        GravityX = in.ReadReal("the x of the gravity direction");
+        GravityY = in.ReadReal("the y of the gravity direction");
+    }
+}
+
+// --- split along the boundary ---------------------------------------------------------
+
+namespace {
+
+// Walks each record backwards along the loop of its end node to its start node and cuts
+// it at every loop node it passes. `onCut(b, cutValuesX, cutValuesY)` runs at every cut.
+template <class Record, class List, class OnCut>
+void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCut) {
+    for (int i = list.Count() - 1; i >= 0; --i) {
+        Record current = list.ValueAt(i);
+        Node* start = current.GetStartNode();
+        Node* end = current.GetEndNode();
+        const std::string what = std::string(kind) + " from node " + Num(start->number + 1) + " to node " +
+                                 Num(end->number + 1);
+        BoundaryNode* endMember = end->IsOnBoundary() ? model.FindBoundaryNode(end) : nullptr;
+        if (!endMember)
+            throw InputError("Error: file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\": the " + what +
+                             " ends at a node that lies on no boundary loop.");
+        const int loopSize = model.GetBoundaryLoop(end->loop)->Count();
+        std::vector<Record> pieces;
+        Node* b = endMember->previous;
+        int steps = 0;
+        while (b->number != start->number) {
+            if (++steps >= loopSize)
+                throw InputError("Error: file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\": the " +
+                                 what + " does not run along one boundary loop.");
+            Record piece = current;
+            double vx = 0.0, vy = 0.0;
+            // A cut node off the chord's coordinate box (a curved stretch between the two
+            // listed nodes) takes the value of the nearest chord point.
+            if (!current.InterpolateLinear(b->x, b->y, vx, vy)) current.InterpolateNearest(b->x, b->y, vx, vy);
+            current.SetNodes(start, b);
+            piece.SetNodes(b, piece.GetEndNode());
+            current.SetEndValue(vx, vy);
+            piece.SetStartValue(vx, vy);
+            onCut(b, end, vx, vy);
+            pieces.push_back(piece);
+            b = model.FindBoundaryNode(b)->previous;
+        }
+        list.ValueAt(i) = current;
+        for (const Record& p : pieces) list.InsertAt(p, i);
+    }
+}
+
+}  // namespace
+
+void AnalysisModel::SplitBoundaryConditions() {
+    SplitRecords<DistributedLoad>(*this, LoadSegments, "load line", [](Node*, Node*, double, double) {});
+    SplitRecords<DistributedDisplacement>(
+        *this, PrescribedSegments, "prescribed line", [this](Node* b, Node* end, double vx, double vy) {
+            // The cut node takes every direction prescribed at the line's end node so far.
+            const int type = end->constraint;
+            b->AddConstraint(type);
+            const IntensiveDisplacement record(b, type, 0.0, 0.0, vx, vy);
+            PenaltyConstraints.Append(record);
+            EliminatedConstraints.Append(record);
+        });
+}
+
+}  // namespace quarn

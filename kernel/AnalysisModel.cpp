@@ -1,0 +1,196 @@
+#include "AnalysisModel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "BinaryIO.h"
+#include "TokenReader.h"
+
+namespace quarn {
+
+// --- naming ---------------------------------------------------------------------------
+
+void AnalysisModel::SetBaseName(const std::string& argument) {
+    FileNames[kAnalysisFile] = argument;
+    const std::size_t slash = argument.find_last_of('/');
+    const std::size_t componentStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = argument.find('.', componentStart);
+    FileNames[kBaseName] = dot == std::string::npos ? argument : argument.substr(0, dot);
+}
+
+void AnalysisModel::MakeFileNames() {
+    const std::string& base = FileNames[kBaseName];
+    // An adaptive program that ran on this project before stored its refinement steps at
+    // the magic's end of its result file; continue from the mesh of its last step.
+    int steps = 0;
+    if (std::FILE* f = std::fopen((base + ".out").c_str(), "rb")) {
+        unsigned char b[4];
+        if (std::fseek(f, MagicLength, SEEK_SET) == 0 && std::fread(b, 1, 4, f) == 4) steps = GetInt32(b);
+        std::fclose(f);
+    }
+    const std::string stem = (steps != 0 && steps != 1) ? base + "_" + std::to_string(steps - 1) : base;
+    FileNames[kMeshFile] = stem + ".tem";
+    FileNames[kMeshDump] = stem + ".ppp";
+    FileNames[kMessageFile] = stem + ".msg";
+    FileNames[kCheckFile] = stem + ".chk";
+    FileNames[kErrorFile] = stem + ".err";
+    FileNames[kAdaptFile] = stem + ".adp";
+}
+
+int AnalysisModel::ReadInput() {
+    try {
+        TokenReader mesh;
+        if (!mesh.Open(FileNames[kMeshFile])) {
+            std::printf("Error: cannot open the mesh file \"%s\".\n", FileNames[kMeshFile].c_str());
+            return 0;
+        }
+        ReadMeshFile(mesh);
+        TokenReader analysis;
+        if (!analysis.Open(FileNames[kAnalysisFile])) {
+            std::printf("Error: cannot open the analysis file \"%s\".\n", FileNames[kAnalysisFile].c_str());
+            return 0;
+        }
+        ReadAnalysisFile(analysis);
+        // Phase groups name materials by number before the analysis file says how many there are.
+        for (const Cell& c : Cells)
+            if (c.material >= MaterialCount)
+                analysis.Fail("cell " + std::to_string(c.number + 1) + " uses material " +
+                              std::to_string(c.material + 1) + ", but the file defines " +
+                              std::to_string(MaterialCount));
+    } catch (const InputError& e) {
+        std::printf("%s\n", e.what());
+        return 0;
+    }
+    return 1;
+}
+
+// --- set-up ---------------------------------------------------------------------------
+
+void AnalysisModel::CheckMesh() const {
+    for (const Cell& c : Cells)
+        if (!(c.area > 0.0))
+            throw InputError("Error: cell " + std::to_string(c.number + 1) +
+                             " has no positive area: its vertices must run counter-clockwise.");
+    for (int i = 0; i < NodeCount; ++i)
+        if (NodeCells[static_cast<std::size_t>(i)].Empty())
+            throw InputError("Error: node " + std::to_string(i + 1) + " belongs to no cell.");
+}
+
+bool AnalysisModel::SetUp() {
+    try {
+        for (Cell& c : Cells) c.ComputeArea();
+        CheckMesh();
+        ComputeNodalRadii();
+        CreateDefaultGaussPoint();
+        SetUpBoundaryCorners();
+        SplitBoundaryConditions();
+        Output.SetNames(FileNames[kBaseName]);
+        if (!Output.OpenOut())
+            throw InputError("Error: cannot create the result file \"" + Output.ResultName() + "\".");
+    } catch (const InputError& e) {
+        std::printf("%s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+void AnalysisModel::ComputeNodalRadii() {
+    for (Cell& c : Cells) {
+        const double a = c.area * 0.3333333333333333;
+        for (Node* v : c.vertices) v->area += a;
+    }
+    for (std::size_t i = 0; i < Nodes.size(); ++i) {
+        const int n = i < NodeCells.size() ? NodeCells[i].Count() : 0;
+        Node& node = Nodes[i];
+        node.radius = n > 0 ? SearchRadiusFactor * std::sqrt(2.0 * node.area / n) : 0.0;
+    }
+    for (const Cell& c : Cells)
+        for (Node* v : c.vertices) {
+            if (v->phase == Node::kPhaseUnset)
+                v->phase = c.phase;
+            else if (v->phase != c.phase)
+                v->phase = Node::kPhaseBoundary;
+        }
+    for (const Cell& c : Cells)
+        for (Node* v : c.vertices) {
+            if (v->material == -1)
+                v->material = c.material;
+            else if (Materials[static_cast<std::size_t>(c.material)].GetYoungsModulus() >
+                     Materials[static_cast<std::size_t>(v->material)].GetYoungsModulus())
+                v->material = c.material;
+        }
+}
+
+void AnalysisModel::CreateDefaultGaussPoint() {
+    GaussPointCount = 1;
+    GaussPoints.assign(1, GaussPoint());
+    GaussPoint& g = GaussPoints[0];
+    g.phase = 1;
+    g.block = 1;
+    g.material = 1;
+    g.cell = 0;
+    for (BlockTableRow& row : BlockTable) {
+        row.gaussPointCount = 0;
+        for (const GaussPoint& p : GaussPoints)
+            if (p.block == row.index) ++row.gaussPointCount;
+    }
+}
+
+void AnalysisModel::SetUpBoundaryCorners() {
+    for (BoundaryLoop& loop : Loops) {
+        const int m = loop.Count();
+        for (int i = 0; i < m; ++i) {
+            BoundaryNode& b = loop.ValueAt(i);
+            b.previous = loop.ValueAt(i == 0 ? m - 1 : i - 1).node;
+            b.next = loop.ValueAt(i == m - 1 ? 0 : i + 1).node;
+            b.CornerGeometry();
+        }
+    }
+}
+
+void AnalysisModel::Release() {
+    Nodes = {};
+    Cells = {};
+    NodeCells = {};
+    CellCandidates = {};
+    NodeCandidates = {};
+    GaussPoints = {};
+    PhaseInterfaces = {};
+    BlockTable = {};
+    Materials = {};
+    PrescribedSegments.Clear();
+    LoadSegments.Clear();
+    PointLoads.Clear();
+    PenaltyConstraints.Clear();
+    EliminatedConstraints.Clear();
+    Loops = {};
+}
+
+// --- lookups --------------------------------------------------------------------------
+
+BoundaryLoop* AnalysisModel::GetBoundaryLoop(int n) {
+    if (Loops.empty()) return nullptr;
+    const int count = static_cast<int>(Loops.size());
+    if (n >= count) n = count - 1;
+    if (n < 0) n = 0;
+    return &Loops[static_cast<std::size_t>(n)];
+}
+
+BoundaryNode* AnalysisModel::FindBoundaryNode(const Node* node) {
+    BoundaryLoop* loop = GetBoundaryLoop(node->loop);
+    if (!loop) return nullptr;
+    for (BoundaryNode& b : *loop)
+        if (b.node->number == node->number) return &b;
+    return nullptr;
+}
+
+int AnalysisModel::NodeInPhase(const Node* node, int phase) const {
+    if (node->phase == phase) return 1;
+    if (node->phase != Node::kPhaseBoundary) return 0;
+    for (const PhaseInterface& pi : PhaseInterfaces)
+        if (pi.JoinsPhase(node, phase)) return 1;
+    return 0;
+}
+
+}  // namespace quarn

@@ -1,0 +1,152 @@
+// The solver's model: settings, nodes, cells, integration points, materials, boundary
+// loops, loads and constraints, file names, the block table and the result file.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "BlockMaterial.h"
+#include "BoundaryNode.h"
+#include "Cell.h"
+#include "GaussPoint.h"
+#include "KernelLists.h"
+#include "Node.h"
+#include "OutputFiles.h"
+#include "PhaseInterface.h"
+#include "RingList.h"
+
+namespace quarn {
+
+class TokenReader;
+
+struct BlockTableRow {
+    int index = 0;
+    std::string name;      // the stem of the block's files
+    int nodeCount = 0;
+    int cellCount = 0;
+    int phaseCount = 0;
+    int gaussPointCount = 0;
+    int loopCount = 0;
+};
+
+class AnalysisModel {
+public:
+    // Slots of FileNames.
+    enum FileSlot {
+        kBaseName = 0,
+        kAnalysisFile = 1,
+        kMeshFile = 2,
+        kMeshDump = 3,
+        kMessageFile = 4,
+        kCheckFile = 5,
+        kErrorFile = 6,
+        kAdaptFile = 7
+    };
+
+    AnalysisModel() = default;
+    virtual ~AnalysisModel() = default;
+    AnalysisModel(const AnalysisModel&) = delete;
+    AnalysisModel& operator=(const AnalysisModel&) = delete;
+
+    // --- naming and reading -------------------------------------------------------------
+    // Slot 1 = the argument; slot 0 = the argument up to the first '.' of its last path
+    // component (a '.' in a folder name does not cut the path).
+    void SetBaseName(const std::string& argument);
+    // Stem from the step count of an earlier adaptive run's base + ".out"; slots 2 to 7.
+    void MakeFileNames();
+    // Reads the mesh file (slot 2), then the analysis file (slot 1). Returns 1 on success;
+    // 0 after printing a message when a file cannot be opened or is not valid.
+    int ReadInput();
+    // The readers proper; they throw InputError with a message naming the file and place.
+    void ReadMeshFile(TokenReader& in);
+    void ReadAnalysisFile(TokenReader& in);
+
+    // --- set-up -------------------------------------------------------------------------
+    // Checks the mesh, derives nodal areas, radii, phases and materials, the default
+    // integration point and the boundary corners, splits the boundary conditions along the
+    // loops and creates the result file. Returns false after printing a message.
+    bool SetUp();
+    void ComputeNodalRadii();
+    void CreateDefaultGaussPoint();
+    void SetUpBoundaryCorners();
+    // Cuts every distributed record into one record per boundary segment. Throws
+    // InputError when a record does not run along one loop.
+    void SplitBoundaryConditions();
+
+    // Frees every array and list; counts, settings and the result file stay.
+    void Release();
+
+    // --- lookups ------------------------------------------------------------------------
+    int GetBlockCount() const { return BlockCount; }
+    Node* GetNode(int i) { return &Nodes[static_cast<std::size_t>(i)]; }
+    GaussPoint* GetGaussPoint(int i) { return &GaussPoints[static_cast<std::size_t>(i)]; }
+    BlockMaterial* GetMaterial(int i) { return &Materials[static_cast<std::size_t>(i)]; }
+    // n at or past the loop count gives the last loop, n < 0 the first; null without loops.
+    BoundaryLoop* GetBoundaryLoop(int n);
+    // The member of the node's loop whose node has the node's number; null when none.
+    BoundaryNode* FindBoundaryNode(const Node* node);
+    int NodeInPhase(const Node* node, int phase) const;
+
+    // --- settings and data --------------------------------------------------------------
+    int ProblemType = 1;
+    int ProblemOption = 0;
+    int PhaseGroupCount = 1;
+    int BlockCount = 1;
+    int NodeCount = 0;
+    int CellCount = 0;
+    int LoopCount = 1;
+    int PrescribedLineCount = 0;
+    int PhaseInterfaceCount = 0;
+    int GaussPointCount = 0;
+    int GaussPointsPerCell = 3;
+    int MaterialCount = 1;
+    double SearchRadiusFactor = 4.0;
+    std::vector<Node> Nodes;
+    int MinRingNodes = 0;
+    int MinNodes = 0;
+    int MaxNodes = 0;
+    double RadiusScale = 1.0;
+    int MethodCode = 0;
+    int BasisMode = 1;
+    int SearchMode = 1;
+    double RbfExponent = 0.95;
+    double RbfShapeParameter = 1.0;
+    std::vector<IndexList> NodeCells;       // per node: its cells, in file order
+    std::vector<IndexList> CellCandidates;  // per cell: candidate support nodes
+    std::vector<IndexList> NodeCandidates;  // per node: candidate support nodes
+    std::vector<Cell> Cells;
+    std::vector<BoundaryLoop> Loops;
+    std::vector<PhaseInterface> PhaseInterfaces;
+    std::vector<GaussPoint> GaussPoints;
+    std::vector<BlockMaterial> Materials;
+    int GravityFlag = 0;
+    double Gravity = 9.8;
+    double GravityX = 0.0;
+    double GravityY = -1.0;
+    IntensiveLoadList PointLoads;
+    IntensiveDisplacementList PenaltyConstraints;     // prescribed nodes and split-line inner nodes
+    IntensiveDisplacementList EliminatedConstraints;  // the same plus the listed line nodes
+    DistributedLoadList LoadSegments;
+    DistributedDisplacementList PrescribedSegments;
+    std::array<std::string, 8> FileNames;
+    std::vector<BlockTableRow> BlockTable;
+    int PlasticFlag = 0;
+    int IsAdaptive = 1;
+    int IndicatorMode = 3;
+    double AllowableError = 0.02;
+    double RefineFraction = 0.1;
+    double InitialNodeFactor = 3.0;
+    int RefinementStep = 0;
+    int MaxRefinementSteps = 4;
+    OutputFiles Output;
+    std::string Magic = "{QuarnCenterForTovi}";
+    int MagicLength = 20;
+
+private:
+    void CheckMesh() const;
+    void ReadMaterials(TokenReader& in);
+    void ReadPrescribedLines(TokenReader& in, std::vector<int>& counters);
+};
+
+}  // namespace quarn

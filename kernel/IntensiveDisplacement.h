@@ -1,0 +1,26 @@
+// A prescribed displacement at a node: type 1 x, 2 y, 3 both.
+#pragma once
+
+namespace quarn {
+
+class Node;
+
+class IntensiveDisplacement {
+public:
+    IntensiveDisplacement() = default;
+    IntensiveDisplacement(Node* n, int t, double spare1, double spare2, double valueX, double valueY)
+        : node(n), type(t), r1(spare1), r2(spare2), ux(valueX), uy(valueY) {}
+    virtual ~IntensiveDisplacement() = default;
+    IntensiveDisplacement(const IntensiveDisplacement&) = default;
+    IntensiveDisplacement& operator=(const IntensiveDisplacement&) = default;
+
+    bool PrescribesX() const { return type == 1 || type == 3; }
+    bool PrescribesY() const { return type == 2 || type == 3; }
+
+    Node* node = nullptr;
+    int type = 0;
+    double r1 = 0.0, r2 = 0.0;  // read from the file, not used
+    double ux = 0.0, uy = 0.0;
+};
+
+}  // namespace quarn

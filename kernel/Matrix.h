@@ -1,0 +1,51 @@
+// Small dense matrices of the kernel: element stiffness, material matrices, moment matrices.
+#pragma once
+
+#include <vector>
+
+namespace quarn {
+
+class Matrix {
+public:
+    Matrix() = default;
+    // The values start at 0.0.
+    Matrix(int rows, int cols);
+
+    int Rows() const { return rows_; }
+    int Cols() const { return cols_; }
+    bool Empty() const { return data_.empty(); }
+
+    // Row i as a pointer to its first element (row-major storage).
+    double* operator[](int i) { return data_.data() + static_cast<long>(i) * cols_; }
+    const double* operator[](int i) const { return data_.data() + static_cast<long>(i) * cols_; }
+
+    // Product; the caller guarantees Cols() == other.Rows(). Sums run in increasing index.
+    Matrix operator*(const Matrix& other) const;
+    Matrix& operator*=(double factor);
+
+    double* Data() { return data_.data(); }
+    const double* Data() const { return data_.data(); }
+
+private:
+    int rows_ = 0;
+    int cols_ = 0;
+    std::vector<double> data_;
+};
+
+class IntMatrix {
+public:
+    IntMatrix() = default;
+    IntMatrix(int rows, int cols);
+
+    int Rows() const { return rows_; }
+    int Cols() const { return cols_; }
+    int* operator[](int i) { return data_.data() + static_cast<long>(i) * cols_; }
+    const int* operator[](int i) const { return data_.data() + static_cast<long>(i) * cols_; }
+
+private:
+    int rows_ = 0;
+    int cols_ = 0;
+    std::vector<int> data_;
+};
+
+}  // namespace quarn

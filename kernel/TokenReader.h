@@ -1,0 +1,47 @@
+// Reads a text input file as a stream of whitespace-separated tokens and converts them
+// with checks, so that a malformed file ends in a message naming the file and the place
+// instead of in undefined values.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace quarn {
+
+// A problem with an input file; the text is ready to print.
+class InputError : public std::runtime_error {
+public:
+    explicit InputError(const std::string& what) : std::runtime_error(what) {}
+};
+
+class TokenReader {
+public:
+    // Reads the whole file; false when it cannot be opened.
+    bool Open(const std::string& path);
+    // Takes text directly (the name is used in messages).
+    void SetText(const std::string& name, const std::string& text);
+
+    const std::string& Name() const { return name_; }
+    // True when only white space is left.
+    bool AtEnd();
+
+    // Each reads the next token; `what` names the value in a message.
+    std::string ReadWord(const std::string& what);
+    int ReadInt(const std::string& what);
+    double ReadReal(const std::string& what);
+    // An integer within [lo, hi].
+    int ReadIntIn(const std::string& what, long lo, long hi);
+    // A count that the rest of the file can hold at tokensEach tokens per item.
+    int ReadCount(const std::string& what, std::size_t tokensEach);
+
+    [[noreturn]] void Fail(const std::string& message) const;
+
+private:
+    std::string Next(const std::string& what);
+    void SkipSpace();
+    std::string name_;
+    std::string text_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace quarn

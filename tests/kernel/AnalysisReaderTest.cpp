@@ -1,0 +1,202 @@
+#include <cmath>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "AnalysisModel.h"
+#include "ModelFixtures.h"
+
+using namespace quarn;
+using namespace quarn_test;
+
+namespace {
+
+// A 4 x 1 strip: bottom nodes 1..5 at y = 0, top nodes 6..10 running back from (4,1) to
+// (0,1), so that the counter-clockwise loop reads 1, 2, ..., 10.
+std::string StripMesh() {
+    std::ostringstream s;
+    s << "10 1 8\n";
+    for (int i = 0; i < 5; ++i) s << i + 1 << " " << i << " 0\n";
+    for (int i = 0; i < 5; ++i) s << i + 6 << " " << 4 - i << " 1\n";
+    s << "1 10\n";
+    for (int i = 1; i <= 10; ++i) s << i << " " << i << "\n";
+    auto top = [](int x) { return 10 - x; };
+    int c = 1;
+    for (int i = 0; i < 4; ++i) {
+        s << c++ << " " << i + 1 << " " << i + 2 << " " << top(i + 1) << "\n";
+        s << c++ << " " << i + 1 << " " << top(i + 1) << " " << top(i) << "\n";
+    }
+    s << "1\n";
+    return s.str();
+}
+
+// Records of a list by (start, end) node number.
+template <class List>
+std::map<std::pair<int, int>, typename std::decay<decltype(*std::declval<List>().begin())>::type> ByEnds(
+    const List& list) {
+    std::map<std::pair<int, int>, typename std::decay<decltype(*list.begin())>::type> out;
+    for (const auto& r : list) out[{r.GetStartNode()->number + 1, r.GetEndNode()->number + 1}] = r;
+    return out;
+}
+
+std::pair<int, int> E(int a, int b) { return {a, b}; }
+
+int CountFor(const IntensiveDisplacementList& list, int node) {
+    int n = 0;
+    for (const auto& r : list) n += r.node->number + 1 == node;
+    return n;
+}
+
+}  // namespace
+
+TEST(AnalysisReader, MaterialWordsAnyCaseAndYieldCarryOver) {
+    ScopedTempDir dir;
+    const std::string analysis =
+        "2 5\n4\n"
+        "a elastic 1.0e5 0.2 1.0\n"
+        "b PLASTIC 2.0e5 0.3 2.0 250.0\n"
+        "c ElAsTiC 3.0e5 0.25 3.0\n"
+        "d Plastic 4.0e5 0.3 4.0 300.0\n"
+        "0\n0\n0\n0\n0\n";
+    AnalysisModel m;
+    std::string out;
+    ASSERT_EQ(LoadModel(m, GridMesh(1, 1), analysis, &out), 1) << out;
+    EXPECT_EQ(m.ProblemType, 2);
+    EXPECT_EQ(m.ProblemOption, 5);
+    EXPECT_EQ(m.PlasticFlag, 1);
+    ASSERT_EQ(m.MaterialCount, 4);
+    EXPECT_EQ(m.Materials[0].GetModelName(), "ELASTIC");
+    EXPECT_EQ(m.Materials[0].GetYieldStress(), 0.0);
+    EXPECT_EQ(m.Materials[1].GetModelName(), "PLASTIC");
+    EXPECT_EQ(m.Materials[2].GetModelName(), "ELASTIC");
+    EXPECT_EQ(m.Materials[2].GetYieldStress(), 250.0);  // from the plastic material before it
+    EXPECT_EQ(m.Materials[2].index, 2);
+    EXPECT_EQ(m.Materials[2].analysisType, 2);
+    EXPECT_GT(m.Materials[2].GetElasticMatrix()[0][0], 3.0e5);  // plane strain is stiffer
+}
+
+TEST(AnalysisReader, PointLoadsPrescribedNodesLoadLinesAndGravity) {
+    ScopedTempDir dir;
+    const std::string conditions =
+        "2\n3 0.0 0.0 10.0 -5.0\n4 1.5 2.5 0.0 1.0\n"   // point loads
+        "2\n1 1 0.0 0.0\n2 7.0 8.0\n"                   // a one-row load line: no segment
+        "2 0 0.0 0.0\n3 1.0 1.0\n"                      // n = 0 still reads one row
+        "2\n1 0.0 0.0 2 -0.01\n2 0.0 0.0 3 0.5 0.25\n"  // prescribed nodes
+        "0\n";
+    AnalysisModel m;
+    std::string out;
+    ASSERT_EQ(LoadModel(m, GridMesh(1, 1), ElasticAnalysis(conditions, "1 0", "1 9.81 0.6 -0.8\n"), &out), 1)
+        << out;
+    ASSERT_EQ(m.PointLoads.Count(), 2);
+    EXPECT_EQ(m.PointLoads.ValueAt(0).node->number, 2);
+    EXPECT_EQ(m.PointLoads.ValueAt(0).fx, 10.0);
+    EXPECT_EQ(m.PointLoads.ValueAt(1).r2, 2.5);
+    EXPECT_EQ(m.LoadSegments.Count(), 0);
+
+    ASSERT_EQ(m.PenaltyConstraints.Count(), 2);
+    ASSERT_EQ(m.EliminatedConstraints.Count(), 2);
+    const IntensiveDisplacement& p = m.PenaltyConstraints.ValueAt(0);
+    EXPECT_EQ(p.type, 2);
+    EXPECT_EQ(p.ux, 0.0);
+    EXPECT_EQ(p.uy, -0.01);
+    EXPECT_EQ(m.Nodes[0].constraint, 2);
+    EXPECT_EQ(m.Nodes[1].constraint, 3);
+    EXPECT_EQ(m.EliminatedConstraints.ValueAt(1).uy, 0.25);
+
+    EXPECT_EQ(m.GravityFlag, 1);
+    EXPECT_EQ(m.Gravity, 9.81);
+    EXPECT_EQ(m.GravityX, 0.6);
+    EXPECT_EQ(m.GravityY, -0.8);
+}
+
+TEST(AnalysisReader, PrescribedLineIsSplitAtEveryLoopNodeWithChordValues) {
+    ScopedTempDir dir;
+    // Type 1 from node 5 (ux 0) to node 9 (ux 1); the loop runs 5, 6, 7, 8, 9.
+    const std::string conditions = "0\n0\n0\n1\n1 2 0.0 0.0 1\n5 0.0\n9 1.0\n";
+    AnalysisModel m;
+    std::string out;
+    ASSERT_TRUE(LoadAndSetUp(m, StripMesh(), ElasticAnalysis(conditions), &out)) << out;
+
+    auto segs = ByEnds(m.PrescribedSegments);
+    ASSERT_EQ(segs.size(), 4u);
+    for (auto ends : {std::make_pair(5, 6), std::make_pair(6, 7), std::make_pair(7, 8), std::make_pair(8, 9)})
+        EXPECT_EQ(segs.count(ends), 1u) << ends.first << "-" << ends.second;
+
+    // Each cut interpolates along the chord of the piece that remains: 5-9, then 5-8, 5-7.
+    const double v8 = std::sqrt(5.0) / std::sqrt(10.0);
+    const double v7 = v8 * std::sqrt(2.0) / std::sqrt(5.0);
+    const double v6 = v7 * 1.0 / std::sqrt(2.0);
+    EXPECT_NEAR(segs[E(8, 9)].ux0, v8, 1e-15);
+    EXPECT_EQ(segs[E(8, 9)].ux1, 1.0);
+    EXPECT_NEAR(segs[E(7, 8)].ux0, v7, 1e-15);
+    EXPECT_NEAR(segs[E(6, 7)].ux0, v6, 1e-15);
+    EXPECT_EQ(segs[E(5, 6)].ux0, 0.0);
+    EXPECT_NEAR(segs[E(5, 6)].ux1, v6, 1e-15);
+
+    for (int node : {6, 7, 8}) {
+        EXPECT_EQ(m.Nodes[node - 1].constraint, 1);
+        EXPECT_EQ(CountFor(m.PenaltyConstraints, node), 1) << node;
+        EXPECT_EQ(CountFor(m.EliminatedConstraints, node), 1) << node;
+    }
+    for (int node : {5, 9}) {
+        EXPECT_EQ(CountFor(m.PenaltyConstraints, node), 0) << node;
+        EXPECT_EQ(CountFor(m.EliminatedConstraints, node), 1) << node;
+    }
+    for (const auto& r : m.PenaltyConstraints) {
+        if (r.node->number + 1 == 7) {
+            EXPECT_NEAR(r.ux, v7, 1e-15);
+        }
+        if (r.node->number + 1 == 6) {
+            EXPECT_NEAR(r.ux, v6, 1e-15);
+        }
+    }
+}
+
+TEST(AnalysisReader, LoadLineIsSplitWithInterpolatedTractions) {
+    ScopedTempDir dir;
+    const std::string conditions = "0\n1\n1 2 0.0 0.0\n1 0.0 -1.0\n4 3.0 -4.0\n0\n0\n";
+    AnalysisModel m;
+    std::string out;
+    ASSERT_TRUE(LoadAndSetUp(m, StripMesh(), ElasticAnalysis(conditions), &out)) << out;
+    auto segs = ByEnds(m.LoadSegments);
+    ASSERT_EQ(segs.size(), 3u);
+    EXPECT_DOUBLE_EQ(segs[E(1, 2)].tx1, 1.0);
+    EXPECT_DOUBLE_EQ(segs[E(1, 2)].ty1, -2.0);
+    EXPECT_DOUBLE_EQ(segs[E(2, 3)].tx0, 1.0);
+    EXPECT_DOUBLE_EQ(segs[E(2, 3)].tx1, 2.0);
+    EXPECT_DOUBLE_EQ(segs[E(3, 4)].ty0, -3.0);
+    EXPECT_EQ(segs[E(3, 4)].ty1, -4.0);
+    // Loads constrain nothing.
+    for (const Node& n : m.Nodes) EXPECT_EQ(n.constraint, 0);
+}
+
+TEST(AnalysisReader, ConstraintBitsAndCountersAcrossSections) {
+    ScopedTempDir dir;
+    // Prescribed nodes: node 3 twice (type 1), node 1 once (type 2). Lines along the loop:
+    // 1-3 (type 1), 3-5 (type 2), 4-5 (type 1).
+    const std::string conditions =
+        "0\n0\n"
+        "3\n3 0.0 0.0 1 0.0\n3 0.0 0.0 1 0.0\n1 0.0 0.0 2 0.0\n"
+        "3\n"
+        "1 2 0.0 0.0 1\n1 0.0\n3 0.0\n"
+        "2 2 0.0 0.0 2\n3 0.0\n5 0.0\n"
+        "3 2 0.0 0.0 1\n4 0.0\n5 0.0\n";
+    AnalysisModel m;
+    std::string out;
+    ASSERT_TRUE(LoadAndSetUp(m, StripMesh(), ElasticAnalysis(conditions), &out)) << out;
+    EXPECT_EQ(m.Nodes[4].constraint, 3);
+    EXPECT_EQ(m.Nodes[2].constraint, 3);
+    // Node 1: listed once as a prescribed node, so its line does not list it again.
+    EXPECT_EQ(CountFor(m.EliminatedConstraints, 1), 1);
+    // Node 3: counter 2 after the node section, so the first line adds it (3) and the
+    // second finds counter 3 and adds it again (4).
+    EXPECT_EQ(CountFor(m.EliminatedConstraints, 3), 4);
+    // Node 5 ends two lines: listed by the first, not by the second (counter 1).
+    EXPECT_EQ(CountFor(m.EliminatedConstraints, 5), 1);
+    // Cut nodes take every bit their line's end node has: node 4 (cut of 3-5) gets node 5's
+    // 1|2, and node 2 (cut of 1-3) gets node 3's 1|2, though both lines prescribe one direction.
+    EXPECT_EQ(m.Nodes[3].constraint, 3);
+    EXPECT_EQ(m.Nodes[1].constraint, 3);
+    EXPECT_EQ(CountFor(m.EliminatedConstraints, 4), 2);
+    EXPECT_EQ(CountFor(m.PenaltyConstraints, 4), 1);
+}

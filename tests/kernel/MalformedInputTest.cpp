@@ -1,0 +1,106 @@
+// Every malformed input ends in a message that names the problem, never in a crash.
+#include <gtest/gtest.h>
+
+#include "AnalysisModel.h"
+#include "ModelFixtures.h"
+
+using namespace quarn;
+using namespace quarn_test;
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string mesh;
+    std::string analysis;
+    const char* message;  // a part of the console text
+};
+
+std::string Cut(const std::string& text, std::size_t keep) { return text.substr(0, keep); }
+
+}  // namespace
+
+TEST(MalformedInput, EachFileProblemGivesItsMessage) {
+    ScopedTempDir dir;
+    const std::string mesh = GridMesh(2, 2);
+    const std::string analysis = ElasticAnalysis("1\n3 0.0 0.0 1.0 0.0\n0\n1\n1 0.0 0.0 3 0.0 0.0\n0\n");
+    const std::string nodesEnd = mesh.substr(0, mesh.find("\n1 8\n") + 1);
+    std::string twice = mesh;
+    twice.replace(twice.find("2 1.0 0.0"), 9, "1 1.0 0.0");
+
+    const Case cases[] = {
+        {"truncated after the counts", "9 1 8\n", analysis, "the node count 9 is more than the rest of the file holds"},
+        {"truncated inside the nodes", Cut(mesh, 75), analysis, "the file ends where"},
+        {"truncated inside the cells", Cut(mesh, mesh.size() - 12), analysis, "the file ends where"},
+        {"node id out of range", "9 1 8\n10 0 0\n" + mesh.substr(mesh.find('\n', 6) + 1), analysis,
+         "node number 10 is outside 1..9"},
+        {"node listed twice", twice, analysis, "node 1 is listed twice"},
+        {"vertex -1", nodesEnd + "1 8\n1 1\n2 2\n3 3\n4 6\n5 9\n6 8\n7 7\n8 4\n1 1 -1 5\n", analysis,
+         "vertex 2 of cell 1 -1 is outside 1..9"},
+        {"negative count", "-4 1 8\n", analysis, "the node count -4 is negative"},
+        {"count beyond the file", "90000 1 8\n1 0 0\n", analysis, "more than the rest of the file holds"},
+        {"loop of two members", nodesEnd + "1 2\n1 1\n2 2\n", analysis, "a closed loop needs at least 3"},
+        {"not a number", "9 1 x8" + mesh.substr(5), analysis, "the cell count \"x8\" is not an integer"},
+        {"block count 0", mesh.substr(0, mesh.size() - 2) + "0\n", analysis, "the block count 0 is below 1"},
+        {"block name leaving the folder",
+         mesh.substr(0, mesh.size() - 2) + "2\n../x 1 1 1 0\n1\n1\nB 1 1 1 0\n2\n2\n", analysis,
+         "cannot name files in the working folder"},
+        {"unknown material word", mesh, "1 0\n1\nRubber Hyper 1.0 0.3 1.0\n0\n0\n0\n0\n0\n",
+         "Material model can not be recognized.\n"},
+        {"problem type 7", mesh, "7 0\n" + analysis.substr(4), "the problem type 7 is outside 0..2"},
+        {"Poisson's ratio 0.5", mesh, "2 0\n1\nM Elastic 1.0 0.5 1.0\n0\n0\n0\n0\n0\n", "Poisson's ratio"},
+        {"prescribed type 4", mesh, ElasticAnalysis("0\n0\n1\n1 0.0 0.0 4 1.0\n0\n"),
+         "the type of prescribed node 1 4 is outside 1..3"},
+        {"analysis truncated in the materials", mesh, Cut(analysis, 20), "the file ends where"},
+        {"analysis truncated in the conditions", mesh, Cut(analysis, analysis.size() - 8), "the file ends where"},
+        {"analysis without the gravity flag", mesh, Cut(analysis, analysis.size() - 2),
+         "the file ends where the gravity flag was expected"},
+        {"load node out of range", mesh, ElasticAnalysis("1\n30 0.0 0.0 1.0 0.0\n0\n0\n0\n"),
+         "the node of point load 1 30 is outside 1..9"},
+        {"phase group with material 3 of 1",
+         mesh.substr(0, mesh.size() - 2) + "1\n2\n1 4 3\n1 2 3 4\n2 4 1\n5 6 7 8\n", analysis,
+         "cell 1 uses material 3, but the file defines 1"},
+    };
+    for (const Case& c : cases) {
+        AnalysisModel m;
+        std::string out;
+        EXPECT_EQ(LoadModel(m, c.mesh, c.analysis, &out), 0) << c.name;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.name << ": " << out;
+    }
+}
+
+TEST(MalformedInput, LinesThatDoNotRunAlongOneLoopAreRefusedAtSetUp) {
+    ScopedTempDir dir;
+    const Case cases[] = {
+        {"load line ending inside", "", ElasticAnalysis("0\n1\n1 2 0.0 0.0\n1 0.0 1.0\n5 0.0 1.0\n0\n0\n"),
+         "ends at a node that lies on no boundary loop"},
+        {"load line starting inside", "", ElasticAnalysis("0\n1\n1 2 0.0 0.0\n5 0.0 1.0\n3 0.0 1.0\n0\n0\n"),
+         "does not run along one boundary loop"},
+        {"prescribed line starting inside", "", ElasticAnalysis("0\n0\n0\n1\n1 2 0.0 0.0 1\n5 0.0\n9 0.0\n"),
+         "does not run along one boundary loop"},
+        {"load line node repeated", "", ElasticAnalysis("0\n1\n1 2 0.0 0.0\n3 0.0 1.0\n3 0.0 1.0\n0\n0\n"),
+         "node 3 follows itself"},
+    };
+    for (const Case& c : cases) {
+        AnalysisModel m;
+        std::string out;
+        EXPECT_FALSE(LoadAndSetUp(m, GridMesh(2, 2), c.analysis, &out)) << c.name;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.name << ": " << out;
+    }
+}
+
+TEST(MalformedInput, MissingFilesAreNamed) {
+    ScopedTempDir dir;
+    AnalysisModel m;
+    m.SetBaseName("absent.in");
+    m.MakeFileNames();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(m.ReadInput(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("cannot open the mesh file \"absent.tem\""),
+              std::string::npos);
+    WriteFile("absent.tem", GridMesh(1, 1));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(m.ReadInput(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("cannot open the analysis file \"absent.in\""),
+              std::string::npos);
+}

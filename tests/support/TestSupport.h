@@ -1,0 +1,45 @@
+// Shared helpers of the test programs: temporary folders, files, running programs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quarn_test {
+
+// A fresh temporary folder that becomes the current directory for the lifetime of the
+// object; the previous directory is restored and the folder removed afterwards.
+class ScopedTempDir {
+public:
+    ScopedTempDir();
+    ~ScopedTempDir();
+    ScopedTempDir(const ScopedTempDir&) = delete;
+    ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+void WriteFile(const std::string& path, const std::string& text);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+long FileSize(const std::string& path);
+
+struct RunResult {
+    int exitCode = -1;     // exit status, or -1 when the program did not exit normally
+    std::string output;    // standard output and standard error, interleaved
+};
+
+// Runs a program with an argument vector (no shell), standard input from /dev/null,
+// in the current directory; kills it after timeoutSeconds.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     int timeoutSeconds = 60);
+
+// Path of a program built by this tree.
+std::string BinaryPath(const std::string& name);
+
+// Splits text into whitespace-separated tokens.
+std::vector<std::string> Tokens(const std::string& text);
+
+}  // namespace quarn_test
