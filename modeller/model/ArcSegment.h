@@ -1,0 +1,17 @@
+// A circular arc as a piece of a boundary loop.
+#pragma once
+
+#include "BoundarySegment.h"
+
+class CArcSegment : public CBoundarySegment {
+public:
+    // The arc counts as the polygon of 20 equal chords.
+    double AreaTerm(double& originX, double& originY, double& vectorX, double& vectorY,
+                    bool notFirst) const override;
+    // One node per whole 6-degree step of the sweep, but at least a sixth of the arc apart.
+    double DefaultSpacing() const override;
+    bool GetStartPoint(double& x, double& y) const override;
+    bool GetEndPoint(double& x, double& y) const override;
+    double GetStartAngle() const override;
+    double GetEndAngle() const override;
+};

@@ -1,0 +1,145 @@
+#include "BackgroundCell.h"
+
+#include <algorithm>
+
+#include "FigureWriter.h"
+#include "Geometry.h"
+#include "Node.h"
+#include "Renderer.h"
+
+namespace {
+
+GeoPoint PositionOf(const CNode* node) {
+    GeoPoint p;
+    node->GetPosition(&p.x, &p.y);
+    return p;
+}
+
+}  // namespace
+
+CBackgroundCell::CBackgroundCell(CNode* a, CNode* b, CNode* c) {
+    SetVertex(0, a);
+    SetVertex(1, b);
+    SetVertex(2, c);
+}
+
+CBackgroundCell::~CBackgroundCell() {
+    for (int i = 0; i < 3; ++i) SetVertex(i, nullptr);
+    for (CNode* node : interiorNodes_) node->SetOwnerCell(nullptr);
+}
+
+bool CBackgroundCell::SetVertex(int index, CNode* node) {
+    if (index < 0 || index > 2) return false;
+    if (linked_) {
+        if (vertices_[index]) vertices_[index]->RemoveCell(this);
+        if (node) node->AddCell(this);
+    }
+    vertices_[index] = node;
+    UpdateCircumcircle();
+    return true;
+}
+
+CNode* CBackgroundCell::GetVertex(int index) const {
+    if (index < 0 || index > 2) return nullptr;
+    return vertices_[index];
+}
+
+void CBackgroundCell::UpdateCircumcircle() {
+    centreX_ = 0.0;
+    centreY_ = 0.0;
+    radius2_ = -1.0;
+    if (!vertices_[0] || !vertices_[1] || !vertices_[2]) return;
+    double cx, cy, r2;
+    if (Circumcircle(PositionOf(vertices_[0]), PositionOf(vertices_[1]), PositionOf(vertices_[2]),
+                     cx, cy, r2)) {
+        centreX_ = cx;
+        centreY_ = cy;
+        radius2_ = r2;
+    }
+}
+
+void CBackgroundCell::GetCircumcircle(double& cx, double& cy, double& r2) const {
+    cx = centreX_;
+    cy = centreY_;
+    r2 = radius2_;
+}
+
+bool CBackgroundCell::Contains(double x, double y) const {
+    if (!vertices_[0] || !vertices_[1] || !vertices_[2]) return false;
+    const GeoPoint p{x, y};
+    const GeoPoint a = PositionOf(vertices_[0]);
+    const GeoPoint b = PositionOf(vertices_[1]);
+    const GeoPoint c = PositionOf(vertices_[2]);
+    return IsLeftOrOn(a, b, p) && IsLeftOrOn(b, c, p) && IsLeftOrOn(c, a, p);
+}
+
+bool CBackgroundCell::InCircumcircle(double x, double y) const {
+    const double dx = x - centreX_;
+    const double dy = y - centreY_;
+    return dx * dx + dy * dy < radius2_;
+}
+
+bool CBackgroundCell::SharesEdge(const CBackgroundCell& other) const {
+    int same = 0;
+    for (CNode* mine : vertices_)
+        for (CNode* theirs : other.vertices_)
+            if (mine && mine == theirs) ++same;
+    return same == 2;
+}
+
+void CBackgroundCell::Link() {
+    if (linked_) return;
+    for (CNode* node : vertices_)
+        if (node) node->AddCell(this);
+    linked_ = true;
+}
+
+void CBackgroundCell::Unlink() {
+    if (!linked_) return;
+    for (CNode* node : vertices_)
+        if (node) node->RemoveCell(this);
+    linked_ = false;
+}
+
+void CBackgroundCell::AddInteriorNode(CNode* node) {
+    interiorNodes_.push_back(node);
+    node->SetOwnerCell(this);
+}
+
+void CBackgroundCell::Draw(Renderer& renderer, double scale) const {
+    renderer.SetColor(1.0, 0.4, 0.4);
+    for (int i = 0; i < 3; ++i) {
+        const CNode* a = vertices_[i];
+        const CNode* b = vertices_[(i + 1) % 3];
+        if (!a || !b) continue;
+        const GeoPoint p = PositionOf(a), q = PositionOf(b);
+        renderer.DrawLine({scale * p.x, scale * p.y, 0.0}, {scale * q.x, scale * q.y, 0.0});
+    }
+}
+
+void CBackgroundCell::ExportFig(std::string& out, double scale) const {
+    for (int i = 0; i < 3; ++i) {
+        const CNode* a = vertices_[i];
+        const CNode* b = vertices_[(i + 1) % 3];
+        if (!a || !b) continue;
+        const GeoPoint p = PositionOf(a), q = PositionOf(b);
+        AppendFigPolyline(out, "2 1 0 1 1 0 100 1 -1 6.40 0 0 12 0 0 2\n", p.x, p.y, q.x, q.y,
+                          scale);
+    }
+}
+
+void CBackgroundCell::ReleaseVertex(const CNode* node) {
+    bool changed = false;
+    for (CNode*& vertex : vertices_) {
+        if (vertex == node) {
+            vertex = nullptr;
+            changed = true;
+        }
+    }
+    if (changed) UpdateCircumcircle();
+}
+
+void CBackgroundCell::ReleaseInteriorNode(const CNode* node) {
+    interiorNodes_.erase(std::remove(interiorNodes_.begin(), interiorNodes_.end(), node),
+                         interiorNodes_.end());
+}

@@ -1,0 +1,53 @@
+// A triangle of the background mesh, or a directed two-node edge (third vertex null) of the
+// mesher's front and cavities; an edge becomes a triangle by setting its third vertex.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CNode;
+class Renderer;
+
+class CBackgroundCell {
+public:
+    CBackgroundCell(CNode* a, CNode* b, CNode* c);
+    ~CBackgroundCell();
+    CBackgroundCell(const CBackgroundCell&) = delete;
+    CBackgroundCell& operator=(const CBackgroundCell&) = delete;
+
+    // An index outside 0..2 does nothing and gives false. While linked, the old vertex
+    // forgets this cell and the new one records it.
+    bool SetVertex(int index, CNode* node);
+    CNode* GetVertex(int index) const;
+
+    // Centre (0, 0) and squared radius -1 unless three vertices have a circumcircle.
+    void UpdateCircumcircle();
+    void GetCircumcircle(double& cx, double& cy, double& r2) const;
+
+    bool Contains(double x, double y) const;
+    bool InCircumcircle(double x, double y) const;
+    // True when exactly two vertex pairs are the same non-null node.
+    bool SharesEdge(const CBackgroundCell& other) const;
+
+    void Link();
+    void Unlink();
+    bool IsLinked() const { return linked_; }
+
+    void AddInteriorNode(CNode* node);
+    const std::vector<CNode*>& GetInteriorNodes() const { return interiorNodes_; }
+
+    void Draw(Renderer& renderer, double scale) const;
+    void ExportFig(std::string& out, double scale) const;
+
+    // Called by a node that is being destroyed while this cell still refers to it.
+    void ReleaseVertex(const CNode* node);
+    void ReleaseInteriorNode(const CNode* node);
+
+private:
+    CNode* vertices_[3] = {nullptr, nullptr, nullptr};
+    bool linked_ = true;
+    double centreX_ = 0.0;
+    double centreY_ = 0.0;
+    double radius2_ = -1.0;
+    std::vector<CNode*> interiorNodes_;
+};

@@ -1,0 +1,512 @@
+#include "BoundarySegment.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "BackgroundCell.h"
+#include "Boundary.h"
+#include "BoundaryCondition.h"
+#include "BoundaryNode.h"
+#include "Entity.h"
+#include "Geometry.h"
+
+namespace {
+
+// No single segment gets more nodes than this; weights that would ask for more are refused.
+constexpr std::size_t kMaxSegmentNodes = 100000;
+
+const char* const kNoLengthMessage =
+    "A boundary segment has a negative or non-finite length; it keeps only its end and "
+    "condition nodes.";
+const char* const kZeroWeightMessage =
+    "A node weight of 0 on a boundary leaves the stretches next to that node without nodes.";
+const char* const kNonFiniteWeightMessage =
+    "A node weight on a boundary is not a finite number; the nodes next to it get no nodes "
+    "between them.";
+const char* const kTooManyNodesMessage =
+    "The node weights on a boundary ask for more than 100000 nodes on one segment; those "
+    "stretches get no nodes.";
+const char* const kUnresolvedSpacingMessage =
+    "A node spacing on a boundary is too small to be resolved in double precision; that "
+    "stretch gets no nodes.";
+
+void AddMessage(std::string& message, const char* text) {
+    if (message.find(text) != std::string::npos) return;
+    if (!message.empty()) message += '\n';
+    message += text;
+}
+
+// Fraction of the way from t0 to t1; a zero-length span counts as its start.
+double Fraction(double t, double t0, double t1) {
+    return t1 == t0 ? 0.0 : std::fabs((t - t0) / (t1 - t0));
+}
+
+GeoPoint PositionOf(const CNode* node) {
+    GeoPoint p;
+    node->GetPosition(&p.x, &p.y);
+    return p;
+}
+
+}  // namespace
+
+CBoundarySegment::~CBoundarySegment() {
+    ReleaseNodes();
+    // The entity may meanwhile belong to another boundary's segment; that link stays.
+    if (entity_ && entity_->GetSegment() == this) entity_->SetSegment(nullptr);
+}
+
+void CBoundarySegment::SetOwner(CBoundary* owner, CEntity* entity) {
+    owner_ = owner;
+    SetEntity(entity);
+}
+
+void CBoundarySegment::SetEntity(CEntity* entity) {
+    if (entity_ && entity_ != entity && entity_->GetSegment() == this) entity_->SetSegment(nullptr);
+    entity_ = entity;
+    if (entity_) entity_->SetSegment(this);
+}
+
+double CBoundarySegment::GetLength() const { return entity_ ? entity_->Length() : 0.0; }
+
+void CBoundarySegment::DetachEntity() {
+    if (entity_) entity_->SetSegment(nullptr);
+}
+
+void CBoundarySegment::AttachEntity() {
+    if (entity_) entity_->SetSegment(this);
+}
+
+double CBoundarySegment::LoopSpacing() const {
+    if (!entity_ || !owner_) return 0.0;
+    return 0.02 * owner_->GetLength();
+}
+
+void CBoundarySegment::SetEndOwnWeights(double startWeight, double endWeight) {
+    if (nodes_.size() < 2) return;
+    nodes_.front()->SetOwnWeight(startWeight);
+    nodes_.back()->SetOwnWeight(endWeight);
+}
+
+void CBoundarySegment::GetEndWeights(double& startWeight, double& endWeight) const {
+    if (nodes_.size() < 2) {
+        startWeight = endWeight = -1.0;
+        return;
+    }
+    // The effective weight is the own weight whenever that is set.
+    startWeight = nodes_.front()->GetWeight();
+    endWeight = nodes_.back()->GetWeight();
+}
+
+void CBoundarySegment::ReverseSegment() {
+    orientation_ = 1 - orientation_;
+    ClearInteriorNodes();
+    std::swap(ownsFirst_, ownsLast_);
+    if (nodes_.size() >= 2) std::swap(nodes_.front(), nodes_.back());
+}
+
+void CBoundarySegment::LinkEnds(CBoundaryNode*& startSlot, CBoundaryNode*& endSlot) {
+    ClearInteriorNodes();
+    ownsFirst_ = false;
+    ownsLast_ = false;
+    if (!startSlot) {
+        double x = 0.0, y = 0.0;
+        GetStartPoint(x, y);
+        startSlot = new CBoundaryNode(x, y, -1.0);
+        ownsFirst_ = true;
+    }
+    if (!endSlot) {
+        double x = 0.0, y = 0.0;
+        GetEndPoint(x, y);
+        endSlot = new CBoundaryNode(x, y, -1.0);
+        ownsLast_ = true;
+    }
+    SetEntity(entity_);
+    nodes_.push_back(startSlot);
+    nodes_.push_back(endSlot);
+}
+
+void CBoundarySegment::DeleteInteriorNodes() {
+    if (nodes_.size() <= 2) return;
+    for (std::size_t i = 1; i + 1 < nodes_.size(); ++i) delete nodes_[i];
+    nodes_.erase(nodes_.begin() + 1, nodes_.end() - 1);
+}
+
+void CBoundarySegment::ReleaseNodes() {
+    DeleteInteriorNodes();
+    if (!nodes_.empty()) {
+        CBoundaryNode* first = nodes_.front();
+        CBoundaryNode* last = nodes_.back();
+        if (ownsFirst_) delete first;
+        if (ownsLast_ && nodes_.size() >= 2 && last != first) delete last;
+    }
+    nodes_.clear();
+    ownsFirst_ = false;
+    ownsLast_ = false;
+}
+
+int CBoundarySegment::CollectNodes(std::vector<CNode*>& nodes) const {
+    const int count = static_cast<int>(nodes_.size());
+    const int end = count - (ownsLast_ ? 0 : 1);
+    int added = 0;
+    for (int i = ownsFirst_ ? 0 : 1; i < end; ++i, ++added) nodes.push_back(nodes_[i]);
+    return added;
+}
+
+int CBoundarySegment::NodeCount() const {
+    const int count = static_cast<int>(nodes_.size()) - (ownsFirst_ ? 0 : 1) - (ownsLast_ ? 0 : 1);
+    return std::max(count, 0);
+}
+
+int CBoundarySegment::CollectEdges(std::vector<std::unique_ptr<CBackgroundCell>>& edges) const {
+    int added = 0;
+    for (std::size_t i = 1; i < nodes_.size(); ++i, ++added)
+        edges.push_back(std::make_unique<CBackgroundCell>(nodes_[i - 1], nodes_[i], nullptr));
+    return added;
+}
+
+bool CBoundarySegment::ChordCrosses(const CBoundaryNode* a, const CBoundaryNode* b, const CNode* p,
+                                    const CNode* q) const {
+    if (b == p || b == q) return false;
+    const GeoPoint pp = PositionOf(p), qq = PositionOf(q);
+    const GeoPoint aa = PositionOf(a), bb = PositionOf(b);
+    GeoPoint x;
+    if (!LineIntersection(pp, qq, aa, bb, x.x, x.y)) return false;
+    if (!OnBothSegments(pp, qq, aa, bb, x)) return false;
+    const double toP = (x.x - pp.x) * (x.x - pp.x) + (x.y - pp.y) * (x.y - pp.y);
+    const double toQ = (x.x - qq.x) * (x.x - qq.x) + (x.y - qq.y) * (x.y - qq.y);
+    return toP >= 0.00001 && toQ >= 0.00001;
+}
+
+bool CBoundarySegment::CrossesSegment(const CNode* p, const CNode* q) const {
+    for (std::size_t i = 1; i < nodes_.size(); ++i)
+        if (ChordCrosses(nodes_[i - 1], nodes_[i], p, q)) return true;
+    return false;
+}
+
+void CBoundarySegment::DrawNodes(Renderer& renderer, double scale, int flags) const {
+    const std::size_t count = nodes_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i == 0 && !ownsFirst_) continue;
+        if (i + 1 == count && !ownsLast_) break;
+        nodes_[i]->Draw(renderer, scale, flags);
+    }
+}
+
+bool CBoundarySegment::WeightSpanOf(const CBoundaryCondition& condition, double& t0, double& t1,
+                                    double& a, double& a2) {
+    ConditionRecord record;
+    condition.GetRecord(record);
+    if (record.kind < 1 || record.kind > 4) return false;
+    const bool distributed = record.kind <= 2;
+    t0 = record.t0;
+    t1 = distributed ? record.t1 : -1.0;
+    a = record.startWeight;
+    a2 = distributed ? record.endWeight : -1.0;
+    return true;
+}
+
+double CBoundarySegment::ConditionValueAt(const CBoundaryCondition& condition, double t) const {
+    double t0, t1, a, a2;
+    if (!WeightSpanOf(condition, t0, t1, a, a2) || t0 < 0.0) return -3.0;
+    if (t1 < 0.0) return std::fabs(t0 - t) < 1e-6 ? a : -3.0;
+    const bool inside = (t0 - t < 1e-6 && t - t1 < 1e-6) || (t1 - t < 1e-6 && t - t0 < 1e-6);
+    if (!inside) return -3.0;
+    const double r = Fraction(t, t0, t1);
+    return a * (1.0 - r) + a2 * r;
+}
+
+// ---- discretisation ------------------------------------------------------------------------
+
+void CBoundarySegment::ClearInteriorNodes() {
+    DeleteInteriorNodes();
+    if (nodes_.size() < 2) return;
+    for (CBoundaryNode* end : {nodes_.front(), nodes_.back()}) {
+        end->SetWeight(-1.0, true);
+        // The links are rebuilt from the entity's current conditions by every
+        // discretisation; stale ones could name conditions that no longer exist.
+        end->ClearConditions();
+        end->SetInfluenced(false);
+    }
+}
+
+void CBoundarySegment::ApplyCornerRule(const CBoundarySegment& previous, double maxRatio) {
+    if (nodes_.size() < 2) return;
+    const double spacing = DefaultSpacing();
+    CBoundaryNode* first = nodes_.front();
+    CBoundaryNode* last = nodes_.back();
+    first->SetWeight(spacing, false);
+    // d is 2pi less the left turn, or the right turn, at the shared node.
+    double d = previous.GetEndAngle() - GetStartAngle();
+    if (d < 0.0) d += kTwoPi;
+    // Deliberately not 3pi/2: a right-angled corner of a counter-clockwise rectangle stays.
+    if (d > 4.7123899804)
+        first->SetWeight(spacing * (std::pow(2.0, 1.0 - (d - kPi) * 0.3183098861827565) - 1.0), false);
+    last->SetWeight(spacing, false);
+    const double f = first->GetWeight();
+    const double g = last->GetWeight();
+    if (f != 0.0 && g / f > maxRatio)
+        first->SetWeight(g / maxRatio, true);
+    else if (g != 0.0 && f / g > maxRatio)
+        last->SetWeight(f / maxRatio, true);
+}
+
+void CBoundarySegment::StoreEndWeights() {
+    if (nodes_.size() < 2) return;
+    startWeight_ = nodes_.front()->GetWeight();
+    endWeight_ = nodes_.back()->GetWeight();
+}
+
+void CBoundarySegment::ResetEndParameters() {
+    if (nodes_.size() < 2) return;
+    nodes_.front()->SetParameter(orientation_ == 0 ? 0.0 : 1.0);
+    nodes_.back()->SetParameter(orientation_ == 0 ? 1.0 : 0.0);
+}
+
+void CBoundarySegment::SetEndParameters() {
+    if (nodes_.size() < 2) return;
+    ResetEndParameters();
+    ApplyConditions(*nodes_.front(), true);
+    ApplyConditions(*nodes_.back(), true);
+}
+
+void CBoundarySegment::ApplyConditions(CBoundaryNode& node, bool takeWeight) {
+    if (!entity_) return;
+    const double t = node.GetParameter();
+    for (CBoundaryCondition* condition : entity_->GetConditions()) {
+        if (!condition) continue;
+        const double v = ConditionValueAt(*condition, t);
+        if (v < -2.0) continue;
+        node.AddCondition(condition);
+        if (v > 0.0) node.SetInfluenced(true);
+        if (takeWeight) node.SetWeight(v, false);
+    }
+}
+
+CBoundaryNode* CBoundarySegment::NodeAtParameter(double t) const {
+    const bool atFirst = (orientation_ == 0) == (t == 0.0);
+    return atFirst ? nodes_.front() : nodes_.back();
+}
+
+void CBoundarySegment::InsertNode(int index, CBoundaryNode* node) {
+    nodes_.insert(nodes_.begin() + index, node);
+}
+
+int CBoundarySegment::FindInterval(double t) const {
+    const int count = static_cast<int>(nodes_.size());
+    if (count < 2) return -1;
+    const double first = nodes_.front()->GetParameter();
+    const double last = nodes_.back()->GetParameter();
+    if (!((first < t && t < last) || (last < t && t < first))) return -1;
+    const bool ascending = first < last;
+    int low = 0, high = count - 1;
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        const double p = nodes_[middle]->GetParameter();
+        if (ascending ? t > p : t < p)
+            low = middle;
+        else
+            high = middle;
+    }
+    return high;
+}
+
+void CBoundarySegment::RefineSegment() {
+    if (nodes_.size() < 2 || !entity_) return;
+    const double length = entity_->Length();
+    ResetEndParameters();
+    std::vector<std::unique_ptr<CBoundaryNode>> weighted, unweighted;
+    const auto newNode = [&](double t) {
+        double x = 0.0, y = 0.0;
+        entity_->PointAt(t, x, y);
+        return std::make_unique<CBoundaryNode>(x, y, t);
+    };
+
+    // Nodes where the conditions start and end; end parameters only adjust the end nodes.
+    for (const CBoundaryCondition* condition : entity_->GetConditions()) {
+        double taus[2], weights[2];
+        if (!condition || !WeightSpanOf(*condition, taus[0], taus[1], weights[0], weights[1]))
+            continue;
+        // A point condition's second pair (-1, -1) lies before the entity and adds nothing.
+        for (int k = 0; k < 2; ++k) {
+            const double tau = taus[k], w = weights[k];
+            if (1e-6 < tau && tau < 0.999999) {
+                auto node = newNode(tau);
+                node->SetWeight(w, false);
+                (w > 0.0 ? weighted : unweighted).push_back(std::move(node));
+            } else if (tau > -1e-6) {
+                if (tau <= 1e-6) NodeAtParameter(0.0)->SetWeight(w, false);
+                if (tau >= 0.999999) NodeAtParameter(1.0)->SetWeight(w, false);
+            }
+        }
+    }
+
+    for (auto& node : weighted) {
+        const double t = node->GetParameter();
+        const int i = FindInterval(t);
+        if (i <= 0 || t == nodes_[i - 1]->GetParameter() || t == nodes_[i]->GetParameter()) continue;
+        CBoundaryNode* kept = node.release();
+        InsertNode(i, kept);
+        ApplyConditions(*kept, true);
+    }
+
+    // Between two condition-weighted nodes outside every weighted span, the background
+    // weight takes over again.
+    for (int i = static_cast<int>(nodes_.size()) - 1; i >= 1; --i) {
+        const CBoundaryNode* a = nodes_[i - 1];
+        const CBoundaryNode* b = nodes_[i];
+        const double tm = (a->GetParameter() + b->GetParameter()) / 2.0;
+        if (!a->IsInfluenced() || !b->IsInfluenced()) continue;
+        bool covered = false;
+        for (const CBoundaryCondition* condition : entity_->GetConditions())
+            if (condition && ConditionValueAt(*condition, tm) > 0.0) covered = true;
+        if (covered) continue;
+        const double w = orientation_ == 0 ? (1.0 - tm) * startWeight_ + tm * endWeight_
+                                           : (1.0 - tm) * endWeight_ + tm * startWeight_;
+        if (length * std::fabs(tm - b->GetParameter()) >= w) {
+            auto node = newNode(tm);
+            node->SetWeight(w, false);
+            InsertNode(i, node.release());
+        }
+    }
+
+    for (auto& node : unweighted) {
+        const double t = node->GetParameter();
+        const int i = FindInterval(t);
+        if (t < 1e-6 || t > 0.999999 || i <= 0 || t == nodes_[i - 1]->GetParameter() ||
+            t == nodes_[i]->GetParameter())
+            continue;
+        const CBoundaryNode* a = nodes_[i - 1];
+        const CBoundaryNode* b = nodes_[i];
+        const double ta = a->GetParameter(), tb = b->GetParameter();
+        const double r = std::fabs((t - tb) / (tb - ta));
+        node->SetWeight((1.0 - r) * b->GetWeight() + r * a->GetWeight(), false);
+        ApplyConditions(*node, false);
+        InsertNode(i, node.release());
+    }
+}
+
+bool CBoundarySegment::PlaceNodes(std::string& message) {
+    if (nodes_.size() < 2) return true;
+    ResetEndParameters();
+    const double length = entity_ ? entity_->Length() : 0.0;
+    if (!(length >= 0.0) || !std::isfinite(length)) {
+        AddMessage(message, kNoLengthMessage);
+        return false;
+    }
+    const double invL = 1.0 / length;
+    bool complete = true;
+    // Parameter and weight of each node to insert, in insertion sequence.
+    std::vector<std::pair<double, double>> placed;
+
+    for (int idx = static_cast<int>(nodes_.size()) - 2; idx >= 0; --idx) {
+        const CBoundaryNode* a = nodes_[idx];
+        const CBoundaryNode* b = nodes_[idx + 1];
+        const double wA = a->GetWeight(), wB = b->GetWeight();
+        const double tA = a->GetParameter(), tB = b->GetParameter();
+        if (wA <= 0.0 || wB <= 0.0) {
+            // A negative weight means none was asked for; 0 is a request that cannot be met.
+            if (wA == 0.0 || wB == 0.0) {
+                AddMessage(message, kZeroWeightMessage);
+                complete = false;
+            }
+            continue;
+        }
+        if (!std::isfinite(wA) || !std::isfinite(wB)) {
+            AddMessage(message, kNonFiniteWeightMessage);
+            complete = false;
+            continue;
+        }
+        const std::size_t room = kMaxSegmentNodes - std::min(kMaxSegmentNodes, nodes_.size());
+        placed.clear();
+        bool marchUp = false;  // new nodes go after each other (from A) or before (from B)
+
+        if (std::fabs(wB - wA) < 0.001) {
+            const double w = (wA + wB) / 2.0;
+            const double intervals = std::fabs(tA - tB) / (w * invL) + 0.5;
+            if (!(intervals < static_cast<double>(room) + 1.0)) {
+                AddMessage(message, kTooManyNodesMessage);
+                complete = false;
+                continue;
+            }
+            const int k = static_cast<int>(intervals);
+            const double step = (tA - tB) / k;
+            for (int j = 1; j < k; ++j) placed.emplace_back(tB + j * step, w);
+        } else {
+            // March from the smaller weight towards the larger one, the spacing growing with
+            // the weight interpolated along the way; the last step lands half-way.
+            const bool fromA = !(wA >= wB);
+            const double tS = fromA ? tA : tB, wS = fromA ? wA : wB;
+            const double tG = fromA ? tB : tA, wG = fromA ? wB : wA;
+            const double span = std::fabs(tG - tS);
+            const double direction = tG >= tS ? 1.0 : -1.0;
+            double s = wS * invL;
+            // Every step is at least wS / L long, which bounds the count before marching.
+            if (!(span / s < static_cast<double>(room))) {
+                AddMessage(message, kTooManyNodesMessage);
+                complete = false;
+                continue;
+            }
+            double t = tS, covered = 0.0;
+            bool last = false, resolved = true;
+            while (!last) {
+                const double previous = t;
+                if (2.0 * s + covered > span) {
+                    t = (t + tG) / 2.0;
+                    last = true;
+                } else {
+                    t = t + direction * s;
+                    if (t == previous) {
+                        resolved = false;
+                        break;
+                    }
+                }
+                covered = std::fabs(t - tS);
+                const double r = covered / span;
+                const double w = (1.0 - r) * wS + r * wG;
+                s = w * invL;
+                placed.emplace_back(t, w);
+            }
+            if (!resolved) {
+                AddMessage(message, kUnresolvedSpacingMessage);
+                complete = false;
+                continue;
+            }
+            marchUp = fromA;
+        }
+
+        // Parameters too close to tell apart would give coincident nodes.
+        bool distinct = true;
+        for (std::size_t j = 0; j < placed.size(); ++j) {
+            const double t = placed[j].first;
+            if (t == tA || t == tB || (j > 0 && t == placed[j - 1].first)) distinct = false;
+        }
+        if (!distinct) {
+            AddMessage(message, kUnresolvedSpacingMessage);
+            complete = false;
+            continue;
+        }
+
+        int position = idx + 1;
+        for (const auto& [t, w] : placed) {
+            double x = 0.0, y = 0.0;
+            entity_->PointAt(t, x, y);
+            auto node = std::make_unique<CBoundaryNode>(x, y, t);
+            node->SetWeight(w, false);
+            ApplyConditions(*node, false);
+            InsertNode(position, node.release());
+            if (marchUp) ++position;
+        }
+    }
+    return complete;
+}
+
+void CBoundarySegment::AverageChordWeights(double& chord) {
+    double a = chord;
+    for (std::size_t i = 0; i + 1 < nodes_.size(); ++i) {
+        const GeoPoint p = PositionOf(nodes_[i]), q = PositionOf(nodes_[i + 1]);
+        const double b = std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+        if (a > 0.0) nodes_[i]->SetWeight((a + b) / 2.0, false);
+        a = b;
+    }
+    if (nodes_.size() >= 2) chord = a;
+}

@@ -1,0 +1,101 @@
+#include "CircleSegment.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "BackgroundCell.h"
+#include "BoundaryCondition.h"
+#include "BoundaryNode.h"
+#include "Entity.h"
+
+double CCircleSegment::AreaTerm(double& originX, double& originY, double&, double&,
+                                bool notFirst) const {
+    const CEntity* entity = GetEntity();
+    if (!entity) return 0.0;
+    double cx, cy, r;
+    ColorRef color;
+    entity->GetCircle(cx, cy, r, color);
+    if (!notFirst) {
+        originX = cx + r;
+        originY = cy;
+    }
+    const double area = kPi * r * r;
+    return GetOrientation() == 1 ? -area : area;
+}
+
+double CCircleSegment::DefaultSpacing() const { return LoopSpacing(); }
+
+double CCircleSegment::ConditionValueAt(const CBoundaryCondition& condition, double t) const {
+    double t0, t1, a, a2;
+    if (!WeightSpanOf(condition, t0, t1, a, a2) || t0 < 0.0) return -3.0;
+    if (t1 < 0.0 || t < 0.0) {
+        if (t < 0.0) return -3.0;
+        return std::fabs(t0 - t) < 1e-12 ? a : -3.0;
+    }
+    if (t1 < t0) {
+        // Through the seam.
+        const double span = 1.0 - t0 + t1;
+        double f;
+        if (t >= t0)
+            f = (t - t0) / span;
+        else if (t <= t1)
+            f = (t + 1.0 - t0) / span;
+        else
+            return -3.0;
+        if (span <= 0.0) return (a + a2) / 2.0;
+        return a * (1.0 - f) + a2 * f;
+    }
+    if (t < t0 || t > t1) return -3.0;
+    // A span of zero length holds only its start.
+    const double r = t1 == t0 ? 0.0 : (t - t0) / (t1 - t0);
+    return a * (1.0 - r) + a2 * r;
+}
+
+int CCircleSegment::CollectNodes(std::vector<CNode*>& nodes) const {
+    const int count = static_cast<int>(nodes_.size());
+    for (int i = 0; i + 1 < count; ++i) nodes.push_back(nodes_[i]);
+    return std::max(count - 1, 0);
+}
+
+int CCircleSegment::NodeCount() const { return std::max(static_cast<int>(nodes_.size()) - 1, 0); }
+
+int CCircleSegment::CollectEdges(std::vector<std::unique_ptr<CBackgroundCell>>& edges) const {
+    const int count = static_cast<int>(nodes_.size());
+    for (int i = 0; i + 1 < count; ++i)
+        edges.push_back(
+            std::make_unique<CBackgroundCell>(nodes_[i], nodes_[(i + 1) % (count - 1)], nullptr));
+    return std::max(count - 1, 0);
+}
+
+bool CCircleSegment::CrossesSegment(const CNode* p, const CNode* q) const {
+    if (nodes_.empty()) return false;
+    if (ChordCrosses(nodes_.back(), nodes_.front(), p, q)) return true;
+    return CBoundarySegment::CrossesSegment(p, q);
+}
+
+void CCircleSegment::DrawNodes(Renderer& renderer, double scale, int flags) const {
+    for (std::size_t i = 0; i + 1 < nodes_.size(); ++i) {
+        if (i == 0 && !ownsFirst_) continue;
+        nodes_[i]->Draw(renderer, scale, flags);
+    }
+}
+
+bool CCircleSegment::GetStartPoint(double& x, double& y) const {
+    const CEntity* entity = GetEntity();
+    if (!entity) return false;
+    double cx, cy, r;
+    ColorRef color;
+    entity->GetCircle(cx, cy, r, color);
+    x = cx + r;
+    y = cy;
+    return true;
+}
+
+bool CCircleSegment::GetEndPoint(double& x, double& y) const { return GetStartPoint(x, y); }
+
+double CCircleSegment::GetStartAngle() const {
+    if (!GetEntity()) return 0.0;
+    return GetOrientation() == 0 ? kHalfPi : kThreeHalfPi;
+}
+
+double CCircleSegment::GetEndAngle() const { return GetStartAngle(); }

@@ -1,0 +1,23 @@
+// A full circle forming a boundary loop alone. Its two end nodes are distinct objects at the
+// same point (parameter 0 = 1); the node operations treat the last node as the first.
+#pragma once
+
+#include "BoundarySegment.h"
+
+class CCircleSegment : public CBoundarySegment {
+public:
+    double AreaTerm(double& originX, double& originY, double& vectorX, double& vectorY,
+                    bool notFirst) const override;
+    double DefaultSpacing() const override;
+    // Spans may pass the seam at parameter 1 = 0.
+    double ConditionValueAt(const CBoundaryCondition& condition, double t) const override;
+    int CollectNodes(std::vector<CNode*>& nodes) const override;
+    int CollectEdges(std::vector<std::unique_ptr<CBackgroundCell>>& edges) const override;
+    int NodeCount() const override;
+    bool CrossesSegment(const CNode* p, const CNode* q) const override;
+    void DrawNodes(Renderer& renderer, double scale, int flags) const override;
+    bool GetStartPoint(double& x, double& y) const override;
+    bool GetEndPoint(double& x, double& y) const override;
+    double GetStartAngle() const override;
+    double GetEndAngle() const override;
+};

@@ -1,0 +1,119 @@
+#include "DistributedDisplacement.h"
+
+#include <algorithm>
+
+#include "ConditionEditor.h"
+#include "ConditionSymbols.h"
+#include "Entity.h"
+#include "Renderer.h"
+#include "TextFormat.h"
+#include "TokenReader.h"
+
+CDistributedDisplacement::CDistributedDisplacement(CEntity* entity, double /*t0*/, double /*t1*/)
+    : CBoundaryCondition(entity) {}
+
+int CDistributedDisplacement::SetFlags(int bits) {
+    oppositeSide_ = bits & 1;
+    return 1;
+}
+
+int CDistributedDisplacement::GetFlags() const { return oppositeSide_ == 1 ? 1 : 0; }
+
+void CDistributedDisplacement::Draw(Renderer& renderer, double scale) const {
+    const CEntity* entity = GetEntity();
+    if (!entity) return;
+    SetDrawColor(renderer);
+    const int count = entity->ArrowCount(t0_, t1_, scale);
+    double g = std::min(scale, 1.5);
+    if (oppositeSide_) g = -g;
+    double previousX = 0.0, previousY = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double t = entity->InterpolateParameter(t0_, t1_, static_cast<double>(i) / (count - 1));
+        double x, y, phi;
+        EntityPointAt(t, x, y, phi);
+        double midX, midY;
+        DrawDisplacementSymbol(renderer, scale * x, scale * y, phi, g, direction_, midX, midY);
+        if (i > 0) renderer.DrawLine({previousX, previousY, 0.0}, {midX, midY, 0.0});
+        previousX = midX;
+        previousY = midY;
+    }
+}
+
+void CDistributedDisplacement::ExportFig(std::string& out, double scale) const {
+    const CEntity* entity = GetEntity();
+    if (!entity) return;
+    const int count = entity->ArrowCount(t0_, t1_, 1.0);
+    double previousX = 0.0, previousY = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double t = entity->InterpolateParameter(t0_, t1_, static_cast<double>(i) / (count - 1));
+        double x, y, phi;
+        EntityPointAt(t, x, y, phi);
+        double midX, midY;
+        FigDisplacementSymbol(out, x, y, phi, oppositeSide_, direction_ == 2, scale, midX, midY);
+        if (i > 0) FigDashedLink(out, previousX, previousY, midX, midY, scale);
+        previousX = midX;
+        previousY = midY;
+    }
+}
+
+void CDistributedDisplacement::WriteProject(std::string& out) const {
+    out += "DistributedDisplacement 10\n";
+    AppendFormat(out, "   %d %24.12f %24.12f %24.12f %d\n", EntityIndex(), t0_, t1_, angle_,
+                 direction_);
+    AppendFormat(out, "   %24.12f %24.12f %24.12f %24.12f %d\n", startValue_, endValue_,
+                 startWeight_, endWeight_, oppositeSide_ ? 1 : 0);
+}
+
+int CDistributedDisplacement::ReadProject(TokenReader& in) {
+    int opposite = 0;
+    if (!(in.ReadDouble(t0_) && in.ReadDouble(t1_) && in.ReadDouble(angle_) &&
+          in.ReadInt(direction_) && in.ReadDouble(startValue_) && in.ReadDouble(endValue_) &&
+          in.ReadDouble(startWeight_) && in.ReadDouble(endWeight_) && in.ReadInt(opposite)))
+        return 2;
+    oppositeSide_ = (opposite == 1) ? 1 : 0;
+    return 0;
+}
+
+void CDistributedDisplacement::SetParameter(int which, double value) {
+    if (which == 1) t0_ = value;
+    if (which == 2) t1_ = value;
+}
+
+void CDistributedDisplacement::SetRecord(const ConditionRecord& record) {
+    if (record.kind != GetKind()) return;
+    t0_ = record.t0;
+    t1_ = record.t1;
+    direction_ = record.direction;
+    startValue_ = record.startValue;
+    endValue_ = record.endValue;
+    startWeight_ = record.startWeight;
+    endWeight_ = record.endWeight;
+    angle_ = record.angle;
+    oppositeSide_ = record.oppositeSide;
+}
+
+void CDistributedDisplacement::GetRecord(ConditionRecord& record) const {
+    record = ConditionRecord();
+    record.kind = GetKind();
+    record.t0 = t0_;
+    record.t1 = t1_;
+    record.direction = direction_;
+    record.startValue = startValue_;
+    record.endValue = endValue_;
+    record.startWeight = startWeight_;
+    record.endWeight = endWeight_;
+    record.angle = angle_;
+    record.oppositeSide = oppositeSide_;
+}
+
+void CDistributedDisplacement::ValueAt(double t, double& x, double& y) const {
+    double px, py, phi;
+    EntityPointAt(t, px, py, phi);
+    double f = 0.0;
+    if (const CEntity* entity = GetEntity()) f = entity->FractionBetween(t0_, t1_, t);
+    DisplacementComponents((1.0 - f) * startValue_ + f * endValue_, direction_, angle_, phi, x, y);
+}
+
+int CDistributedDisplacement::Edit(ConditionEditor& editor) {
+    return editor.EditDistributedDisplacement(*this);
+}

@@ -1,0 +1,38 @@
+// A load distributed over a span of the entity, varying linearly from its start value to its
+// end value (kind 2).
+#pragma once
+
+#include "BoundaryCondition.h"
+
+class CDistributedLoading : public CBoundaryCondition {
+public:
+    // The span arrives later, through SetParameter or SetRecord.
+    CDistributedLoading(CEntity* entity, double t0, double t1);
+
+    int GetKind() const override { return 2; }
+    int SetFlags(int bits) override;
+    int GetFlags() const override;
+    void Draw(Renderer& renderer, double scale) const override;
+    void ExportFig(std::string& out, double scale) const override;
+    void WriteProject(std::string& out) const override;
+    int ReadProject(TokenReader& in) override;
+    void SetParameter(int which, double value) override;
+    void SetRecord(const ConditionRecord& record) override;
+    void GetRecord(ConditionRecord& record) const override;
+    void ValueAt(double t, double& x, double& y) const override;
+    int Edit(ConditionEditor& editor) override;
+
+private:
+    double AngleAt(double phi) const;
+
+    double t0_ = 0.0;
+    double t1_ = 0.0;
+    double startValue_ = 1.0;
+    double endValue_ = 1.0;
+    double startWeight_ = -1.0;
+    double endWeight_ = -1.0;
+    double angle_ = 0.0;
+    int reversed_ = 0;
+    int fixedAngle_ = 0;
+    int oppositeSide_ = 0;
+};

@@ -1,0 +1,54 @@
+#include "LineSegment.h"
+
+#include <cmath>
+
+#include "Entity.h"
+
+double CLineSegment::AreaTerm(double& originX, double& originY, double& vectorX, double& vectorY,
+                              bool notFirst) const {
+    double sx, sy, ex, ey;
+    if (!GetStartPoint(sx, sy) || !GetEndPoint(ex, ey)) return 0.0;
+    if (!notFirst) {
+        originX = sx;
+        originY = sy;
+    }
+    // The incoming vector is this start point less the origin.
+    const double term = 0.5 * ((ey - sy) * vectorX - (ex - sx) * vectorY);
+    vectorX = ex - originX;
+    vectorY = ey - originY;
+    return term;
+}
+
+double CLineSegment::DefaultSpacing() const { return LoopSpacing(); }
+
+bool CLineSegment::GetStartPoint(double& x, double& y) const {
+    const CEntity* entity = GetEntity();
+    if (!entity) return false;
+    double x1, y1, x2, y2;
+    ColorRef color;
+    entity->GetLine(x1, y1, x2, y2, color);
+    x = GetOrientation() == 0 ? x1 : x2;
+    y = GetOrientation() == 0 ? y1 : y2;
+    return true;
+}
+
+bool CLineSegment::GetEndPoint(double& x, double& y) const {
+    const CEntity* entity = GetEntity();
+    if (!entity) return false;
+    double x1, y1, x2, y2;
+    ColorRef color;
+    entity->GetLine(x1, y1, x2, y2, color);
+    x = GetOrientation() == 0 ? x2 : x1;
+    y = GetOrientation() == 0 ? y2 : y1;
+    return true;
+}
+
+double CLineSegment::GetStartAngle() const {
+    double sx, sy, ex, ey;
+    if (!GetStartPoint(sx, sy) || !GetEndPoint(ex, ey)) return 0.0;
+    double angle = std::atan2(ey - sy, ex - sx);
+    if (angle < 0.0) angle += kTwoPi;
+    return angle;
+}
+
+double CLineSegment::GetEndAngle() const { return GetStartAngle(); }

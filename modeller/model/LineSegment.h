@@ -1,0 +1,15 @@
+// A straight piece of a boundary loop.
+#pragma once
+
+#include "BoundarySegment.h"
+
+class CLineSegment : public CBoundarySegment {
+public:
+    double AreaTerm(double& originX, double& originY, double& vectorX, double& vectorY,
+                    bool notFirst) const override;
+    double DefaultSpacing() const override;
+    bool GetStartPoint(double& x, double& y) const override;
+    bool GetEndPoint(double& x, double& y) const override;
+    double GetStartAngle() const override;
+    double GetEndAngle() const override;
+};

@@ -1,0 +1,26 @@
+// Reads a text file as a stream of whitespace-separated tokens, the way the modeller's
+// project file is read. A number must fill its whole token; line breaks carry no meaning.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class TokenReader {
+public:
+    explicit TokenReader(std::string text);
+
+    // Each read skips white space first. On failure (end of text, or a token that is not a
+    // whole number of the asked type and range) nothing is consumed and false is returned.
+    bool ReadWord(std::string& word);
+    bool ReadInt(int& value);
+    bool ReadDouble(double& value);
+
+    // True when only white space is left.
+    bool AtEnd();
+
+private:
+    bool PeekToken(std::size_t& begin, std::size_t& end);
+
+    std::string text_;
+    std::size_t pos_ = 0;
+};
