@@ -74,6 +74,14 @@ public:
     // InputError when a record does not run along one loop.
     void SplitBoundaryConditions();
 
+    // --- binary result file ----------------------------------------------------------------
+    // Each writes at the stored position and returns the new stored position, or -1 when
+    // the file is not open or a write failed.
+    long WriteHeader();
+    long WriteMesh();
+    long WriteNodeResults();
+    long WriteGaussPointResults();
+
     // Frees every array and list; counts, settings and the result file stay.
     void Release();
 
@@ -144,6 +152,7 @@ public:
     int MagicLength = 20;
 
 private:
+    long FinishWrite(bool ok);
     void CheckMesh() const;
     void ReadMaterials(TokenReader& in);
     void ReadPrescribedLines(TokenReader& in, std::vector<int>& counters);

@@ -1,5 +1,10 @@
 #include "Cell.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "GaussPoint.h"
+#include "Matrix.h"
 #include "Node.h"
 
 namespace quarn {
@@ -11,5 +16,111 @@ double Cell::ComputeArea() {
     area = 0.5 * ((c.y - a.y) * (b.x - a.x) - (b.y - a.y) * (c.x - a.x));
     return area;
 }
+
+int Cell::GetNodeNumbers(int numbers[3]) const {
+    for (int i = 0; i < 3; ++i) numbers[i] = vertices[i]->number;
+    return 3;
+}
+
+namespace {
+
+struct TriangleRule {
+    int count;
+    double l1[7], l2[7], w[7];
+};
+
+const double kThird = 1.0 / 3.0;
+const double kSixth = 1.0 / 6.0;
+const double kTwoThirds = 2.0 / 3.0;
+
+const TriangleRule kRules[] = {
+    {1, {kThird}, {kThird}, {1.0}},
+    {3, {kSixth, kTwoThirds, kSixth}, {kSixth, kSixth, kTwoThirds}, {kThird, kThird, kThird}},
+    {4, {kThird, 0.2, 0.6, 0.2}, {kThird, 0.2, 0.2, 0.6}, {-0.5625, 25.0 / 48.0, 25.0 / 48.0, 25.0 / 48.0}},
+    {6,
+     {0.091576213509771, 0.816847572980459, 0.091576213509771, 0.445948490915965, 0.10810301816807,
+      0.445948490915965},
+     {0.091576213509771, 0.091576213509771, 0.816847572980459, 0.445948490915965, 0.445948490915965,
+      0.10810301816807},
+     {0.109951743655322, 0.109951743655322, 0.109951743655322, 0.223381589678011, 0.223381589678011,
+      0.223381589678011}},
+    {7,
+     {kThird, 0.101286507323456, 0.797426985353087, 0.101286507323456, 0.470142064105115, 0.05971587178977,
+      0.470142064105115},
+     {kThird, 0.101286507323456, 0.101286507323456, 0.797426985353087, 0.470142064105115, 0.470142064105115,
+      0.05971587178977},
+     {0.225, 0.125939180544827, 0.125939180544827, 0.125939180544827, 0.132394152788506, 0.132394152788506,
+      0.132394152788506}},
+};
+
+}  // namespace
+
+int Cell::GaussPoints(int cellNumber, int count, GaussPoint* points) const {
+    if (count <= 0 || count > 7) count = 3;
+    const TriangleRule* rule = nullptr;
+    for (const TriangleRule& r : kRules)
+        if (r.count == count) rule = &r;
+    if (!rule) std::printf("Error: %d gauss points not available\n", count);
+    const Node& a = *vertices[0];
+    const Node& b = *vertices[1];
+    const Node& c = *vertices[2];
+    for (int i = 0; i < count; ++i) {
+        const double l1 = rule ? rule->l1[i] : 0.0;
+        const double l2 = rule ? rule->l2[i] : 0.0;
+        const double w = rule ? rule->w[i] : 0.0;
+        GaussPoint& p = points[i];
+        p.x = a.x * (1.0 - l1 - l2) + l1 * b.x + l2 * c.x;
+        p.y = a.y * (1.0 - l1 - l2) + l1 * b.y + l2 * c.y;
+        p.weight = std::fabs(area) * w;
+        p.phase = phase;
+        p.block = block;
+        p.material = material;
+        p.cell = cellNumber;
+    }
+    return count;
+}
+
+void Cell::ShapeDerivatives(double nx[3], double ny[3]) const {
+    const double twoA = 2.0 * area;
+    for (int i = 0; i < 3; ++i) {
+        const Node& j = *vertices[(i + 1) % 3];
+        const Node& k = *vertices[(i + 2) % 3];
+        nx[i] = (j.y - k.y) / twoA;
+        ny[i] = (k.x - j.x) / twoA;
+    }
+}
+
+void Cell::ElementStiffness(const Matrix& d, int numbers[3], Matrix& ke) const {
+    if (ke.Rows() != 6 || ke.Cols() != 6) ke = Matrix(6, 6);
+    GetNodeNumbers(numbers);
+    double nx[3], ny[3];
+    ShapeDerivatives(nx, ny);
+    const double a = area;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const double xi = nx[i], yi = ny[i], xj = nx[j], yj = ny[j];
+            ke[2 * i][2 * j] = a * (xi * (d[0][0] * xj + d[0][2] * yj) + yi * (d[2][0] * xj + d[2][2] * yj));
+            ke[2 * i][2 * j + 1] = a * (xi * (d[0][1] * yj + d[0][2] * xj) + yi * (d[2][1] * yj + d[2][2] * xj));
+            ke[2 * i + 1][2 * j] = a * (yi * (d[1][0] * xj + d[1][2] * yj) + xi * (d[2][0] * xj + d[2][2] * yj));
+            ke[2 * i + 1][2 * j + 1] =
+                a * (yi * (d[1][1] * yj + d[1][2] * xj) + xi * (d[2][1] * yj + d[2][2] * xj));
+        }
+}
+
+void Cell::CellStrainStress(const Matrix& d) {
+    double nx[3], ny[3];
+    ShapeDerivatives(nx, ny);
+    exx = eyy = gxy = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        exx += nx[i] * vertices[i]->ux;
+        eyy += ny[i] * vertices[i]->uy;
+        gxy += ny[i] * vertices[i]->ux + nx[i] * vertices[i]->uy;
+    }
+    sxx = d[0][0] * exx + d[0][1] * eyy + d[0][2] * gxy;
+    syy = d[1][0] * exx + d[1][1] * eyy + d[1][2] * gxy;
+    sxy = d[2][0] * exx + d[2][1] * eyy + d[2][2] * gxy;
+}
+
+double Cell::CellEnergy() const { return std::fabs(0.5 * (sxx * exx + syy * eyy + sxy * gxy)); }
 
 }  // namespace quarn

@@ -5,6 +5,8 @@ namespace quarn {
 
 class Node;
 class EdgeDomain;
+class GaussPoint;
+class Matrix;
 
 class Cell {
 public:
@@ -19,6 +21,27 @@ public:
 
     // Vertex 0 for 0, vertex 1 for 1, vertex 2 for any other value.
     Node* GetNode(int i) const { return i == 0 ? vertices[0] : i == 1 ? vertices[1] : vertices[2]; }
+    // Model numbers of the three vertices; returns 3.
+    int GetNodeNumbers(int numbers[3]) const;
+    // Edge i joins vertices i and i + 1.
+    void SetNeighbour(int i, Cell* c) { neighbours[i] = c; }
+    Cell* GetNeighbour(int i) const { return neighbours[i]; }
+    void SetEdge(int i, EdgeDomain* e) { edges[i] = e; }
+    EdgeDomain* GetEdge(int i) const { return edges[i]; }
+
+    // Triangle rule of 1, 3, 4, 6 or 7 points written into points[0..]; a count of 0 or
+    // less or above 7 means 3. Counts 2 and 5 have no rule: a message, and points at
+    // vertex 0 with weight 0. Returns the number of points written.
+    int GaussPoints(int cellNumber, int count, GaussPoint* points) const;
+
+    // Ke = A B^T D B for the stored signed area A; numbers = the vertices' model numbers.
+    void ElementStiffness(const Matrix& d, int numbers[3], Matrix& ke) const;
+    // Constant strain from the vertex displacements, stress = D strain.
+    void CellStrainStress(const Matrix& d);
+    // |1/2 (sxx exx + syy eyy + sxy gxy)|
+    double CellEnergy() const;
+    // Derivatives of the three linear shape functions.
+    void ShapeDerivatives(double nx[3], double ny[3]) const;
 
     int number = -1;
     int block = 0;

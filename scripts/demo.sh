@@ -1,5 +1,39 @@
 #!/usr/bin/env bash
-# Runs the main job on the bundled examples. Argument: the build folder.
+# Runs QuarnAppFEM on the bundled examples in a scratch folder and reports a figure of
+# each against its analytical value. Argument: the build folder.
 set -euo pipefail
-build="${1:-build/release}"
-echo "The demo runs the finite-element program, which is not built yet."
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$top/build/release}" && pwd)"
+out="$top/build/demo"
+rm -rf "$out"
+mkdir -p "$out"
+cp "$top"/examples/cantilever/cantilever.{tem,in} "$top"/examples/plate-with-hole/plate.{tem,in} "$out"/
+cd "$out"
+
+# Prints the value of column `col` of section `section` (1 displacements, 2 strains,
+# 3 stresses) of a .msg file at the node with coordinates (x, y).
+msg_value() {
+  awk -v X="$2" -v Y="$3" -v S="$4" -v C="$5" '
+    NR == 1 { n = $1; loops = $2; k = $6; line = 1; next }
+    { line++ }
+    line <= n + 1 { if ($2 + 0 == X && $3 + 0 == Y) node = $1; next }
+    loops > 0 { if (m == 0) { m = $2; next } if (--m == 0) loops--; next }
+    k > 0 { k--; next }
+    { sec = int(seen / n) + 1; seen++; if (sec == S && $1 == node) { print $C; exit } }
+  ' "$1"
+}
+
+for job in cantilever plate; do
+  echo "=== QuarnAppFEM $job.in"
+  "$build/bin/QuarnAppFEM" "$job.in" </dev/null
+  echo
+done
+
+tip=$(msg_value cantilever.msg 48 6 1 3)
+peak=$(msg_value plate.msg 0 1 3 2)
+echo "Cantilever (48 x 12, tip load 1000): tip deflection uy(48, 6) = $tip   (exact: -8.9000E-03)"
+echo "Plate with a hole (unit tension):    sxx at the top of the hole = $peak   (infinite plate: 3)"
+echo
+echo "Results are in $out:"
+echo "  cantileverFEM.out, plateFEM.out   binary result files (for the result viewer)"
+echo "  cantilever.msg, plate.msg         text result files: nodes, loops, cells, displacements, strains, stresses"

@@ -1,0 +1,110 @@
+// Solution of a block, strain and stress recovery, the text result file and the energy.
+#include <cstdio>
+#include <memory>
+
+#include "BlockAnalysis.h"
+#include "SkylineSolver.h"
+
+namespace quarn {
+
+bool BlockAnalysis::Solve() {
+    SkylineSolver solver(Stiffness.data(), Force.data(), DiagonalAddresses.data(), ProfileLength, EquationCount);
+    const int ok = solver.Solve();
+    Stiffness = {};
+    failedEquation_ = ok ? -1 : solver.FailedEquation();
+    if (!ok) return false;
+    for (int k = 0; k < NodeCount; ++k) {
+        Node* n = GetNode(k);
+        const std::size_t e = static_cast<std::size_t>(EquationOf(n));
+        n->ux = Force[e];
+        n->uy = Force[e + 1];
+    }
+    return true;
+}
+
+void BlockAnalysis::ComputeCellStresses() {
+    for (int c = 0; c < CellCount; ++c) {
+        Cell* cell = GetCell(c);
+        cell->CellStrainStress(GetMaterial(cell->material)->GetElasticMatrix());
+    }
+}
+
+void BlockAnalysis::AverageNodalStresses() {
+    for (int k = 0; k < NodeCount; ++k) {
+        Node* n = GetNode(k);
+        double s = 0.0, e[3] = {0.0, 0.0, 0.0}, t[3] = {0.0, 0.0, 0.0};
+        for (int c : Model->NodeCells[static_cast<std::size_t>(n->number)]) {
+            const Cell* cell = GetCell(c);
+            const double a = cell->area;
+            s += a;
+            e[0] += a * cell->exx;
+            e[1] += a * cell->eyy;
+            e[2] += a * cell->gxy;
+            t[0] += a * cell->sxx;
+            t[1] += a * cell->syy;
+            t[2] += a * cell->sxy;
+        }
+        n->exx = e[0] / s;
+        n->eyy = e[1] / s;
+        n->gxy = e[2] / s;
+        n->sxx = t[0] / s;
+        n->syy = t[1] / s;
+        n->sxy = t[2] / s;
+    }
+}
+
+bool BlockAnalysis::WriteMsgFile() {
+    ComputeCellStresses();
+    AverageNodalStresses();
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file(std::fopen(Model->FileNames[AnalysisModel::kMessageFile].c_str(), "w"));
+    if (!file) return false;
+    std::FILE* f = file.get();
+    // Integer fields are six wide; " %5d" writes the same bytes as "%6d" up to 99999 and
+    // keeps a blank before larger numbers, so the fields never run together.
+    std::fprintf(f, " %5d %5d %5d %5d %5d %5d\n", NodeCount, LoopCount, NodeCount, 1, 1, CellCount);
+    for (int k = 0; k < NodeCount; ++k) {
+        const Node* n = GetNode(k);
+        std::fprintf(f, " %5d%13.4E%13.4E\n", n->number + 1, n->x, n->y);
+    }
+    for (std::size_t i = 0; i < BlockLoops.size(); ++i) {
+        const BoundaryLoop* loop = GetBoundaryLoop(BlockLoops[i]);
+        std::fprintf(f, "%d  %d\n", static_cast<int>(i) + 1, loop->Count());
+        int j = 0;
+        for (const BoundaryNode& b : *loop) std::fprintf(f, " %5d %5d\n", ++j, b.node->number + 1);
+    }
+    for (int c = 0; c < CellCount; ++c) {
+        const Cell* cell = GetCell(c);
+        std::fprintf(f, " %5d %5d %5d %5d\n", c + 1, cell->vertices[0]->number + 1, cell->vertices[1]->number + 1,
+                     cell->vertices[2]->number + 1);
+    }
+    for (int k = 0; k < NodeCount; ++k) {
+        const Node* n = GetNode(k);
+        std::fprintf(f, " %5d%13.4E%13.4E%13.4E\n", n->number + 1, n->ux, n->uy, 0.0);
+    }
+    for (int k = 0; k < NodeCount; ++k) {
+        const Node* n = GetNode(k);
+        std::fprintf(f, " %5d%13.4E%13.4E%13.4E\n", n->number + 1, n->exx, n->eyy, n->gxy);
+    }
+    for (int k = 0; k < NodeCount; ++k) {
+        const Node* n = GetNode(k);
+        double s1, s2, angle;
+        n->PrincipalStress(s1, s2, angle);
+        std::fprintf(f, " %5d%13.4E%13.4E%13.4E%13.4E%13.4E\n", n->number + 1, n->sxx, n->syy, n->sxy, s1, s2);
+    }
+    const bool written = !std::ferror(f);
+    return std::fclose(file.release()) == 0 && written;
+}
+
+double BlockAnalysis::BlockEnergy() const {
+    double e = 0.0;
+    for (int c = 0; c < CellCount; ++c) {
+        const Cell* cell = GetCell(c);
+        e += cell->CellEnergy() * cell->area;
+    }
+    return e;
+}
+
+}  // namespace quarn

@@ -1,0 +1,168 @@
+// The finite-element block driver: profile, loads, triangle stiffness and the
+// elimination of prescribed displacements.
+#include <algorithm>
+#include <cmath>
+
+#include "BlockAnalysis.h"
+#include "Matrix.h"
+
+namespace quarn {
+
+void BlockAnalysis::Prepare() {
+    ExtractBlock();
+    NodeBoundingBox();
+    RenumberNodes();
+    BuildGlobalToLocal();
+    MakeBlockFileNames();
+    ComputeProfile();
+    AllocateSkyline();
+    // Loads first, stiffness next, so that the elimination sees both complete.
+    AssembleLoads();
+    AssembleStiffness();
+    ApplyDisplacementConditions();
+}
+
+void BlockAnalysis::ComputeProfile() {
+    ProfileMinNode.assign(static_cast<std::size_t>(NodeCount), -1);
+    for (int c = 0; c < CellCount; ++c) {
+        const Cell* cell = GetCell(c);
+        int local[3];
+        for (int i = 0; i < 3; ++i) local[i] = EquationOrder[static_cast<std::size_t>(cell->vertices[i]->number)];
+        const int m = std::min({local[0], local[1], local[2]});
+        for (int v : local) {
+            int& entry = ProfileMinNode[static_cast<std::size_t>(v)];
+            if (entry == -1 || m < entry) entry = m;
+        }
+    }
+    // A node that no cell couples stands alone; the model's set-up refuses such nodes,
+    // so this only keeps the profile well formed.
+    for (int k = 0; k < NodeCount; ++k)
+        if (ProfileMinNode[static_cast<std::size_t>(k)] == -1) ProfileMinNode[static_cast<std::size_t>(k)] = k;
+}
+
+void BlockAnalysis::AllocateSkyline() {
+    EquationCount = 2 * NodeCount;
+    DiagonalAddresses.assign(static_cast<std::size_t>(EquationCount), 0);
+    long sum = 0;
+    for (int k = 0; k < NodeCount; ++k) {
+        const long h = 2L * (k - ProfileMinNode[static_cast<std::size_t>(k)]) + 1;
+        sum += h;
+        DiagonalAddresses[static_cast<std::size_t>(2 * k)] = sum;
+        sum += h + 1;
+        DiagonalAddresses[static_cast<std::size_t>(2 * k + 1)] = sum;
+    }
+    ProfileLength = EquationCount > 0 ? DiagonalAddresses.back() : 0;
+    Stiffness.assign(static_cast<std::size_t>(ProfileLength), 0.0);
+}
+
+double& BlockAnalysis::ProfileEntry(int r, int s) {
+    const int lo = std::min(r, s), hi = std::max(r, s);
+    return Stiffness[static_cast<std::size_t>(DiagonalAddresses[static_cast<std::size_t>(hi)] + lo - hi - 1)];
+}
+
+void BlockAnalysis::AssembleLoads() {
+    Force.assign(static_cast<std::size_t>(EquationCount), 0.0);
+    AssembleDistributedLoads(Force);
+    AssemblePointLoads(Force);
+}
+
+void BlockAnalysis::AddNodalForce(const Node* node, double fx, double fy, std::vector<double>& force) {
+    const std::size_t e = static_cast<std::size_t>(EquationOf(node));
+    force[e] += fx;
+    force[e + 1] += fy;
+}
+
+void BlockAnalysis::AssembleDistributedLoads(std::vector<double>& force) {
+    double tx = 0.0, ty = 0.0;
+    for (const DistributedLoad& load : DistributedLoads) {
+        const Node* s = load.GetStartNode();
+        const Node* e = load.GetEndNode();
+        const double length = load.Length();
+        double x[2], y[2], w[2];
+        load.GaussPoints(2, x, y, w);
+        for (int i = 0; i < 2; ++i) {
+            // A point computed on a vertical or horizontal segment can fall an ulp outside
+            // its box; it still lies on the segment.
+            if (!load.InterpolateLinear(x[i], y[i], tx, ty)) load.InterpolateNearest(x[i], y[i], tx, ty);
+            const double ds = std::hypot(x[i] - s->x, y[i] - s->y);
+            const double de = std::hypot(x[i] - e->x, y[i] - e->y);
+            AddNodalForce(s, de * w[i] * tx / length, de * w[i] * ty / length, force);
+            AddNodalForce(e, ds * w[i] * tx / length, ds * w[i] * ty / length, force);
+        }
+    }
+}
+
+void BlockAnalysis::AssemblePointLoads(std::vector<double>& force) {
+    for (const IntensiveLoad& load : PointLoads) AddNodalForce(load.node, load.fx, load.fy, force);
+}
+
+void BlockAnalysis::AssembleStiffness() {
+    Matrix ke(6, 6);
+    for (int c = 0; c < CellCount; ++c) {
+        const Cell* cell = GetCell(c);
+        int numbers[3];
+        cell->ElementStiffness(GetMaterial(cell->material)->GetElasticMatrix(), numbers, ke);
+        int eq[6];
+        for (int v = 0; v < 3; ++v) {
+            eq[2 * v] = 2 * EquationOrder[static_cast<std::size_t>(numbers[v])];
+            eq[2 * v + 1] = eq[2 * v] + 1;
+        }
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j <= i; ++j) ProfileEntry(eq[i], eq[j]) += ke[i][j];
+    }
+}
+
+void BlockAnalysis::ApplyDisplacementConditions() {
+    std::vector<double>& f = Force;
+    for (const IntensiveDisplacement& rec : EliminatedConstraints) {
+        const int k = EquationOrder[static_cast<std::size_t>(rec.node->number)];
+        const int fx = 2 * k, fy = fx + 1;
+        const int p = ProfileMinNode[static_cast<std::size_t>(k)];
+        const bool px = rec.PrescribesX(), py = rec.PrescribesY();
+        auto eliminate = [&](int col, double value, int row) {
+            double& kv = ProfileEntry(row, col);
+            f[static_cast<std::size_t>(row)] -= value * kv;
+            kv = 0.0;
+        };
+        // Rows of earlier nodes in the node's columns.
+        for (int m = p; m < k; ++m) {
+            const int r = 2 * m;
+            if (px) {
+                eliminate(fx, rec.ux, r);
+                eliminate(fx, rec.ux, r + 1);
+            }
+            if (py) {
+                eliminate(fy, rec.uy, r);
+                eliminate(fy, rec.uy, r + 1);
+            }
+        }
+        // Columns of later nodes whose profile reaches the node.
+        for (int g = k + 1; g < NodeCount; ++g) {
+            if (ProfileMinNode[static_cast<std::size_t>(g)] > k) continue;
+            const int t = 2 * g;
+            if (px) {
+                eliminate(fx, rec.ux, t);
+                eliminate(fx, rec.ux, t + 1);
+            }
+            if (py) {
+                eliminate(fy, rec.uy, t);
+                eliminate(fy, rec.uy, t + 1);
+            }
+        }
+        // The node's own pair.
+        double& kxy = ProfileEntry(fx, fy);
+        if (px && !py) f[static_cast<std::size_t>(fy)] -= rec.ux * kxy;
+        if (py && !px) f[static_cast<std::size_t>(fx)] -= rec.uy * kxy;
+        if (px) {
+            ProfileEntry(fx, fx) = 1.0;
+            f[static_cast<std::size_t>(fx)] = rec.ux;
+        }
+        if (py) {
+            ProfileEntry(fy, fy) = 1.0;
+            f[static_cast<std::size_t>(fy)] = rec.uy;
+        }
+        kxy = 0.0;
+    }
+}
+
+}  // namespace quarn

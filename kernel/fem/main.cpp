@@ -1,0 +1,19 @@
+// QuarnAppFEM: plane elasticity with linear triangles.
+#include "SolverEntry.h"
+
+int main(int argc, char** argv) {
+    quarn::SolverProgram fem;
+    fem.title = "FEM";
+    fem.resultTag = "FEM";
+    fem.settings = [](quarn::AnalysisModel& m) {
+        m.RadiusScale = 2.5;
+        m.RbfExponent = 1.03;
+        m.RbfShapeParameter = 1.0;
+        m.MethodCode = 9;
+        m.BasisMode = 2;
+        m.SearchMode = 0;
+        m.MinNodes = 6;
+        m.MaxNodes = 200;
+    };
+    return quarn::RunSolverProgram(argc, argv, fem);
+}

@@ -1,0 +1,276 @@
+// QuarnAppFEM run as a program in a temporary folder, checked against exact solutions.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "BinaryIO.h"
+#include "MeshGenerator.h"
+#include "ResultFileReader.h"
+#include "TestSupport.h"
+
+using namespace quarn_test;
+using namespace quarn_gen;
+
+namespace {
+
+RunResult RunFem(const std::string& argument) { return RunProgram(BinaryPath("QuarnAppFEM"), {argument}, 120); }
+
+// Runs the problem as base.in and returns its result file.
+ResultFile Solve(const Problem& p, const std::string& base, RunResult* run = nullptr) {
+    EXPECT_TRUE(WriteProblem(p, base));
+    RunResult r = RunFem(base + ".in");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    if (run) *run = r;
+    return ReadResultFile(base + "FEM.out");
+}
+
+double BlockEnergyOf(const std::string& output) {
+    const std::string label = " Block energy: ";
+    const std::size_t at = output.find(label);
+    EXPECT_NE(at, std::string::npos) << output;
+    return at == std::string::npos ? 0.0 : std::stod(output.substr(at + label.size()));
+}
+
+std::vector<int> BoundaryNodes(const PlaneMesh& mesh) { return mesh.loops[0]; }
+
+}  // namespace
+
+TEST(FemProgram, LinearFieldOnAnIrregularMeshIsReproducedExactly) {
+    ScopedTempDir dir;
+    Problem p;
+    p.mesh = RectangleMesh(4.0, 3.0, 8, 6, 0.3, 7);
+    auto field = [](double x, double y, double& u, double& v) {
+        u = 1e-3 * (1.0 + 2.0 * x + 3.0 * y);
+        v = 1e-3 * (-2.0 + x - 4.0 * y);
+    };
+    for (int n : BoundaryNodes(p.mesh)) {
+        double u, v;
+        field(p.mesh.nodes[static_cast<std::size_t>(n)][0], p.mesh.nodes[static_cast<std::size_t>(n)][1], u, v);
+        p.analysis.fixedNodes.push_back({n, 3, u, v});
+    }
+    ResultFile r = Solve(p, "patch");
+    ASSERT_EQ(r.nodeResults.size(), 1u);
+    const double e = 3.0e7, nu = 0.3, k = e / (1 - nu * nu);
+    const double exx = 2e-3, eyy = -4e-3, gxy = 4e-3;
+    const double sxx = k * (exx + nu * eyy), syy = k * (nu * exx + eyy), sxy = k * (1 - nu) / 2 * gxy;
+    for (std::size_t i = 0; i < p.mesh.nodes.size(); ++i) {
+        const auto& res = r.nodeResults[0][i];
+        double u, v;
+        field(p.mesh.nodes[i][0], p.mesh.nodes[i][1], u, v);
+        EXPECT_NEAR(res[0], u, 1e-10 * std::fabs(u) + 1e-16) << i;
+        EXPECT_NEAR(res[1], v, 1e-10 * std::fabs(v) + 1e-16) << i;
+        EXPECT_NEAR(res[2], exx, 1e-10 * 4e-3);
+        EXPECT_NEAR(res[3], eyy, 1e-10 * 4e-3);
+        EXPECT_NEAR(res[4], gxy, 1e-10 * 4e-3);
+        EXPECT_NEAR(res[5], sxx, 1e-10 * std::fabs(syy));
+        EXPECT_NEAR(res[6], syy, 1e-10 * std::fabs(syy));
+        EXPECT_NEAR(res[7], sxy, 1e-10 * std::fabs(syy));
+    }
+}
+
+TEST(FemProgram, UniformTensionWithMinimalSupports) {
+    ScopedTempDir dir;
+    const double length = 4.0, height = 3.0, sigma = 50.0, e = 3.0e7, nu = 0.3;
+    const int nx = 8, ny = 6;
+    for (int type : {1, 2}) {
+        Problem p;
+        p.mesh = RectangleMesh(length, height, nx, ny, 0.3, 11);
+        p.analysis.problemType = type;
+        std::vector<LoadRow> right, left;
+        for (int j = 0; j <= ny; ++j) right.push_back({GridIndex(nx, nx, j), sigma, 0.0});
+        for (int j = ny; j >= 0; --j) left.push_back({GridIndex(nx, 0, j), -sigma, 0.0});
+        p.analysis.loadLines = {right, left};
+        p.analysis.fixedNodes = {{GridIndex(nx, 0, 0), 3, 0.0, 0.0}, {GridIndex(nx, 0, ny), 1, 0.0, 0.0}};
+        RunResult run;
+        ResultFile r = Solve(p, "tension", &run);
+        // Plane strain: the modulus and the contraction of a strip that cannot thin out of plane.
+        const double ex = type == 1 ? sigma / e : sigma * (1 - nu * nu) / e;
+        const double ey = type == 1 ? -nu * sigma / e : -nu * (1 + nu) * sigma / e;
+        for (std::size_t i = 0; i < p.mesh.nodes.size(); ++i) {
+            const auto& res = r.nodeResults[0][i];
+            EXPECT_NEAR(res[0], ex * p.mesh.nodes[i][0], 1e-10 * ex * length) << type << " node " << i;
+            EXPECT_NEAR(res[1], ey * p.mesh.nodes[i][1], 1e-10 * ex * length) << type << " node " << i;
+            EXPECT_NEAR(res[5], sigma, 1e-9 * sigma);
+            EXPECT_NEAR(res[6], 0.0, 1e-9 * sigma);
+        }
+        const double energy = sigma * ex / 2.0 * length * height;
+        EXPECT_NEAR(BlockEnergyOf(run.output), energy, 1e-8 * energy) << type;
+    }
+}
+
+TEST(FemProgram, BlockEnergyIsHalfTheWorkOfTheLoads) {
+    ScopedTempDir dir;
+    Problem p;
+    const int nx = 10, ny = 4;
+    p.mesh = RectangleMesh(10.0, 4.0, nx, ny, 0.25, 3);
+    for (int j = ny; j >= 0; --j) p.analysis.fixedNodes.push_back({GridIndex(nx, 0, j), 3, 0.0, 0.0});
+    p.analysis.pointLoads = {{GridIndex(nx, nx, ny), 100.0, -400.0}, {GridIndex(nx, 5, 2), -250.0, 75.0},
+                             {GridIndex(nx, nx, 0), 0.0, -300.0}};
+    RunResult run;
+    ResultFile r = Solve(p, "work", &run);
+    double work = 0.0;
+    for (const PointLoad& l : p.analysis.pointLoads) {
+        const auto& res = r.nodeResults[0][static_cast<std::size_t>(l.node)];
+        work += l.fx * res[0] + l.fy * res[1];
+    }
+    EXPECT_GT(work, 0.0);
+    EXPECT_NEAR(BlockEnergyOf(run.output), 0.5 * work, 1e-8 * work);
+}
+
+TEST(FemProgram, CantileverTipDeflectionConverges) {
+    ScopedTempDir dir;
+    double previousError = 0.0;
+    for (int ny : {4, 8, 16}) {
+        const Problem p = Cantilever(ny);
+        ResultFile r = Solve(p, "beam" + std::to_string(ny));
+        const int tip = GridIndex(4 * ny, 4 * ny, ny / 2);
+        ASSERT_EQ(r.nodeMesh[static_cast<std::size_t>(tip)].x, 48.0);
+        ASSERT_EQ(r.nodeMesh[static_cast<std::size_t>(tip)].y, 6.0);
+        const double uy = r.nodeResults[0][static_cast<std::size_t>(tip)][1];
+        const double error = std::fabs(uy - (-0.0089));
+        EXPECT_LT(uy, 0.0);
+        if (previousError > 0.0) {
+            EXPECT_GE(previousError / error, 3.0) << "ny " << ny;
+        }
+        previousError = error;
+    }
+    EXPECT_LT(previousError, 0.02 * 0.0089);
+}
+
+TEST(FemProgram, BinaryAndTextResultFilesAgree) {
+    ScopedTempDir dir;
+    const Problem p = Cantilever(4);
+    RunResult run;
+    ResultFile r = Solve(p, "beam", &run);
+    const int n = static_cast<int>(p.mesh.nodes.size()), k = static_cast<int>(p.mesh.cells.size());
+    const int s = static_cast<int>(p.mesh.loops[0].size()), g = 1;
+    EXPECT_EQ(r.size, static_cast<std::size_t>(64 + 16 + 20 * n + 24 * k + 16 * s + 28 * g + 64 * n + 108 * g));
+    EXPECT_EQ(r.magic, "{QuarnCenterForTovi}");
+    const std::array<int, 11> header{1, 0, 1, 0, 1, 20, 24, 16, 28, 64, 108};
+    EXPECT_EQ(r.header, header);
+    EXPECT_EQ(r.nodes, n);
+    EXPECT_EQ(r.cells, k);
+    EXPECT_EQ(r.segments, s);
+    EXPECT_EQ(r.points, 1);
+    EXPECT_EQ(r.nodeMesh[5].x, p.mesh.nodes[5][0]);
+    EXPECT_EQ(r.cellMesh[3].v[1], p.mesh.cells[3][1]);
+    EXPECT_EQ(r.segmentMesh.back().a, p.mesh.loops[0].back());
+    EXPECT_EQ(r.segmentMesh.back().b, p.mesh.loops[0].front());
+    EXPECT_EQ(r.segmentMesh.back().c, 0);
+    EXPECT_EQ(r.segmentMesh.back().d, -1);
+    EXPECT_EQ(r.pointMesh[0].block, 1);
+    EXPECT_EQ(r.pointMesh[0].phase, 1);
+    EXPECT_EQ(r.pointResults[0][0].first, 0);
+    // One block: one energy line, one result block.
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), 'B'), 1) << run.output;
+    ASSERT_EQ(r.nodeResults.size(), 1u);
+
+    // The text file, read as tokens, carries the same results to its 5 digits.
+    const std::vector<std::string> t = Tokens(ReadFile("beam.msg"));
+    std::size_t pos = 0;
+    auto next = [&]() { return std::stod(t.at(pos++)); };
+    EXPECT_EQ(next(), n);
+    EXPECT_EQ(next(), 1);
+    EXPECT_EQ(next(), n);
+    next();
+    next();
+    EXPECT_EQ(next(), k);
+    for (int i = 0; i < n; ++i) {
+        const int node = static_cast<int>(next()) - 1;
+        EXPECT_NEAR(next(), p.mesh.nodes[static_cast<std::size_t>(node)][0], 1e-4 * 48);
+        next();
+    }
+    EXPECT_EQ(next(), 1);
+    EXPECT_EQ(next(), s);
+    for (int i = 0; i < s; ++i) {
+        EXPECT_EQ(next(), i + 1);
+        EXPECT_EQ(next(), p.mesh.loops[0][static_cast<std::size_t>(i)] + 1);
+    }
+    pos += 4 * static_cast<std::size_t>(k);
+    auto close = [](double text, double binary) {
+        return std::fabs(text - binary) <= 5e-5 * std::fabs(binary) + 1e-300;
+    };
+    for (int section = 0; section < 3; ++section)
+        for (int i = 0; i < n; ++i) {
+            const auto& res = r.nodeResults[0][static_cast<std::size_t>(next()) - 1];
+            const int count = section == 2 ? 5 : 3;
+            for (int c = 0; c < count; ++c) {
+                const double v = next();
+                // Displacements (and a 0.0), strains, stresses (and two principal values).
+                const int field = section == 0 ? c : section == 1 ? 2 + c : 5 + c;
+                const bool extra = (section == 0 && c == 2) || (section == 2 && c >= 3);
+                if (section == 0 && c == 2) {
+                    EXPECT_EQ(v, 0.0);
+                } else if (!extra) {
+                    EXPECT_TRUE(close(v, res[static_cast<std::size_t>(field)])) << v;
+                }
+            }
+        }
+    EXPECT_EQ(pos, t.size());
+}
+
+TEST(FemProgram, MeshOfTheLastAdaptiveStepIsUsed) {
+    ScopedTempDir dir;
+    const Problem p = Cantilever(2);
+    ASSERT_TRUE(WriteProblem(p, "beam_2"));
+    WriteFile("beam.in", p.analysis.InText());
+    std::string out = "{QuarnCenterForTovi}";
+    unsigned char b[4];
+    quarn::PutInt32(b, 3);
+    out.append(reinterpret_cast<char*>(b), 4);
+    WriteFile("beam.out", out);
+    const RunResult r = RunFem("beam.in");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(FileExists("beam_2.msg"));
+    EXPECT_FALSE(FileExists("beam.msg"));
+    EXPECT_TRUE(FileExists("beamFEM.out"));
+    EXPECT_EQ(ReadFile("beam.out"), out);  // the adaptive program's file is left alone
+}
+
+TEST(FemProgram, FailuresEndWithTheirMessageAndStatus) {
+    ScopedTempDir dir;
+    RunResult usage = RunProgram(BinaryPath("QuarnAppFEM"), {}, 30);
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_EQ(usage.output, "Error: No input datafile.\nUsage: quarn datafile\n");
+
+    RunResult missing = RunFem("nothing.in");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("cannot open the mesh file \"nothing.tem\""), std::string::npos);
+    EXPECT_NE(missing.output.find("Please input the correct file!\n"), std::string::npos);
+    EXPECT_FALSE(FileExists("nothingFEM.out"));
+
+    Problem p = Cantilever(2);
+    p.analysis.material = "Rubber Hyperelastic 1.0e3 0.45 1.0";
+    ASSERT_TRUE(WriteProblem(p, "rubber"));
+    RunResult material = RunFem("rubber.in");
+    EXPECT_EQ(material.exitCode, 1);
+    EXPECT_NE(material.output.find("Material model can not be recognized.\n"), std::string::npos);
+
+    Problem free = Cantilever(2);
+    free.analysis.fixedNodes.clear();
+    ASSERT_TRUE(WriteProblem(free, "free"));
+    RunResult singular = RunFem("free.in");
+    EXPECT_EQ(singular.exitCode, 1);
+    EXPECT_NE(singular.output.find("Error: the stiffness matrix is singular at node"), std::string::npos)
+        << singular.output;
+    EXPECT_FALSE(FileExists("freeFEM.out"));
+    EXPECT_FALSE(FileExists("free.msg"));
+
+    ASSERT_TRUE(WriteProblem(Cantilever(2), "two"));
+    std::string mesh = ReadFile("two.tem");
+    mesh.replace(mesh.size() - 2, 2, "2\nA 1 1 1 0\n1\n1\nB 1 1 1 0\n2\n2\n");
+    WriteFile("two.tem", mesh);
+    RunResult blocks = RunFem("two.in");
+    EXPECT_EQ(blocks.exitCode, 1);
+    EXPECT_NE(blocks.output.find("has 2 blocks"), std::string::npos) << blocks.output;
+}
+
+TEST(Examples, BundledFilesAreTheGeneratorOutput) {
+    const std::string dir = std::string(QUARN_SOURCE_DIR) + "/examples/";
+    const Problem beam = Cantilever(8);
+    EXPECT_EQ(ReadFile(dir + "cantilever/cantilever.tem"), beam.mesh.TemText());
+    EXPECT_EQ(ReadFile(dir + "cantilever/cantilever.in"), beam.analysis.InText());
+    const Problem plate = PlateWithHole(12, 16);
+    EXPECT_EQ(ReadFile(dir + "plate-with-hole/plate.tem"), plate.mesh.TemText());
+    EXPECT_EQ(ReadFile(dir + "plate-with-hole/plate.in"), plate.analysis.InText());
+}

@@ -1,0 +1,198 @@
+#include "MeshGenerator.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace quarn_gen {
+
+namespace {
+
+std::string Real(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+}  // namespace
+
+std::string PlaneMesh::TemText() const {
+    std::ostringstream s;
+    s << nodes.size() << " " << loops.size() << " " << cells.size() << "\n";
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        s << i + 1 << " " << Real(nodes[i][0]) << " " << Real(nodes[i][1]) << "\n";
+    for (std::size_t l = 0; l < loops.size(); ++l) {
+        s << l + 1 << " " << loops[l].size() << "\n";
+        for (std::size_t j = 0; j < loops[l].size(); ++j) s << j + 1 << " " << loops[l][j] + 1 << "\n";
+    }
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        s << c + 1 << " " << cells[c][0] + 1 << " " << cells[c][1] + 1 << " " << cells[c][2] + 1 << "\n";
+    s << "1\n";
+    return s.str();
+}
+
+namespace {
+void Values(std::ostringstream& s, const FixRow& r) {
+    if (r.type == 1) s << " " << Real(r.ux);
+    if (r.type == 2) s << " " << Real(r.uy);
+    if (r.type == 3) s << " " << Real(r.ux) << " " << Real(r.uy);
+}
+}  // namespace
+
+std::string AnalysisSpec::InText() const {
+    std::ostringstream s;
+    s << problemType << " 0\n1\n" << material << "\n";
+    s << pointLoads.size() << "\n";
+    for (const PointLoad& p : pointLoads) s << p.node + 1 << " 0.0 0.0 " << Real(p.fx) << " " << Real(p.fy) << "\n";
+    s << loadLines.size() << "\n";
+    for (std::size_t l = 0; l < loadLines.size(); ++l) {
+        s << l + 1 << " " << loadLines[l].size() << " 0.0 0.0\n";
+        for (const LoadRow& r : loadLines[l]) s << r.node + 1 << " " << Real(r.tx) << " " << Real(r.ty) << "\n";
+    }
+    s << fixedNodes.size() << "\n";
+    for (const FixRow& r : fixedNodes) {
+        s << r.node + 1 << " 0.0 0.0 " << r.type;
+        Values(s, r);
+        s << "\n";
+    }
+    s << fixedLines.size() << "\n";
+    for (std::size_t l = 0; l < fixedLines.size(); ++l) {
+        s << l + 1 << " " << fixedLines[l].rows.size() << " 0.0 0.0 " << fixedLines[l].type << "\n";
+        for (const FixRow& r : fixedLines[l].rows) {
+            s << r.node + 1;
+            Values(s, r);
+            s << "\n";
+        }
+    }
+    s << "0\n";
+    return s.str();
+}
+
+PlaneMesh RectangleMesh(double length, double height, int nx, int ny, double jitter, unsigned seed) {
+    PlaneMesh m;
+    const double hx = length / nx, hy = height / ny;
+    unsigned state = seed * 2654435761u + 12345u;
+    auto random = [&state]() {  // uniform in [-1, 1), the same on every machine
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+    };
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            double x = i * hx, y = j * hy;
+            if (i > 0 && i < nx && j > 0 && j < ny && jitter > 0.0) {
+                x += jitter * hx * random();
+                y += jitter * hy * random();
+            }
+            m.nodes.push_back({x, y});
+        }
+    std::vector<int> loop;
+    for (int i = 0; i < nx; ++i) loop.push_back(GridIndex(nx, i, 0));
+    for (int j = 0; j < ny; ++j) loop.push_back(GridIndex(nx, nx, j));
+    for (int i = nx; i > 0; --i) loop.push_back(GridIndex(nx, i, ny));
+    for (int j = ny; j > 0; --j) loop.push_back(GridIndex(nx, 0, j));
+    m.loops.push_back(loop);
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int a = GridIndex(nx, i, j), b = GridIndex(nx, i + 1, j);
+            const int c = GridIndex(nx, i + 1, j + 1), d = GridIndex(nx, i, j + 1);
+            if ((i + j) % 2 == 0) {
+                m.cells.push_back({a, b, c});
+                m.cells.push_back({a, c, d});
+            } else {
+                m.cells.push_back({a, b, d});
+                m.cells.push_back({b, c, d});
+            }
+        }
+    return m;
+}
+
+void CantileverDisplacement(double x, double y, double& ux, double& uy) {
+    // Timoshenko's beam: P = 1000 downwards, I = 144, k = P / (6 E I).
+    const double k = 1000.0 / (6.0 * 3.0e7 * 144.0);
+    const double yc = y - 6.0;
+    ux = k * yc * (x * (288.0 - 3.0 * x) - 2.3 * (36.0 - yc * yc));
+    uy = -k * (x * (x * (144.0 - x) + 198.0) + 0.9 * yc * yc * (48.0 - x));
+}
+
+Problem Cantilever(int ny) {
+    const int nx = 4 * ny;
+    Problem p;
+    p.mesh = RectangleMesh(48.0, 12.0, nx, ny);
+    std::vector<LoadRow> end;
+    for (int j = 0; j <= ny; ++j) {
+        const int n = GridIndex(nx, nx, j);
+        const double yc = p.mesh.nodes[static_cast<std::size_t>(n)][1] - 6.0;
+        end.push_back({n, 0.0, -1000.0 / (2.0 * 144.0) * (36.0 - yc * yc)});
+    }
+    p.analysis.loadLines.push_back(end);
+    for (int j = 0; j <= ny; ++j) {
+        const int n = GridIndex(nx, 0, j);
+        double ux, uy;
+        CantileverDisplacement(0.0, p.mesh.nodes[static_cast<std::size_t>(n)][1], ux, uy);
+        p.analysis.fixedNodes.push_back({n, 3, ux, uy});
+    }
+    return p;
+}
+
+int PlateIndex(int nq, int i, int j) { return i + (2 * nq + 1) * j; }
+
+Problem PlateWithHole(int nq, int nr) {
+    const double a = 1.0, w = 10.0, pi = 3.14159265358979323846;
+    const int nt = 2 * nq;
+    Problem p;
+    PlaneMesh& m = p.mesh;
+    for (int j = 0; j <= nr; ++j) {
+        // Radial grading: finer near the hole, where the stress varies fastest.
+        const double s = std::pow(static_cast<double>(j) / nr, 1.6);
+        for (int i = 0; i <= nt; ++i) {
+            const double t = 0.5 * pi * i / nt;
+            double hx = a * std::cos(t), hy = a * std::sin(t);
+            double ox, oy;
+            if (i <= nq) {
+                ox = w;
+                oy = w * std::tan(t);
+            } else {
+                ox = i == nt ? 0.0 : w / std::tan(t);
+                oy = w;
+            }
+            if (i == 0) hy = oy = 0.0;
+            if (i == nt) hx = ox = 0.0;
+            m.nodes.push_back({hx + s * (ox - hx), hy + s * (oy - hy)});
+        }
+    }
+    std::vector<int> loop;
+    for (int j = 0; j < nr; ++j) loop.push_back(PlateIndex(nq, 0, j));
+    for (int i = 0; i < nt; ++i) loop.push_back(PlateIndex(nq, i, nr));
+    for (int j = nr; j > 0; --j) loop.push_back(PlateIndex(nq, nt, j));
+    for (int i = nt; i > 0; --i) loop.push_back(PlateIndex(nq, i, 0));
+    m.loops.push_back(loop);
+    for (int j = 0; j < nr; ++j)
+        for (int i = 0; i < nt; ++i) {
+            const int a0 = PlateIndex(nq, i, j), b = PlateIndex(nq, i, j + 1);
+            const int c = PlateIndex(nq, i + 1, j + 1), d = PlateIndex(nq, i + 1, j);
+            m.cells.push_back({a0, b, c});
+            m.cells.push_back({a0, c, d});
+        }
+    AnalysisSpec& an = p.analysis;
+    an.material = "Steel Elastic 2.0e5 0.3 7.8";
+    std::vector<LoadRow> right;
+    for (int i = 0; i <= nq; ++i) right.push_back({PlateIndex(nq, i, nr), 1.0, 0.0});
+    an.loadLines.push_back(right);
+    AnalysisSpec::Line bottom{2, {}};
+    for (int j = 0; j <= nr; ++j) bottom.rows.push_back({PlateIndex(nq, 0, j), 2, 0.0, 0.0});
+    AnalysisSpec::Line left{1, {}};
+    for (int j = nr; j >= 0; --j) left.rows.push_back({PlateIndex(nq, nt, j), 1, 0.0, 0.0});
+    an.fixedLines.push_back(bottom);
+    an.fixedLines.push_back(left);
+    return p;
+}
+
+bool WriteProblem(const Problem& p, const std::string& base) {
+    std::ofstream tem(base + ".tem"), in(base + ".in");
+    tem << p.mesh.TemText();
+    in << p.analysis.InText();
+    return static_cast<bool>(tem) && static_cast<bool>(in);
+}
+
+}  // namespace quarn_gen

@@ -1,0 +1,59 @@
+// Structured meshes and analysis files for tests, examples and benchmarks, written in the
+// solvers' text formats.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace quarn_gen {
+
+struct PlaneMesh {
+    std::vector<std::array<double, 2>> nodes;  // node i is number i + 1 in the file
+    std::vector<std::vector<int>> loops;       // 0-based nodes in loop order
+    std::vector<std::array<int, 3>> cells;     // counter-clockwise
+    std::string TemText() const;
+};
+
+// A row of a load line: node (0-based) and traction.
+struct LoadRow { int node; double tx, ty; };
+// A prescribed node: node (0-based), type 1 x, 2 y, 3 both, values.
+struct FixRow { int node; int type; double ux, uy; };
+struct PointLoad { int node; double fx, fy; };
+
+struct AnalysisSpec {
+    int problemType = 1;
+    std::string material = "Steel Elastic 3.0e7 0.3 1.0";
+    std::vector<PointLoad> pointLoads;
+    std::vector<std::vector<LoadRow>> loadLines;
+    std::vector<FixRow> fixedNodes;
+    // Prescribed lines: type and rows (node, ux, uy) in loop order.
+    struct Line { int type; std::vector<FixRow> rows; };
+    std::vector<Line> fixedLines;
+    std::string InText() const;
+};
+
+// An L x H rectangle of nx x ny squares split into two triangles each, the diagonals
+// alternating; interior nodes moved by up to `jitter` times the spacing (deterministic).
+// Node (i, j) has index i + (nx + 1) j; one counter-clockwise loop from (0, 0).
+PlaneMesh RectangleMesh(double length, double height, int nx, int ny, double jitter = 0.0, unsigned seed = 1);
+inline int GridIndex(int nx, int i, int j) { return i + (nx + 1) * j; }
+
+// The cantilever of length 48 and depth 12 (E 3e7, nu 0.3, plane stress) with 4 ny x ny
+// squares, a parabolic end shear of total 1000 downwards at x = 48 and the exact
+// displacements prescribed at x = 0.
+struct Problem { PlaneMesh mesh; AnalysisSpec analysis; };
+Problem Cantilever(int ny);
+// Exact displacement of that cantilever.
+void CantileverDisplacement(double x, double y, double& ux, double& uy);
+
+// A quarter of a square plate (half-width 10) with a circular hole of radius 1 at the
+// centre under unit tension along x; symmetry conditions on the two cut edges. The mesh has
+// 2 nq angular and nr radial divisions, graded towards the hole.
+Problem PlateWithHole(int nq, int nr);
+// Node of the plate mesh at angular index i (0 along y = 0) and radial index j (0 on the hole).
+int PlateIndex(int nq, int i, int j);
+
+bool WriteProblem(const Problem& p, const std::string& base);
+
+}  // namespace quarn_gen

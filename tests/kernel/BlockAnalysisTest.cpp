@@ -1,0 +1,234 @@
+#include <cmath>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "BlockAnalysis.h"
+#include "ModelFixtures.h"
+
+using namespace quarn;
+using namespace quarn_test;
+
+namespace {
+
+Node At(double x, double y, int number = 0) {
+    Node n;
+    n.x = x;
+    n.y = y;
+    n.number = number;
+    return n;
+}
+
+// A model read from text and set up, with its block extracted and numbered.
+struct PreparedBlock {
+    AnalysisModel model;
+    BlockAnalysis block;
+    bool Load(const std::string& mesh, const std::string& analysis) {
+        std::string out;
+        if (!LoadAndSetUp(model, mesh, analysis, &out)) {
+            ADD_FAILURE() << out;
+            return false;
+        }
+        block.SetModel(&model);
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(BlockAnalysis, ExtractionNumberingAndFileNames) {
+    ScopedTempDir dir;
+    PreparedBlock p;
+    const std::string conditions = "1\n9 0.0 0.0 0.0 -1.0\n1\n1 2 0.0 0.0\n3 1.0 0.0\n6 1.0 0.0\n1\n1 0.0 0.0 3 0.0 0.0\n0\n";
+    ASSERT_TRUE(p.Load(GridMesh(2, 2), ElasticAnalysis(conditions)));
+    BlockAnalysis& b = p.block;
+    b.ExtractBlock();
+    EXPECT_EQ(b.Name, "Block1");
+    EXPECT_EQ(b.NodeCount, 9);
+    EXPECT_EQ(b.CellCount, 8);
+    EXPECT_EQ(b.GaussPointCount, 0);
+    EXPECT_TRUE(b.LocalGaussPointMap.empty());
+    EXPECT_EQ(b.TargetNodeCount, 27);
+    ASSERT_EQ(b.BlockLoops.size(), 1u);
+    EXPECT_EQ(b.PointLoads.Count(), 1);
+    EXPECT_EQ(b.DistributedLoads.Count(), 1);
+    EXPECT_EQ(b.EliminatedConstraints.Count(), 1);
+    EXPECT_EQ(b.PenaltyConstraints.Count(), 1);
+    b.MakeBlockFileNames();
+    EXPECT_EQ(b.BlockFileNames[BlockAnalysis::kShapeValues], "Block1.dm");
+    EXPECT_EQ(b.BlockFileNames[BlockAnalysis::kMesh], "Block1.msh");
+
+    // A square box takes its reference point to the left: nodes are ordered by x first.
+    b.NodeBoundingBox();
+    EXPECT_EQ(b.xmax, 2.0);
+    b.RenumberNodes();
+    b.BuildGlobalToLocal();
+    for (int k = 0; k + 1 < b.NodeCount; ++k) EXPECT_LE(b.GetNode(k)->x, b.GetNode(k + 1)->x);
+    for (int k = 0; k < b.NodeCount; ++k) EXPECT_EQ(b.EquationOrder[static_cast<std::size_t>(b.LocalNodeMap[static_cast<std::size_t>(k)])], k);
+
+    // A later refinement step keeps the target.
+    p.model.RefinementStep = 1;
+    b.TargetNodeCount = 5;
+    b.ExtractBlock();
+    EXPECT_EQ(b.TargetNodeCount, 5);
+    b.Release();
+    b.Release();
+    EXPECT_TRUE(b.LocalNodeMap.empty());
+}
+
+TEST(BlockAnalysis, EqualDistancesKeepTheHeapSortOrder) {
+    ScopedTempDir dir;
+    PreparedBlock p;
+    ASSERT_TRUE(p.Load(GridMesh(2, 2), ElasticAnalysis()));
+    p.block.ExtractBlock();
+    // Nodes 3, 5, 7 (0-based) are all at distance 1 from the centre node's position.
+    int nodes[] = {3, 5, 7, 0};
+    p.block.SortNodesByDistance(1.0, 1.0, nodes, 4);
+    // The three ties come out as the sift rules leave them (not by number), the farther
+    // node last.
+    EXPECT_EQ(nodes[0], 3);
+    EXPECT_EQ(nodes[1], 7);
+    EXPECT_EQ(nodes[2], 5);
+    EXPECT_EQ(nodes[3], 0);
+    NodeList list;
+    for (int v : {0, 3, 4}) list.Append(v);
+    p.block.SortByDistance(1.0, 1.0, list, list.Count());
+    EXPECT_EQ(list.ValueAt(0), 4);
+    EXPECT_EQ(list.ValueAt(2), 0);
+}
+
+TEST(BlockAnalysis, TriangleGaussRulesIntegrateToTheirDegree) {
+    Node a = At(1, 1), b = At(4, 2), c = At(2, 5);
+    Cell cell;
+    cell.vertices[0] = &a;
+    cell.vertices[1] = &b;
+    cell.vertices[2] = &c;
+    cell.ComputeArea();
+    cell.phase = 2;
+    cell.material = 1;
+    // The integral of x^i y^j over the triangle, from the 7-point rule's degree 5, checked
+    // against the 1-point rule's exact area for degree 0.
+    auto integrate = [&](int count, int px, int py) {
+        GaussPoint pts[7];
+        const int n = cell.GaussPoints(9, count, pts);
+        double s = 0.0;
+        for (int i = 0; i < n; ++i) s += pts[i].weight * std::pow(pts[i].x, px) * std::pow(pts[i].y, py);
+        return s;
+    };
+    EXPECT_NEAR(integrate(1, 0, 0), cell.area, 1e-14);
+    const struct { int count, degree; } rules[] = {{1, 1}, {3, 2}, {4, 3}, {6, 4}, {7, 5}};
+    for (const auto& r : rules)
+        for (int px = 0; px <= r.degree; ++px)
+            for (int py = 0; px + py <= r.degree; ++py) {
+                const double exact = integrate(7, px, py);
+                EXPECT_NEAR(integrate(r.count, px, py), exact, 1e-12 * std::fabs(exact))
+                    << r.count << " points, x^" << px << " y^" << py;
+            }
+    GaussPoint pts[3];
+    for (int count : {0, 8, -1}) EXPECT_EQ(cell.GaussPoints(0, count, pts), 3);
+    EXPECT_EQ(pts[0].phase, 2);
+    EXPECT_EQ(pts[0].material, 1);
+
+    GaussPoint two[2];
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cell.GaussPoints(4, 2, two), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: 2 gauss points not available\n");
+    EXPECT_EQ(two[1].x, 1.0);
+    EXPECT_EQ(two[1].weight, 0.0);
+    EXPECT_EQ(two[1].cell, 4);
+}
+
+TEST(BlockAnalysis, ElementStiffnessOfTheUnitRightTriangle) {
+    Node a = At(0, 0, 0), b = At(1, 0, 1), c = At(0, 1, 2);
+    Cell cell;
+    cell.vertices[0] = &a;
+    cell.vertices[1] = &b;
+    cell.vertices[2] = &c;
+    EXPECT_EQ(cell.ComputeArea(), 0.5);
+    double nx[3], ny[3];
+    cell.ShapeDerivatives(nx, ny);
+    EXPECT_EQ(nx[0], -1.0);
+    EXPECT_EQ(nx[1], 1.0);
+    EXPECT_EQ(nx[2], 0.0);
+    EXPECT_EQ(ny[0], -1.0);
+    EXPECT_EQ(ny[1], 0.0);
+    EXPECT_EQ(ny[2], 1.0);
+
+    Matrix d(3, 3);
+    d[0][0] = d[1][1] = d[2][2] = 1.0;
+    Matrix ke;
+    int numbers[3];
+    cell.ElementStiffness(d, numbers, ke);
+    EXPECT_EQ(numbers[2], 2);
+    // A B^T B: symmetric, rigid motions in its null space.
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) EXPECT_EQ(ke[i][j], ke[j][i]);
+    EXPECT_EQ(ke[0][0], 0.5 * (1.0 + 1.0));
+    const double rigid[3][6] = {{1, 0, 1, 0, 1, 0}, {0, 1, 0, 1, 0, 1}, {0, 0, 0, 1, -1, 0}};
+    for (const auto& u : rigid)
+        for (int i = 0; i < 6; ++i) {
+            double s = 0.0;
+            for (int j = 0; j < 6; ++j) s += ke[i][j] * u[j];
+            EXPECT_NEAR(s, 0.0, 1e-15);
+        }
+    // A uniform stretch gives its strain and D times it.
+    b.ux = 0.2;
+    cell.CellStrainStress(d);
+    EXPECT_EQ(cell.exx, 0.2);
+    EXPECT_EQ(cell.eyy, 0.0);
+    EXPECT_EQ(cell.gxy, 0.0);
+    EXPECT_EQ(cell.sxx, 0.2);
+    EXPECT_NEAR(cell.CellEnergy(), 0.02, 1e-17);
+}
+
+TEST(BlockAnalysis, ProfileEliminationAndNodalAverages) {
+    ScopedTempDir dir;
+    PreparedBlock p;
+    // Node 5 (the centre) prescribed in x with 0.5; the corners fixed so the system solves.
+    const std::string conditions =
+        "0\n0\n4\n5 0.0 0.0 1 0.5\n1 0.0 0.0 3 0.0 0.0\n3 0.0 0.0 3 0.0 0.0\n7 0.0 0.0 3 0.0 0.0\n0\n";
+    ASSERT_TRUE(p.Load(GridMesh(2, 2), ElasticAnalysis(conditions)));
+    BlockAnalysis& b = p.block;
+    b.ExtractBlock();
+    b.NodeBoundingBox();
+    b.RenumberNodes();
+    b.BuildGlobalToLocal();
+    b.ComputeProfile();
+    // The first node in the numbering shares cells only with later nodes.
+    EXPECT_EQ(b.ProfileMinNode[0], 0);
+    for (int k = 0; k < b.NodeCount; ++k) EXPECT_LE(b.ProfileMinNode[static_cast<std::size_t>(k)], k);
+    b.AllocateSkyline();
+    b.AssembleLoads();
+    b.AssembleStiffness();
+    const Node* centre = &p.model.Nodes[4];
+    const int f = b.EquationOf(centre);
+    const double kxy = b.ProfileEntry(f, f + 1);
+    ASSERT_NE(kxy, 0.0);  // the centre couples its own x and y
+    b.ApplyDisplacementConditions();
+    EXPECT_DOUBLE_EQ(b.Force[static_cast<std::size_t>(f + 1)], -0.5 * kxy);
+    EXPECT_EQ(b.ProfileEntry(f, f), 1.0);
+    EXPECT_EQ(b.ProfileEntry(f, f + 1), 0.0);
+    EXPECT_EQ(b.Force[static_cast<std::size_t>(f)], 0.5);
+    // A corner prescribed in both directions has both rows and columns cleared.
+    const int g = b.EquationOf(&p.model.Nodes[0]);
+    for (int e = 0; e < b.EquationCount; ++e)
+        if (e != g && e != g + 1 && std::abs(e / 2 - g / 2) <= b.NodeCount) {
+            const int lo = std::min(e, g) / 2, hi = std::max(e, g) / 2;
+            if (b.ProfileMinNode[static_cast<std::size_t>(hi)] <= lo) {
+                EXPECT_EQ(b.ProfileEntry(e, g), 0.0);
+                EXPECT_EQ(b.ProfileEntry(e, g + 1), 0.0);
+            }
+        }
+    ASSERT_TRUE(b.Solve());
+    EXPECT_EQ(centre->ux, 0.5);
+
+    // Area-weighted averaging: give the centre's six cells stresses by their area.
+    for (Cell& c : p.model.Cells) c.sxx = 0.0;
+    const Cell& first = p.model.Cells[0];
+    ASSERT_NEAR(first.area, 0.5, 1e-15);
+    p.model.Cells[0].sxx = 10.0;  // the other five cells of the centre stay at 0
+    b.AverageNodalStresses();
+    EXPECT_NEAR(centre->sxx, 10.0 / 6.0, 1e-14);
+    b.AverageNodalStresses();
+    EXPECT_NEAR(centre->sxx, 10.0 / 6.0, 1e-14);
+}
