@@ -124,9 +124,10 @@ void BlockAnalysis::ApplyDisplacementConditions() {
             f[static_cast<std::size_t>(row)] -= value * kv;
             kv = 0.0;
         };
-        // Rows of earlier nodes in the node's columns.
-        for (int m = p; m < k; ++m) {
-            const int r = 2 * m;
+        // Couplings with another node: rows of earlier nodes in this node's columns, or
+        // this node's rows in the columns of later nodes.
+        auto eliminateCouplings = [&](int other) {
+            const int r = 2 * other;
             if (px) {
                 eliminate(fx, rec.ux, r);
                 eliminate(fx, rec.ux, r + 1);
@@ -135,20 +136,11 @@ void BlockAnalysis::ApplyDisplacementConditions() {
                 eliminate(fy, rec.uy, r);
                 eliminate(fy, rec.uy, r + 1);
             }
-        }
-        // Columns of later nodes whose profile reaches the node.
-        for (int g = k + 1; g < NodeCount; ++g) {
-            if (ProfileMinNode[static_cast<std::size_t>(g)] > k) continue;
-            const int t = 2 * g;
-            if (px) {
-                eliminate(fx, rec.ux, t);
-                eliminate(fx, rec.ux, t + 1);
-            }
-            if (py) {
-                eliminate(fy, rec.uy, t);
-                eliminate(fy, rec.uy, t + 1);
-            }
-        }
+        };
+        for (int m = p; m < k; ++m) eliminateCouplings(m);
+        // Later nodes reach this node's equations only when their profile starts at or above it.
+        for (int g = k + 1; g < NodeCount; ++g)
+            if (ProfileMinNode[static_cast<std::size_t>(g)] <= k) eliminateCouplings(g);
         // The node's own pair.
         double& kxy = ProfileEntry(fx, fy);
         if (px && !py) f[static_cast<std::size_t>(fy)] -= rec.ux * kxy;

@@ -11,14 +11,6 @@ using namespace quarn_test;
 
 namespace {
 
-Node At(double x, double y, int number = 0) {
-    Node n;
-    n.x = x;
-    n.y = y;
-    n.number = number;
-    return n;
-}
-
 // A model read from text and set up, with its block extracted and numbered.
 struct PreparedBlock {
     AnalysisModel model;
@@ -98,7 +90,7 @@ TEST(BlockAnalysis, EqualDistancesKeepTheHeapSortOrder) {
 }
 
 TEST(BlockAnalysis, TriangleGaussRulesIntegrateToTheirDegree) {
-    Node a = At(1, 1), b = At(4, 2), c = At(2, 5);
+    Node a = NodeAt(1, 1), b = NodeAt(4, 2), c = NodeAt(2, 5);
     Cell cell;
     cell.vertices[0] = &a;
     cell.vertices[1] = &b;
@@ -139,7 +131,7 @@ TEST(BlockAnalysis, TriangleGaussRulesIntegrateToTheirDegree) {
 }
 
 TEST(BlockAnalysis, ElementStiffnessOfTheUnitRightTriangle) {
-    Node a = At(0, 0, 0), b = At(1, 0, 1), c = At(0, 1, 2);
+    Node a = NodeAt(0, 0, 0), b = NodeAt(1, 0, 1), c = NodeAt(0, 1, 2);
     Cell cell;
     cell.vertices[0] = &a;
     cell.vertices[1] = &b;

@@ -12,6 +12,15 @@
 
 namespace quarn_test {
 
+// A free-standing node at (x, y).
+inline quarn::Node NodeAt(double x, double y, int number = 0) {
+    quarn::Node n;
+    n.x = x;
+    n.y = y;
+    n.number = number;
+    return n;
+}
+
 // An nx x ny grid of unit squares, nodes numbered row by row from 1, two counter-clockwise
 // triangles per square, one counter-clockwise boundary loop. `tail` follows the cells
 // (block count and what comes after it).

@@ -11,20 +11,12 @@
 #include "DistributedLoad.h"
 #include "GaussPoint.h"
 #include "Node.h"
+#include "ModelFixtures.h"
 #include "TestSupport.h"
 
 using namespace quarn;
 using namespace quarn_test;
 
-namespace {
-Node At(double x, double y, int number = 0) {
-    Node n;
-    n.x = x;
-    n.y = y;
-    n.number = number;
-    return n;
-}
-}  // namespace
 
 TEST(Records, PrincipalStressAngleFollowsTheSignedShearTest) {
     struct Case { double sxx, syy, sxy, s1, s2, angle; };
@@ -67,7 +59,7 @@ TEST(Records, PrincipalStressAngleFollowsTheSignedShearTest) {
 }
 
 TEST(Records, CellAreaIsSignedByOrientation) {
-    Node a = At(0, 0), b = At(2, 0), c = At(0, 1);
+    Node a = NodeAt(0, 0), b = NodeAt(2, 0), c = NodeAt(0, 1);
     Cell cell;
     cell.vertices[0] = &a;
     cell.vertices[1] = &b;
@@ -79,7 +71,7 @@ TEST(Records, CellAreaIsSignedByOrientation) {
 }
 
 TEST(Records, SegmentGaussRulesIntegratePolynomialsExactly) {
-    Node s = At(1, 1), e = At(4, 5);  // length 5
+    Node s = NodeAt(1, 1), e = NodeAt(4, 5);  // length 5
     Segment seg(&s, &e);
     double x[8], y[8], w[8];
     EXPECT_EQ(seg.GaussPoints(0, x, y, w), 0);
@@ -100,7 +92,7 @@ TEST(Records, SegmentGaussRulesIntegratePolynomialsExactly) {
 }
 
 TEST(Records, LinearInterpolationStaysInsideTheSegmentBox) {
-    Node s = At(0, 2), e = At(4, 2);  // horizontal
+    Node s = NodeAt(0, 2), e = NodeAt(4, 2);  // horizontal
     DistributedLoad load(&s, &e);
     load.SetEndValues(1.0, -2.0, 5.0, 2.0);
     double vx = 99.0, vy = 99.0;
@@ -184,7 +176,7 @@ TEST(Records, CornerAnglesOfSquareLShapeAndStraightRun) {
         {-1, 0, 1, 0, pi, 0},          // straight run
     };
     for (const Case& c : cases) {
-        Node k = At(0, 0), p = At(c.px, c.py), n = At(c.nx, c.ny);
+        Node k = NodeAt(0, 0), p = NodeAt(c.px, c.py), n = NodeAt(c.nx, c.ny);
         BoundaryNode b;
         b.node = &k;
         b.previous = &p;
