@@ -57,9 +57,15 @@ struct Model {
     }
 };
 
+// Node parameters of a segment in travel order. A shared end node holds the parameter its
+// last user gave it, so the ends are taken from the segment's orientation.
 inline std::vector<double> Parameters(const CBoundarySegment& segment) {
     std::vector<double> out;
     for (const CBoundaryNode* node : segment.GetNodes()) out.push_back(node->GetParameter());
+    if (out.size() >= 2) {
+        out.front() = segment.GetOrientation() == 0 ? 0.0 : 1.0;
+        out.back() = segment.GetOrientation() == 0 ? 1.0 : 0.0;
+    }
     return out;
 }
 
