@@ -54,40 +54,35 @@ double CArcSegment::DefaultSpacing() const {
     return steps <= 6 ? length * 0.16666666666666666 : length / steps;
 }
 
-bool CArcSegment::GetStartPoint(double& x, double& y) const {
+bool CArcSegment::EndPoint(bool atStart, double& x, double& y) const {
     const CEntity* entity = GetEntity();
     if (!entity) return false;
-    if (GetOrientation() == 0)
+    if (atStart)
         entity->GetArcStart(x, y);
     else
         entity->GetArcEnd(x, y);
     return true;
+}
+
+bool CArcSegment::GetStartPoint(double& x, double& y) const {
+    return EndPoint(GetOrientation() == 0, x, y);
 }
 
 bool CArcSegment::GetEndPoint(double& x, double& y) const {
-    const CEntity* entity = GetEntity();
-    if (!entity) return false;
-    if (GetOrientation() == 0)
-        entity->GetArcEnd(x, y);
-    else
-        entity->GetArcStart(x, y);
-    return true;
+    return EndPoint(GetOrientation() != 0, x, y);
 }
 
-double CArcSegment::GetStartAngle() const {
+double CArcSegment::Tangent(bool atStart) const {
     const CEntity* entity = GetEntity();
     if (!entity) return 0.0;
     double cx, cy, r, a1, a2;
     ColorRef color;
     entity->GetArc(cx, cy, r, a1, a2, color);
-    return ClampTurn(GetOrientation() == 0 ? a1 + kHalfPi : a2 - kHalfPi);
+    // Counter-clockwise the tangent leads the radius by a quarter turn, clockwise it trails.
+    const double radius = atStart ? a1 : a2;
+    return ClampTurn(GetOrientation() == 0 ? radius + kHalfPi : radius - kHalfPi);
 }
 
-double CArcSegment::GetEndAngle() const {
-    const CEntity* entity = GetEntity();
-    if (!entity) return 0.0;
-    double cx, cy, r, a1, a2;
-    ColorRef color;
-    entity->GetArc(cx, cy, r, a1, a2, color);
-    return ClampTurn(GetOrientation() == 0 ? a2 + kHalfPi : a1 - kHalfPi);
-}
+double CArcSegment::GetStartAngle() const { return Tangent(GetOrientation() == 0); }
+
+double CArcSegment::GetEndAngle() const { return Tangent(GetOrientation() != 0); }

@@ -14,4 +14,10 @@ public:
     bool GetEndPoint(double& x, double& y) const override;
     double GetStartAngle() const override;
     double GetEndAngle() const override;
+
+private:
+    // The point at the entity's start angle, or at its end angle.
+    bool EndPoint(bool atStart, double& x, double& y) const;
+    // Travel direction where the loop passes the entity's start angle, or its end angle.
+    double Tangent(bool atStart) const;
 };

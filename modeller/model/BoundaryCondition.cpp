@@ -16,3 +16,20 @@ void CBoundaryCondition::EntityPointAt(double t, double& x, double& y, double& a
 }
 
 int CBoundaryCondition::EntityIndex() const { return entity_ ? entity_->GetIndex() : -1; }
+
+void CBoundaryCondition::SpreadSymbols(
+    double t0, double t1, double countScale,
+    const std::function<RenderVertex(double, double, double)>& symbol,
+    const std::function<void(const RenderVertex&, const RenderVertex&)>& join) const {
+    if (!entity_) return;
+    const int count = entity_->ArrowCount(t0, t1, countScale);
+    RenderVertex previous;
+    for (int i = 0; i < count; ++i) {
+        const double t = entity_->InterpolateParameter(t0, t1, static_cast<double>(i) / (count - 1));
+        double x, y, angle;
+        EntityPointAt(t, x, y, angle);
+        const RenderVertex here = symbol(x, y, angle);
+        if (i > 0) join(previous, here);
+        previous = here;
+    }
+}

@@ -2,9 +2,11 @@
 // parameters of the entity. The entity owns its conditions.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ConditionRecord.h"
+#include "Renderer.h"
 
 class CEntity;
 class ConditionEditor;
@@ -49,6 +51,13 @@ protected:
     // Point and entity angle at a parameter; (0, 0, 0) when the entity gives none.
     void EntityPointAt(double t, double& x, double& y, double& angle) const;
     int EntityIndex() const;
+    // The row of symbols of a distributed condition: ArrowCount (t0, t1, countScale) symbols,
+    // the i-th at the parameter i / (count - 1) of the span. symbol (x, y, entity angle) makes
+    // one and returns the point by which it is joined to the previous one; join (previous,
+    // this) runs from the second symbol on.
+    void SpreadSymbols(double t0, double t1, double countScale,
+                       const std::function<RenderVertex(double, double, double)>& symbol,
+                       const std::function<void(const RenderVertex&, const RenderVertex&)>& join) const;
 
 private:
     int highlighted_ = 0;

@@ -52,7 +52,10 @@ GeoPoint PositionOf(const CNode* node) {
 CBoundarySegment::~CBoundarySegment() {
     ReleaseNodes();
     // The entity may meanwhile belong to another boundary's segment; that link stays.
-    if (entity_ && entity_->GetSegment() == this) entity_->SetSegment(nullptr);
+    if (entity_) {
+        if (entity_->GetSegment() == this) entity_->SetSegment(nullptr);
+        entity_->RemoveReferringSegment(this);
+    }
 }
 
 void CBoundarySegment::SetOwner(CBoundary* owner, CEntity* entity) {
@@ -61,9 +64,15 @@ void CBoundarySegment::SetOwner(CBoundary* owner, CEntity* entity) {
 }
 
 void CBoundarySegment::SetEntity(CEntity* entity) {
-    if (entity_ && entity_ != entity && entity_->GetSegment() == this) entity_->SetSegment(nullptr);
+    if (entity_ && entity_ != entity) {
+        if (entity_->GetSegment() == this) entity_->SetSegment(nullptr);
+        entity_->RemoveReferringSegment(this);
+    }
     entity_ = entity;
-    if (entity_) entity_->SetSegment(this);
+    if (entity_) {
+        entity_->SetSegment(this);
+        entity_->AddReferringSegment(this);
+    }
 }
 
 double CBoundarySegment::GetLength() const { return entity_ ? entity_->Length() : 0.0; }

@@ -57,7 +57,7 @@ public:
     double GetLength() const;
     void DetachEntity();
     void AttachEntity();
-    // Called by an entity that is being destroyed.
+    // Called by the entity when it is destroyed.
     void ForgetEntity() { entity_ = nullptr; }
 
     // User weights on the end nodes, in travel order.

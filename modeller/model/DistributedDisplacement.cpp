@@ -5,7 +5,6 @@
 #include "ConditionEditor.h"
 #include "ConditionSymbols.h"
 #include "Entity.h"
-#include "Renderer.h"
 #include "TextFormat.h"
 #include "TokenReader.h"
 
@@ -20,40 +19,33 @@ int CDistributedDisplacement::SetFlags(int bits) {
 int CDistributedDisplacement::GetFlags() const { return oppositeSide_ == 1 ? 1 : 0; }
 
 void CDistributedDisplacement::Draw(Renderer& renderer, double scale) const {
-    const CEntity* entity = GetEntity();
-    if (!entity) return;
+    if (!GetEntity()) return;
     SetDrawColor(renderer);
-    const int count = entity->ArrowCount(t0_, t1_, scale);
     double g = std::min(scale, 1.5);
     if (oppositeSide_) g = -g;
-    double previousX = 0.0, previousY = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const double t = entity->InterpolateParameter(t0_, t1_, static_cast<double>(i) / (count - 1));
-        double x, y, phi;
-        EntityPointAt(t, x, y, phi);
-        double midX, midY;
-        DrawDisplacementSymbol(renderer, scale * x, scale * y, phi, g, direction_, midX, midY);
-        if (i > 0) renderer.DrawLine({previousX, previousY, 0.0}, {midX, midY, 0.0});
-        previousX = midX;
-        previousY = midY;
-    }
+    SpreadSymbols(
+        t0_, t1_, scale,
+        [&](double x, double y, double phi) {
+            RenderVertex middle;
+            DrawDisplacementSymbol(renderer, scale * x, scale * y, phi, g, direction_, middle.x,
+                                   middle.y);
+            return middle;
+        },
+        [&](const RenderVertex& from, const RenderVertex& to) { renderer.DrawLine(from, to); });
 }
 
 void CDistributedDisplacement::ExportFig(std::string& out, double scale) const {
-    const CEntity* entity = GetEntity();
-    if (!entity) return;
-    const int count = entity->ArrowCount(t0_, t1_, 1.0);
-    double previousX = 0.0, previousY = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const double t = entity->InterpolateParameter(t0_, t1_, static_cast<double>(i) / (count - 1));
-        double x, y, phi;
-        EntityPointAt(t, x, y, phi);
-        double midX, midY;
-        FigDisplacementSymbol(out, x, y, phi, oppositeSide_, direction_ == 2, scale, midX, midY);
-        if (i > 0) FigDashedLink(out, previousX, previousY, midX, midY, scale);
-        previousX = midX;
-        previousY = midY;
-    }
+    SpreadSymbols(
+        t0_, t1_, 1.0,
+        [&](double x, double y, double phi) {
+            RenderVertex middle;
+            FigDisplacementSymbol(out, x, y, phi, oppositeSide_, direction_ == 2, scale, middle.x,
+                                  middle.y);
+            return middle;
+        },
+        [&](const RenderVertex& from, const RenderVertex& to) {
+            FigDashedLink(out, from.x, from.y, to.x, to.y, scale);
+        });
 }
 
 void CDistributedDisplacement::WriteProject(std::string& out) const {

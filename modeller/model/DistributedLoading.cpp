@@ -5,7 +5,6 @@
 #include "ConditionEditor.h"
 #include "ConditionSymbols.h"
 #include "Entity.h"
-#include "Renderer.h"
 #include "TextFormat.h"
 #include "TokenReader.h"
 
@@ -28,40 +27,31 @@ double CDistributedLoading::AngleAt(double phi) const {
 }
 
 void CDistributedLoading::Draw(Renderer& renderer, double scale) const {
-    const CEntity* entity = GetEntity();
-    if (!entity) return;
+    if (!GetEntity()) return;
     SetDrawColor(renderer);
-    const int count = entity->ArrowCount(t0_, t1_, scale);
     const double g = std::min(scale, 2.0);
-    double previousX = 0.0, previousY = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const double t = entity->InterpolateParameter(t0_, t1_, static_cast<double>(i) / (count - 1));
-        double x, y, phi;
-        EntityPointAt(t, x, y, phi);
-        double tailX, tailY;
-        DrawForceArrow(renderer, scale * x, scale * y, AngleAt(phi), g, reversed_ == 1,
-                       oppositeSide_ != 0, tailX, tailY);
-        if (i > 0) renderer.DrawLine({previousX, previousY, 0.0}, {tailX, tailY, 0.0});
-        previousX = tailX;
-        previousY = tailY;
-    }
+    SpreadSymbols(
+        t0_, t1_, scale,
+        [&](double x, double y, double phi) {
+            RenderVertex tail;
+            DrawForceArrow(renderer, scale * x, scale * y, AngleAt(phi), g, reversed_ == 1,
+                           oppositeSide_ != 0, tail.x, tail.y);
+            return tail;
+        },
+        [&](const RenderVertex& from, const RenderVertex& to) { renderer.DrawLine(from, to); });
 }
 
 void CDistributedLoading::ExportFig(std::string& out, double scale) const {
-    const CEntity* entity = GetEntity();
-    if (!entity) return;
-    const int count = entity->ArrowCount(t0_, t1_, 1.0);
-    double previousX = 0.0, previousY = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const double t = entity->InterpolateParameter(t0_, t1_, static_cast<double>(i) / (count - 1));
-        double x, y, phi;
-        EntityPointAt(t, x, y, phi);
-        double tipX, tipY;
-        FigForceArrow(out, x, y, AngleAt(phi), reversed_, oppositeSide_, scale, tipX, tipY);
-        if (i > 0) FigDashedLink(out, previousX, previousY, tipX, tipY, scale);
-        previousX = tipX;
-        previousY = tipY;
-    }
+    SpreadSymbols(
+        t0_, t1_, 1.0,
+        [&](double x, double y, double phi) {
+            RenderVertex tip;
+            FigForceArrow(out, x, y, AngleAt(phi), reversed_, oppositeSide_, scale, tip.x, tip.y);
+            return tip;
+        },
+        [&](const RenderVertex& from, const RenderVertex& to) {
+            FigDashedLink(out, from.x, from.y, to.x, to.y, scale);
+        });
 }
 
 void CDistributedLoading::WriteProject(std::string& out) const {

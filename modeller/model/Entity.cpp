@@ -48,7 +48,7 @@ CEntity::CEntity(const std::string& type, double firstX, double firstY, double s
 }
 
 CEntity::~CEntity() {
-    if (segment_) segment_->ForgetEntity();
+    for (CBoundarySegment* segment : referringSegments_) segment->ForgetEntity();
     // A condition attached more than once is still deleted once.
     std::vector<CBoundaryCondition*> owned = conditions_;
     std::sort(owned.begin(), owned.end());
@@ -130,6 +130,18 @@ void CEntity::GetArcStart(double& x, double& y) const {
 void CEntity::GetArcEnd(double& x, double& y) const {
     x = x1_ + radius_ * std::cos(y2_);
     y = y1_ + radius_ * std::sin(y2_);
+}
+
+void CEntity::AddReferringSegment(CBoundarySegment* segment) {
+    if (std::find(referringSegments_.begin(), referringSegments_.end(), segment) ==
+        referringSegments_.end())
+        referringSegments_.push_back(segment);
+}
+
+void CEntity::RemoveReferringSegment(CBoundarySegment* segment) {
+    referringSegments_.erase(
+        std::remove(referringSegments_.begin(), referringSegments_.end(), segment),
+        referringSegments_.end());
 }
 
 void CEntity::SetDefaultWeights(double startWeight, double endWeight) {

@@ -49,6 +49,10 @@ public:
 
     void SetSegment(CBoundarySegment* segment) { segment_ = segment; }
     CBoundarySegment* GetSegment() const { return segment_; }
+    // Every segment that refers to this entity, linked or not (a boundary taken out by undo
+    // still refers to it); they are told when the entity goes.
+    void AddReferringSegment(CBoundarySegment* segment);
+    void RemoveReferringSegment(CBoundarySegment* segment);
     // Position in the document's entity list, stamped just before the project file is written.
     void SetIndex(int index) { index_ = index; }
     int GetIndex() const { return index_; }
@@ -122,6 +126,7 @@ private:
     double startWeight_ = -1.0;
     double endWeight_ = -1.0;
     CBoundarySegment* segment_ = nullptr;
+    std::vector<CBoundarySegment*> referringSegments_;
     int highlight_ = 0;
     std::vector<CBoundaryCondition*> conditions_;
     std::unique_ptr<CBoundaryCondition> pending_;

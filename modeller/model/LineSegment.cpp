@@ -21,26 +21,23 @@ double CLineSegment::AreaTerm(double& originX, double& originY, double& vectorX,
 
 double CLineSegment::DefaultSpacing() const { return LoopSpacing(); }
 
-bool CLineSegment::GetStartPoint(double& x, double& y) const {
+bool CLineSegment::EndPoint(bool first, double& x, double& y) const {
     const CEntity* entity = GetEntity();
     if (!entity) return false;
     double x1, y1, x2, y2;
     ColorRef color;
     entity->GetLine(x1, y1, x2, y2, color);
-    x = GetOrientation() == 0 ? x1 : x2;
-    y = GetOrientation() == 0 ? y1 : y2;
+    x = first ? x1 : x2;
+    y = first ? y1 : y2;
     return true;
 }
 
+bool CLineSegment::GetStartPoint(double& x, double& y) const {
+    return EndPoint(GetOrientation() == 0, x, y);
+}
+
 bool CLineSegment::GetEndPoint(double& x, double& y) const {
-    const CEntity* entity = GetEntity();
-    if (!entity) return false;
-    double x1, y1, x2, y2;
-    ColorRef color;
-    entity->GetLine(x1, y1, x2, y2, color);
-    x = GetOrientation() == 0 ? x2 : x1;
-    y = GetOrientation() == 0 ? y2 : y1;
-    return true;
+    return EndPoint(GetOrientation() != 0, x, y);
 }
 
 double CLineSegment::GetStartAngle() const {

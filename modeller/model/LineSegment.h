@@ -12,4 +12,8 @@ public:
     bool GetEndPoint(double& x, double& y) const override;
     double GetStartAngle() const override;
     double GetEndAngle() const override;
+
+private:
+    // The entity's first point when the loop meets it first, else its second.
+    bool EndPoint(bool first, double& x, double& y) const;
 };

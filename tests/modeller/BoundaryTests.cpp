@@ -270,3 +270,61 @@ TEST(Boundary, EntityDestroyedBeforeItsBoundary) {
     loop->DiscretizeBoundary();  // the entity-less segment keeps its ends
     EXPECT_EQ(loop->GetSegment(0)->GetNodes().size(), 2u);
 }
+
+TEST(Boundary, SegmentEndsAndTravelDirections) {
+    Model model;
+    CEntity* line = model.Line(0, 0, -2, 0);
+    CEntity* arc = model.Arc(0, 0, 1, 0.0, kTruePi / 2);
+    CEntity* circle = model.Circle(3, 0, 1);
+    struct Case {
+        const char* what;
+        CEntity* entity;
+        int orientation;
+        double start[2], end[2];
+        double startDirection[2], endDirection[2];  // unit travel vectors
+    } cases[] = {
+        {"line", line, 0, {0, 0}, {-2, 0}, {-1, 0}, {-1, 0}},
+        {"line backwards", line, 1, {-2, 0}, {0, 0}, {1, 0}, {1, 0}},
+        {"arc", arc, 0, {1, 0}, {0, 1}, {0, 1}, {-1, 0}},
+        {"arc backwards", arc, 1, {0, 1}, {1, 0}, {1, 0}, {0, -1}},
+        {"circle", circle, 0, {4, 0}, {4, 0}, {0, 1}, {0, 1}},
+        {"circle backwards", circle, 1, {4, 0}, {4, 0}, {0, -1}, {0, -1}},
+    };
+    for (const Case& c : cases) {
+        CBoundary* loop = model.Loop({c.entity}, {c.orientation});
+        const CBoundarySegment& segment = *loop->GetSegment(0);
+        double x, y;
+        ASSERT_TRUE(segment.GetStartPoint(x, y));
+        EXPECT_NEAR(x, c.start[0], 1e-9) << c.what;
+        EXPECT_NEAR(y, c.start[1], 1e-9) << c.what;
+        ASSERT_TRUE(segment.GetEndPoint(x, y));
+        EXPECT_NEAR(x, c.end[0], 1e-9) << c.what;
+        EXPECT_NEAR(y, c.end[1], 1e-9) << c.what;
+        for (double angle : {segment.GetStartAngle(), segment.GetEndAngle()}) {
+            EXPECT_GE(angle, 0.0) << c.what;
+            EXPECT_LE(angle, kTwoPi) << c.what;
+        }
+        EXPECT_NEAR(std::cos(segment.GetStartAngle()), c.startDirection[0], 1e-9) << c.what;
+        EXPECT_NEAR(std::sin(segment.GetStartAngle()), c.startDirection[1], 1e-9) << c.what;
+        EXPECT_NEAR(std::cos(segment.GetEndAngle()), c.endDirection[0], 1e-9) << c.what;
+        EXPECT_NEAR(std::sin(segment.GetEndAngle()), c.endDirection[1], 1e-9) << c.what;
+        model.boundaries.pop_back();
+    }
+}
+
+TEST(Boundary, EntityDeletedWhileAnUndoneBoundaryStillRefersToIt) {
+    // Chain a loop, take it back, chain the same entities again, then delete an entity with
+    // its current loop before the taken-back loop is thrown away.
+    Model model;
+    const auto sides = model.Polygon({{0, 0}, {1, 0}, {1, 1}});
+    CBoundary* undone = model.Loop(sides);
+    undone->LinkSegments();
+    undone->DetachEntities();
+    model.Loop(sides)->LinkSegments();
+    model.boundaries.back().reset();
+    model.entities.front().reset();
+    EXPECT_EQ(undone->GetEntity(0), nullptr);
+    EXPECT_EQ(undone->GetEntity(1), sides[1]);
+    model.boundaries.front().reset();
+    EXPECT_EQ(sides[1]->GetSegment(), nullptr);
+}

@@ -177,3 +177,18 @@ TEST(BackgroundCell, NodeDestroyedFirstLeavesNoDanglingVertex) {
     cell.ExportFig(fig, 20.0);
     EXPECT_EQ(fig, "2 1 0 1 1 0 100 1 -1 6.40 0 0 12 0 0 2\n        20 0 0 -19\n");
 }
+
+TEST(Node, FigureCircles) {
+    CBoundaryNode node(0.5, 0.25, 0.0);
+    std::string fig;
+    node.ExportFig(fig, 20.0);
+    EXPECT_EQ(fig, "1 1 0 1 1 1 100 1 20 1.00 1 0.0 10 -4 32 32 -21 -36 42 27\n");
+    CNode plain(1, 1);
+    fig.clear();
+    plain.ExportFig(fig, 20.0);
+    EXPECT_EQ(fig, "");
+    // Coordinates are cut toward zero after adding one half: -0.1 becomes -1, not -2.
+    CBoundaryNode left(-0.1, 0.0, 0.0);
+    left.ExportFig(fig, 20.0);
+    EXPECT_EQ(fig.substr(32, 5), "-1 0 ");
+}
