@@ -80,6 +80,55 @@ public:
 
     void Release();
 
+    // --- shape functions: weights, moving least squares, point interpolation -------------
+    // Every routine takes a support list of block-local node numbers and fills one value
+    // (and x and y derivative) per support node in list order. The routines returning int
+    // give 1 on success and 0 on failure, after printing why and zeroing their outputs.
+    // Polynomial basis, in the fixed order of degree and balance; m <= kMaxBasisTerms terms
+    // are tabulated, further outputs are zero.
+    static constexpr int kMaxBasisTerms = 50;
+    static void PolynomialBasis(double x, double y, int m, double* out);
+    static void PolynomialBasisDx(double x, double y, int m, double* out);
+    static void PolynomialBasisDy(double x, double y, int m, double* out);
+    // Cubic-spline weights of the support nodes at (x, y), the distance scaled by each
+    // node's own radius; the scaled form reaches nodes beyond their radius (mesh candidate
+    // lists) through RadiusScale times the farthest distance. Irregular nodes measure their
+    // distance along their relay path.
+    void ComputeWeights(double x, double y, const int* nodes, int n, double* w, double* wx, double* wy);
+    void ComputeScaledWeights(double x, double y, const int* nodes, int n, double* w, double* wx, double* wy);
+    void ComputeWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx, double* wy);
+    void ComputeScaledWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx, double* wy);
+    // Moving least squares with m basis terms (the Linear forms: 1, x, y). MlsShapeAtPoint
+    // always takes the plain weights; the others choose by SearchMode.
+    int MlsShapeAtPoint(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
+    int MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m);
+    int MlsShapeAtNode(const Node& node, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
+    int MlsValuesAtNode(const Node& node, const int* nodes, int n, double* phi, int m);
+    int MlsLinearShapeAtPoint(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy);
+    int MlsLinearValuesAtPoint(double x, double y, const int* nodes, int n, double* phi);
+    int MlsLinearShapeAtNode(const Node& node, const int* nodes, int n, double* phi, double* phix, double* phiy);
+    int MlsLinearValuesAtNode(const Node& node, const int* nodes, int n, double* phi);
+    // Polynomial point interpolation. The node list is sorted by distance and may shrink:
+    // count returns how many leading entries stay valid (the rest are 0). Supports of more
+    // than kMaxBasisTerms nodes are refused.
+    int PimShape(double x, double y, int* nodes, int& count, double* phi, double* phix, double* phiy);
+    int PimValues(double x, double y, int* nodes, int& count, double* phi);
+    int PimShapeAtNode(const Node& node, int* nodes, int& count, double* phi, double* phix, double* phiy);
+    int PimValuesAtNode(const Node& node, int* nodes, int& count, double* phi);
+    // Solves phi^T W = e0 (and e1, e2 for the derivatives) for the n x n moment matrix W,
+    // dropping dependent nodes and monomials; W is not changed.
+    void InvertMatrix(const double* W, int* nodes, int n, double* phi, double* phix, double* phiy, int& count);
+    // Solves L^T z = rhs with the packed lower factor and writes z[i] to out[rowOrder[i]].
+    void BackSubstitute(const double* packed, const double* rhs, const int* rowOrder, int packedSize, int n,
+                        double* out);
+    // Radial point interpolation with the multiquadric basis alone.
+    int RpimShape(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy);
+    int RpimValues(double x, double y, const int* nodes, int n, double* phi);
+    int RpimShapeAtNode(const Node& node, const int* nodes, int n, double* phi, double* phix, double* phiy);
+    int RpimValuesAtNode(const Node& node, const int* nodes, int n, double* phi);
+    double Multiquadric(double r, double c) const;
+    // --- end of shape functions ----------------------------------------------------------
+
     // --- data -----------------------------------------------------------------------------
     int BlockIndex = 0;
     std::string Name;
@@ -126,6 +175,44 @@ public:
 
 private:
     int failedEquation_ = -1;
+
+    // --- shape functions: work storage and shared cores -----------------------------------
+    friend class MlsInterpolant;
+    // Work storage kept between calls so that an evaluation allocates nothing once the
+    // buffers have grown to the largest support; no result carries over from one call.
+    struct ShapeScratch {
+        // weights and the distances behind them
+        std::vector<double> w, wx, wy, dist, gradX, gradY;
+        std::vector<int> reached;
+        // moving least squares
+        std::vector<double> basis, a, ainv, ax, ay, ainvx, ainvy, product, inverseWork;
+        std::vector<double> p0, p0x, p0y, g, gx, gy;
+        // point interpolation
+        std::vector<double> moment, work, reduced[2], rhs, packed, solution, discardX, discardY;
+        std::vector<int> rowOrder, columnOrder, independentOrder, keepRow, keepColumn;
+        // radial point interpolation
+        std::vector<double> gram, radius, rbf, rbfx, rbfy;
+        std::vector<int> pivotRow, pivotColumn;
+    };
+    ShapeScratch shapeScratch_;
+    enum class WeightRule { kPlain, kBySearchMode };
+    // Distance d from a support node to (x, y), or to the node `at` when given. A straight
+    // distance comes with (gx, gy) = the offset of the point from the node; a relay distance
+    // with its gradient.
+    enum SupportReach { kUnreached = 0, kStraight = 1, kAlongRelay = 2 };
+    int SupportDistance(const Node& support, double x, double y, const Node* at, double& d, double& gx, double& gy);
+    void SupportWeights(double x, double y, const Node* at, const int* nodes, int n, double* w, double* wx,
+                        double* wy, bool scaled);
+    int MlsEvaluate(double x, double y, const Node* at, const int* nodes, int n, double* phi, double* phix,
+                    double* phiy, int m, WeightRule rule);
+    // MLS from given weights: the basis is taken at the nodes' offsets from (ox, oy) and at
+    // the point's. listWeights prints the weights after a singular moment matrix.
+    int MlsFromWeights(double x, double y, double ox, double oy, const int* nodes, int n, const double* w,
+                       const double* wx, const double* wy, double* phi, double* phix, double* phiy, int m,
+                       bool listWeights);
+    int PimEvaluate(double x, double y, int* nodes, int& count, double* phi, double* phix, double* phiy);
+    int RpimEvaluate(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy);
+    // --- end of shape functions ----------------------------------------------------------
 };
 
 }  // namespace quarn

@@ -1,0 +1,107 @@
+// Cubic-spline weights of support nodes, with the distance of an irregular node measured
+// along its relay path around the boundary.
+#include <cmath>
+
+#include "BlockAnalysis.h"
+#include "ShapeFunctions.h"
+
+namespace quarn {
+
+namespace {
+
+// Below this scaled distance a regular node sits on the evaluation point: the direction to
+// it is undefined and the spline is flat there anyway.
+constexpr double kCoincident = 1e-10;
+
+}  // namespace
+
+void CubicSplineWeight(double s, double& w, double& dw) {
+    if (s <= 0.5) {
+        w = 2.0 / 3.0 - 4.0 * s * s + 4.0 * s * s * s;
+        dw = 12.0 * s * s - 8.0 * s;
+    } else if (s <= 1.0) {
+        w = 4.0 / 3.0 - 4.0 * s + 4.0 * s * s - 4.0 / 3.0 * s * s * s;
+        dw = -4.0 + 8.0 * s - 4.0 * s * s;
+    } else {
+        w = 0.0;
+        dw = 0.0;
+    }
+}
+
+void StraightWeight(double dx, double dy, double length, double& w, double& wx, double& wy) {
+    const double r = std::sqrt(dx * dx + dy * dy);
+    const double s = r / length;
+    double dw;
+    CubicSplineWeight(s, w, dw);
+    if (s < kCoincident) {
+        wx = wy = 0.0;
+        return;
+    }
+    wx = dw * (dx / (r * length));
+    wy = dw * (dy / (r * length));
+}
+
+int BlockAnalysis::SupportDistance(const Node& support, double x, double y, const Node* at, double& d, double& gx,
+                                   double& gy) {
+    if (at) {
+        x = at->x;
+        y = at->y;
+    }
+    gx = x - support.x;
+    gy = y - support.y;
+    d = std::sqrt(gx * gx + gy * gy);
+    return kStraight;
+}
+
+void BlockAnalysis::SupportWeights(double x, double y, const Node* at, const int* nodes, int n, double* w, double* wx,
+                                   double* wy, bool scaled) {
+    ShapeScratch& s = shapeScratch_;
+    const std::size_t size = static_cast<std::size_t>(n);
+    s.dist.resize(size);
+    s.gradX.resize(size);
+    s.gradY.resize(size);
+    s.reached.resize(size);
+    // Distances first: the scaled weights need the farthest one before any weight.
+    double dmax = 0.0;
+    for (std::size_t k = 0; k < size; ++k) {
+        s.reached[k] = SupportDistance(*GetNode(nodes[k]), x, y, at, s.dist[k], s.gradX[k], s.gradY[k]);
+        if (s.reached[k] != kUnreached && s.dist[k] > dmax) dmax = s.dist[k];
+    }
+    const double far = RadiusScale * dmax;
+    for (std::size_t k = 0; k < size; ++k) {
+        w[k] = wx[k] = wy[k] = 0.0;
+        if (s.reached[k] == kUnreached) continue;
+        const double d = s.dist[k];
+        const double radius = GetNode(nodes[k])->radius;
+        const double length = (!scaled || d < radius) ? radius : far;
+        if (s.reached[k] == kStraight) {
+            StraightWeight(s.gradX[k], s.gradY[k], length, w[k], wx[k], wy[k]);
+            continue;
+        }
+        double dw;
+        CubicSplineWeight(d / length, w[k], dw);
+        wx[k] = dw * s.gradX[k] / length;
+        wy[k] = dw * s.gradY[k] / length;
+    }
+}
+
+void BlockAnalysis::ComputeWeights(double x, double y, const int* nodes, int n, double* w, double* wx, double* wy) {
+    SupportWeights(x, y, nullptr, nodes, n, w, wx, wy, false);
+}
+
+void BlockAnalysis::ComputeScaledWeights(double x, double y, const int* nodes, int n, double* w, double* wx,
+                                         double* wy) {
+    SupportWeights(x, y, nullptr, nodes, n, w, wx, wy, true);
+}
+
+void BlockAnalysis::ComputeWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx,
+                                         double* wy) {
+    SupportWeights(node.x, node.y, &node, nodes, n, w, wx, wy, false);
+}
+
+void BlockAnalysis::ComputeScaledWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx,
+                                               double* wy) {
+    SupportWeights(node.x, node.y, &node, nodes, n, w, wx, wy, true);
+}
+
+}  // namespace quarn
