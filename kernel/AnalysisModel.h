@@ -96,6 +96,20 @@ public:
     BoundaryNode* FindBoundaryNode(const Node* node);
     int NodeInPhase(const Node* node, int phase) const;
 
+    // --- mesh candidate lists of the support search -----------------------------------------
+    // Reads the binary twin of the mesh file; with SearchMode 0 it also builds the candidate
+    // lists. Throws InputError naming the file when it cannot be read or is not valid;
+    // returns 1, or 0 when a candidate list stayed below its minimum (reported).
+    int ReadBinaryMesh(const std::string& path);
+    // Per-cell candidates: the cell's three vertices.
+    void BuildCellVertexLists();
+    // Per-cell candidates grown ring of cells by ring to MinRingNodes nodes, per-node ones to
+    // MinNodes. A list whose connected mesh holds fewer nodes stops growing; 0 then (reported).
+    int BuildTriangleRings();
+    int BuildNodeRings();
+    // The other cell that has both nodes as vertices, or -1.
+    int NeighbourCellAcross(int a, int b, int cell) const;
+
     // --- settings and data --------------------------------------------------------------
     int ProblemType = 1;
     int ProblemOption = 0;
@@ -157,5 +171,9 @@ private:
     void ReadMaterials(TokenReader& in);
     void ReadPrescribedLines(TokenReader& in, std::vector<int>& counters);
 };
+
+// The smallest value other than `except` found in both ascending lists from positions i and
+// j on: 1 and the value, or 0 when there is none.
+int CommonElementExcept(const IndexList& a, const IndexList& b, int i, int j, int except, int& value);
 
 }  // namespace quarn

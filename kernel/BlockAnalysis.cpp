@@ -172,6 +172,11 @@ void BlockAnalysis::Release() {
     PenaltyConstraints.Clear();
     EliminatedConstraints.Clear();
     SegmentConstraints.Clear();
+    Buckets = {};
+    BucketCount = 0;
+    CornerNodes = {};
+    RelayRecords = {};
+    Curve.reset();
 }
 
 }  // namespace quarn

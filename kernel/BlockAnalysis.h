@@ -3,14 +3,20 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AnalysisModel.h"
+#include "Bucket.h"
 #include "KernelLists.h"
 #include "RingList.h"
 
 namespace quarn {
+
+class RelayCurve;
+class RelayPoint;
+class RelayPoints;
 
 class BlockAnalysis {
 public:
@@ -129,6 +135,83 @@ public:
     double Multiquadric(double r, double c) const;
     // --- end of shape functions ----------------------------------------------------------
 
+    // --- support domains, visibility near concave boundaries, relay points ---------------
+    // The support searches fill a caller's array with room for MaxNodes block-local node
+    // numbers (all MaxNodes entries cleared first) and stop at MaxNodes nodes, keeping the
+    // first ones in search order. A support shorter than its minimum is reported on the
+    // console; the point and Gauss-point searches then return 0, the node searches (which
+    // return whether a boundary node was met) leave it to the caller to compare the count.
+
+    // Bucket grid over the block's nodes. Returns the number of buckets, or 0 after a
+    // message (and without a grid) when more than Bucket::kCapacity nodes lie too close
+    // together for any number of cuts to separate them.
+    int BuildBuckets();
+    // Adds the cuts the box needs to BucketCount; 0 when the cutting depth ran out.
+    int CountBuckets(double x0, double y0, double x1, double y1);
+    // Writes the leaves of the box from index next on; returns the next free index.
+    int FillBuckets(double x0, double y0, double x1, double y1, int& next);
+    // Nodes strictly within the node's radius, the radius grown by 1.5 until MinNodes are
+    // found; the node keeps the final radius. Returns 1 when a selected node lies on a
+    // boundary loop. When the radius covers the whole grid and still too few nodes are
+    // found, the search ends with a message and count < MinNodes.
+    int FindSupportNodesByRadius(Node* node, int& count, int* nodes);
+    // Every block node whose own radius strictly covers (x, y), in block order; 1 when at
+    // least BasisSize were found.
+    int FindSupportNodesOfPoint(double x, double y, int* nodes, int& count);
+    int FindSupportNodesOfPointInPhase(double x, double y, int phase, int* nodes, int& count);
+    // The node's mesh candidates: interior ones always, boundary ones only within their own
+    // radius. Returns 1 when any candidate examined lies on a boundary loop.
+    int FindSupportNodesOfNode(int modelNode, int* nodes, int& count);
+    int FindSupportNodesOfNodeInPhase(int modelNode, int phase, int* nodes, int& count);
+    // As the node form over the candidates of the point's cell; 1 when at least BasisSize.
+    int FindSupportNodesOfGaussPoint(const GaussPoint* point, int* nodes, int& count);
+    int FindSupportNodesOfGaussPointInPhase(const GaussPoint* point, int phase, int* nodes, int& count);
+    int NodeInPhase(const Node* node, int phase) const { return Model->NodeInPhase(node, phase); }
+
+    // Fragments: runs of the support's boundary nodes with one more loop node at each end.
+    void BuildFragments(int count, const int* nodes, FragmentList& fragments);
+    // 1 material side, 0 void side; the boundary-node form gives 2 for a member (not the last).
+    static int FragmentSideOfBoundaryNode(const BoundaryNode& b, const Fragment& fragment);
+    static int FragmentSideOfPoint(double x, double y, const Fragment& fragment);
+    int FragmentSideOfNode(const Node* node, const Fragment& fragment);
+    // Remove the fragments the source sees from their void side and those lying beyond them.
+    static void PruneFragmentsForBoundaryNode(const BoundaryNode& source, FragmentList& fragments);
+    static void PruneFragmentsForPoint(double x, double y, FragmentList& fragments);
+    void PruneFragments(const Node* source, FragmentList& fragments);
+    // -1 for parallel segments; else bit 1: the crossing lies strictly inside P1P2's range in
+    // x or y, bit 2: inside P3P4's closed box. 3 means P1P2 crosses P3P4.
+    static int SegmentIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                                   double y4);
+    // 1 when the fragments hide the target from the source.
+    static int IsHiddenFromBoundaryNode(const BoundaryNode& source, const Node* target, const FragmentList& fragments);
+    static int IsHiddenFromPoint(double x, double y, const Node* target, const FragmentList& fragments);
+    int IsHidden(const Node* source, const Node* target, const FragmentList& fragments);
+    // Fills CornerNodes with the re-entrant corners of the block's loops; returns the loop count.
+    int CollectCornerNodes();
+    // Builds and prunes the fragments of a support and appends their inner re-entrant
+    // corners to `corners`; the node forms set the node's visibility-test bit when pruning
+    // removed a fragment.
+    void PrepareVisibility(Node* source, int count, const int* nodes, FragmentList& fragments,
+                           std::vector<BoundaryNode*>& corners);
+    void PrepareVisibilityAtBoundaryNode(BoundaryNode& source, int count, const int* nodes, FragmentList& fragments,
+                                         std::vector<BoundaryNode*>& corners);
+    void PrepareVisibilityAtPoint(double x, double y, int count, const int* nodes, FragmentList& fragments,
+                                  std::vector<BoundaryNode*>& corners);
+
+    // The relay record of an irregular node; null for a regular one.
+    RelayPoints* FindRelayPoints(const Node* node) const;
+    // Examines every block node's support and gives the nodes that the boundary affects a
+    // relay record. Returns 1, or 0 when a support search fell short (reported).
+    int FindIrregularNodes();
+    void SetUpIrregularNode(Node* node, int count, const int* nodes);
+    // Relay points of the candidate corners, level by level. 0 when the first level made
+    // none, 1 when every candidate was settled, -1 when a later pass settled none.
+    int BuildRelayPoints(Node* source, std::vector<BoundaryNode*>& candidates, const FragmentList& fragments,
+                         std::vector<std::unique_ptr<RelayPoint>>& relays);
+    int BuildRelayPointsAtPoint(double x, double y, double radius, std::vector<BoundaryNode*>& candidates,
+                                const FragmentList& fragments, std::vector<std::unique_ptr<RelayPoint>>& relays);
+    // --- end of support domains, visibility and relay points --------------------------
+
     // --- data -----------------------------------------------------------------------------
     int BlockIndex = 0;
     std::string Name;
@@ -172,6 +255,13 @@ public:
     double BlockError = 0.0;
     double BlockEnergyValue = 0.0;
     double ErrorRatio = 0.0;
+    // --- support domains, visibility and relay points -----------------------------------
+    std::vector<Bucket> Buckets;             // BucketCount leaf boxes of the grid
+    std::vector<BoundaryNode*> CornerNodes;  // re-entrant corners of the block's loops
+    // Held by shared pointers so that the kernel can free them without their definitions.
+    std::shared_ptr<RelayCurve> Curve;                     // shapes every relay path
+    std::vector<std::shared_ptr<RelayPoints>> RelayRecords;  // one per irregular node
+    // --- end of support domains, visibility and relay points --------------------------
 
 private:
     int failedEquation_ = -1;
@@ -213,6 +303,24 @@ private:
     int PimEvaluate(double x, double y, int* nodes, int& count, double* phi, double* phix, double* phiy);
     int RpimEvaluate(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy);
     // --- end of shape functions ----------------------------------------------------------
+
+    // --- support domains, visibility and relay points: shared cores ---------------------
+    // A box at this depth of cutting that still holds too many nodes ends the grid: its
+    // sides have shrunk by 2^32, so its nodes are as good as coincident.
+    static constexpr int kMaxBucketDepth = 64;
+    // Cuts the box in two along its longer side and its parts with too many nodes again;
+    // `inside` holds the box's nodes in block order. With fill false it counts the cuts in
+    // BucketCount, otherwise it writes the leaves from index next on. False when the depth ran out.
+    bool SplitBucketBox(double x0, double y0, double x1, double y1, const std::vector<int>& inside, int depth,
+                        bool fill, int& next);
+    std::vector<int> NodesInBox(double x0, double y0, double x1, double y1) const;
+    void ClearSupport(int* nodes) const;
+    // Point scan and candidate walk; anyPhase false keeps only the nodes of `phase`.
+    int ScanSupportNodes(double x, double y, bool anyPhase, int phase, int* nodes, int& count);
+    int WalkCandidates(const IndexList* candidates, double x, double y, bool anyPhase, int phase, int* nodes,
+                       int& count);
+    const IndexList* CandidateList(const std::vector<IndexList>& lists, int index) const;
+    // --- end of support domains, visibility and relay points --------------------------
 };
 
 }  // namespace quarn

@@ -22,4 +22,24 @@ void BoundaryNode::CornerGeometry() {
     corner = angle < pi ? 1 : 0;
 }
 
+int BoundaryNode::CastsShadowFromPoint(double x, double y) const {
+    const double dx = x - node->x, dy = y - node->y;
+    const double cp = dx * epy - dy * epx;  // cross(d, e_p)
+    const double cn = dx * eny - dy * enx;  // cross(d, e_n)
+    if (cp < 0.0 || cn > 0.0) return 1;
+    if (cp == 0.0 && cn == 0.0) return dx * enx + dy * eny > 0.0 ? 1 : 0;
+    return 0;
+}
+
+int BoundaryNode::CastsShadowFromNode(const Node& n) const { return CastsShadowFromPoint(n.x, n.y); }
+
+int BoundaryNode::InMaterialSector(double x, double y) const {
+    const double pi = 3.141592653589793;
+    const double dx = x - node->x, dy = y - node->y;
+    const double c1 = dx * epy - dy * epx;  // cross(d, e_p)
+    const double c2 = enx * dy - eny * dx;  // cross(e_n, d)
+    if (angle < pi) return (c1 >= -1e-10 || c2 >= -1e-10) ? 1 : 0;
+    return (c1 >= -1e-10 && c2 >= -1e-10) ? 1 : 0;
+}
+
 }  // namespace quarn

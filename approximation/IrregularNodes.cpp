@@ -1,0 +1,138 @@
+// Nodes whose support a concave boundary affects: their fragments, their relay points
+// level by level round the re-entrant corners, and their relay records.
+#include <cstdio>
+
+#include "BlockAnalysis.h"
+#include "RelayCurve.h"
+#include "RelayPoints.h"
+
+namespace quarn {
+
+namespace {
+
+using RelayList = std::vector<std::unique_ptr<RelayPoint>>;
+
+// The relay points of the candidate corners of a source at (sx, sy). The first level takes
+// every corner the source sees and that hides something from it; each further pass lets
+// the newest relay point whose shadow holds a corner, and which the corner sees, settle it.
+template <class HiddenFromSource, class InitFirstLevel, class InShadow>
+int BuildRelayLevels(BlockAnalysis& block, double sx, double sy, std::vector<BoundaryNode*>& candidates,
+                     const FragmentList& fragments, RelayList& relays, HiddenFromSource hiddenFromSource,
+                     InitFirstLevel initFirstLevel, InShadow inShadow) {
+    if (!block.Curve) block.Curve = std::make_shared<RelayCurve>(2, 200, 3.141592653589793 / 2.0);
+    std::vector<BoundaryNode*> remaining;
+    for (BoundaryNode* k : candidates) {
+        if (hiddenFromSource(*k)) {
+            remaining.push_back(k);
+        } else if (k->CastsShadowFromPoint(sx, sy)) {
+            auto p = std::make_unique<RelayPoint>(k);
+            p->SetCurve(block.Curve.get());
+            initFirstLevel(*p);
+            relays.push_back(std::move(p));
+        }
+    }
+    candidates.swap(remaining);
+    if (relays.empty()) return 0;
+    while (!candidates.empty()) {
+        remaining.clear();
+        for (BoundaryNode* k : candidates) {
+            RelayPoint* settledBy = nullptr;
+            for (std::size_t i = relays.size(); i-- > 0;) {
+                RelayPoint* u = relays[i].get();
+                if (inShadow(*u, *k) && !BlockAnalysis::IsHiddenFromBoundaryNode(*k, u->GetNode(), fragments)) {
+                    settledBy = u;
+                    break;
+                }
+            }
+            if (!settledBy) {
+                remaining.push_back(k);
+                continue;
+            }
+            if (k->CastsShadowFromNode(*settledBy->GetNode())) {
+                auto p = std::make_unique<RelayPoint>(k);
+                p->SetCurve(block.Curve.get());
+                p->SetUpper(settledBy);
+                p->InitNextLevel();
+                relays.push_back(std::move(p));
+            }
+        }
+        if (remaining.size() == candidates.size()) return -1;
+        candidates.swap(remaining);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int BlockAnalysis::BuildRelayPoints(Node* source, std::vector<BoundaryNode*>& candidates,
+                                    const FragmentList& fragments, RelayList& relays) {
+    const BoundaryNode* b = source->IsOnBoundary() ? FindBoundaryNode(source) : nullptr;
+    const double radius = source->radius;
+    return BuildRelayLevels(
+        *this, source->x, source->y, candidates, fragments, relays,
+        [&](const BoundaryNode& k) { return IsHidden(source, k.node, fragments) != 0; },
+        [&](RelayPoint& p) {
+            if (b)
+                p.InitFromBoundaryNode(*b, radius);
+            else
+                p.InitFromPoint(source->x, source->y, radius);
+        },
+        [](const RelayPoint& u, const BoundaryNode& k) { return u.InShadowOfBoundaryNode(k) != 0; });
+}
+
+int BlockAnalysis::BuildRelayPointsAtPoint(double x, double y, double radius, std::vector<BoundaryNode*>& candidates,
+                                           const FragmentList& fragments, RelayList& relays) {
+    return BuildRelayLevels(
+        *this, x, y, candidates, fragments, relays,
+        [&](const BoundaryNode& k) { return IsHiddenFromPoint(x, y, k.node, fragments) != 0; },
+        [&](RelayPoint& p) { p.InitFromPoint(x, y, radius); },
+        [](const RelayPoint& u, const BoundaryNode& k) { return u.InShadowOfPoint(k.node->x, k.node->y) != 0; });
+}
+
+void BlockAnalysis::SetUpIrregularNode(Node* node, int count, const int* nodes) {
+    FragmentList fragments;
+    std::vector<BoundaryNode*> candidates;
+    RelayList relays;
+    PrepareVisibility(node, count, nodes, fragments, candidates);
+    if (!candidates.empty()) BuildRelayPoints(node, candidates, fragments, relays);
+    if (!node->NeedsVisibilityTest() && relays.empty()) return;
+    auto record = std::make_shared<RelayPoints>(node);
+    record->fragments = std::move(fragments);
+    record->relays = std::move(relays);
+    RelayRecords.push_back(std::move(record));
+    node->SetIrregular();
+}
+
+int BlockAnalysis::FindIrregularNodes() {
+    RelayRecords.clear();
+    Curve = std::make_shared<RelayCurve>(2, 200, 3.141592653589793 / 2.0);
+    if (SearchMode != 0 && Buckets.empty()) {
+        std::printf("Err: Block %s has no search buckets to find the support domains of its nodes.\n", Name.c_str());
+        return 0;
+    }
+    std::vector<int> support(static_cast<std::size_t>(MaxNodes > 0 ? MaxNodes : 1), 0);
+    int result = 1;
+    for (int k = 0; k < NodeCount; ++k) {
+        Node* node = GetNode(k);
+        int count = 0;
+        int touchesBoundary = 0;
+        if (SearchMode != 0) {
+            touchesBoundary = FindSupportNodesByRadius(node, count, support.data());
+            if (count < MinNodes) result = 0;
+        } else {
+            touchesBoundary = FindSupportNodesOfNode(node->number, support.data(), count);
+            if (count < BasisSize) result = 0;
+        }
+        if (touchesBoundary == 1) SetUpIrregularNode(node, count, support.data());
+    }
+    return result;
+}
+
+RelayPoints* BlockAnalysis::FindRelayPoints(const Node* node) const {
+    if (!node->IsIrregular()) return nullptr;
+    for (const auto& record : RelayRecords)
+        if (record->source->number == node->number) return record.get();
+    return nullptr;
+}
+
+}  // namespace quarn

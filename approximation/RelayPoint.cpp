@@ -1,0 +1,181 @@
+#include "RelayPoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "BoundaryNode.h"
+#include "Node.h"
+#include "PlaneGeometry.h"
+#include "RelayCurve.h"
+
+namespace quarn {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTolerance = 1e-10;
+
+}  // namespace
+
+RelayPoint& RelayPoint::operator=(const RelayPoint& other) {
+    corner = other.corner;
+    upper = other.upper;
+    level = other.level;
+    sign = other.sign;
+    status = other.status;
+    directionX = other.directionX;
+    directionY = other.directionY;
+    edgeX = other.edgeX;
+    edgeY = other.edgeY;
+    equivalentDistance = other.equivalentDistance;
+    remainingRadius = other.remainingRadius;
+    sourceRadius = other.sourceRadius;
+    gradientX = other.gradientX;
+    gradientY = other.gradientY;
+    return *this;
+}
+
+Node* RelayPoint::GetNode() const { return corner->node; }
+int RelayPoint::CornerFlag() const { return corner->corner; }
+int RelayPoint::UpperNodeNumber() const { return upper ? upper->corner->node->number : -1; }
+
+void RelayPoint::ChooseEdge(double tolerance, const BoundaryNode* tieWith) {
+    const BoundaryNode& k = *corner;
+    const double z = directionX * k.epy - directionY * k.epx;  // cross(direction, e_p)
+    bool alongPrevious;
+    if (z > tolerance)
+        alongPrevious = true;
+    else if (z < -tolerance)
+        alongPrevious = false;
+    else if (k.angle > 0.0 || !tieWith)
+        alongPrevious = false;
+    else
+        alongPrevious = tieWith->enx * k.enx + tieWith->eny * k.eny >= 0.0;
+    edgeX = alongPrevious ? k.epx : k.enx;
+    edgeY = alongPrevious ? k.epy : k.eny;
+    sign = alongPrevious ? -1 : 1;
+}
+
+void RelayPoint::InitFromPoint(double x, double y, double radius) {
+    const Node& k = *corner->node;
+    level = 1;
+    upper = nullptr;
+    sourceRadius = radius;
+    const double d = Length(k.x - x, k.y - y);
+    directionX = (k.x - x) / d;
+    directionY = (k.y - y) / d;
+    equivalentDistance = d;
+    remainingRadius = radius - d;
+    status = remainingRadius > 0.0 ? 1 : 0;
+    gradientX = directionX;
+    gradientY = directionY;
+    ChooseEdge(0.0, nullptr);
+}
+
+void RelayPoint::InitFromBoundaryNode(const BoundaryNode& source, double radius) {
+    InitFromPoint(source.node->x, source.node->y, radius);
+    ChooseEdge(kTolerance, &source);
+}
+
+void RelayPoint::InitNextLevel() {
+    const Node& k = *corner->node;
+    const Node& q = *upper->corner->node;
+    const double d = Length(k.x - q.x, k.y - q.y);
+    directionX = (k.x - q.x) / d;
+    directionY = (k.y - q.y) / d;
+    const double c = -(directionX * upper->directionX + directionY * upper->directionY);
+    const double theta = std::acos(std::clamp(c, -1.0, 1.0));
+    double u = 0.0;
+    upper->Bend(directionX, directionY, d, theta, equivalentDistance, gradientX, gradientY, u);
+    sourceRadius = upper->sourceRadius;
+    remainingRadius = u - d;
+    status = remainingRadius > 0.0 ? 1 : 0;
+    level = upper->level + 1;
+    ChooseEdge(kTolerance, upper->corner);
+}
+
+bool RelayPoint::InSector(double nx, double ny, double tolerance, const BoundaryNode* b) const {
+    const double f = nx * directionY - ny * directionX;  // cross(n, direction)
+    const double g = nx * edgeY - ny * edgeX;            // cross(n, edge)
+    const bool inside = sign < 1 ? (f < tolerance && g >= -tolerance) : (f > -tolerance && g <= tolerance);
+    if (!inside || !b || std::fabs(g) > kTolerance) return inside;
+    // On the edge line: the node's own loop must run away from the shadow.
+    return sign < 1 ? edgeX * b->enx + edgeY * b->eny <= 0.0 : edgeX * b->epx + edgeY * b->epy <= 0.0;
+}
+
+int RelayPoint::InShadowOfPoint(double x, double y) const {
+    const Node& k = *corner->node;
+    const double e = Length(x - k.x, y - k.y);
+    if (e <= kTolerance) return 0;
+    return InSector((x - k.x) / e, (y - k.y) / e, kTolerance, nullptr) ? 1 : 0;
+}
+
+int RelayPoint::InShadowOfBoundaryNode(const BoundaryNode& b) const {
+    const Node& k = *corner->node;
+    const double e = Length(b.node->x - k.x, b.node->y - k.y);
+    if (e <= kTolerance) return 0;
+    return InSector((b.node->x - k.x) / e, (b.node->y - k.y) / e, kTolerance, &b) ? 1 : 0;
+}
+
+void RelayPoint::Bend(double nx, double ny, double dist, double theta, double& r, double& drdx, double& drdy,
+                      double& u) const {
+    double du = 0.0;
+    curve->SetScale(remainingRadius, kPi);
+    curve->Evaluate(theta, u, du);
+    const double v = equivalentDistance;
+    if (!std::isfinite(v) || !(u + v > 0.0)) {
+        // The deformed support does not reach round this corner.
+        r = std::numeric_limits<double>::infinity();
+        drdx = drdy = 0.0;
+        return;
+    }
+    const double w = 1.0 / (u + v);
+    const double rr = sourceRadius;
+    r = rr * (v + dist) * w;
+    // The angle between the leg and the direction to the point changes by 1/dist per unit
+    // of sideways motion, so the curve's slope enters with the factor (v + dist) / dist.
+    const double a = w * du * (v + dist) / dist;
+    if (sign < 1) {
+        drdx = rr * w * (nx - ny * a);
+        drdy = rr * w * (ny + nx * a);
+    } else {
+        drdx = rr * w * (nx + ny * a);
+        drdy = rr * w * (ny - nx * a);
+    }
+}
+
+int RelayPoint::DistanceInSector(double x, double y, double tolerance, const BoundaryNode* b, bool testSector,
+                                 double& r, double& drdx, double& drdy) const {
+    const Node& k = *corner->node;
+    const double dist = Length(x - k.x, y - k.y);
+    if (dist <= kTolerance) return 0;
+    const double nx = (x - k.x) / dist, ny = (y - k.y) / dist;
+    if (testSector && !InSector(nx, ny, tolerance, b)) return 0;
+    const double q = -(nx * directionX + ny * directionY);
+    const double theta = q >= 0.9999999999 ? 0.0 : q <= -0.9999999999 ? kPi : std::acos(q);
+    double u = 0.0;
+    Bend(nx, ny, dist, theta, r, drdx, drdy, u);
+    return 1;
+}
+
+int RelayPoint::DistanceToPoint(double x, double y, double& r, double& drdx, double& drdy) const {
+    return DistanceInSector(x, y, 0.0, nullptr, true, r, drdx, drdy);
+}
+
+int RelayPoint::DistanceToBoundaryNode(const BoundaryNode& b, double& r, double& drdx, double& drdy) const {
+    return DistanceInSector(b.node->x, b.node->y, kTolerance, &b, true, r, drdx, drdy);
+}
+
+int RelayPoint::DistanceThroughCorner(double x, double y, double& r, double& drdx, double& drdy) const {
+    const Node& k = *corner->node;
+    if (Length(x - k.x, y - k.y) < kTolerance) {
+        r = equivalentDistance;
+        drdx = gradientX;
+        drdy = gradientY;
+        return 1;
+    }
+    return DistanceInSector(x, y, 0.0, nullptr, false, r, drdx, drdy);
+}
+
+}  // namespace quarn

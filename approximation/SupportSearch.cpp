@@ -1,0 +1,238 @@
+// Support domains of the meshfree approximation: the bucket grid with its growing radius,
+// the plain scan against each node's own radius, and the walk over the mesh candidates.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "BlockAnalysis.h"
+#include "PlaneGeometry.h"
+
+namespace quarn {
+
+// --- bucket grid --------------------------------------------------------------------------
+
+std::vector<int> BlockAnalysis::NodesInBox(double x0, double y0, double x1, double y1) const {
+    std::vector<int> inside;
+    for (int k = 0; k < NodeCount; ++k) {
+        const Node* n = GetNode(k);
+        if (x0 <= n->x && n->x < x1 && y0 <= n->y && n->y < y1) inside.push_back(k);
+    }
+    return inside;
+}
+
+bool BlockAnalysis::SplitBucketBox(double x0, double y0, double x1, double y1, const std::vector<int>& inside,
+                                   int depth, bool fill, int& next) {
+    if (!fill) ++BucketCount;  // one box becomes two
+    const bool alongX = x1 - x0 >= y1 - y0;
+    const double middle = alongX ? x0 + (x1 - x0) / 2.0 : y0 + (y1 - y0) / 2.0;
+    const double lower[2][2] = {{x0, y0}, {alongX ? middle : x0, alongX ? y0 : middle}};
+    const double upper[2][2] = {{alongX ? middle : x1, alongX ? y1 : middle}, {x1, y1}};
+    for (int part = 0; part < 2; ++part) {
+        const double px0 = lower[part][0], py0 = lower[part][1], px1 = upper[part][0], py1 = upper[part][1];
+        std::vector<int> nodes;
+        for (int k : inside) {
+            const Node* n = GetNode(k);
+            if (px0 <= n->x && n->x < px1 && py0 <= n->y && n->y < py1) nodes.push_back(k);
+        }
+        if (static_cast<int>(nodes.size()) > Bucket::kCapacity) {
+            if (depth + 1 >= kMaxBucketDepth) return false;
+            if (!SplitBucketBox(px0, py0, px1, py1, nodes, depth + 1, fill, next)) return false;
+        } else if (fill) {
+            Bucket& b = Buckets[static_cast<std::size_t>(next++)];
+            b.xmin = px0;
+            b.ymin = py0;
+            b.xmax = px1;
+            b.ymax = py1;
+            b.count = static_cast<int>(nodes.size());
+            std::copy(nodes.begin(), nodes.end(), b.nodes);
+        }
+    }
+    return true;
+}
+
+int BlockAnalysis::CountBuckets(double x0, double y0, double x1, double y1) {
+    int unused = 0;
+    return SplitBucketBox(x0, y0, x1, y1, NodesInBox(x0, y0, x1, y1), 0, false, unused) ? 1 : 0;
+}
+
+int BlockAnalysis::FillBuckets(double x0, double y0, double x1, double y1, int& next) {
+    SplitBucketBox(x0, y0, x1, y1, NodesInBox(x0, y0, x1, y1), 0, true, next);
+    return next;
+}
+
+int BlockAnalysis::BuildBuckets() {
+    Buckets.clear();
+    BucketCount = 0;
+    if (NodeCount < 1) return 0;
+    double x0 = GetNode(0)->x, x1 = x0, y0 = GetNode(0)->y, y1 = y0;
+    for (int k = 1; k < NodeCount; ++k) {
+        const Node* n = GetNode(k);
+        x0 = std::min(x0, n->x);
+        x1 = std::max(x1, n->x);
+        y0 = std::min(y0, n->y);
+        y1 = std::max(y1, n->y);
+    }
+    const double w = x1 - x0, h = y1 - y0;
+    x0 -= 0.01 * w;
+    x1 += 0.01 * w;
+    y0 -= 0.01 * h;
+    y1 += 0.01 * h;
+    BucketCount = 1;
+    if (!CountBuckets(x0, y0, x1, y1)) {
+        std::printf("Err: More than %d nodes of block %s lie too close together for the search buckets "
+                    "to separate them.\n",
+                    Bucket::kCapacity, Name.c_str());
+        BucketCount = 0;
+        return 0;
+    }
+    Buckets.assign(static_cast<std::size_t>(BucketCount), Bucket());
+    int next = 0;
+    FillBuckets(x0, y0, x1, y1, next);
+    return BucketCount;
+}
+
+// --- support searches ---------------------------------------------------------------------
+
+void BlockAnalysis::ClearSupport(int* nodes) const {
+    if (MaxNodes > 0) std::fill(nodes, nodes + MaxNodes, 0);
+}
+
+int BlockAnalysis::FindSupportNodesByRadius(Node* node, int& count, int* nodes) {
+    ClearSupport(nodes);
+    count = 0;
+    if (MinNodes < 1) return 0;
+    const double x = node->x, y = node->y;
+    // Once the radius reaches past every corner of the grid, growing adds no node.
+    double reach = -1.0;
+    for (const Bucket& b : Buckets)
+        for (double cx : {b.xmin, b.xmax})
+            for (double cy : {b.ymin, b.ymax}) reach = std::max(reach, Length(cx - x, cy - y));
+    double r = node->radius;
+    int flag = 0;
+    for (;;) {
+        count = 0;
+        for (const Bucket& b : Buckets) {
+            if (b.count < 1 || !(b.xmin - r < x && x < b.xmax + r && b.ymin - r < y && y < b.ymax + r)) continue;
+            for (int i = 0; i < b.count; ++i) {
+                const Node* n = GetNode(b.nodes[i]);
+                if (Length(n->x - x, n->y - y) >= r) continue;
+                if (count >= MaxNodes) {
+                    node->radius = r;
+                    count = MaxNodes;
+                    return flag;
+                }
+                nodes[count++] = b.nodes[i];
+                if (n->IsOnBoundary()) flag = 1;
+            }
+        }
+        if (count >= MinNodes) break;
+        if (!(r > 0.0) || !(r < reach)) {
+            std::printf("Err: Support domain of node %d has an insufficient number of nodes (%d) although its "
+                        "radius %g covers the whole block.\n",
+                        node->number, count, r);
+            break;
+        }
+        r *= 1.5;
+    }
+    node->radius = r;
+    return flag;
+}
+
+int BlockAnalysis::ScanSupportNodes(double x, double y, bool anyPhase, int phase, int* nodes, int& count) {
+    ClearSupport(nodes);
+    count = 0;
+    for (int k = 0; k < NodeCount; ++k) {
+        const Node* n = GetNode(k);
+        if (!anyPhase && !NodeInPhase(n, phase)) continue;
+        if (Length(x - n->x, y - n->y) >= n->radius) continue;
+        if (count >= MaxNodes) {
+            count = MaxNodes;
+            return 1;
+        }
+        nodes[count++] = k;
+    }
+    if (count >= BasisSize) return 1;
+    std::printf("Err: Interpolation domain of point (%g,%g) has an insufficient number of nodes (%d).\n", x, y,
+                count);
+    return 0;
+}
+
+int BlockAnalysis::FindSupportNodesOfPoint(double x, double y, int* nodes, int& count) {
+    return ScanSupportNodes(x, y, true, 0, nodes, count);
+}
+
+int BlockAnalysis::FindSupportNodesOfPointInPhase(double x, double y, int phase, int* nodes, int& count) {
+    return ScanSupportNodes(x, y, false, phase, nodes, count);
+}
+
+const IndexList* BlockAnalysis::CandidateList(const std::vector<IndexList>& lists, int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < lists.size() ? &lists[static_cast<std::size_t>(index)]
+                                                                          : nullptr;
+}
+
+int BlockAnalysis::WalkCandidates(const IndexList* candidates, double x, double y, bool anyPhase, int phase,
+                                  int* nodes, int& count) {
+    ClearSupport(nodes);
+    count = 0;
+    int flag = 0;
+    if (!candidates) return 0;
+    for (int modelNumber : *candidates) {
+        if (count >= MaxNodes) break;
+        const int local = static_cast<std::size_t>(modelNumber) < EquationOrder.size()
+                              ? EquationOrder[static_cast<std::size_t>(modelNumber)]
+                              : -1;
+        if (local < 0) continue;  // not a node of this block
+        const Node* n = GetNode(local);
+        if (!anyPhase && !NodeInPhase(n, phase)) continue;
+        if (n->IsOnBoundary()) {
+            flag = 1;
+            if (Length(x - n->x, y - n->y) >= n->radius) continue;
+        }
+        nodes[count++] = local;
+    }
+    return flag;
+}
+
+int BlockAnalysis::FindSupportNodesOfNode(int modelNode, int* nodes, int& count) {
+    const Node* n = Model->GetNode(modelNode);
+    const int flag = WalkCandidates(CandidateList(Model->NodeCandidates, modelNode), n->x, n->y, true, 0, nodes, count);
+    if (count < BasisSize)
+        std::printf("Err: Interpolation domain of node %d has an insufficient number of nodes (%d).\n", modelNode,
+                    count);
+    return flag;
+}
+
+int BlockAnalysis::FindSupportNodesOfNodeInPhase(int modelNode, int phase, int* nodes, int& count) {
+    const Node* n = Model->GetNode(modelNode);
+    const int flag =
+        WalkCandidates(CandidateList(Model->NodeCandidates, modelNode), n->x, n->y, false, phase, nodes, count);
+    if (count < BasisSize)
+        std::printf("Err: Interpolation domain of node (%d) has an insufficient number of nodes (%d).\n", modelNode,
+                    count);
+    return flag;
+}
+
+namespace {
+
+int GaussPointSupportResult(const GaussPoint* point, int count, int minimum) {
+    if (count >= minimum) return 1;
+    std::printf("Err: Interpolation domain of Gausspoint (%lg,%lg) in cell %d has an insufficient number of nodes "
+                "(%d).\n",
+                point->x, point->y, point->cell, count);
+    return 0;
+}
+
+}  // namespace
+
+int BlockAnalysis::FindSupportNodesOfGaussPoint(const GaussPoint* point, int* nodes, int& count) {
+    WalkCandidates(CandidateList(Model->CellCandidates, point->cell), point->x, point->y, true, 0, nodes, count);
+    return GaussPointSupportResult(point, count, BasisSize);
+}
+
+int BlockAnalysis::FindSupportNodesOfGaussPointInPhase(const GaussPoint* point, int phase, int* nodes, int& count) {
+    WalkCandidates(CandidateList(Model->CellCandidates, point->cell), point->x, point->y, false, phase, nodes,
+                   count);
+    return GaussPointSupportResult(point, count, BasisSize);
+}
+
+}  // namespace quarn
