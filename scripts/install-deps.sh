@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake make pkg-config
   googletest libgtest-dev libgmock-dev
+  libbenchmark-dev
 )
 
 missing=()
