@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BlockAnalysis.h"
+#include "RelayPoints.h"
 #include "ShapeFunctions.h"
 
 namespace quarn {
@@ -43,6 +44,13 @@ void StraightWeight(double dx, double dy, double length, double& w, double& wx, 
 
 int BlockAnalysis::SupportDistance(const Node& support, double x, double y, const Node* at, double& d, double& gx,
                                    double& gy) {
+    if (support.IsIrregular()) {
+        if (const RelayPoints* relay = FindRelayPoints(&support)) {
+            const int reached =
+                at ? relay->RelayDistance(*at, d, gx, gy) : relay->RelayDistanceToPoint(x, y, d, gx, gy);
+            return reached ? kAlongRelay : kUnreached;
+        }
+    }
     if (at) {
         x = at->x;
         y = at->y;
