@@ -49,8 +49,25 @@ struct RingWork {
     }
 };
 
-// One message for all the lists of a kind that stayed short; 1 when none did.
-int ReportShortLists(const char* kind, int shortLists, int first, int firstCount, int minimum) {
+// One list per item, seeded and then grown ring by ring to the minimum; a minimum of 0 or
+// less leaves every list empty. One message for all the lists that stayed short; 1 when
+// none did.
+template <class Seed>
+int BuildRings(const AnalysisModel& m, std::vector<IndexList>& lists, std::size_t items, int minimum,
+               const char* kind, Seed seed) {
+    lists.assign(items, IndexList());
+    if (minimum <= 0) return 1;
+    RingWork work(m);
+    int shortLists = 0, first = -1, firstCount = 0;
+    for (std::size_t i = 0; i < items; ++i) {
+        IndexList& list = lists[i];
+        seed(work, i, list);
+        if (!work.Grow(m, list, minimum) && shortLists++ == 0) {
+            first = static_cast<int>(i);
+            firstCount = list.Count();
+        }
+        work.Reset(list);
+    }
     if (shortLists == 0) return 1;
     std::printf("Err: The mesh around %s %d holds only %d nodes, fewer than the %d its candidate list needs "
                 "(%d such lists).\n",
@@ -67,42 +84,24 @@ void AnalysisModel::BuildCellVertexLists() {
 }
 
 int AnalysisModel::BuildTriangleRings() {
-    CellCandidates.assign(Cells.size(), IndexList());
-    if (MinRingNodes <= 0) return 1;
-    RingWork work(*this);
-    int shortLists = 0, first = -1, firstCount = 0;
-    for (std::size_t c = 0; c < Cells.size(); ++c) {
-        IndexList& list = CellCandidates[c];
-        work.visited.push_back(static_cast<int>(c));  // visited, but its flag stays clear
-        work.Visit(Cells[c], list);
-        if (!work.Grow(*this, list, MinRingNodes) && shortLists++ == 0) {
-            first = static_cast<int>(c);
-            firstCount = list.Count();
-        }
-        work.Reset(list);
-    }
-    return ReportShortLists("cell", shortLists, first, firstCount, MinRingNodes);
+    // Seed: the cell's vertices; the cell counts as visited, but its flag stays clear.
+    return BuildRings(*this, CellCandidates, Cells.size(), MinRingNodes, "cell",
+                      [this](RingWork& work, std::size_t c, IndexList& list) {
+                          work.visited.push_back(static_cast<int>(c));
+                          work.Visit(Cells[c], list);
+                      });
 }
 
 int AnalysisModel::BuildNodeRings() {
-    NodeCandidates.assign(Nodes.size(), IndexList());
-    if (MinNodes <= 0) return 1;
-    RingWork work(*this);
-    int shortLists = 0, first = -1, firstCount = 0;
-    for (std::size_t n = 0; n < Nodes.size(); ++n) {
-        IndexList& list = NodeCandidates[n];
-        for (int c : NodeCells[n]) {
-            work.cellFlag[static_cast<std::size_t>(c)] = 1;
-            work.visited.push_back(c);
-            work.Visit(Cells[static_cast<std::size_t>(c)], list);
-        }
-        if (!work.Grow(*this, list, MinNodes) && shortLists++ == 0) {
-            first = static_cast<int>(n);
-            firstCount = list.Count();
-        }
-        work.Reset(list);
-    }
-    return ReportShortLists("node", shortLists, first, firstCount, MinNodes);
+    // Seed: the vertices of every cell around the node.
+    return BuildRings(*this, NodeCandidates, Nodes.size(), MinNodes, "node",
+                      [this](RingWork& work, std::size_t n, IndexList& list) {
+                          for (int c : NodeCells[n]) {
+                              work.cellFlag[static_cast<std::size_t>(c)] = 1;
+                              work.visited.push_back(c);
+                              work.Visit(Cells[static_cast<std::size_t>(c)], list);
+                          }
+                      });
 }
 
 int CommonElementExcept(const IndexList& a, const IndexList& b, int i, int j, int except, int& value) {

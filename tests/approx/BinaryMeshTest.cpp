@@ -156,7 +156,11 @@ TEST(BinaryMesh, BuildsTheCandidateListsOfTheMeshSearch) {
                   std::vector<int>(text.NodeCandidates[n].begin(), text.NodeCandidates[n].end()));
 
     Read vertices(bytes, 0, 6);
-    for (const Cell& c : vertices.model.Cells) EXPECT_EQ(vertices.model.CellCandidates[c.number].Count(), 3);
+    for (const Cell& c : vertices.model.Cells) {
+        const IndexList& list = vertices.model.CellCandidates[static_cast<std::size_t>(c.number)];
+        ASSERT_EQ(list.Count(), 3);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(list.ValueAt(j), c.vertices[j]->number);
+    }
 
     // A mesh smaller than the minimum: read, but the short lists are reported.
     AnalysisModel tiny;

@@ -15,7 +15,9 @@ namespace {
 
 // Finds the irregular nodes of a prepared block as the meshfree block driver does.
 int Examine(MeshBlock& m) {
-    if (m.block.SearchMode != 0) EXPECT_GT(m.block.BuildBuckets(), 0);
+    if (m.block.SearchMode != 0) {
+        EXPECT_GT(m.block.BuildBuckets(), 0);
+    }
     m.block.CollectCornerNodes();
     return m.block.FindIrregularNodes();
 }
@@ -38,7 +40,9 @@ TEST(IrregularNodes, OnlyNearTheReentrantCornerOfAnLShape) {
         Settings s;
         s.searchMode = searchMode;
         MeshBlock m(LShapeMesh(4), s);
-        if (searchMode == 0) ASSERT_EQ(m.model.BuildNodeRings(), 1);
+        if (searchMode == 0) {
+            ASSERT_EQ(m.model.BuildNodeRings(), 1);
+        }
         ASSERT_EQ(Examine(m), 1);
         const Node* corner = m.NodeAt(1.0, 1.0);
         int irregular = 0;
