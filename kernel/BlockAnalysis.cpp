@@ -138,8 +138,10 @@ void BlockAnalysis::BuildGlobalToLocal() {
 }
 
 void BlockAnalysis::SortNodesByDistance(double x, double y, int* nodes, int count) {
-    std::vector<double> d(static_cast<std::size_t>(count));
-    std::vector<int> idx(nodes, nodes + count);
+    std::vector<double>& d = sortDistances_;
+    std::vector<int>& idx = sortIndices_;
+    d.resize(static_cast<std::size_t>(count));
+    idx.assign(nodes, nodes + count);
     for (int i = 0; i < count; ++i) {
         const Node* n = GetNode(nodes[i]);
         d[static_cast<std::size_t>(i)] = std::sqrt((x - n->x) * (x - n->x) + (y - n->y) * (y - n->y));

@@ -265,6 +265,9 @@ public:
 
 private:
     int failedEquation_ = -1;
+    // Work storage of SortNodesByDistance, which runs once per evaluation point.
+    std::vector<double> sortDistances_;
+    std::vector<int> sortIndices_;
 
     // --- shape functions: work storage and shared cores -----------------------------------
     friend class MlsInterpolant;
