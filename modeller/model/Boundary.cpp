@@ -70,6 +70,7 @@ void CBoundary::LinkSegments() {
 }
 
 void CBoundary::ReverseBoundary() {
+    ++nodeGeneration_;
     if (segments_.size() > 1) std::reverse(segments_.begin() + 1, segments_.end());
     for (auto& segment : segments_) segment->ReverseSegment();
     InvalidateCaches();
@@ -158,6 +159,17 @@ void CBoundary::WriteBoundarySection(std::string& out) const {
     }
 }
 
+int CBoundary::WriteConditionRows(std::string& out, int kind, int& lineCounter,
+                                  WriteReport& report) {
+    int written = 0;
+    for (auto& segment : segments_) {
+        const int rows = segment->WriteConditionRows(out, kind, lineCounter, report);
+        if (rows < 0) return -1;
+        written += rows;
+    }
+    return written;
+}
+
 void CBoundary::DetachEntities() {
     for (auto& segment : segments_) segment->DetachEntity();
 }
@@ -167,6 +179,7 @@ void CBoundary::AttachEntities() {
 }
 
 int CBoundary::DiscretizeBoundary() {
+    ++nodeGeneration_;
     discretizeMessage_.clear();
     const std::size_t n = segments_.size();
     if (n == 0) return 1;

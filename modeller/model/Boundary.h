@@ -13,6 +13,7 @@ class CBoundarySegment;
 class CEntity;
 class CNode;
 class Renderer;
+struct WriteReport;
 
 class CBoundary {
 public:
@@ -59,6 +60,10 @@ public:
     // The loop's "Boundary" section of the project file; entity indexes must be stamped.
     void WriteBoundarySection(std::string& out) const;
 
+    // Rows of the analysis file for the conditions of one kind on the loop's entities, segment
+    // by segment in loop order (see CBoundarySegment::WriteConditionRows).
+    int WriteConditionRows(std::string& out, int kind, int& lineCounter, WriteReport& report);
+
     // Clear and restore the entities' links to this loop's segments.
     void DetachEntities();
     void AttachEntities();
@@ -68,6 +73,9 @@ public:
     // left some stretches without their nodes; 1 otherwise.
     int DiscretizeBoundary();
     const std::string& GetDiscretizeMessage() const { return discretizeMessage_; }
+    // Raised whenever the loop's nodes are replaced (discretised or reversed), so that a mesh
+    // built on earlier nodes can tell that it is out of date.
+    int GetNodeGeneration() const { return nodeGeneration_; }
 
 private:
     std::vector<std::unique_ptr<CBoundarySegment>> segments_;
@@ -79,4 +87,5 @@ private:
     ColorRef color_ = 0xffa000;
     double maxWeightRatio_ = 32000.0;
     std::string discretizeMessage_;
+    int nodeGeneration_ = 0;
 };

@@ -9,6 +9,8 @@
 #include "BoundaryNode.h"
 #include "Entity.h"
 #include "Geometry.h"
+#include "TextFormat.h"
+#include "WriteReport.h"
 
 namespace {
 
@@ -518,4 +520,133 @@ void CBoundarySegment::AverageChordWeights(double& chord) {
         a = b;
     }
     if (nodes_.size() >= 2) chord = a;
+}
+
+// ---- analysis-file rows --------------------------------------------------------------------
+
+namespace {
+
+const char* KindName(int kind) {
+    switch (kind) {
+        case 1:
+            return "distributed displacement";
+        case 2:
+            return "distributed load";
+        case 3:
+            return "point displacement";
+        default:
+            return "point force";
+    }
+}
+
+// Row of a condition value. Point rows carry "0.0 0.0" before the values; displacement rows
+// carry one value for the x or y axis alone (codes 0 and 1) and both otherwise.
+void AppendRow(std::string& out, int kind, int direction, int number, double x, double y) {
+    const bool point = kind == 3 || kind == 4;
+    AppendFormat(out, point ? "   %4d 0.0 0.0 " : "   %4d ", number);
+    if (kind == 1 || kind == 3) {
+        if (point) out += direction == 0 ? "1 " : direction == 1 ? "2 " : "3 ";
+        if (direction == 0)
+            AppendFormat(out, "%24.12f\n", x);
+        else if (direction == 1)
+            AppendFormat(out, "%24.12f\n", y);
+        else
+            AppendFormat(out, "%24.12f %24.12f\n", x, y);
+        return;
+    }
+    AppendFormat(out, "%24.12f %24.12f\n", x, y);
+}
+
+}  // namespace
+
+std::vector<std::size_t> CBoundarySegment::SpanNodes(const CBoundaryCondition& condition) const {
+    std::vector<std::size_t> span;
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        if (ConditionValueAt(condition, nodes_[i]->GetParameter()) >= -2.0) span.push_back(i);
+    return span;
+}
+
+int CBoundarySegment::WriteConditionRows(std::string& out, int kind, int& lineCounter,
+                                         WriteReport& report) {
+    if (!entity_ || nodes_.size() < 2) return 0;
+    // A shared end node holds the parameter its other segment gave it last.
+    ResetEndParameters();
+    const std::vector<CBoundaryCondition*>& attached = entity_->GetConditions();
+    // The nodes keep their links until the next discretisation, so a link may name a
+    // condition that has been deleted since: only what is still attached is looked at.
+    const auto isAttached = [&](const CBoundaryCondition* condition) {
+        return std::find(attached.begin(), attached.end(), condition) != attached.end();
+    };
+    const std::string where = Format("a %s on a %s", KindName(kind), entity_->GetType().c_str());
+    std::vector<const CBoundaryCondition*> done;
+    const auto isDone = [&](const CBoundaryCondition* condition) {
+        return std::find(done.begin(), done.end(), condition) != done.end();
+    };
+    // One row, or -1 when it cannot be written in a form the solvers read.
+    const auto row = [&](std::string& text, const CBoundaryCondition& condition, std::size_t index,
+                         int direction) {
+        const int number = RowNode(index)->GetNumber();
+        if (number < 1) {
+            report.Refuse("A boundary node of " + where +
+                          " is not part of the mesh; discretise the domain again.");
+            return -1;
+        }
+        double x = 0.0, y = 0.0;
+        condition.ValueAt(nodes_[index]->GetParameter(), x, y);
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            report.Refuse("The value of " + where + " is not a finite number.");
+            return -1;
+        }
+        AppendRow(text, kind, direction, number, x, y);
+        return 1;
+    };
+    int written = 0;
+
+    if (kind == 3 || kind == 4) {
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            for (const CBoundaryCondition* condition : nodes_[i]->GetConditions()) {
+                if (!isAttached(condition) || condition->GetKind() != kind || isDone(condition)) continue;
+                done.push_back(condition);
+                ConditionRecord record;
+                condition->GetRecord(record);
+                if (row(out, *condition, i, record.direction) < 0) return -1;
+                ++written;
+            }
+        }
+        for (const CBoundaryCondition* condition : attached)
+            if (condition && condition->GetKind() == kind && !isDone(condition)) {
+                done.push_back(condition);
+                report.Warn("A " + std::string(KindName(kind)) + " on a " + entity_->GetType() +
+                            " lies on no boundary node and was left out of the analysis file; "
+                            "discretise the domain again.");
+            }
+        return written;
+    }
+
+    for (const CBoundaryCondition* condition : attached) {
+        if (!condition || condition->GetKind() != kind || isDone(condition)) continue;
+        done.push_back(condition);
+        const std::vector<std::size_t> span = SpanNodes(*condition);
+        // The solvers read a line of fewer than two nodes as no line at all.
+        if (span.size() < 2) {
+            report.Warn("A " + std::string(KindName(kind)) + " on a " + entity_->GetType() +
+                        " covers fewer than two boundary nodes and was left out of the analysis "
+                        "file; discretise the domain again or widen its span.");
+            continue;
+        }
+        ConditionRecord record;
+        condition->GetRecord(record);
+        std::string text;
+        AppendFormat(text, "%d %d 0.0 0.0", lineCounter, static_cast<int>(span.size()));
+        if (kind == 1)
+            text += record.direction == 0 ? " 1\n" : record.direction == 1 ? " 2\n" : " 3\n";
+        else
+            text += "\n";
+        for (std::size_t index : span)
+            if (row(text, *condition, index, record.direction) < 0) return -1;
+        out += text;
+        ++lineCounter;
+        ++written;
+    }
+    return written;
 }

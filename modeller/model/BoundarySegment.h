@@ -14,6 +14,7 @@ class CBoundaryNode;
 class CEntity;
 class CNode;
 class Renderer;
+struct WriteReport;
 
 class CBoundarySegment {
 public:
@@ -91,6 +92,14 @@ public:
     // node i; -1 unless t lies strictly inside the node range.
     int FindInterval(double t) const;
 
+    // Rows of the analysis file for the entity's conditions of one kind (4 point force, 2
+    // distributed load, 3 point displacement, 1 distributed displacement): each point
+    // condition once, at the node that carries it; each distributed condition as a header
+    // numbered by the line counter and one row per node of its span, in loop order. Returns
+    // the rows (point kinds) or the conditions (distributed kinds) written; -1, with the
+    // report's error set, when a row would name a node the mesh does not have.
+    int WriteConditionRows(std::string& out, int kind, int& lineCounter, WriteReport& report);
+
 protected:
     // Where a condition asks for its discrete weight: from t0 (weight a) to t1 (weight a2),
     // or at the point t0 alone, when t1 is -1.0. False for an unknown kind.
@@ -98,6 +107,11 @@ protected:
                              double& a, double& a2);
     // 0.02 of the owning loop's length.
     double LoopSpacing() const;
+    // Positions in the node array of the nodes a distributed condition's span covers, in
+    // loop order.
+    virtual std::vector<std::size_t> SpanNodes(const CBoundaryCondition& condition) const;
+    // The node whose number stands in a row for the node at this position.
+    virtual const CBoundaryNode* RowNode(std::size_t index) const { return nodes_[index]; }
     // Chords between consecutive nodes, for the crossing test and the edge collection.
     bool ChordCrosses(const CBoundaryNode* a, const CBoundaryNode* b, const CNode* p,
                       const CNode* q) const;

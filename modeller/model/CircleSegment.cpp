@@ -99,3 +99,25 @@ double CCircleSegment::GetStartAngle() const {
 }
 
 double CCircleSegment::GetEndAngle() const { return GetStartAngle(); }
+
+std::vector<std::size_t> CCircleSegment::SpanNodes(const CBoundaryCondition& condition) const {
+    const std::vector<std::size_t> inside = CBoundarySegment::SpanNodes(condition);
+    const std::size_t count = nodes_.size();
+    if (inside.empty() || count < 2) return inside;
+    // In travel order the span is one run of nodes, or two when it passes the seam: one
+    // that starts at the seam's first object and one that ends at its second.
+    std::size_t gap = 0;
+    for (std::size_t k = 1; k < inside.size(); ++k)
+        if (inside[k] != inside[k - 1] + 1) {
+            if (gap != 0) return inside;  // not an interval of the circle
+            gap = k;
+        }
+    if (gap == 0 || inside.front() != 0 || inside.back() != count - 1) return inside;
+    std::vector<std::size_t> span(inside.begin() + static_cast<std::ptrdiff_t>(gap), inside.end() - 1);
+    span.insert(span.end(), inside.begin(), inside.begin() + static_cast<std::ptrdiff_t>(gap));
+    return span;
+}
+
+const CBoundaryNode* CCircleSegment::RowNode(std::size_t index) const {
+    return index + 1 == nodes_.size() ? nodes_.front() : nodes_[index];
+}

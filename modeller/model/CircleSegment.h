@@ -20,4 +20,11 @@ public:
     bool GetEndPoint(double& x, double& y) const override;
     double GetStartAngle() const override;
     double GetEndAngle() const override;
+
+protected:
+    // A span through the seam runs on from the last nodes before the seam through the seam
+    // node to the first nodes after it.
+    std::vector<std::size_t> SpanNodes(const CBoundaryCondition& condition) const override;
+    // The seam's second node object stands for the first, which the mesh numbers.
+    const CBoundaryNode* RowNode(std::size_t index) const override;
 };

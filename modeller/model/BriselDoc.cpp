@@ -1,0 +1,210 @@
+#include "BriselDoc.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "Boundary.h"
+#include "BoundarySegment.h"
+#include "TextFormat.h"
+#include "WriteReport.h"
+
+namespace {
+
+std::string CurrentFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string() : folder.string();
+}
+
+// Deletes the actions of a stack from the last or from the first.
+void DeleteActions(CBriselDoc::UndoStack& stack, bool lastFirst) {
+    if (lastFirst)
+        for (auto action = stack.rbegin(); action != stack.rend(); ++action) action->reset();
+    else
+        for (auto& action : stack) action.reset();
+    stack.clear();
+}
+
+// "" when the whole text went into the file; otherwise the reason.
+std::string WriteTextFile(const std::string& path, const std::string& text, const char* kind) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) return Format("Unable to open the following %s file for writing\n'%s'", kind, path.c_str());
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (!file) return Format("Unable to write the following %s file\n'%s'", kind, path.c_str());
+    return std::string();
+}
+
+// A number as the analysis file carries it, read back the way the solvers read it.
+double AsWritten(const char* format, double value) {
+    return std::strtod(Format(format, value).c_str(), nullptr);
+}
+
+}  // namespace
+
+CBriselDoc::CBriselDoc()
+    : m_strStartFolder(CurrentFolder()),
+      m_strProjectFolder(m_strStartFolder),
+      domain_(std::make_unique<CDomain>()) {
+    domain_->SetSourceNodes(&sourceNodes_);
+}
+
+CBriselDoc::~CBriselDoc() {
+    // The actions go first, so that each deletes only what it owns.
+    ClearUndo();
+    domain_.reset();
+    for (auto& node : sourceNodes_) node.reset();
+    materials_.clear();
+    for (auto& entity : entities_) entity.reset();
+}
+
+void CBriselDoc::GetColors(ColorRef& background, ColorRef& line, ColorRef& rubberBand) const {
+    background = backgroundColor_;
+    line = lineColor_;
+    rubberBand = rubberBandColor_;
+}
+
+void CBriselDoc::ResetColors() {
+    backgroundColor_ = 0xffffff;
+    lineColor_ = 255;
+    rubberBandColor_ = 255;
+}
+
+CEntity* CBriselDoc::AddEntity(const std::string& type, double firstX, double firstY,
+                               double secondX, double secondY, double radius, ColorRef color,
+                               const std::string& label, int lineStyle) {
+    try {
+        return AddEntityRecord(std::make_unique<CEntity>(type, firstX, firstY, secondX, secondY,
+                                                         radius, color, label, lineStyle));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+CEntity* CBriselDoc::AddEntityRecord(std::unique_ptr<CEntity> entity) {
+    if (!entity) return nullptr;
+    try {
+        entities_.push_back(std::move(entity));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return entities_.back().get();
+}
+
+void CBriselDoc::DeleteEntity(CEntity* entity) {
+    if (!entity) return;
+    if (m_pPickedEntity == entity) m_pPickedEntity = nullptr;
+    if (const CBoundarySegment* segment = entity->GetSegment())
+        if (const CBoundary* boundary = segment->GetBoundary()) domain_->RemoveBoundary(boundary);
+    const int index = FindEntity(entity);
+    if (index >= 0) entities_.erase(entities_.begin() + index);
+    ClearUndo();
+}
+
+int CBriselDoc::FindEntity(const CEntity* entity) const {
+    for (std::size_t i = 0; i < entities_.size(); ++i)
+        if (entities_[i].get() == entity) return static_cast<int>(i);
+    return -1;
+}
+
+CEntity* CBriselDoc::GetEntity(int index) const {
+    if (index < 0 || index >= GetEntityCount()) return nullptr;
+    return entities_[static_cast<std::size_t>(index)].get();
+}
+
+void CBriselDoc::ClearSelection() {
+    for (auto& entity : entities_) entity->SetLineStyle(0);
+}
+
+void CBriselDoc::AddSourceNode(std::unique_ptr<CSourceNode> node) {
+    if (node) sourceNodes_.push_back(std::move(node));
+}
+
+CBoundary* CBriselDoc::AddBoundary(std::unique_ptr<CBoundary> boundary) {
+    return domain_->AddBoundary(std::move(boundary));
+}
+
+void CBriselDoc::DeleteBoundary(CBoundary* boundary) {
+    domain_->RemoveBoundary(boundary);
+    ClearUndo();
+}
+
+int CBriselDoc::DiscretizeDomain() {
+    domain_->SetAlpha(m_dAlpha);
+    domain_->SetBeta(m_dBeta);
+    domain_->SetMaxWeightRatio(m_dWeightScale);
+    return domain_->Discretize();
+}
+
+void CBriselDoc::PushUndo(std::unique_ptr<CUndoAction> action) {
+    if (!action) return;
+    undoStack_.push_back(std::move(action));
+    DeleteActions(redoStack_, false);
+}
+
+void CBriselDoc::ClearUndo() {
+    DeleteActions(undoStack_, true);
+    DeleteActions(redoStack_, false);
+}
+
+void CBriselDoc::ClearModel() {
+    ClearUndo();
+    domain_ = std::make_unique<CDomain>();
+    domain_->SetSourceNodes(&sourceNodes_);
+    for (auto& entity : entities_) entity.reset();
+    entities_.clear();
+    for (auto& node : sourceNodes_) node.reset();
+    sourceNodes_.clear();
+    m_pPickedEntity = nullptr;
+}
+
+std::string CBriselDoc::MaterialBlock(WriteReport& report) const {
+    const std::string fallback = Format("1\nDefault Elastic %12.4e %12.4e %12.4e\n", 3.0e7, 0.3, 2.7);
+    if (m_strMaterialName.empty()) return fallback;
+    const std::string name = m_strMaterialName;
+    const auto replaced = [&](const std::string& why) {
+        report.Warn("The material \"" + name + "\" " + why +
+                    "; the analysis file carries \"Default Elastic\" instead.");
+        return fallback;
+    };
+    // The solvers read the name as one word.
+    if (std::any_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+        return replaced("has blanks in its name");
+    const auto found = std::find_if(materials_.begin(), materials_.end(),
+                                    [&](const CMaterial& m) { return m.GetName() == name; });
+    if (found == materials_.end()) return replaced("is not in the material library");
+    CMaterial::Options options;
+    CMaterial::Properties properties;
+    found->GetOptions(options);
+    found->GetProperties(properties);
+    const bool plastic = options[0] == 4;
+    if (options[0] != 0 && !plastic) return replaced("is neither elastic nor plastic");
+
+    const int count = plastic ? 4 : 3;
+    const double modulus = AsWritten("%10.2e", properties[0]);
+    const double poisson = AsWritten("%10.2e", properties[1]);
+    bool accepted = modulus > 0.0 && std::isfinite(modulus) && poisson > -1.0 && poisson < 0.5;
+    for (int i = 2; i < count; ++i) accepted = accepted && std::isfinite(properties[static_cast<std::size_t>(i)]);
+    if (!accepted) return replaced("has values the solvers do not accept");
+
+    std::string block = "1\n" + name + "  " + (plastic ? "Plastic" : "Elastic");
+    for (int i = 0; i < count; ++i) AppendFormat(block, " %10.2e", properties[static_cast<std::size_t>(i)]);
+    return block + "\n";
+}
+
+int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
+    std::string mesh;
+    if (!domain_->WriteMesh(mesh, report)) return 0;
+    std::string analysis = "1 0\n" + MaterialBlock(report);
+    if (!domain_->WriteConditions(analysis, report)) return 0;
+    analysis += "0\n";
+    std::string failure = WriteTextFile(base + ".tem", mesh, ".tem");
+    if (failure.empty()) failure = WriteTextFile(base + ".in", analysis, ".in");
+    if (!failure.empty()) return report.Refuse(failure);
+    return 1;
+}

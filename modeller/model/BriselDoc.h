@@ -1,0 +1,150 @@
+// The modeller's document: everything one project window holds. It owns the drawn entities,
+// the domain with its boundaries and mesh, the seed nodes, the material library and the undo
+// and redo stacks, and keeps the command state that the drawing view drives and the display
+// settings. The window layer's framework document holds one of these and adds titles,
+// dialogs and update handlers; every view and dialog reaches the model through it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Domain.h"
+#include "Entity.h"
+#include "Material.h"
+#include "ModelMath.h"
+#include "SourceNode.h"
+#include "UndoAction.h"
+
+struct WriteReport;
+
+class CBriselDoc {
+public:
+    using UndoStack = std::vector<std::unique_ptr<CUndoAction>>;
+
+    CBriselDoc();
+    virtual ~CBriselDoc();
+    CBriselDoc(const CBriselDoc&) = delete;
+    CBriselDoc& operator=(const CBriselDoc&) = delete;
+
+    // ---- command and display state, read and set by the views and dialogs ----
+    // Click step of the current command: -1 idle, 0 first point, then counted up by the view.
+    int m_nStep = -1;
+    // Second mode code: -1 after Exit, 10 and 7 for the editing toolbar, 100 or 0 from the
+    // model tree.
+    int m_nSubCommand = 0;
+    // Current drawing or picking command: 1 line, 2 circle, 3 arc, 4 seed node, 6 offset,
+    // 200 select boundary, 201, 600, 701 and 800 tree display modes, 501 intensive force,
+    // 502 distributed loading, 801 intensive displacement, 802 distributed displacement,
+    // 900 square, 3000 error prompt.
+    int m_nCommand = 0;
+    // Tolerance last used to chain entities into a boundary.
+    double m_dChainTolerance = 0.001;
+    double m_dNodeSize = 3.0;
+    double m_dLineWidth = 1.0;
+    // Largest ratio of a boundary segment's two end weights, handed to the domain.
+    double m_dWeightScale = 6.0;
+    CEntity* m_pPickedEntity = nullptr;  // not owned
+    bool m_bShowCells = false;
+    // Material dialog mode: 1 create, 2 show and update, 3 show one material.
+    int m_nMaterialMode = 0;
+    // Set after a project was loaded or cleared; the drawing view repaints once and clears it.
+    bool m_bRepaint = false;
+    int m_nSimulationSpeed = 1000;
+    // 1 after the preprocessor command, 3 after the analysis-mode command.
+    int m_nPipelineMode = 0;
+    // Meshing coefficients handed to the domain.
+    double m_dAlpha = 0.75;
+    double m_dBeta = 1.0;
+    // Material the analysis file carries; empty for the default elastic material.
+    std::string m_strMaterialName;
+    // Full path of the project without ".proj"; the solvers get it with ".in" appended.
+    std::string m_strBasePath;
+    // The current directory when the document was made: where solvers and the viewer start.
+    std::string m_strStartFolder;
+    // Folder of the last opened or saved project: where the project dialogs open.
+    std::string m_strProjectFolder;
+
+    // Colours are 0x00BBGGRR.
+    void SetBackgroundColor(ColorRef color) { backgroundColor_ = color; }
+    void SetLineColor(ColorRef color) { lineColor_ = color; }
+    void SetRubberBandColor(ColorRef color) { rubberBandColor_ = color; }
+    void GetColors(ColorRef& background, ColorRef& line, ColorRef& rubberBand) const;
+    void ResetColors();
+
+    // ---- entities ----
+    // Builds an entity (first point or centre; second point or the arc's start and end
+    // angles; radius) and adds it with AddEntityRecord. Null when memory ran out.
+    CEntity* AddEntity(const std::string& type, double firstX, double firstY, double secondX,
+                       double secondY, double radius, ColorRef color, const std::string& label,
+                       int lineStyle);
+    // Appends the entity; its index in the array is its number in the project file. Null,
+    // with the model unchanged, when memory ran out.
+    CEntity* AddEntityRecord(std::unique_ptr<CEntity> entity);
+    // Deletes the entity with the boundary it belongs to, and empties both undo stacks.
+    void DeleteEntity(CEntity* entity);
+    // -1 when absent.
+    int FindEntity(const CEntity* entity) const;
+    int GetEntityCount() const { return static_cast<int>(entities_.size()); }
+    // Null outside [0, count).
+    CEntity* GetEntity(int index) const;
+    // The undo action that creates an entity takes it out of this array and puts it back.
+    std::vector<std::unique_ptr<CEntity>>& GetEntities() { return entities_; }
+    // Every entity's line style back to 0 (not picked).
+    void ClearSelection();
+    // The shape being drawn, shown as a rubber band.
+    CEntity& GetPreviewEntity() { return previewEntity_; }
+
+    // ---- seed nodes, boundaries, domain ----
+    void AddSourceNode(std::unique_ptr<CSourceNode> node);
+    const CDomain::SeedArray& GetSourceNodes() const { return sourceNodes_; }
+    CBoundary* AddBoundary(std::unique_ptr<CBoundary> boundary);
+    CBoundary* GetBoundary(int index) const { return domain_->GetBoundary(index); }
+    int GetBoundaryCount() const { return domain_->GetBoundaryCount(); }
+    // Deletes the boundary and empties both undo stacks.
+    void DeleteBoundary(CBoundary* boundary);
+    CDomain& GetDomain() { return *domain_; }
+    const CDomain& GetDomain() const { return *domain_; }
+    // Hands the meshing coefficients and the weight scale to the domain and discretises it:
+    // 1 meshed, 0 not meshable.
+    int DiscretizeDomain();
+
+    // ---- materials ----
+    std::vector<CMaterial>& GetMaterials() { return materials_; }
+    const std::vector<CMaterial>& GetMaterials() const { return materials_; }
+
+    // ---- undo and redo ----
+    // Pushes an action and deletes everything that could have been redone.
+    void PushUndo(std::unique_ptr<CUndoAction> action);
+    // Deletes every action of both stacks; undone ones delete what they own.
+    void ClearUndo();
+    UndoStack& GetUndoStack() { return undoStack_; }
+    UndoStack& GetRedoStack() { return redoStack_; }
+
+    // Empties the model: undo stacks, domain, entities and seed nodes. Materials, the current
+    // material, paths, colours, coefficients and command state stay.
+    void ClearModel();
+
+    // ---- solver files ----
+    // Writes base + ".tem" (the mesh) and base + ".in" (problem, material, conditions,
+    // gravity). 1 on success; 0 with the report's error set when there is no current mesh or
+    // a file cannot be created (nothing is written when the mesh is refused). What the files
+    // leave out or replace is in the report's warnings.
+    int WriteSolverFiles(const std::string& base, WriteReport& report);
+
+private:
+    // The material block of the analysis file: the current material when the library has
+    // it as an elastic or plastic material the solvers accept, else the default one.
+    std::string MaterialBlock(WriteReport& report) const;
+
+    ColorRef backgroundColor_ = 0xffffff;
+    ColorRef lineColor_ = 255;
+    ColorRef rubberBandColor_ = 255;
+    std::unique_ptr<CDomain> domain_;
+    CDomain::SeedArray sourceNodes_;
+    UndoStack undoStack_;
+    UndoStack redoStack_;
+    std::vector<std::unique_ptr<CEntity>> entities_;
+    CEntity previewEntity_;
+    std::vector<CMaterial> materials_;
+};

@@ -1,0 +1,33 @@
+// One entry of the material library: a name, five option indices chosen in the material
+// dialog and seven properties.
+#pragma once
+
+#include <array>
+#include <string>
+
+class CMaterial {
+public:
+    // Option 0 is the constitutive model: 0 "Elastic", 4 "Plastic", the other five have no
+    // properties. Options 1 to 4: failure theory, yield criterion, hardening rule and rate
+    // dependency, -1 where the model has none.
+    using Options = std::array<int, 5>;
+    // Elastic modulus, Poisson's ratio, density, yield stress, then three hardening values.
+    using Properties = std::array<double, 7>;
+
+    CMaterial() = default;
+    virtual ~CMaterial() = default;
+    CMaterial(const CMaterial&) = default;
+    CMaterial& operator=(const CMaterial&) = default;
+
+    std::string SetName(const std::string& name);
+    std::string GetName() const { return name_; }
+    void SetOptions(const Options& options) { options_ = options; }
+    void GetOptions(Options& options) const { options = options_; }
+    void SetProperties(const Properties& properties) { properties_ = properties; }
+    void GetProperties(Properties& properties) const { properties = properties_; }
+
+private:
+    std::string name_;
+    Options options_ = {-1, -1, -1, -1, -1};
+    Properties properties_ = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+};

@@ -1,0 +1,57 @@
+// Models built in code with the modeller's own library, the way its commands build them:
+// the bundled examples and the models of the modeller's tests.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CBriselDoc;
+class CBoundary;
+class CBoundaryCondition;
+class CEntity;
+struct ConditionRecord;
+
+namespace quarn_gen {
+
+// Adds entities, boundaries, seed nodes and conditions to a document.
+class ModelBuilder {
+public:
+    explicit ModelBuilder(CBriselDoc& doc) : doc_(doc) {}
+
+    CEntity* Line(double x1, double y1, double x2, double y2);
+    // Angles in radians, counter-clockwise from the start to the end angle.
+    CEntity* Arc(double cx, double cy, double r, double startAngle, double endAngle);
+    CEntity* Circle(double cx, double cy, double r);
+    // A closed chain of lines through the points in order.
+    std::vector<CEntity*> Polygon(const std::vector<std::pair<double, double>>& points);
+    // A boundary of the entities, each run from its start to its end unless its orientation
+    // says 1; linked and handed to the domain.
+    CBoundary* Loop(const std::vector<CEntity*>& entities, const std::vector<int>& orientations = {});
+    void Seed(double x, double y, double weight, double effectRadius);
+    // Attaches a condition of the kind (1 distributed displacement, 2 distributed load,
+    // 3 point displacement, 4 point force) with the record's values.
+    CBoundaryCondition* Condition(CEntity* entity, const ConditionRecord& record);
+
+private:
+    CBriselDoc& doc_;
+};
+
+// The cantilever of the analytical solution (48 x 12, E 3e7, nu 0.3, plane stress), clamped
+// along x = 0 and loaded at x = 48 by a downward shear of total 1000 that follows the
+// parabola in six linear pieces. Boundary spacing h at the corners; discretised.
+bool BuildCantilever(CBriselDoc& doc, double spacing);
+// A quarter of a square plate of half-width 10 with a hole of radius 1 at its centre, pulled
+// along x by a unit traction at x = 10, with symmetry conditions on the two cut edges; a
+// steel-like material from the library. Discretised.
+bool BuildPlateWithHole(CBriselDoc& doc);
+
+// Spacing of the bundled cantilever example.
+constexpr double kExampleCantileverSpacing = 0.75;
+
+// Writes the bundled examples into the folder: cantilever/cantilever.tem and .in, and
+// plate-with-hole/plate.tem and .in (the two subfolders must exist). "" on success, else
+// what went wrong.
+std::string WriteExamples(const std::string& folder);
+
+}  // namespace quarn_gen

@@ -1,0 +1,49 @@
+#include "SolverReader.h"
+
+#include <gtest/gtest.h>
+
+#include "AnalysisModel.h"
+#include "TestSupport.h"
+
+SolverView ReadWithSolver(const std::string& tem, const std::string& in) {
+    SolverView view;
+    quarn_test::ScopedTempDir folder;
+    quarn_test::WriteFile("t.tem", tem);
+    quarn_test::WriteFile("t.in", in);
+    quarn::AnalysisModel model;
+    model.SetBaseName("t.in");
+    model.MakeFileNames();
+    testing::internal::CaptureStdout();
+    const int read = model.ReadInput();
+    const std::string output = testing::internal::GetCapturedStdout();
+    if (read != 1) {
+        view.error = output.empty() ? "not read" : output;
+        return view;
+    }
+    // The set-up checks the mesh, links the loops and splits the lines along them.
+    testing::internal::CaptureStdout();
+    const bool setUp = model.SetUp();
+    const std::string setUpOutput = testing::internal::GetCapturedStdout();
+    if (!setUp) {
+        view.error = setUpOutput.empty() ? "not set up" : setUpOutput;
+        return view;
+    }
+    view.nodes = model.NodeCount;
+    view.loops = model.LoopCount;
+    view.cells = model.CellCount;
+    view.pointLoads = model.PointLoads.Count();
+    view.loadSegments = model.LoadSegments.Count();
+    view.prescribedSegments = model.PrescribedSegments.Count();
+    view.eliminatedConstraints = model.EliminatedConstraints.Count();
+    for (int i = 0; i < model.PointLoads.Count(); ++i) {
+        view.forceX += model.PointLoads.ValueAt(i).fx;
+        view.forceY += model.PointLoads.ValueAt(i).fy;
+    }
+    // Linear tractions: the mean of the two ends over the chord.
+    for (int i = 0; i < model.LoadSegments.Count(); ++i) {
+        const quarn::DistributedLoad& s = model.LoadSegments.ValueAt(i);
+        view.forceX += 0.5 * (s.tx0 + s.tx1) * s.Length();
+        view.forceY += 0.5 * (s.ty0 + s.ty1) * s.Length();
+    }
+    return view;
+}
