@@ -1,10 +1,12 @@
 // QuarnAppFEM run as a program in a temporary folder, checked against exact solutions.
 #include <cmath>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "BinaryIO.h"
 #include "MeshGenerator.h"
+#include "ModelExamples.h"
 #include "ResultFileReader.h"
 #include "TestSupport.h"
 
@@ -266,11 +268,13 @@ TEST(FemProgram, FailuresEndWithTheirMessageAndStatus) {
 }
 
 TEST(Examples, BundledFilesAreTheGeneratorOutput) {
-    const std::string dir = std::string(QUARN_SOURCE_DIR) + "/examples/";
-    const Problem beam = Cantilever(8);
-    EXPECT_EQ(ReadFile(dir + "cantilever/cantilever.tem"), beam.mesh.TemText());
-    EXPECT_EQ(ReadFile(dir + "cantilever/cantilever.in"), beam.analysis.InText());
-    const Problem plate = PlateWithHole(12, 16);
-    EXPECT_EQ(ReadFile(dir + "plate-with-hole/plate.tem"), plate.mesh.TemText());
-    EXPECT_EQ(ReadFile(dir + "plate-with-hole/plate.in"), plate.analysis.InText());
+    // The examples are models of the modeller's library, meshed and written by it.
+    const std::string bundled = std::string(QUARN_SOURCE_DIR) + "/examples/";
+    ScopedTempDir dir;
+    std::filesystem::create_directories("cantilever");
+    std::filesystem::create_directories("plate-with-hole");
+    ASSERT_EQ(WriteExamples("."), "");
+    for (const char* file : {"cantilever/cantilever.tem", "cantilever/cantilever.in", "plate-with-hole/plate.tem",
+                             "plate-with-hole/plate.in"})
+        EXPECT_EQ(ReadFile(bundled + file), ReadFile(file)) << file;
 }
