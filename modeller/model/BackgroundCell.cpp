@@ -7,16 +7,6 @@
 #include "Node.h"
 #include "Renderer.h"
 
-namespace {
-
-GeoPoint PositionOf(const CNode* node) {
-    GeoPoint p;
-    node->GetPosition(&p.x, &p.y);
-    return p;
-}
-
-}  // namespace
-
 CBackgroundCell::CBackgroundCell(CNode* a, CNode* b, CNode* c) {
     SetVertex(0, a);
     SetVertex(1, b);
@@ -50,7 +40,7 @@ void CBackgroundCell::UpdateCircumcircle() {
     radius2_ = -1.0;
     if (!vertices_[0] || !vertices_[1] || !vertices_[2]) return;
     double cx, cy, r2;
-    if (Circumcircle(PositionOf(vertices_[0]), PositionOf(vertices_[1]), PositionOf(vertices_[2]),
+    if (Circumcircle(vertices_[0]->Position(), vertices_[1]->Position(), vertices_[2]->Position(),
                      cx, cy, r2)) {
         centreX_ = cx;
         centreY_ = cy;
@@ -67,9 +57,9 @@ void CBackgroundCell::GetCircumcircle(double& cx, double& cy, double& r2) const 
 bool CBackgroundCell::Contains(double x, double y) const {
     if (!vertices_[0] || !vertices_[1] || !vertices_[2]) return false;
     const GeoPoint p{x, y};
-    const GeoPoint a = PositionOf(vertices_[0]);
-    const GeoPoint b = PositionOf(vertices_[1]);
-    const GeoPoint c = PositionOf(vertices_[2]);
+    const GeoPoint a = vertices_[0]->Position();
+    const GeoPoint b = vertices_[1]->Position();
+    const GeoPoint c = vertices_[2]->Position();
     return IsLeftOrOn(a, b, p) && IsLeftOrOn(b, c, p) && IsLeftOrOn(c, a, p);
 }
 
@@ -112,7 +102,7 @@ void CBackgroundCell::Draw(Renderer& renderer, double scale) const {
         const CNode* a = vertices_[i];
         const CNode* b = vertices_[(i + 1) % 3];
         if (!a || !b) continue;
-        const GeoPoint p = PositionOf(a), q = PositionOf(b);
+        const GeoPoint p = a->Position(), q = b->Position();
         renderer.DrawLine({scale * p.x, scale * p.y, 0.0}, {scale * q.x, scale * q.y, 0.0});
     }
 }
@@ -122,7 +112,7 @@ void CBackgroundCell::ExportFig(std::string& out, double scale) const {
         const CNode* a = vertices_[i];
         const CNode* b = vertices_[(i + 1) % 3];
         if (!a || !b) continue;
-        const GeoPoint p = PositionOf(a), q = PositionOf(b);
+        const GeoPoint p = a->Position(), q = b->Position();
         AppendFigPolyline(out, "2 1 0 1 1 0 100 1 -1 6.40 0 0 12 0 0 2\n", p.x, p.y, q.x, q.y,
                           scale);
     }

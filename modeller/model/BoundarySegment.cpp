@@ -43,11 +43,6 @@ double Fraction(double t, double t0, double t1) {
     return t1 == t0 ? 0.0 : std::fabs((t - t0) / (t1 - t0));
 }
 
-GeoPoint PositionOf(const CNode* node) {
-    GeoPoint p;
-    node->GetPosition(&p.x, &p.y);
-    return p;
-}
 
 }  // namespace
 
@@ -178,8 +173,8 @@ int CBoundarySegment::CollectEdges(std::vector<std::unique_ptr<CBackgroundCell>>
 bool CBoundarySegment::ChordCrosses(const CBoundaryNode* a, const CBoundaryNode* b, const CNode* p,
                                     const CNode* q) const {
     if (b == p || b == q) return false;
-    const GeoPoint pp = PositionOf(p), qq = PositionOf(q);
-    const GeoPoint aa = PositionOf(a), bb = PositionOf(b);
+    const GeoPoint pp = p->Position(), qq = q->Position();
+    const GeoPoint aa = a->Position(), bb = b->Position();
     GeoPoint x;
     if (!LineIntersection(pp, qq, aa, bb, x.x, x.y)) return false;
     if (!OnBothSegments(pp, qq, aa, bb, x)) return false;
@@ -514,7 +509,7 @@ bool CBoundarySegment::PlaceNodes(std::string& message) {
 void CBoundarySegment::AverageChordWeights(double& chord) {
     double a = chord;
     for (std::size_t i = 0; i + 1 < nodes_.size(); ++i) {
-        const GeoPoint p = PositionOf(nodes_[i]), q = PositionOf(nodes_[i + 1]);
+        const GeoPoint p = nodes_[i]->Position(), q = nodes_[i + 1]->Position();
         const double b = std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
         if (a > 0.0) nodes_[i]->SetWeight((a + b) / 2.0, false);
         a = b;

@@ -10,6 +10,7 @@
 
 #include "Boundary.h"
 #include "BoundarySegment.h"
+#include "ModelArchive.h"
 #include "TextFormat.h"
 #include "WriteReport.h"
 
@@ -161,6 +162,28 @@ void CBriselDoc::ClearModel() {
     for (auto& node : sourceNodes_) node.reset();
     sourceNodes_.clear();
     m_pPickedEntity = nullptr;
+}
+
+void CBriselDoc::Serialize(ArchiveWriter& archive) const {
+    archive.WriteInt32(static_cast<std::int32_t>(entities_.size()));
+    for (const auto& entity : entities_) entity->Serialize(archive);
+}
+
+bool CBriselDoc::Serialize(ArchiveReader& archive) {
+    std::int32_t count = 0;
+    if (!archive.ReadInt32(count) || count < 0) return false;
+    // An entity takes at least two one-byte string lengths, five doubles and two 32-bit
+    // fields: a count beyond what the bytes hold is refused before anything is made.
+    constexpr std::size_t kSmallestEntity = 2 + 5 * 8 + 2 * 4;
+    if (static_cast<std::size_t>(count) > archive.Remaining() / kSmallestEntity) return false;
+    std::vector<std::unique_ptr<CEntity>> read;
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto entity = std::make_unique<CEntity>();
+        if (!entity->Serialize(archive)) return false;
+        read.push_back(std::move(entity));
+    }
+    for (auto& entity : read) entities_.push_back(std::move(entity));
+    return true;
 }
 
 std::string CBriselDoc::MaterialBlock(WriteReport& report) const {

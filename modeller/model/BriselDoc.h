@@ -16,6 +16,8 @@
 #include "SourceNode.h"
 #include "UndoAction.h"
 
+class ArchiveReader;
+class ArchiveWriter;
 struct WriteReport;
 
 class CBriselDoc {
@@ -124,6 +126,13 @@ public:
     // Empties the model: undo stacks, domain, entities and seed nodes. Materials, the current
     // material, paths, colours, coefficients and command state stay.
     void ClearModel();
+
+    // ---- archive form: the entities alone ----
+    // The entity count (32-bit), then each entity's archive form in array order.
+    void Serialize(ArchiveWriter& archive) const;
+    // Appends the archived entities (no undo actions). False, with the document unchanged,
+    // when the archive is short or malformed.
+    bool Serialize(ArchiveReader& archive);
 
     // ---- solver files ----
     // Writes base + ".tem" (the mesh) and base + ".in" (problem, material, conditions,

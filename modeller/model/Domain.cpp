@@ -19,11 +19,6 @@ namespace {
 // meshable: beyond it neither the modeller nor the solvers would stay usable.
 constexpr std::size_t kMaxMeshNodes = 200000;
 
-GeoPoint PositionOf(const CNode* node) {
-    GeoPoint p;
-    node->GetPosition(&p.x, &p.y);
-    return p;
-}
 
 double Cross(const GeoPoint& o, const GeoPoint& a, const GeoPoint& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -61,8 +56,8 @@ bool Inside(const std::vector<GeoPoint>& chain, const GeoPoint& p) {
 }
 
 double TriangleArea(const CBackgroundCell& cell) {
-    return 0.5 * Cross(PositionOf(cell.GetVertex(0)), PositionOf(cell.GetVertex(1)),
-                       PositionOf(cell.GetVertex(2)));
+    return 0.5 * Cross(cell.GetVertex(0)->Position(), cell.GetVertex(1)->Position(),
+                       cell.GetVertex(2)->Position());
 }
 
 }  // namespace
@@ -299,7 +294,7 @@ int CDomain::TriangulateBoundary() {
         if (edges.empty()) continue;
         loops.emplace_back();
         for (auto& edge : edges) {
-            loops.back().push_back(PositionOf(edge->GetVertex(0)));
+            loops.back().push_back(edge->GetVertex(0)->Position());
             front.push_back(std::move(edge));
         }
     }
@@ -312,7 +307,7 @@ int CDomain::TriangulateBoundary() {
     const std::vector<CNode*> candidates(nodes_.begin() + static_cast<std::ptrdiff_t>(first),
                                          nodes_.begin() + static_cast<std::ptrdiff_t>(first) + boundaryNodeCount_);
     std::vector<GeoPoint> at;
-    for (const CNode* node : candidates) at.push_back(PositionOf(node));
+    for (const CNode* node : candidates) at.push_back(node->Position());
     // Euler's count for a region with h holes whose triangles use only its n boundary nodes.
     const long expected = static_cast<long>(candidates.size()) + 2L * static_cast<long>(loops.size() - 1) - 2L;
     long made = 0;
@@ -327,7 +322,7 @@ int CDomain::TriangulateBoundary() {
         front.pop_front();
         CNode* a = edge->GetVertex(0);
         CNode* b = edge->GetVertex(1);
-        const GeoPoint pa = PositionOf(a), pb = PositionOf(b);
+        const GeoPoint pa = a->Position(), pb = b->Position();
 
         // A candidate is blocked when the new sides A-C or B-C meet a front edge that does
         // not end at the nodes they join.
@@ -336,7 +331,7 @@ int CDomain::TriangulateBoundary() {
                 const CNode* fa = f->GetVertex(0);
                 const CNode* fb = f->GetVertex(1);
                 if (c == fa || c == fb) continue;
-                const GeoPoint pf = PositionOf(fa), pg = PositionOf(fb);
+                const GeoPoint pf = fa->Position(), pg = fb->Position();
                 for (int side = 0; side < 2; ++side) {
                     const CNode* end = side == 0 ? a : b;
                     if (end == fa || end == fb) continue;

@@ -16,12 +16,6 @@
 
 namespace {
 
-GeoPoint PositionOf(const CNode* node) {
-    GeoPoint p;
-    node->GetPosition(&p.x, &p.y);
-    return p;
-}
-
 double SquaredDistance(const GeoPoint& a, const GeoPoint& b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
@@ -67,9 +61,9 @@ public:
 
     // Every new triangle (a, b, P) is counter-clockwise with a positive area.
     bool StarShapedFrom(const CNode* node) const {
-        const GeoPoint p = PositionOf(node);
+        const GeoPoint p = node->Position();
         for (const auto& [a, b] : edges_)
-            if (!IsLeft(PositionOf(a), PositionOf(b), p)) return false;
+            if (!IsLeft(a->Position(), b->Position(), p)) return false;
         return true;
     }
 
@@ -89,7 +83,7 @@ private:
 void CDomain::InsertSeedNodes() {
     for (int s = seedCount_ - 1; s >= 0; --s) {
         CNode* seed = nodes_[static_cast<std::size_t>(s)];
-        const GeoPoint p = PositionOf(seed);
+        const GeoPoint p = seed->Position();
         CBackgroundCell* start = nullptr;
         for (const auto& cell : cells_)
             if (cell && cell->Contains(p.x, p.y)) {
@@ -163,7 +157,7 @@ int CDomain::RefineNodes() {
 
     for (CBackgroundCell* cell : cells) {
         CNode* v[3] = {cell->GetVertex(0), cell->GetVertex(1), cell->GetVertex(2)};
-        const GeoPoint pa = PositionOf(v[0]), pb = PositionOf(v[1]), pc = PositionOf(v[2]);
+        const GeoPoint pa = v[0]->Position(), pb = v[1]->Position(), pc = v[2]->Position();
         const GeoPoint g{(pa.x + pb.x + pc.x) * 0.3333333333333333,
                          (pa.y + pb.y + pc.y) * 0.3333333333333333};
         auto node = std::make_unique<CNode>(g.x, g.y);
@@ -173,7 +167,7 @@ int CDomain::RefineNodes() {
         // radii.
         for (int s = 0; s < seedCount_; ++s) {
             const auto* seed = static_cast<const CSourceNode*>(nodes_[static_cast<std::size_t>(s)]);
-            const double d = std::sqrt(SquaredDistance(g, PositionOf(seed)));
+            const double d = std::sqrt(SquaredDistance(g, seed->Position()));
             const double r = seed->GetEffectRadius();
             node->SetWeight(seed->GetWeight() * std::exp(r > 0.01 ? d / r : d), false);
         }
@@ -199,7 +193,7 @@ int CDomain::RefineNodes() {
                 for (int j = 0; j < 3 && !crowded; ++j) {
                     const CNode* x = other->GetVertex(j);
                     if (x && x != v[0] && x != v[1] && x != v[2])
-                        crowded = SquaredDistance(g, PositionOf(x)) < near;
+                        crowded = SquaredDistance(g, x->Position()) < near;
                 }
         if (crowded) continue;
 
@@ -220,7 +214,7 @@ int CDomain::RefineNodes() {
             DropInteriorNode(node);
             continue;
         }
-        const GeoPoint p = PositionOf(node);
+        const GeoPoint p = node->Position();
         Cavity cavity(*owner);
         std::vector<CNode*> pending;
         for (CNode* other : owner->GetInteriorNodes())
@@ -247,7 +241,7 @@ int CDomain::RefineNodes() {
         for (const auto& [a, b] : cavity.Edges()) {
             auto triangle = std::make_unique<CBackgroundCell>(a, b, node);
             for (std::size_t k = pending.size(); k-- > 0;) {
-                const GeoPoint q = PositionOf(pending[k]);
+                const GeoPoint q = pending[k]->Position();
                 if (!triangle->Contains(q.x, q.y)) continue;
                 triangle->AddInteriorNode(pending[k]);
                 pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(k));

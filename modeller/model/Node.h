@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Geometry.h"
 #include "ModelMath.h"
 
 class CBackgroundCell;
@@ -21,6 +22,8 @@ public:
     // Either out-argument may be null.
     void GetPosition(double* x, double* y) const;
     void SetPosition(double x, double y);
+    // The position as a point for the geometry helpers.
+    GeoPoint Position() const { return {x_, y_}; }
 
     // Forced: the weight becomes w. Not forced: an unset (negative) weight becomes w, or -1.0
     // when w is negative; a set weight is lowered to w only when 0 < w < weight. Unforced

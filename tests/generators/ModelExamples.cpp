@@ -27,13 +27,17 @@ CEntity* ModelBuilder::Circle(double cx, double cy, double r) {
 }
 
 std::vector<CEntity*> ModelBuilder::Polygon(const std::vector<std::pair<double, double>>& points) {
-    std::vector<CEntity*> lines;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const auto& a = points[i];
-        const auto& b = points[(i + 1) % points.size()];
-        lines.push_back(Line(a.first, a.second, b.first, b.second));
-    }
-    return lines;
+    return ClosedChain(points, [this](double x1, double y1, double x2, double y2) { return Line(x1, y1, x2, y2); });
+}
+
+ConditionRecord ConditionValues(int kind, double t0, double t1, double startValue, double endValue) {
+    ConditionRecord record;
+    record.kind = kind;
+    record.t0 = t0;
+    record.t1 = kind <= 2 ? t1 : -1.0;
+    record.startValue = startValue;
+    record.endValue = endValue;
+    return record;
 }
 
 CBoundary* ModelBuilder::Loop(const std::vector<CEntity*>& entities, const std::vector<int>& orientations) {
@@ -63,12 +67,7 @@ bool BuildCantilever(CBriselDoc& doc, double spacing) {
     // Default weights live on the boundary's end nodes, so they are set once it exists.
     for (CEntity* side : sides) side->SetDefaultWeights(spacing, spacing);
 
-    ConditionRecord clamp;
-    clamp.kind = 1;
-    clamp.t0 = 0.0;
-    clamp.t1 = 1.0;
-    clamp.direction = 2;
-    build.Condition(sides[3], clamp);
+    build.Condition(sides[3], ConditionValues(1, 0.0, 1.0, 0.0, 0.0));
 
     // q(y) = 125 (1 - ((y - 6) / 6)^2) sampled at the piece ends, scaled so that the six
     // trapezoids carry exactly 1000.
@@ -80,12 +79,8 @@ bool BuildCantilever(CBriselDoc& doc, double spacing) {
     }
     for (int i = 0; i < pieces; ++i) total += 0.5 * (q[i] + q[i + 1]) * 12.0 / pieces;
     for (int i = 0; i < pieces; ++i) {
-        ConditionRecord load;
-        load.kind = 2;
-        load.t0 = static_cast<double>(i) / pieces;
-        load.t1 = static_cast<double>(i + 1) / pieces;
-        load.startValue = q[i] * 1000.0 / total;
-        load.endValue = q[i + 1] * 1000.0 / total;
+        ConditionRecord load = ConditionValues(2, static_cast<double>(i) / pieces, static_cast<double>(i + 1) / pieces,
+                                               q[i] * 1000.0 / total, q[i + 1] * 1000.0 / total);
         load.fixedAngle = 1;
         load.angle = kThreeHalfPi;  // downwards
         build.Condition(sides[1], load);
@@ -102,20 +97,12 @@ bool BuildPlateWithHole(CBriselDoc& doc) {
     CEntity* hole = build.Arc(0, 0, 1, 0.0, kHalfPi);
     build.Loop({bottom, right, top, left, hole}, {0, 0, 0, 0, 1});
 
-    ConditionRecord symmetry;
-    symmetry.kind = 1;
-    symmetry.t0 = 0.0;
-    symmetry.t1 = 1.0;
+    ConditionRecord symmetry = ConditionValues(1, 0.0, 1.0, 0.0, 0.0);
     symmetry.direction = 1;  // y fixed along y = 0
     build.Condition(bottom, symmetry);
     symmetry.direction = 0;  // x fixed along x = 0
     build.Condition(left, symmetry);
-    ConditionRecord tension;
-    tension.kind = 2;
-    tension.t0 = 0.0;
-    tension.t1 = 1.0;
-    tension.startValue = 1.0;
-    tension.endValue = 1.0;
+    ConditionRecord tension = ConditionValues(2, 0.0, 1.0, 1.0, 1.0);
     tension.fixedAngle = 1;
     tension.angle = 0.0;
     build.Condition(right, tension);

@@ -14,6 +14,23 @@ struct ConditionRecord;
 
 namespace quarn_gen {
 
+// A closed chain of lines through the points in order, each made by line(x1, y1, x2, y2).
+template <class MakeLine>
+std::vector<CEntity*> ClosedChain(const std::vector<std::pair<double, double>>& points, MakeLine line) {
+    std::vector<CEntity*> lines;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto& a = points[i];
+        const auto& b = points[(i + 1) % points.size()];
+        lines.push_back(line(a.first, a.second, b.first, b.second));
+    }
+    return lines;
+}
+
+// Values of a condition of the kind (1 distributed displacement, 2 distributed load, 3 point
+// displacement, 4 point force) over [t0, t1], or at t0 for the point kinds, going from the
+// start value to the end value; everything else as a new condition has it.
+ConditionRecord ConditionValues(int kind, double t0, double t1, double startValue, double endValue);
+
 // Adds entities, boundaries, seed nodes and conditions to a document.
 class ModelBuilder {
 public:
@@ -29,8 +46,7 @@ public:
     // says 1; linked and handed to the domain.
     CBoundary* Loop(const std::vector<CEntity*>& entities, const std::vector<int>& orientations = {});
     void Seed(double x, double y, double weight, double effectRadius);
-    // Attaches a condition of the kind (1 distributed displacement, 2 distributed load,
-    // 3 point displacement, 4 point force) with the record's values.
+    // Attaches a condition of the record's kind with the record's values.
     CBoundaryCondition* Condition(CEntity* entity, const ConditionRecord& record);
 
 private:

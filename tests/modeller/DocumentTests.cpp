@@ -8,6 +8,7 @@
 
 #include "BoundarySegment.h"
 #include "MeshChecks.h"
+#include "ModelArchive.h"
 #include "RecordingRenderer.h"
 #include "SourceNode.h"
 #include "SourceNodeEditor.h"
@@ -231,4 +232,39 @@ TEST(Document, DomainDrawingAndFigure) {
     doc.GetDomain().Draw(bare, 2.0, 1 | 2 | 4 | 8);
     EXPECT_EQ(bare.Count(RenderCall::Point), 52);
     EXPECT_EQ(bare.Count(RenderCall::Text), 0);
+}
+
+TEST(Document, ArchiveHoldsTheEntities) {
+    CBriselDoc doc;
+    ModelBuilder build(doc);
+    build.Line(0, 0, 1, 2);
+    build.Arc(1, 1, 2, 0.5, 2.5);
+    build.Circle(-1, 3, 0.5);
+    ArchiveWriter writer;
+    doc.Serialize(writer);
+    const std::string bytes = writer.Bytes();
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x03\0\0\0", 4));
+
+    CBriselDoc copy;
+    ArchiveReader reader(bytes);
+    ASSERT_TRUE(copy.Serialize(reader));
+    EXPECT_EQ(reader.Remaining(), 0u);
+    ASSERT_EQ(copy.GetEntityCount(), 3);
+    EXPECT_TRUE(copy.GetUndoStack().empty());
+    for (int i = 0; i < 3; ++i) {
+        std::string a, b;
+        doc.GetEntity(i)->WriteText(a);
+        copy.GetEntity(i)->WriteText(b);
+        EXPECT_EQ(a, b);
+    }
+
+    // A short archive, or a count beyond what the bytes hold, leaves the document as it was.
+    std::string bigCount = bytes;
+    bigCount[3] = '\x7f';
+    for (const std::string& bad : {bytes.substr(0, bytes.size() - 1), bigCount, std::string("\xff\xff\xff\xff", 4)}) {
+        CBriselDoc target;
+        ArchiveReader badReader(bad);
+        EXPECT_FALSE(target.Serialize(badReader));
+        EXPECT_EQ(target.GetEntityCount(), 0);
+    }
 }

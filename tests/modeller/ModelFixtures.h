@@ -11,6 +11,7 @@
 #include "BoundaryNode.h"
 #include "BoundarySegment.h"
 #include "Entity.h"
+#include "ModelExamples.h"
 
 inline const double kTruePi = std::acos(-1.0);
 
@@ -34,13 +35,9 @@ struct Model {
     }
     // A closed polygon of lines through the points, in the given order.
     std::vector<CEntity*> Polygon(const std::vector<std::pair<double, double>>& points) {
-        std::vector<CEntity*> lines;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const auto& a = points[i];
-            const auto& b = points[(i + 1) % points.size()];
-            lines.push_back(Line(a.first, a.second, b.first, b.second));
-        }
-        return lines;
+        return quarn_gen::ClosedChain(points, [this](double x1, double y1, double x2, double y2) {
+            return Line(x1, y1, x2, y2);
+        });
     }
     // A loop of the entities, each traversed from start to end unless flagged; not linked.
     CBoundary* Loop(const std::vector<CEntity*>& members, const std::vector<int>& orientations = {}) {

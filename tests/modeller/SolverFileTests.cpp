@@ -28,13 +28,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 ConditionRecord Record(int kind, double t0, double t1, double value) {
-    ConditionRecord record;
-    record.kind = kind;
-    record.t0 = t0;
-    record.t1 = kind <= 2 ? t1 : -1.0;
-    record.startValue = value;
-    record.endValue = value;
-    return record;
+    return quarn_gen::ConditionValues(kind, t0, t1, value, value);
 }
 
 // Number of the mesh node at (x, y); 0 when there is none.
