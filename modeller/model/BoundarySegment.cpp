@@ -572,7 +572,7 @@ int CBoundarySegment::WriteConditionRows(std::string& out, int kind, int& lineCo
     const auto isAttached = [&](const CBoundaryCondition* condition) {
         return std::find(attached.begin(), attached.end(), condition) != attached.end();
     };
-    const std::string where = Format("a %s on a %s", KindName(kind), entity_->GetType().c_str());
+    const std::string what = std::string(KindName(kind)) + " on a " + entity_->GetType();
     std::vector<const CBoundaryCondition*> done;
     const auto isDone = [&](const CBoundaryCondition* condition) {
         return std::find(done.begin(), done.end(), condition) != done.end();
@@ -582,14 +582,13 @@ int CBoundarySegment::WriteConditionRows(std::string& out, int kind, int& lineCo
                          int direction) {
         const int number = RowNode(index)->GetNumber();
         if (number < 1) {
-            report.Refuse("A boundary node of " + where +
-                          " is not part of the mesh; discretise the domain again.");
+            report.Refuse("A boundary node of a " + what + " is not part of the mesh; discretise the domain again.");
             return -1;
         }
         double x = 0.0, y = 0.0;
         condition.ValueAt(nodes_[index]->GetParameter(), x, y);
         if (!std::isfinite(x) || !std::isfinite(y)) {
-            report.Refuse("The value of " + where + " is not a finite number.");
+            report.Refuse("The value of a " + what + " is not a finite number.");
             return -1;
         }
         AppendRow(text, kind, direction, number, x, y);
@@ -611,7 +610,7 @@ int CBoundarySegment::WriteConditionRows(std::string& out, int kind, int& lineCo
         for (const CBoundaryCondition* condition : attached)
             if (condition && condition->GetKind() == kind && !isDone(condition)) {
                 done.push_back(condition);
-                report.Warn("A " + std::string(KindName(kind)) + " on a " + entity_->GetType() +
+                report.Warn("A " + what +
                             " lies on no boundary node and was left out of the analysis file; "
                             "discretise the domain again.");
             }
@@ -624,7 +623,7 @@ int CBoundarySegment::WriteConditionRows(std::string& out, int kind, int& lineCo
         const std::vector<std::size_t> span = SpanNodes(*condition);
         // The solvers read a line of fewer than two nodes as no line at all.
         if (span.size() < 2) {
-            report.Warn("A " + std::string(KindName(kind)) + " on a " + entity_->GetType() +
+            report.Warn("A " + what +
                         " covers fewer than two boundary nodes and was left out of the analysis "
                         "file; discretise the domain again or widen its span.");
             continue;

@@ -286,7 +286,7 @@ TEST(SolverFiles, ConditionsChangedSinceDiscretisingAreLeftOutWithAWarning) {
     EXPECT_NEAR(view.forceY, 0.0, 1e-10);
 }
 
-TEST(SolverFiles, NoFileWithoutACurrentMesh) {
+TEST(SolverFiles, NothingIsWrittenThatTheSolversWouldRefuse) {
     using quarn_test::FileExists;
     quarn_test::ScopedTempDir folder;
     const std::vector<std::pair<const char*, std::function<void(CBriselDoc&)>>> cases = {
@@ -306,6 +306,11 @@ TEST(SolverFiles, NoFileWithoutACurrentMesh) {
          [](CBriselDoc& doc) {
              ASSERT_EQ(doc.DiscretizeDomain(), 1);
              doc.DeleteBoundary(doc.GetBoundary(0));
+         }},
+        {"a load that is no number",
+         [](CBriselDoc& doc) {
+             ModelBuilder(doc).Condition(doc.GetEntity(0), Record(2, 0.0, 1.0, std::nan("")));
+             ASSERT_EQ(doc.DiscretizeDomain(), 1);
          }},
     };
     for (const auto& [what, change] : cases) {
