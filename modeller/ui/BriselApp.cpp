@@ -1,0 +1,164 @@
+#include "BriselApp.h"
+
+#include <cstdio>
+
+#include <wx/notebook.h>
+#include <wx/printdlg.h>
+
+#include "AboutDlg.h"
+#include "BriselDocument.h"
+#include "BriselTables.h"
+#include "CommandIds.h"
+#include "FrameCommands.h"
+#include "MainFrame.h"
+#include "SplashWnd.h"
+#include "SplitterView.h"
+
+using namespace brisel;
+
+wxIMPLEMENT_APP(CBriselApp);
+
+wxBEGIN_EVENT_TABLE(CBriselApp, wxApp)
+    QUARN_EVT_COMMAND(ID_APP_ABOUT, CBriselApp::OnAppAbout)
+    QUARN_EVT_COMMAND(ID_FILE_NEW, CBriselApp::OnFileNew)
+    QUARN_EVT_COMMAND(ID_FILE_PRINT_SETUP, CBriselApp::OnFilePrintSetup)
+    QUARN_EVT_COMMAND(ID_APP_EXIT, CBriselApp::OnAppExit)
+    QUARN_EVT_COMMAND_UI(ID_APP_ABOUT, CBriselApp::OnUpdateAppCommand)
+    QUARN_EVT_COMMAND_UI(ID_FILE_NEW, CBriselApp::OnUpdateAppCommand)
+    QUARN_EVT_COMMAND_UI(ID_FILE_PRINT_SETUP, CBriselApp::OnUpdateAppCommand)
+    QUARN_EVT_COMMAND_UI(ID_APP_EXIT, CBriselApp::OnUpdateAppCommand)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+constexpr int kRecentFiles = 4;
+constexpr const char* kProfileName = "Brisel";
+constexpr const char* kProfileKey = "Local AppWizard-Generated Applications";
+
+}  // namespace
+
+bool CBriselApp::OnInit() {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i].utf8_string());
+    quarn::gui::HarnessOptions options = quarn::gui::ParseHarnessOptions(args);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "Brisel: %s\n", options.error.c_str());
+        return false;
+    }
+    CSplashWnd::SetEnabled(true);
+
+    m_docManager = new quarn::gui::DocumentManager(kRecentFiles);
+    m_docManager->LoadProfile(kProfileName, kProfileKey);
+
+    auto* frame = new CMainFrame;
+    if (!frame->OnCreate()) {
+        frame->Destroy();
+        return false;
+    }
+    RegisterTemplate(frame);
+    SetTopWindow(frame);
+    wxMenuBar* menu = frame->BuildMainMenu();
+    if (!menu) {
+        frame->Destroy();
+        return false;
+    }
+    frame->SetMenuBar(menu);
+
+    if (options.HasSize()) {
+        // Without a window manager maximising does nothing; a given size makes the layout
+        // the same on every display.
+        frame->SetSize(options.width, options.height);
+        frame->Show();
+    } else {
+        frame->Show();
+        frame->Maximize();
+    }
+    if (!ProcessShellCommand(options.rest)) {
+        frame->Destroy();
+        return false;
+    }
+    frame->Update();
+    m_harness = std::make_unique<quarn::gui::TestHarness>(std::move(options), frame, frame);
+    m_harness->Start();
+    return true;
+}
+
+void CBriselApp::RegisterTemplate(CMainFrame* frame) {
+    new quarn::gui::DocumentTemplate(
+        m_docManager, kAppTitle, "*.*", "", "Brisel Project", frame,
+        [] { return new BriselDocument; },
+        [](quarn::gui::DocumentParentFrame* parent, wxDocument* doc, wxView* view)
+            -> quarn::gui::DocumentWindow* {
+            auto* window = new CSplitterView(parent->GetClientNotebook(), doc, view);
+            if (!window->OnCreateClient()) {
+                window->Destroy();
+                return nullptr;
+            }
+            return window;
+        });
+}
+
+bool CBriselApp::ProcessShellCommand(const std::vector<std::string>& args) {
+    if (args.empty())
+        return m_docManager->CreateNewDocument() != nullptr;
+    return m_docManager->CreateDocument(wxString::FromUTF8(args.front()), wxDOC_SILENT) != nullptr;
+}
+
+int CBriselApp::OnRun() {
+    const int status = wxApp::OnRun();
+    return m_harness && m_harness->Failed() ? 1 : status;
+}
+
+int CBriselApp::OnExit() {
+    m_harness.reset();
+    if (m_docManager) {
+        m_docManager->SaveProfile();
+        delete m_docManager;
+        m_docManager = nullptr;
+    }
+    return wxApp::OnExit();
+}
+
+int CBriselApp::FilterEvent(wxEvent& event) {
+    if (CSplashWnd::FilterAppMessage(event))
+        return Event_Processed;
+    return Event_Skip;
+}
+
+void CBriselApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func,
+                                  const wxChar* cond, const wxChar* msg) {
+    if (!quarn::gui::TestHarness::Active()) {
+        wxApp::OnAssertFailure(file, line, func, cond, msg);
+        return;
+    }
+    std::fprintf(stderr, "Brisel: assertion \"%s\" failed in %s (%s:%d): %s\n",
+                 wxString(cond).utf8_str().data(), wxString(func).utf8_str().data(),
+                 wxString(file).utf8_str().data(), line, wxString(msg).utf8_str().data());
+    quarn::gui::TestHarness::Active()->MarkFailed();
+}
+
+void CBriselApp::OnAppAbout(wxCommandEvent&) {
+    CAboutDlg dialog(GetTopWindow());
+    dialog.ShowModal();
+}
+
+void CBriselApp::OnFileNew(wxCommandEvent&) { m_docManager->CreateNewDocument(); }
+
+void CBriselApp::OnFilePrintSetup(wxCommandEvent&) {
+    // GTK's page set-up dialog holds the printer's paper and orientation choices.
+    wxPageSetupDialogData data(m_printData);
+    wxPageSetupDialog dialog(GetTopWindow(), &data);
+    if (dialog.ShowModal() == wxID_OK)
+        m_printData = dialog.GetPageSetupDialogData().GetPrintData();
+}
+
+void CBriselApp::OnAppExit(wxCommandEvent&) {
+    if (wxWindow* frame = GetTopWindow())
+        frame->Close();
+}
+
+void CBriselApp::OnUpdateAppCommand(wxUpdateUIEvent& event) {
+    const CommandState state = FrameCommandState(quarn::gui::CommandOf(event.GetId()), FrameFlags{});
+    event.Enable(state.enabled);
+}

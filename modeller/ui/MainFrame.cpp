@@ -1,0 +1,267 @@
+#include "MainFrame.h"
+
+#include <ostream>
+
+#include <wx/datetime.h>
+#include <wx/docview.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include "BriselTables.h"
+#include "BriselView.h"
+#include "CommandIds.h"
+#include "Displacementview.h"
+#include "FrameCommands.h"
+#include "FrameLayout.h"
+#include "PictureBitmap.h"
+#include "QuarnTreeView.h"
+#include "SplashWnd.h"
+#include "SplitterView.h"
+#include "ToolbarArt.h"
+
+using namespace brisel;
+
+wxBEGIN_EVENT_TABLE(CMainFrame, quarn::gui::DocumentParentFrame)
+    EVT_TIMER(wxID_ANY, CMainFrame::OnTimer)
+    EVT_IDLE(CMainFrame::OnIdle)
+    EVT_CLOSE(CMainFrame::OnClose)
+    QUARN_EVT_COMMAND(ID_VIEW_TOOLBAR, CMainFrame::OnViewToolbar)
+    QUARN_EVT_COMMAND_UI(ID_VIEW_TOOLBAR, CMainFrame::OnUpdateFrameCommand)
+    QUARN_EVT_COMMAND(ID_VIEW_STATUS_BAR, CMainFrame::OnViewStatusBar)
+    QUARN_EVT_COMMAND_UI(ID_VIEW_STATUS_BAR, CMainFrame::OnUpdateFrameCommand)
+    QUARN_EVT_COMMAND(ID_FILE_CLOSE, CMainFrame::OnFileClose)
+    QUARN_EVT_COMMAND_UI(ID_FILE_CLOSE, CMainFrame::OnUpdateFrameCommand)
+    QUARN_EVT_COMMAND_UI(ID_PREPROCESSOR, CMainFrame::OnUpdateFrameCommand)
+    QUARN_EVT_COMMAND_UI(ID_RESULT_VIEWER, CMainFrame::OnUpdateFrameCommand)
+wxEND_EVENT_TABLE()
+
+CMainFrame::CMainFrame()
+    : quarn::gui::DocumentParentFrame(kAppTitle, wxSize(800, 600),
+                                      wxDEFAULT_FRAME_STYLE | wxMAXIMIZE),
+      m_timers(this) {}
+
+CMainFrame::~CMainFrame() { m_dock.UnInit(); }
+
+wxToolBar* CMainFrame::CreateCommandToolBar(int resource, long orientation) {
+    const quarn::ToolbarTable* table = FindToolbarTable(resource);
+    if (!table)
+        return nullptr;
+    auto* bar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTB_FLAT | wxTB_NODIVIDER | orientation);
+    bar->SetToolBitmapSize(wxSize(kItemImageWidth, kItemImageHeight));
+    const Picture strip = ToolbarStrip(*table);
+    int index = 0;
+    for (int command : table->buttons) {
+        if (command == 0) {
+            bar->AddSeparator();
+            continue;
+        }
+        const std::string text = CommandText(command);
+        bar->AddTool(quarn::gui::WxId(command), wxEmptyString, PictureToBitmap(StripImage(strip, index++)),
+                     wxString::FromUTF8(quarn::ToolTip(text)),
+                     IsToggleButton(command) ? wxITEM_CHECK : wxITEM_NORMAL);
+        bar->SetToolLongHelp(quarn::gui::WxId(command), wxString::FromUTF8(quarn::StatusPrompt(text)));
+    }
+    if (!bar->Realize()) {
+        bar->Destroy();
+        return nullptr;
+    }
+    AddCommandToolBar(bar);
+    return bar;
+}
+
+bool CMainFrame::CreateStatusPanes() {
+    const auto& panes = StatusPanes();
+    m_wndStatusBar = CreateStatusBar(int(panes.size()));
+    if (!m_wndStatusBar)
+        return false;
+    std::vector<int> widths;
+    for (const StatusPane& pane : panes) {
+        if (pane.width != 0)
+            widths.push_back(pane.width);
+        else
+            widths.push_back(m_wndStatusBar->GetTextExtent(pane.text).x + 12);
+    }
+    m_wndStatusBar->SetStatusWidths(int(widths.size()), widths.data());
+    SetStatusText(kIdleMessage, 0);
+    return true;
+}
+
+bool CMainFrame::OnCreate() {
+    m_wndToolBar = CreateCommandToolBar(IDR_MAINFRAME, wxTB_HORIZONTAL);
+    m_wndDrawBar = CreateCommandToolBar(IDR_DRAWBAR, wxTB_VERTICAL);
+    m_wndDrawEditBar = CreateCommandToolBar(IDR_DRAW_EDIT_BAR, wxTB_HORIZONTAL);
+    if (!m_wndToolBar || !m_wndDrawBar || !m_wndDrawEditBar)
+        return false;
+    if (!CreateStatusPanes())
+        return false;
+
+    // The main toolbar on top with the drawing edit bar beside it; the drawing bar on the
+    // right; each can be moved to any side.
+    m_dock.SetManagedWindow(this);
+    m_dock.AddPane(GetClientNotebook(), wxAuiPaneInfo().Name("client").CenterPane());
+    m_dock.AddPane(m_wndToolBar,
+                   wxAuiPaneInfo().Name("toolbar").ToolbarPane().Top().Row(0).Position(0));
+    m_dock.AddPane(m_wndDrawEditBar,
+                   wxAuiPaneInfo().Name("drawedit").ToolbarPane().Top().Row(0).Position(1));
+    m_dock.AddPane(m_wndDrawBar, wxAuiPaneInfo().Name("drawbar").ToolbarPane().Right());
+    m_dock.Update();
+
+    m_timers.Start(ID_CLOCK_TIMER, kClockPeriodMs);
+    UpdateClock();
+    CSplashWnd::ShowSplash(this);
+    ShowBar(m_wndDrawBar, true);
+    ShowBar(m_wndDrawEditBar, true);
+    return true;
+}
+
+wxMenuBar* CMainFrame::BuildMainMenu() {
+    if (!m_menu.LoadMenu(IDR_BRISEL))
+        return nullptr;
+    m_menu.SetItemBitmap(std::nullopt, ID_ABOUT_TOVI, IDB_TOVI);
+    // A later toolbar's image replaces an earlier one's; there is no toolbar 191.
+    m_menu.LoadToolbars({IDR_MAINFRAME, IDR_DRAW_EDIT_BAR, IDR_TOOLBAR_191, IDR_DRAWBAR});
+    return m_menu.DetachMenuBar();
+}
+
+void CMainFrame::ApplyMenuItemState(wxMenuItem* item, const quarn::gui::CommandUiState& state) {
+    if (!m_menu.ApplyState(item, state.enabled, state.checked))
+        quarn::gui::DocumentParentFrame::ApplyMenuItemState(item, state);
+}
+
+void CMainFrame::UpdateClock() {
+    const wxDateTime now = wxDateTime::Now();
+    SetStatusText(ClockText(now.GetHour(), now.GetMinute(), now.GetSecond()), kStatusPaneClock);
+    if (m_wndStatusBar)
+        m_wndStatusBar->Update();
+}
+
+void CMainFrame::OnTimer(wxTimerEvent&) { UpdateClock(); }
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    // The key indicators show their text while the lock is on.
+    if (m_wndStatusBar) {
+        const std::pair<int, wxKeyCode> keys[] = {
+            {1, WXK_CAPITAL}, {2, WXK_NUMLOCK}, {3, WXK_SCROLL}};
+        for (const auto& [pane, key] : keys) {
+            const wxString text = wxGetKeyState(key) ? StatusPanes()[pane].text : "";
+            if (m_wndStatusBar->GetStatusText(pane) != text)
+                m_wndStatusBar->SetStatusText(text, pane);
+        }
+    }
+    event.Skip();
+}
+
+bool CMainFrame::IsBarShown(wxToolBar* bar) {
+    const wxAuiPaneInfo& pane = m_dock.GetPane(bar);
+    return pane.IsOk() && pane.IsShown();
+}
+
+void CMainFrame::ShowBar(wxToolBar* bar, bool show) {
+    wxAuiPaneInfo& pane = m_dock.GetPane(bar);
+    if (!pane.IsOk() || pane.IsShown() == show)
+        return;
+    pane.Show(show);
+    m_dock.Update();
+}
+
+void CMainFrame::OnViewToolbar(wxCommandEvent&) {
+    ShowBar(m_wndToolBar, !IsBarShown(m_wndToolBar));
+}
+
+void CMainFrame::OnViewStatusBar(wxCommandEvent&) {
+    m_wndStatusBar->Show(!m_wndStatusBar->IsShown());
+    SendSizeEvent();
+}
+
+namespace {
+
+FrameFlags FlagsOf(CMainFrame& frame, int preprocessor, int resultViewer, bool toolbar,
+                   bool statusBar) {
+    FrameFlags flags;
+    flags.preprocessorCheck = preprocessor;
+    flags.resultViewerCheck = resultViewer;
+    flags.mainToolbarShown = toolbar;
+    flags.statusBarShown = statusBar;
+    if (CSplitterView* window = frame.GetActiveProjectWindow()) {
+        flags.hasProjectWindow = true;
+        flags.textWindow = window->GetTextWindowFlag();
+    }
+    return flags;
+}
+
+void Apply(wxUpdateUIEvent& event, const FrameFlags& flags) {
+    const CommandState state = FrameCommandState(quarn::gui::CommandOf(event.GetId()), flags);
+    if (!state.handled) {
+        event.Skip();
+        return;
+    }
+    event.Enable(state.enabled);
+    event.Check(state.checked);
+}
+
+}  // namespace
+
+void CMainFrame::OnUpdateFrameCommand(wxUpdateUIEvent& event) {
+    Apply(event, FlagsOf(*this, m_nPreprocessorCheck, m_nResultViewerCheck,
+                         IsBarShown(m_wndToolBar), m_wndStatusBar->IsShown()));
+}
+
+void CMainFrame::OnFileClose(wxCommandEvent&) {
+    if (quarn::gui::DocumentWindow* window = GetActiveDocumentWindow())
+        if (wxDocument* document = window->GetDocument())
+            document->GetDocumentManager()->CloseDocument(document);
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (wxDocManager* manager = wxDocManager::GetDocumentManager())
+        if (!manager->CloseDocuments(!event.CanVeto())) {
+            event.Veto();
+            return;
+        }
+    m_timers.Stop(ID_CLOCK_TIMER);
+    Destroy();
+}
+
+CSplitterView* CMainFrame::GetActiveProjectWindow() const {
+    return dynamic_cast<CSplitterView*>(GetActiveDocumentWindow());
+}
+
+void CMainFrame::WriteState(std::ostream& out) {
+    out << "splash=" << CSplashWnd::IsOpen() << '\n';
+    out << "bars=" << IsBarShown(m_wndToolBar) << IsBarShown(m_wndDrawEditBar)
+        << IsBarShown(m_wndDrawBar) << '\n';
+    for (int command : {ID_FILE_NEW, ID_DRAW_LINE, ID_ABOUT_TOVI, ID_ZOOM_BY, ID_SOURCE_POINT,
+                        ID_TEXT_WINDOW}) {
+        const ImageSource source = m_menu.ImageOf(command);
+        out << "menuimage." << command << '=' << source.resource << ' ' << source.index << '\n';
+    }
+    if (CSplitterView* window = GetActiveProjectWindow())
+        window->WriteState(out);
+}
+
+bool CMainFrame::CaptureView(const std::string& path) {
+    CSplitterView* window = GetActiveProjectWindow();
+    return window && window->GetDrawingView()->CaptureToFile(path);
+}
+
+bool CMainFrame::RunStep(const quarn::gui::HarnessStep& step) {
+    // pane:tree|drawing|prompt makes that pane of the active project window the active one.
+    if (step.name != "pane")
+        return false;
+    CSplitterView* window = GetActiveProjectWindow();
+    if (!window)
+        return false;
+    wxWindow* pane = step.arg == "tree"      ? static_cast<wxWindow*>(window->GetTreeView())
+                     : step.arg == "drawing" ? static_cast<wxWindow*>(window->GetDrawingView())
+                     : step.arg == "prompt"  ? static_cast<wxWindow*>(window->GetPromptPane())
+                                             : nullptr;
+    if (!pane)
+        return false;
+    pane->SetFocus();
+    window->SetActivePane(pane);
+    return true;
+}

@@ -1,0 +1,71 @@
+// The main frame: menu bar, the three toolbars, the status bar with its clock, and the
+// project windows in its client area.
+#pragma once
+
+#include <wx/aui/framemanager.h>
+
+#include "BitmapMenu.h"
+#include "CommandRouting.h"
+#include "TestHarness.h"
+#include "Timers.h"
+
+class wxToolBar;
+class wxStatusBar;
+class CSplitterView;
+
+class CMainFrame : public quarn::gui::DocumentParentFrame, public quarn::gui::HarnessClient {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Creates the bars, starts the clock and shows the splash; false when a bar cannot be
+    // created.
+    bool OnCreate();
+    // Builds the document menu with its images; the frame keeps the item records.
+    wxMenuBar* BuildMainMenu();
+
+    virtual void UpdateClock();
+
+    // Shows or hides one of the toolbars; the drawing view's toolbar commands use these.
+    bool IsBarShown(wxToolBar* bar);
+    void ShowBar(wxToolBar* bar, bool show);
+    wxToolBar* GetDrawBar() const { return m_wndDrawBar; }
+    wxToolBar* GetDrawEditBar() const { return m_wndDrawEditBar; }
+
+    // The active project window, or null.
+    CSplitterView* GetActiveProjectWindow() const;
+
+    // HarnessClient
+    void WriteState(std::ostream& out) override;
+    bool CaptureView(const std::string& path) override;
+    bool RunStep(const quarn::gui::HarnessStep& step) override;
+
+protected:
+    void ApplyMenuItemState(wxMenuItem* item, const quarn::gui::CommandUiState& state) override;
+
+private:
+    wxToolBar* CreateCommandToolBar(int resource, long orientation);
+    bool CreateStatusPanes();
+    void OnTimer(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnViewToolbar(wxCommandEvent& event);
+    void OnViewStatusBar(wxCommandEvent& event);
+    void OnFileClose(wxCommandEvent& event);
+    // Check marks and enabling of the frame's own commands (bars, close, and the two
+    // launcher items whose marks the frame keeps).
+    void OnUpdateFrameCommand(wxUpdateUIEvent& event);
+
+    wxStatusBar* m_wndStatusBar = nullptr;
+    wxToolBar* m_wndToolBar = nullptr;
+    wxToolBar* m_wndDrawBar = nullptr;
+    wxToolBar* m_wndDrawEditBar = nullptr;
+    CBitmapMenu m_menu;
+    int m_nPreprocessorCheck = 0;
+    int m_nResultViewerCheck = 0;
+
+    wxAuiManager m_dock;
+    quarn::gui::TimerSet m_timers;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,123 @@
+#include "SplitterView.h"
+
+#include <ostream>
+
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+
+#include "BriselView.h"
+#include "CommandIds.h"
+#include "Displacementview.h"
+#include "FrameCommands.h"
+#include "FrameLayout.h"
+#include "QuarnTreeView.h"
+
+wxBEGIN_EVENT_TABLE(CSplitterView, quarn::gui::DocumentWindow)
+    QUARN_EVT_COMMAND(brisel::ID_TEXT_WINDOW, CSplitterView::OnTextWindow)
+    QUARN_EVT_COMMAND_UI(brisel::ID_TEXT_WINDOW, CSplitterView::OnUpdateTextWindow)
+    EVT_SIZE(CSplitterView::OnSize)
+wxEND_EVENT_TABLE()
+
+CSplitterView::CSplitterView(wxWindow* parent, wxDocument* document, wxView* view)
+    : quarn::gui::DocumentWindow(parent, document, view) {}
+
+bool CSplitterView::OnCreateClient() {
+    constexpr long style = wxSP_3D | wxSP_LIVE_UPDATE;
+    m_wndSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
+    m_pTreeView = new CQuarnTreeView(m_wndSplitter);
+    m_wndSplitter2 =
+        new wxSplitterWindow(m_wndSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
+    m_pDrawingView = new CDisplacementview(m_wndSplitter2);
+    m_pPromptPane = new CBriselView(m_wndSplitter2);
+    // Panes may be squeezed to nothing, as the text-window switch does to the prompt.
+    m_wndSplitter->SetMinimumPaneSize(0);
+    m_wndSplitter2->SetMinimumPaneSize(0);
+    m_wndSplitter->SplitVertically(m_pTreeView, m_wndSplitter2);
+    m_wndSplitter2->SplitHorizontally(m_pDrawingView, m_pPromptPane);
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_wndSplitter, 1, wxEXPAND);
+    SetSizer(sizer);
+    SetActivePane(m_pDrawingView);
+    return true;
+}
+
+void CSplitterView::ActivateFrame() {
+    // Project windows fill the frame's client area already; activating selects the pane.
+    m_pDrawingView->SetFocus();
+}
+
+bool CSplitterView::IsPane(wxWindow* window) const {
+    return window == m_pTreeView || window == m_pDrawingView || window == m_pPromptPane;
+}
+
+void CSplitterView::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    const wxSize client = GetClientSize();
+    if (m_laidOut || client.x <= 0 || client.y <= 0 || !m_wndSplitter)
+        return;
+    // The first real size is the one the window is created with: the tree takes a
+    // quarter of the width, the drawing view the prompt-shown share of the height.
+    m_laidOut = true;
+    Layout();
+    m_wndSplitter->SetSashPosition(brisel::TreeColumnWidth(client.x));
+    SetDrawingHeight(brisel::DrawingHeightWithPrompt(client.y));
+}
+
+void CSplitterView::SetDrawingHeight(int wanted) {
+    const int column = GetClientSize().y;
+    const brisel::RowSplit split =
+        brisel::SplitColumn(column, wanted, m_wndSplitter2->GetSashSize());
+    if (split.lower == 0) {
+        if (m_wndSplitter2->IsSplit())
+            m_wndSplitter2->Unsplit(m_pPromptPane);
+        return;
+    }
+    if (m_wndSplitter2->IsSplit())
+        m_wndSplitter2->SetSashPosition(split.upper);
+    else
+        m_wndSplitter2->SplitHorizontally(m_pDrawingView, m_pPromptPane, split.upper);
+}
+
+void CSplitterView::RedrawPanes() {
+    m_pTreeView->Refresh();
+    m_pDrawingView->Refresh(false);
+    m_pPromptPane->Refresh();
+}
+
+void CSplitterView::OnTextWindow(wxCommandEvent&) {
+    const brisel::TextWindowStep step =
+        brisel::ToggleTextWindow(m_bTextWindow, GetClientSize().y);
+    SetDrawingHeight(step.drawingHeight);
+    m_pDrawingView->Refresh(false);
+    m_pDrawingView->Update();
+    if (step.textWindow == 1)
+        m_pPromptPane->Show();
+    m_pPromptPane->Update();
+    m_bTextWindow = step.textWindow;
+    RedrawPanes();
+}
+
+void CSplitterView::OnUpdateTextWindow(wxUpdateUIEvent& event) {
+    event.Enable(true);
+    event.Check(m_bTextWindow != 0);
+}
+
+void CSplitterView::WriteState(std::ostream& out) const {
+    const wxSize client = GetClientSize();
+    out << "project.client=" << client.x << ' ' << client.y << '\n';
+    out << "project.sash=" << m_wndSplitter2->GetSashSize() << '\n';
+    out << "textwindow=" << m_bTextWindow << '\n';
+    out << "tree.width=" << m_pTreeView->GetSize().x << '\n';
+    out << "drawing.height=" << m_pDrawingView->GetSize().y << '\n';
+    out << "prompt.shown=" << (m_wndSplitter2->IsSplit() && m_pPromptPane->IsShown()) << '\n';
+    out << "prompt.height=" << (m_pPromptPane->IsShown() ? m_pPromptPane->GetSize().y : 0)
+        << '\n';
+    const wxWindow* active = GetActivePane();
+    out << "activepane="
+        << (active == m_pTreeView      ? "tree"
+            : active == m_pDrawingView ? "drawing"
+            : active == m_pPromptPane  ? "prompt"
+                                       : "none")
+        << '\n';
+}

@@ -1,0 +1,52 @@
+// The window of a project: the model tree on the left, and on the right the drawing view
+// above the prompt pane.
+#pragma once
+
+#include <iosfwd>
+
+#include "CommandRouting.h"
+
+class wxSplitterWindow;
+class CBriselView;
+class CDisplacementview;
+class CQuarnTreeView;
+
+class CSplitterView : public quarn::gui::DocumentWindow {
+public:
+    CSplitterView(wxWindow* parent, wxDocument* document, wxView* view);
+
+    // Creates the splitters and the three panes; false when a step fails.
+    bool OnCreateClient();
+    // Shows the window as the active project window.
+    void ActivateFrame();
+
+    CQuarnTreeView* GetTreeView() const { return m_pTreeView; }
+    CDisplacementview* GetDrawingView() const { return m_pDrawingView; }
+    CBriselView* GetPromptPane() const { return m_pPromptPane; }
+    int GetTextWindowFlag() const { return m_bTextWindow; }
+
+    // Pane sizes and flags as key=value lines, for tests.
+    void WriteState(std::ostream& out) const;
+
+protected:
+    bool IsPane(wxWindow* window) const override;
+
+private:
+    void OnTextWindow(wxCommandEvent& event);
+    void OnUpdateTextWindow(wxUpdateUIEvent& event);
+    void OnSize(wxSizeEvent& event);
+    // Gives the drawing view the height it asks for, as far as the column has room; the
+    // prompt pane gets the rest or, without room, is taken out.
+    void SetDrawingHeight(int wanted);
+    void RedrawPanes();
+
+    wxSplitterWindow* m_wndSplitter = nullptr;   // tree | right column
+    wxSplitterWindow* m_wndSplitter2 = nullptr;  // drawing view over prompt pane
+    CQuarnTreeView* m_pTreeView = nullptr;
+    CDisplacementview* m_pDrawingView = nullptr;
+    CBriselView* m_pPromptPane = nullptr;
+    int m_bTextWindow = 1;
+    bool m_laidOut = false;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,22 @@
+// The modeller's toolbar and menu images, drawn here pixel by pixel: 16 x 15 pictures
+// with transparent backgrounds.
+#pragma once
+
+#include "CommandTable.h"
+#include "MenuLook.h"
+
+namespace brisel {
+
+// The button image of a command; a blank picture for a command without one.
+Picture ButtonImage(int command);
+
+// A toolbar's strip: its buttons' images side by side, separators not counted.
+Picture ToolbarStrip(const quarn::ToolbarTable& toolbar);
+
+// One image out of a strip (index counted from 0); blank when out of range.
+Picture StripImage(const Picture& strip, int index);
+
+// Single bitmap resources (234 the web page, 235 zoom); false for any other number.
+bool BitmapResource(int resource, Picture& image);
+
+}  // namespace brisel

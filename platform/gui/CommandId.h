@@ -1,0 +1,20 @@
+// Command ids and wx ids. The programs' command ids are the integers of their tables
+// (0x8000 and up); wx takes window and menu ids only below 0x7fff, so every command id is
+// handed to wx shifted down by 0x8000, and wx ids are shifted back before they are
+// compared with a table.
+#pragma once
+
+#include <wx/event.h>
+
+namespace quarn::gui {
+
+constexpr int kCommandBase = 0x8000;
+
+constexpr int WxId(int command) { return command - kCommandBase; }
+constexpr int CommandOf(int wxId) { return wxId + kCommandBase; }
+
+}  // namespace quarn::gui
+
+// Event-table entries for a command and for its update query, keyed by command id.
+#define QUARN_EVT_COMMAND(command, fn) EVT_MENU(::quarn::gui::WxId(command), fn)
+#define QUARN_EVT_COMMAND_UI(command, fn) EVT_UPDATE_UI(::quarn::gui::WxId(command), fn)

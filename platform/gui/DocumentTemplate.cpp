@@ -1,0 +1,109 @@
+#include "DocumentTemplate.h"
+
+#include <wx/fileconf.h>
+#include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+#include "CommandRouting.h"
+
+namespace quarn::gui {
+
+WindowView::WindowView(DocumentParentFrame* frame, DocumentWindowFactory factory)
+    : m_frame(frame), m_factory(std::move(factory)) {}
+
+WindowView::~WindowView() { ReleaseWindow(); }
+
+bool WindowView::OnCreate(wxDocument* doc, long flags) {
+    if (!wxView::OnCreate(doc, flags) || !m_factory)
+        return false;
+    m_window = m_factory(m_frame, doc, this);
+    if (!m_window)
+        return false;
+    SetFrame(m_window);
+    m_frame->AddDocumentWindow(m_window, doc->GetUserReadableName());
+    Activate(true);
+    return true;
+}
+
+void WindowView::OnDraw(wxDC*) {}
+
+bool WindowView::OnClose(bool deleteWindow) {
+    if (!wxView::OnClose(deleteWindow))
+        return false;
+    Activate(false);
+    if (deleteWindow)
+        ReleaseWindow();
+    return true;
+}
+
+void WindowView::OnChangeFilename() {
+    if (m_window && GetDocument())
+        m_frame->SetDocumentWindowTitle(m_window, GetDocument()->GetUserReadableName());
+}
+
+void WindowView::ReleaseWindow() {
+    if (!m_window)
+        return;
+    DocumentWindow* window = m_window;
+    m_window = nullptr;
+    SetFrame(nullptr);
+    m_frame->RemoveDocumentWindow(window);
+    window->Destroy();
+}
+
+DocumentTemplate::DocumentTemplate(wxDocManager* manager, const wxString& description,
+                                   const wxString& filter, const wxString& extension,
+                                   const wxString& typeName, DocumentParentFrame* frame,
+                                   DocumentFactory makeDocument, DocumentWindowFactory makeWindow)
+    : wxDocTemplate(manager, description, filter, wxEmptyString, extension, typeName, typeName,
+                    nullptr, nullptr, wxTEMPLATE_VISIBLE),
+      m_frame(frame),
+      m_makeDocument(std::move(makeDocument)),
+      m_makeWindow(std::move(makeWindow)) {}
+
+wxDocument* DocumentTemplate::DoCreateDocument() {
+    return m_makeDocument ? m_makeDocument() : nullptr;
+}
+
+wxView* DocumentTemplate::DoCreateView() { return new WindowView(m_frame, m_makeWindow); }
+
+DocumentManager::DocumentManager(int recentFiles)
+    : wxDocManager(0, false), m_recentFiles(recentFiles) {
+    Initialize();
+}
+
+wxFileHistory* DocumentManager::OnCreateFileHistory() { return new wxFileHistory(m_recentFiles); }
+
+namespace {
+
+// The user's configuration file of the application, in the XDG configuration folder.
+std::unique_ptr<wxFileConfig> OpenProfile(const wxString& appName) {
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    return std::make_unique<wxFileConfig>(appName, wxEmptyString, wxEmptyString, wxEmptyString,
+                                          wxCONFIG_USE_LOCAL_FILE);
+}
+
+}  // namespace
+
+void DocumentManager::LoadProfile(const wxString& appName, const wxString& key) {
+    m_appName = appName;
+    m_key = key;
+    auto config = OpenProfile(appName);
+    config->SetPath("/" + key + "/Recent File List");
+    FileHistoryLoad(*config);
+}
+
+void DocumentManager::SaveProfile() {
+    if (m_appName.empty() || !GetFileHistory())
+        return;
+    // The configuration folder may not exist yet on a fresh account.
+    wxFileName::Mkdir(wxStandardPaths::Get().GetUserConfigDir(), wxS_DIR_DEFAULT,
+                      wxPATH_MKDIR_FULL);
+    auto config = OpenProfile(m_appName);
+    config->SetPath("/" + m_key + "/Recent File List");
+    FileHistorySave(*config);
+    config->Flush();
+}
+
+}  // namespace quarn::gui

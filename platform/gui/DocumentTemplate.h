@@ -1,0 +1,79 @@
+// The document template: one kind of document, and the window every document of that
+// kind gets. The framework's view is a thin stand-in for the document window; the
+// window's panes are ordinary windows routed to by CommandRouting.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <wx/docview.h>
+
+namespace quarn::gui {
+
+class DocumentParentFrame;
+class DocumentWindow;
+
+// Makes the window of a new document inside the main frame.
+using DocumentWindowFactory =
+    std::function<DocumentWindow*(DocumentParentFrame*, wxDocument*, wxView*)>;
+using DocumentFactory = std::function<wxDocument*()>;
+
+// The framework's view of a document window: it creates the window through the factory
+// and takes it away again when the document closes.
+class WindowView : public wxView {
+public:
+    WindowView(DocumentParentFrame* frame, DocumentWindowFactory factory);
+    ~WindowView() override;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC* dc) override;
+    bool OnClose(bool deleteWindow) override;
+    void OnChangeFilename() override;
+
+    DocumentWindow* GetWindow() const { return m_window; }
+
+private:
+    void ReleaseWindow();
+
+    DocumentParentFrame* m_frame;
+    DocumentWindowFactory m_factory;
+    DocumentWindow* m_window = nullptr;
+};
+
+class DocumentTemplate : public wxDocTemplate {
+public:
+    DocumentTemplate(wxDocManager* manager, const wxString& description, const wxString& filter,
+                     const wxString& extension, const wxString& typeName,
+                     DocumentParentFrame* frame, DocumentFactory makeDocument,
+                     DocumentWindowFactory makeWindow);
+
+protected:
+    wxDocument* DoCreateDocument() override;
+    wxView* DoCreateView() override;
+
+private:
+    DocumentParentFrame* m_frame;
+    DocumentFactory m_makeDocument;
+    DocumentWindowFactory m_makeWindow;
+};
+
+// The document manager with a recent-file list of a fixed length, kept in the user's
+// configuration file under the application's name and a key.
+class DocumentManager : public wxDocManager {
+public:
+    explicit DocumentManager(int recentFiles);
+
+    // Reads the recent-file list from the configuration file `appName`, group `key`.
+    void LoadProfile(const wxString& appName, const wxString& key);
+    // Writes it back; does nothing before LoadProfile.
+    void SaveProfile();
+
+    wxFileHistory* OnCreateFileHistory() override;
+
+private:
+    int m_recentFiles;
+    wxString m_appName;
+    wxString m_key;
+};
+
+}  // namespace quarn::gui

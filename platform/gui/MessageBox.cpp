@@ -1,0 +1,16 @@
+#include "MessageBox.h"
+
+#include <wx/msgdlg.h>
+
+#include "TestHarness.h"
+
+namespace quarn::gui {
+
+int MessageBox(wxWindow* parent, const std::string& text, const std::string& caption,
+               long style) {
+    if (TestHarness* harness = TestHarness::Active())
+        return harness->AnswerMessage(text, caption, style);
+    return wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), style, parent);
+}
+
+}  // namespace quarn::gui

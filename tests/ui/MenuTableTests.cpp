@@ -1,0 +1,102 @@
+// The menu, toolbar and string tables agree with each other and keep their texts.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "BriselTables.h"
+#include "CommandIds.h"
+
+using namespace brisel;
+
+namespace {
+
+std::set<int> MenuCommands(int resource) {
+    std::set<int> commands;
+    quarn::ForEachMenuItem(FindMenuTable(resource)->entries,
+                           [&](const quarn::MenuEntry& e) { commands.insert(e.command); });
+    return commands;
+}
+
+const quarn::MenuEntry* FindItem(const std::vector<quarn::MenuEntry>& entries, int command) {
+    for (const quarn::MenuEntry& e : entries) {
+        if (e.kind == quarn::MenuEntry::Kind::Popup) {
+            if (const quarn::MenuEntry* found = FindItem(e.children, command))
+                return found;
+        } else if (e.command == command) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(MenuTables, EveryToolbarButtonIsOnTheMenuExceptTheToolbarOnlyCommands) {
+    const std::set<int> menu = MenuCommands(IDR_BRISEL);
+    const std::set<int> toolbarOnly = {ID_UNDO, ID_REDO, ID_ZOOM_IN, ID_ZOOM_OUT, ID_TRANSLATE};
+    for (int resource : {IDR_MAINFRAME, IDR_DRAW_EDIT_BAR, IDR_DRAWBAR}) {
+        const quarn::ToolbarTable* toolbar = FindToolbarTable(resource);
+        ASSERT_NE(toolbar, nullptr);
+        for (int button : toolbar->buttons) {
+            if (button == 0)
+                continue;
+            EXPECT_EQ(menu.count(button) == 1, toolbarOnly.count(button) == 0) << button;
+            // Every button has a tool tip to show.
+            EXPECT_FALSE(quarn::ToolTip(CommandText(button)).empty()) << button;
+        }
+    }
+    EXPECT_EQ(FindToolbarTable(IDR_TOOLBAR_191), nullptr);
+    EXPECT_EQ(FindMenuTable(245), nullptr);
+}
+
+TEST(MenuTables, TextsAreKeptByteForByte) {
+    const auto& entries = FindMenuTable(IDR_BRISEL)->entries;
+    const struct {
+        int command;
+        const char* text;
+    } cases[] = {
+        {ID_FILE_PRINT, "&Print image\tCtrl+P"},
+        {ID_RUN_ESPIM_LINEAR, "ESPIM (Linear) "},
+        {ID_RUN_EFG_TRIANGLE, "EFG (surrounding triangle )"},
+        {ID_MATERIAL_UPDATE, "Show && Update"},
+        {ID_WINDOW_TILE_HORZ, "&Tile Orizontally"},
+        {ID_NODAL_DISPLACEMENT, "Nodal diaplacement"},
+        {ID_TEXT_WINDOW, "&Text Window\tCtrl+T"},
+    };
+    for (const auto& c : cases) {
+        const quarn::MenuEntry* item = FindItem(entries, c.command);
+        ASSERT_NE(item, nullptr) << c.command;
+        EXPECT_EQ(item->text, c.text);
+    }
+    // The first item of a command is the one found; "Seeds" shares "Source point"'s.
+    EXPECT_EQ(FindItem(entries, ID_SOURCE_POINT)->text, "Source point");
+    EXPECT_TRUE(FindItem(entries, ID_SET_ADAPTIVE)->checked);
+    EXPECT_FALSE(FindItem(entries, ID_TEXT_WINDOW)->checked);
+
+    std::vector<std::string> titles;
+    for (const quarn::MenuEntry& e : entries)
+        titles.push_back(e.text);
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "View", "&Window", "Settings",
+                                                "Geometry", "Discretisation", "Loading",
+                                                "Material", "Processors", "Help"}));
+}
+
+TEST(CommandStrings, PromptIsBeforeTheLineBreakAndTipAfterIt) {
+    const struct {
+        int command;
+        const char* prompt;
+        const char* tip;
+    } cases[] = {
+        {ID_DRAW_LINE, "Draw Line ", "Line"},
+        {ID_CLEAR, "Clear all ", " Clear all"},
+        // A tab is not a line break: the whole text is the prompt and there is no tip.
+        {ID_SAVE_IMAGE, "Saving image as bmp format\tSaving image as bmp format", ""},
+        {ID_RUN_EFG_BUCKET, "Element Free Method\\EFG", ""},
+        {ID_EXPORT_FIG, "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string text = CommandText(c.command);
+        EXPECT_EQ(quarn::StatusPrompt(text), c.prompt) << c.command;
+        EXPECT_EQ(quarn::ToolTip(text), c.tip) << c.command;
+    }
+}
