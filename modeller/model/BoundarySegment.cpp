@@ -103,6 +103,13 @@ void CBoundarySegment::GetEndWeights(double& startWeight, double& endWeight) con
     endWeight = nodes_.back()->GetWeight();
 }
 
+void CBoundarySegment::GetEndOwnWeights(double& startWeight, double& endWeight) const {
+    startWeight = endWeight = -1.0;
+    if (nodes_.size() < 2) return;
+    if (nodes_.front()->GetOwnWeight() >= 0.0) startWeight = nodes_.front()->GetOwnWeight();
+    if (nodes_.back()->GetOwnWeight() >= 0.0) endWeight = nodes_.back()->GetOwnWeight();
+}
+
 void CBoundarySegment::ReverseSegment() {
     orientation_ = 1 - orientation_;
     ClearInteriorNodes();

@@ -64,6 +64,8 @@ public:
     // User weights on the end nodes, in travel order.
     void SetEndOwnWeights(double startWeight, double endWeight);
     void GetEndWeights(double& startWeight, double& endWeight) const;
+    // Only what the user set on the end nodes: -1.0 where the weight is computed.
+    void GetEndOwnWeights(double& startWeight, double& endWeight) const;
 
     void ReverseSegment();
     // Takes the shared end nodes from the slots, creating those that are still empty.

@@ -1,15 +1,13 @@
 #include "BriselDoc.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <new>
 
 #include "Boundary.h"
 #include "BoundarySegment.h"
+#include "CreateEntityAction.h"
 #include "ModelArchive.h"
 #include "TextFormat.h"
 #include "WriteReport.h"
@@ -29,21 +27,6 @@ void DeleteActions(CBriselDoc::UndoStack& stack, bool lastFirst) {
     else
         for (auto& action : stack) action.reset();
     stack.clear();
-}
-
-// "" when the whole text went into the file; otherwise the reason.
-std::string WriteTextFile(const std::string& path, const std::string& text, const char* kind) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return Format("Unable to open the following %s file for writing\n'%s'", kind, path.c_str());
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) return Format("Unable to write the following %s file\n'%s'", kind, path.c_str());
-    return std::string();
-}
-
-// A number as the analysis file carries it, read back the way the solvers read it.
-double AsWritten(const char* format, double value) {
-    return std::strtod(Format(format, value).c_str(), nullptr);
 }
 
 }  // namespace
@@ -89,12 +72,41 @@ CEntity* CBriselDoc::AddEntity(const std::string& type, double firstX, double fi
 
 CEntity* CBriselDoc::AddEntityRecord(std::unique_ptr<CEntity> entity) {
     if (!entity) return nullptr;
+    CEntity* added = entity.get();
     try {
+        auto action = std::make_unique<CCreateEntityAction>(added, entities_);
         entities_.push_back(std::move(entity));
+        try {
+            PushUndo(std::move(action));
+        } catch (const std::bad_alloc&) {
+            entities_.pop_back();
+            throw;
+        }
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    return entities_.back().get();
+    return added;
+}
+
+bool CBriselDoc::RemoveZeroLengthLine() {
+    if (entities_.empty()) return false;
+    CEntity* last = entities_.back().get();
+    if (last->GetType() != "LINE") return false;
+    double x1, y1, x2, y2;
+    ColorRef color;
+    last->GetLine(x1, y1, x2, y2, color);
+    if (!(std::fabs(x2 - x1) < m_dChainTolerance && std::fabs(y2 - y1) < m_dChainTolerance)) return false;
+    const auto* record = undoStack_.empty() ? nullptr : dynamic_cast<const CCreateEntityAction*>(undoStack_.back().get());
+    if (!record || record->GetEntity() != last || last->GetSegment()) {
+        // Without its own record on top the history cannot stay consistent; it goes as a
+        // deletion does.
+        DeleteEntity(last);
+        return true;
+    }
+    undoStack_.pop_back();
+    if (m_pPickedEntity == last) m_pPickedEntity = nullptr;
+    entities_.pop_back();
+    return true;
 }
 
 void CBriselDoc::DeleteEntity(CEntity* entity) {
@@ -148,6 +160,24 @@ void CBriselDoc::PushUndo(std::unique_ptr<CUndoAction> action) {
     DeleteActions(redoStack_, false);
 }
 
+bool CBriselDoc::UndoLastAction() {
+    if (undoStack_.empty()) return false;
+    redoStack_.push_back(std::move(undoStack_.back()));
+    undoStack_.pop_back();
+    redoStack_.back()->Undo();
+    // An entity taken back can no longer be the picked one.
+    if (m_pPickedEntity && FindEntity(m_pPickedEntity) < 0) m_pPickedEntity = nullptr;
+    return true;
+}
+
+bool CBriselDoc::RedoLastAction() {
+    if (redoStack_.empty()) return false;
+    undoStack_.push_back(std::move(redoStack_.back()));
+    redoStack_.pop_back();
+    undoStack_.back()->Redo();
+    return true;
+}
+
 void CBriselDoc::ClearUndo() {
     DeleteActions(undoStack_, true);
     DeleteActions(redoStack_, false);
@@ -196,7 +226,7 @@ std::string CBriselDoc::MaterialBlock(WriteReport& report) const {
         return fallback;
     };
     // The solvers read the name as one word.
-    if (std::any_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+    if (!CMaterial::IsValidName(name))
         return replaced("has blanks in its name");
     const auto found = std::find_if(materials_.begin(), materials_.end(),
                                     [&](const CMaterial& m) { return m.GetName() == name; });
@@ -208,15 +238,15 @@ std::string CBriselDoc::MaterialBlock(WriteReport& report) const {
     const bool plastic = options[0] == 4;
     if (options[0] != 0 && !plastic) return replaced("is neither elastic nor plastic");
 
-    const int count = plastic ? 4 : 3;
-    const double modulus = AsWritten("%10.2e", properties[0]);
-    const double poisson = AsWritten("%10.2e", properties[1]);
+    const std::size_t count = plastic ? 4 : 3;
+    const double modulus = properties[0], poisson = properties[1];
     bool accepted = modulus > 0.0 && std::isfinite(modulus) && poisson > -1.0 && poisson < 0.5;
-    for (int i = 2; i < count; ++i) accepted = accepted && std::isfinite(properties[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 2; i < count; ++i) accepted = accepted && std::isfinite(properties[i]);
     if (!accepted) return replaced("has values the solvers do not accept");
 
+    // The values are written so that the solvers read the library's numbers, not rounded ones.
     std::string block = "1\n" + name + "  " + (plastic ? "Plastic" : "Elastic");
-    for (int i = 0; i < count; ++i) AppendFormat(block, " %10.2e", properties[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < count; ++i) block += " " + ExactExponent(properties[i], 2, 10);
     return block + "\n";
 }
 

@@ -18,7 +18,23 @@
 
 class ArchiveReader;
 class ArchiveWriter;
+class ProjectWindow;
+class TokenReader;
 struct WriteReport;
+
+// What the figure export writes besides its header: the answers to its five questions, in
+// the order they are asked.
+struct FigureContent {
+    static constexpr const char* kCaption = "Export .fig";
+    static constexpr const char* kQuestions[5] = {"Export geometrical objects", "Export boundary conditions",
+                                                  "Export source nodes", "Export boundary nodes",
+                                                  "Export triangles"};
+    bool geometry = false;
+    bool conditions = false;
+    bool sourceNodes = false;
+    bool boundaryNodes = false;
+    bool triangles = false;
+};
 
 class CBriselDoc {
 public:
@@ -80,9 +96,13 @@ public:
     CEntity* AddEntity(const std::string& type, double firstX, double firstY, double secondX,
                        double secondY, double radius, ColorRef color, const std::string& label,
                        int lineStyle);
-    // Appends the entity; its index in the array is its number in the project file. Null,
-    // with the model unchanged, when memory ran out.
+    // Appends the entity and records its "create entity" undo action; its index in the array
+    // is its number in the project file. Null, with the model unchanged, when memory ran out.
     CEntity* AddEntityRecord(std::unique_ptr<CEntity> entity);
+    // The double click that ends a chain of lines: when the last entity is a line whose ends
+    // lie within the chaining tolerance of each other in x and in y, it goes, and with it
+    // its own undo record. True when a line went.
+    bool RemoveZeroLengthLine();
     // Deletes the entity with the boundary it belongs to, and empties both undo stacks.
     void DeleteEntity(CEntity* entity);
     // -1 when absent.
@@ -114,6 +134,16 @@ public:
     // ---- materials ----
     std::vector<CMaterial>& GetMaterials() { return materials_; }
     const std::vector<CMaterial>& GetMaterials() const { return materials_; }
+    // Where the library lives: "material.mat" beside the project once the document has a
+    // base path, else in the user's data folder ($XDG_DATA_HOME/quarn, or
+    // ~/.local/share/quarn); empty when neither is known.
+    std::string MaterialFilePath() const;
+    // Writes the whole library. 1 when the file was written; 0 otherwise (nothing is shown).
+    int SaveMaterialFile();
+    // Reads the library file in front of the materials held. 1 when it was read or there is
+    // none; 0, with the library unchanged and the reason in the message, when the file is
+    // short or malformed.
+    int LoadMaterialFile(std::string& message);
 
     // ---- undo and redo ----
     // Pushes an action and deletes everything that could have been redone.
@@ -122,6 +152,10 @@ public:
     void ClearUndo();
     UndoStack& GetUndoStack() { return undoStack_; }
     UndoStack& GetRedoStack() { return redoStack_; }
+    // The model half of the Undo and Redo commands: the last action of one stack goes onto
+    // the other and is taken back or repeated. False when the stack was empty.
+    bool UndoLastAction();
+    bool RedoLastAction();
 
     // Empties the model: undo stacks, domain, entities and seed nodes. Materials, the current
     // material, paths, colours, coefficients and command state stay.
@@ -141,7 +175,37 @@ public:
     // leave out or replace is in the report's warnings.
     int WriteSolverFiles(const std::string& base, WriteReport& report);
 
+    // ---- project ----
+    // Records the base path, then writes base + ".proj" and the solver files. 1 on success;
+    // 0 with the report's error set when a file could not be written (the files before it
+    // stay).
+    int WriteProjectFiles(const std::string& base, WriteReport& report);
+    // The project file's text; stamps every entity with its number in it.
+    std::string ProjectText();
+    // The Save project command once its dialog gave a path: title, project folder and base
+    // path from it, then the files; a failure is shown in a box captioned "Error", and what
+    // the files leave out in one captioned "Warning".
+    int SaveProject(const std::string& path, ProjectWindow& window);
+    // The Open project command: the dialog, then OpenProject.
+    void OnOpenProject(ProjectWindow& window);
+    // Replaces the model by the project file's. The title, project folder and base path are
+    // set first; a file that cannot be read leaves the model as it was, a malformed one
+    // leaves it empty. 1 when the file was read.
+    int OpenProject(const std::string& path, ProjectWindow& window);
+    // One keyword section, its keyword already read: 0 read and applied, 1 not a keyword of
+    // this program (its values skipped), 2 malformed.
+    int ReadProjectKeyword(const std::string& keyword, TokenReader& in);
+
+    // ---- figure export ----
+    // The xfig 3.2 text: the header, then what the answers ask for.
+    std::string FigureText(const FigureContent& content) const;
+    // Writes it; 0 when the file cannot be created.
+    int ExportFig(const std::string& path, const FigureContent& content) const;
+
 private:
+    // The project file's entity list and old condition count; false when the file is not
+    // correct. Sets oldFormat when only the entities can be read.
+    bool ReadProjectEntities(TokenReader& in, bool& oldFormat);
     // The material block of the analysis file: the current material when the library has
     // it as an elastic or plastic material the solvers accept, else the default one.
     std::string MaterialBlock(WriteReport& report) const;

@@ -7,6 +7,7 @@
 #include "BoundarySegment.h"
 #include "DistributedDisplacement.h"
 #include "DistributedLoading.h"
+#include "FigureWriter.h"
 #include "Geometry.h"
 #include "IntensiveDisplacement.h"
 #include "IntensiveLoading.h"
@@ -156,6 +157,12 @@ void CEntity::GetDefaultWeights(double& startWeight, double& endWeight) {
     endWeight = endWeight_;
 }
 
+void CEntity::GetOwnDefaultWeights(double& startWeight, double& endWeight) const {
+    startWeight = startWeight_;
+    endWeight = endWeight_;
+    if (segment_) segment_->GetEndOwnWeights(startWeight, endWeight);
+}
+
 void CEntity::Clear() {
     type_.clear();
     shape_ = Shape::Other;
@@ -201,6 +208,20 @@ void CEntity::DetachCondition(CBoundaryCondition* condition) {
     if (!condition) return;
     conditions_.erase(std::remove(conditions_.begin(), conditions_.end(), condition),
                       conditions_.end());
+}
+
+bool CEntity::RemoveConditionAt(int position, const CBoundaryCondition* condition) {
+    if (position < 0 || static_cast<std::size_t>(position) >= conditions_.size() ||
+        conditions_[static_cast<std::size_t>(position)] != condition)
+        return false;
+    conditions_.erase(conditions_.begin() + position);
+    return true;
+}
+
+void CEntity::InsertConditionAt(int position, CBoundaryCondition* condition) {
+    if (!condition || position < 0) return;
+    const std::size_t at = std::min(static_cast<std::size_t>(position), conditions_.size());
+    conditions_.insert(conditions_.begin() + static_cast<std::ptrdiff_t>(at), condition);
 }
 
 void CEntity::NormalisedArc(double& start, double& end) const {
@@ -567,17 +588,42 @@ bool CEntity::Serialize(ArchiveReader& archive) {
     return true;
 }
 
-void CEntity::WriteText(std::string& out) const {
+bool CEntity::WriteText(std::string& out) const {
     switch (shape_) {
         case Shape::Line:
             AppendFormat(out, "LINE\n%24.12f %24.12f %24.12f %24.12f\n", x1_, y1_, x2_, y2_);
-            return;
+            return true;
         case Shape::Arc:
             AppendFormat(out, "ARC\n%24.12f %24.12f %24.12f %24.12f %24.12f\n", x1_, y1_, radius_,
                          x2_, y2_);
-            return;
+            return true;
         case Shape::Circle:
             AppendFormat(out, "CIRCLE\n%24.12f %24.12f %24.12f\n", x1_, y1_, radius_);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CEntity::ExportFig(std::string& out, double scale) const {
+    switch (shape_) {
+        case Shape::Line:
+            AppendFigPolyline(out, "2 1 0 1 0 0 100 1 -1 6.40 0 0 12 0 0 2\n", x1_, y1_, x2_, y2_, scale);
+            return;
+        case Shape::Arc: {
+            // The middle of an arc that passes the zero direction lies half a turn further
+            // on; that turn is the figure's own 6.2831852, not the ten-digit constant.
+            const double middle = y2_ >= x2_ ? (x2_ + y2_) / 2.0 : (x2_ + y2_ + 6.2831852) / 2.0;
+            out += "5 0 0 1 0 0 100 1 -1 6.40 0 1 0 0 ";
+            AppendFormat(out, "%d %d", FigX(x1_, scale), FigY(y1_, scale));
+            for (double angle : {x2_, middle, y2_})
+                AppendFormat(out, " %d %d", FigX(x1_ + radius_ * std::cos(angle), scale),
+                             FigY(y1_ + radius_ * std::sin(angle), scale));
+            out += "\n";
+            return;
+        }
+        case Shape::Circle:
+            AppendFigCircle(out, "1 1 0 1 0 0 100 1 -1 6.40 1 0.0 ", x1_, y1_, radius_, scale);
             return;
         default:
             return;

@@ -61,6 +61,9 @@ public:
     // boundary they live on its segment's end nodes, in the segment's travel order.
     void SetDefaultWeights(double startWeight, double endWeight);
     void GetDefaultWeights(double& startWeight, double& endWeight);
+    // Only the weights the user set (-1.0 = none): the project file keeps these, so that a
+    // weight the discretisation computed does not come back as the user's.
+    void GetOwnDefaultWeights(double& startWeight, double& endWeight) const;
 
     // Empties the type name and label and zeroes the numbers and the colour.
     void Clear();
@@ -75,6 +78,11 @@ public:
     // detaching removes every occurrence without deleting it.
     void AttachCondition(CBoundaryCondition* condition);
     void DetachCondition(CBoundaryCondition* condition);
+    // Undo and redo of a committed condition: take out the entry at a position when it is
+    // that condition (false otherwise), and put it back there (at the end when the list has
+    // become shorter). Ownership goes with the entry.
+    bool RemoveConditionAt(int position, const CBoundaryCondition* condition);
+    void InsertConditionAt(int position, CBoundaryCondition* condition);
     const std::vector<CBoundaryCondition*>& GetConditions() const { return conditions_; }
 
     // Geometry along the relative parameter t (0 at the start, 1 at the end). PointAt also
@@ -100,8 +108,11 @@ public:
     void Serialize(ArchiveWriter& archive) const;
     bool Serialize(ArchiveReader& archive);
 
-    // The entity's section of the project file (a square writes nothing).
-    void WriteText(std::string& out) const;
+    // The entity's section of the project file; false, with nothing written, for a shape the
+    // file has no section for (a square).
+    bool WriteText(std::string& out) const;
+    // The entity's object of the figure export; lines, arcs and circles only.
+    void ExportFig(std::string& out, double scale) const;
 
 private:
     enum class Shape { Other, Line, Arc, Circle, Square };

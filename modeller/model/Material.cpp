@@ -1,6 +1,15 @@
 #include "Material.h"
 
+#include <algorithm>
+#include <cctype>
+
 std::string CMaterial::SetName(const std::string& name) {
-    name_ = name;
+    if (IsValidName(name)) name_ = name;
     return name_;
+}
+
+bool CMaterial::IsValidName(const std::string& name) {
+    return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
+        return std::isspace(static_cast<unsigned char>(c)) != 0;
+    });
 }

@@ -14,13 +14,23 @@ public:
     // Elastic modulus, Poisson's ratio, density, yield stress, then three hardening values.
     using Properties = std::array<double, 7>;
 
+    // Largest index of each option: the entries of the dialog's seven models, three failure
+    // theories, three yield criteria, three hardening rules and four rate dependencies.
+    static constexpr Options kLastOption = {6, 2, 2, 2, 3};
+
     CMaterial() = default;
     virtual ~CMaterial() = default;
     CMaterial(const CMaterial&) = default;
     CMaterial& operator=(const CMaterial&) = default;
 
+    // The library file and the analysis file carry the name as one whitespace-free word, so
+    // only such names are taken: another name leaves the material's name as it was. Returns
+    // the name the material holds afterwards.
     std::string SetName(const std::string& name);
     std::string GetName() const { return name_; }
+    // A name the files can carry: not empty, no white space.
+    static bool IsValidName(const std::string& name);
+
     void SetOptions(const Options& options) { options_ = options; }
     void GetOptions(Options& options) const { options = options_; }
     void SetProperties(const Properties& properties) { properties_ = properties; }

@@ -2,6 +2,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,4 +38,35 @@ std::string Format(const char* format, ...) {
     AppendFormatV(out, format, args);
     va_end(args);
     return out;
+}
+
+std::string ExactExponent(double value, int minDecimals, int width) {
+    // Sixteen decimals (seventeen significant digits) always give the double back.
+    std::string text;
+    for (int decimals = minDecimals < 16 ? minDecimals : 16; decimals <= 16; ++decimals) {
+        text = Format("%*.*e", width, decimals, value);
+        if (std::strtod(text.c_str(), nullptr) == value) break;
+    }
+    return text;
+}
+
+std::string WriteTextFile(const std::string& path, const std::string& text, const char* kind) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) return Format("Unable to open the following %s file for writing\n'%s'", kind, path.c_str());
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (!file) return Format("Unable to write the following %s file\n'%s'", kind, path.c_str());
+    return std::string();
+}
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+    // A folder opens like a file but reads as nothing.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::string read((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return false;
+    text = std::move(read);
+    return true;
 }

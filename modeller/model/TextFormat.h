@@ -12,3 +12,14 @@
 
 void AppendFormat(std::string& out, const char* format, ...) QUARN_PRINTF_LIKE(2, 3);
 std::string Format(const char* format, ...) QUARN_PRINTF_LIKE(1, 2);
+
+// The value in exponent form ("%*.*e") with the fewest decimals, at least minDecimals, that
+// reads back as the same double, right-aligned in width characters. Values that have only a
+// few significant digits keep the short form; the others get as many digits as they need.
+std::string ExactExponent(double value, int minDecimals, int width = 0);
+
+// Writes the text as the whole file. "" when all of it went in; otherwise the reason, naming
+// the kind of file (".proj", ".tem", ...) and the path.
+std::string WriteTextFile(const std::string& path, const std::string& text, const char* kind);
+// The whole file; false when it cannot be opened or read.
+bool ReadTextFile(const std::string& path, std::string& text);

@@ -17,6 +17,12 @@ bool TokenReader::PeekToken(std::size_t& begin, std::size_t& end) {
     return true;
 }
 
+bool TokenReader::NextToken(std::size_t& begin, std::size_t& end) {
+    if (PeekToken(begin, end)) return true;
+    ranOut_ = true;
+    return false;
+}
+
 bool TokenReader::AtEnd() {
     std::size_t begin = 0, end = 0;
     return !PeekToken(begin, end);
@@ -24,7 +30,7 @@ bool TokenReader::AtEnd() {
 
 bool TokenReader::ReadWord(std::string& word) {
     std::size_t begin = 0, end = 0;
-    if (!PeekToken(begin, end)) return false;
+    if (!NextToken(begin, end)) return false;
     word.assign(text_, begin, end - begin);
     pos_ = end;
     return true;
@@ -32,7 +38,7 @@ bool TokenReader::ReadWord(std::string& word) {
 
 bool TokenReader::ReadInt(int& value) {
     std::size_t begin = 0, end = 0;
-    if (!PeekToken(begin, end)) return false;
+    if (!NextToken(begin, end)) return false;
     const std::string token(text_, begin, end - begin);
     errno = 0;
     char* stop = nullptr;
@@ -47,7 +53,7 @@ bool TokenReader::ReadInt(int& value) {
 
 bool TokenReader::ReadDouble(double& value) {
     std::size_t begin = 0, end = 0;
-    if (!PeekToken(begin, end)) return false;
+    if (!NextToken(begin, end)) return false;
     const std::string token(text_, begin, end - begin);
     char* stop = nullptr;
     const double parsed = std::strtod(token.c_str(), &stop);

@@ -17,10 +17,16 @@ public:
 
     // True when only white space is left.
     bool AtEnd();
+    // True once a read failed because the text had run out (rather than on a malformed
+    // token): a file cut short, not a file written wrongly.
+    bool RanOut() const { return ranOut_; }
 
 private:
+    // The next token's bounds; false, noting that the text ran out, when there is none.
+    bool NextToken(std::size_t& begin, std::size_t& end);
     bool PeekToken(std::size_t& begin, std::size_t& end);
 
     std::string text_;
     std::size_t pos_ = 0;
+    bool ranOut_ = false;
 };

@@ -355,8 +355,11 @@ TEST(SolverFiles, MaterialLine) {
         {"Clay", "Clay  Plastic   3.00e+04   4.50e-01   1.80e+00   2.00e+02", false},
         {"Granite", fallback, true},   // not in the library
         {"Rubber", fallback, true},    // a model the solvers do not know
-        {"Jelly", fallback, true},     // a Poisson's ratio that is written as 0.5
-        {"Mild Steel", fallback, true},  // two words
+        // The values go out with the digits they need, so the solvers read 0.4999, not 0.5.
+        {"Jelly", "Jelly  Elastic   1.00e+03  4.999e-01   1.00e+00", false},
+        {"Putty", fallback, true},     // a Poisson's ratio of 0.5
+        {"Oak", "Oak  Elastic 1.2345678901234e+04   3.00e-01 7.000000000000001e-01", false},
+        {"Mild Steel", fallback, true},  // two words: a name no library entry can have
     };
     for (const Case& c : cases) {
         CBriselDoc doc;
@@ -367,7 +370,8 @@ TEST(SolverFiles, MaterialLine) {
                               material("Clay", 4, {3e4, 0.45, 1.8, 200, 1, 2, 3}),
                               material("Rubber", 1, {1e3, 0.49, 1.1, 0, 0, 0, 0}),
                               material("Jelly", 0, {1e3, 0.4999, 1.0, 0, 0, 0, 0}),
-                              material("Mild Steel", 0, {2e5, 0.3, 7.8, 0, 0, 0, 0})};
+                              material("Putty", 0, {1e3, 0.5, 1.0, 0, 0, 0, 0}),
+                              material("Oak", 0, {12345.678901234, 0.3, 0.1 * 7.0, 0, 0, 0, 0})};
         doc.m_strMaterialName = c.current;
         WriteReport report;
         ASSERT_EQ(doc.WriteSolverFiles("m", report), 1) << report.error;
@@ -377,7 +381,14 @@ TEST(SolverFiles, MaterialLine) {
         EXPECT_EQ(lines[2], c.line) << c.current;
         EXPECT_EQ(report.warnings.size(), c.warned ? 1u : 0u) << c.current;
         EXPECT_EQ(lines.back(), "0");
-        EXPECT_EQ(ReadWithSolver(quarn_test::ReadFile("m.tem"), quarn_test::ReadFile("m.in")).error, "")
-            << c.current;
+        const SolverView solver = ReadWithSolver(quarn_test::ReadFile("m.tem"), quarn_test::ReadFile("m.in"));
+        EXPECT_EQ(solver.error, "") << c.current;
+        // The solvers get the library's values to the last bit.
+        for (const CMaterial& m : doc.GetMaterials()) {
+            if (c.warned || m.GetName() != c.current) continue;
+            CMaterial::Properties properties;
+            m.GetProperties(properties);
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(solver.material[k], properties[static_cast<std::size_t>(k)]) << c.current;
+        }
     }
 }

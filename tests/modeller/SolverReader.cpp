@@ -31,6 +31,11 @@ SolverView ReadWithSolver(const std::string& tem, const std::string& in) {
     view.nodes = model.NodeCount;
     view.loops = model.LoopCount;
     view.cells = model.CellCount;
+    const quarn::BlockMaterial& material = model.Materials.front();
+    view.material[0] = material.GetYoungsModulus();
+    view.material[1] = material.GetPoissonRatio();
+    view.material[2] = material.GetDensity();
+    view.material[3] = material.GetYieldStress();
     view.pointLoads = model.PointLoads.Count();
     view.loadSegments = model.LoadSegments.Count();
     view.prescribedSegments = model.PrescribedSegments.Count();

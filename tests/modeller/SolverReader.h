@@ -11,6 +11,8 @@ struct SolverView {
     // Records after the lines were cut at every boundary node they pass.
     int loadSegments = 0, prescribedSegments = 0;
     int eliminatedConstraints = 0;
+    // Young's modulus, Poisson's ratio, density and yield stress of the first material.
+    double material[4] = {0.0, 0.0, 0.0, 0.0};
     // Sum of the loads: point forces, and the tractions integrated along the load segments.
     double forceX = 0.0, forceY = 0.0;
 };

@@ -1,0 +1,262 @@
+// The project file (".proj"): everything that rebuilds the drawing and the model, written
+// beside the solver files and read back into the document in place of its model. The reader
+// takes nothing on trust: every count, index and number is checked against what the file
+// holds before the model gets it, so no file can leave a model the rest of the program
+// cannot draw, mesh or save again.
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+
+#include "Boundary.h"
+#include "BoundaryCondition.h"
+#include "BriselDoc.h"
+#include "ConditionRecord.h"
+#include "CreateBoundaryAction.h"
+#include "ProjectWindow.h"
+#include "TextFormat.h"
+#include "TokenReader.h"
+#include "WriteReport.h"
+
+namespace {
+
+const char* const kNotCorrect = "The file format was not correct";
+const char* const kOldVersion =
+    "Warning: this file was written by older version of Quarn2D.\nThe boundary conditions are "
+    "incompatible, and could not be read\nIf you overwrite this file, the original data will be lost";
+
+// The drawing commands make arcs of less than one turn; the file keeps twelve decimals of
+// their angles. A longer sweep would have the view draw one chord for every degree of it.
+constexpr double kLongestSweep = kTwoPi + 1e-9;
+
+bool AllFinite(std::initializer_list<double> values) {
+    for (double value : values)
+        if (!std::isfinite(value)) return false;
+    return true;
+}
+
+bool ReadFinite(TokenReader& in, double& value) { return in.ReadDouble(value) && std::isfinite(value); }
+
+// Kind number of a condition keyword; 0 for any other word.
+int ConditionKind(const std::string& keyword) {
+    if (keyword == "DistributedDisplacement") return 1;
+    if (keyword == "DistributedLoading") return 2;
+    if (keyword == "IntensiveDisplacement") return 3;
+    if (keyword == "IntensiveLoading") return 4;
+    return 0;
+}
+
+// What the dialogs can make: positions inside the entity (0 to 1) and finite values.
+bool SoundCondition(const CBoundaryCondition& condition) {
+    ConditionRecord record;
+    condition.GetRecord(record);
+    const auto onEntity = [](double t) { return t >= 0.0 && t <= 1.0; };
+    const bool span = record.kind == 1 || record.kind == 2;
+    return onEntity(record.t0) && (!span || onEntity(record.t1)) &&
+           AllFinite({record.startValue, record.endValue, record.startWeight, record.endWeight, record.angle});
+}
+
+// The chosen path's folder (with its trailing separator) and file name.
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+    const std::size_t slash = path.find_last_of('/');
+    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The path without its ".proj" ending; a path without that ending is the base as it stands.
+std::string BaseOf(const std::string& path) {
+    static const std::string kEnding = ".proj";
+    if (path.size() >= kEnding.size() && path.compare(path.size() - kEnding.size(), kEnding.size(), kEnding) == 0)
+        return path.substr(0, path.size() - kEnding.size());
+    return path;
+}
+
+}  // namespace
+
+std::string CBriselDoc::ProjectText() {
+    // Only entities with a section get a number; anything else (a square) is left out, so
+    // that the count, the numbers and the sections agree.
+    std::string sections;
+    int count = 0;
+    for (auto& entity : entities_) entity->SetIndex(entity->WriteText(sections) ? count++ : -1);
+
+    std::string out = Format("%d\n", count) + sections;
+    out += "0\nExtendedFileFormat\nVersion 2 1 1\n";
+    AppendFormat(out, "Alpha 1 %24.12f\nBeta 1 %24.12f\n", m_dAlpha, m_dBeta);
+    for (const auto& entity : entities_)
+        if (entity->GetIndex() >= 0)
+            for (const CBoundaryCondition* condition : entity->GetConditions()) condition->WriteProject(out);
+    domain_->WriteBoundaries(out);
+    for (const auto& seed : sourceNodes_) seed->WriteProject(out);
+    AppendFormat(out, "EntityDefaultWeight %d\n", 2 * count);
+    for (auto& entity : entities_) {
+        if (entity->GetIndex() < 0) continue;
+        double start, end;
+        entity->GetOwnDefaultWeights(start, end);
+        AppendFormat(out, "   %24.12f %24.12f\n", start, end);
+    }
+    return out;
+}
+
+int CBriselDoc::WriteProjectFiles(const std::string& base, WriteReport& report) {
+    m_strBasePath = base;
+    const std::string failure = WriteTextFile(base + ".proj", ProjectText(), ".proj");
+    if (!failure.empty()) return report.Refuse(failure);
+    return WriteSolverFiles(base, report);
+}
+
+int CBriselDoc::SaveProject(const std::string& path, ProjectWindow& window) {
+    std::string name;
+    SplitPath(path, m_strProjectFolder, name);
+    window.SetDisplayTitle(name);
+    WriteReport report;
+    if (!WriteProjectFiles(BaseOf(path), report)) {
+        window.ShowMessage(report.error, "Error");
+        return 0;
+    }
+    if (!report.warnings.empty()) window.ShowMessage(report.WarningText(), "Warning");
+    return 1;
+}
+
+void CBriselDoc::OnOpenProject(ProjectWindow& window) {
+    std::string path;
+    if (window.ChooseProjectToOpen(m_strProjectFolder, path)) OpenProject(path, window);
+}
+
+int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
+    std::string name;
+    SplitPath(path, m_strProjectFolder, name);
+    window.SetDisplayTitle(name);
+    m_strBasePath = BaseOf(path);
+    std::string text;
+    if (!ReadTextFile(path, text)) {
+        window.ShowMessage("Unable to open file", "");
+        return 0;
+    }
+
+    ClearModel();
+    m_bRepaint = true;
+    window.ModelReplaced();
+
+    TokenReader in(std::move(text));
+    bool oldFormat = false;
+    bool correct = ReadProjectEntities(in, oldFormat);
+    std::string marker;
+    if (correct && oldFormat) {
+        window.ShowMessage(kOldVersion, "");
+    } else if (correct && in.ReadWord(marker) && marker == "ExtendedFileFormat") {
+        // Values missing at the very end are tolerated; anything wrong before it is not.
+        for (std::string keyword; in.ReadWord(keyword);) {
+            if (ReadProjectKeyword(keyword, in) == 2) {
+                correct = in.RanOut();
+                break;
+            }
+        }
+    }
+    if (!correct) {
+        window.ShowMessage(kNotCorrect, "");
+        ClearModel();
+    }
+    m_bRepaint = true;
+    window.ModelReplaced();
+    return correct ? 1 : 0;
+}
+
+bool CBriselDoc::ReadProjectEntities(TokenReader& in, bool& oldFormat) {
+    int count = 0;
+    if (!in.ReadInt(count) || count < 0) return false;
+    // Each entry takes at least its word, so a count beyond the file ends at its end.
+    for (int i = 0; i < count; ++i) {
+        std::string type;
+        if (!in.ReadWord(type)) return false;
+        const int numbers = type == "LINE" ? 4 : type == "ARC" ? 5 : type == "CIRCLE" ? 3 : 0;
+        if (numbers == 0) continue;  // a word of no shape counts as an entry and adds nothing
+        double v[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+        for (int k = 0; k < numbers; ++k)
+            if (!ReadFinite(in, v[k])) return false;
+        auto entity = std::make_unique<CEntity>();
+        entity->SetType(type);
+        if (numbers == 4) {
+            entity->SetLine(v[0], v[1], v[2], v[3], 0, 0);
+        } else if (numbers == 5) {
+            if (!(std::fabs(v[4] - v[3]) <= kLongestSweep)) return false;
+            entity->SetArc(v[0], v[1], v[2], v[3], v[4], 0, 0);
+        } else {
+            entity->SetCircle(v[0], v[1], v[2], 0, 0);
+        }
+        if (!AddEntityRecord(std::move(entity))) return false;
+    }
+    int oldConditions = 0;
+    if (!in.ReadInt(oldConditions)) return false;
+    oldFormat = oldConditions != 0;
+    return true;
+}
+
+int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) {
+    int count = 0;
+    if (!in.ReadInt(count)) return 2;
+
+    if (keyword == "Alpha" || keyword == "Beta") {
+        double value = 0.0;
+        if (!ReadFinite(in, value)) return 2;
+        (keyword == "Alpha" ? m_dAlpha : m_dBeta) = value;
+        return 0;
+    }
+
+    if (const int kind = ConditionKind(keyword)) {
+        int index = -1;
+        if (!in.ReadInt(index)) return 2;
+        CEntity* entity = GetEntity(index);
+        if (!entity) return 2;
+        // The entity numbers the kinds the other way round.
+        CBoundaryCondition* condition = entity->CreateCondition(4 - kind, 0.0);
+        if (!condition || condition->ReadProject(in) != 0 || !SoundCondition(*condition)) {
+            entity->CancelCondition();
+            return 2;
+        }
+        entity->CommitCondition();
+        return 0;
+    }
+
+    if (keyword == "Boundary") {
+        CBoundary* boundary = AddBoundary(std::make_unique<CBoundary>());
+        // Recorded like a boundary the user chained, so that undo takes the boundaries back
+        // before the entities they are made of.
+        PushUndo(std::make_unique<CCreateBoundaryAction>(*domain_));
+        bool complete = count >= 0;
+        for (int i = 0; complete && i < count / 2; ++i) {
+            int index = -1, orientation = -1;
+            complete = in.ReadInt(index) && in.ReadInt(orientation);
+            CEntity* entity = complete ? GetEntity(index) : nullptr;
+            // An entity belongs to one boundary, once.
+            complete = entity && !entity->GetSegment() && (orientation == 0 || orientation == 1);
+            if (complete) boundary->AddSegment(entity, orientation);
+        }
+        boundary->LinkSegments();
+        return complete ? 0 : 2;
+    }
+
+    if (keyword == "SourceNode") {
+        double v[4];
+        for (double& value : v)
+            if (!ReadFinite(in, value)) return 2;
+        AddSourceNode(std::make_unique<CSourceNode>(v[0], v[1], v[2], v[3]));
+        return 0;
+    }
+
+    if (keyword == "EntityDefaultWeight") {
+        if (count < 0 || count % 2 != 0 || count / 2 > GetEntityCount()) return 2;
+        for (int i = 0; i < count / 2; ++i) {
+            double start = 0.0, end = 0.0;
+            if (!ReadFinite(in, start) || !ReadFinite(in, end)) return 2;
+            GetEntity(i)->SetDefaultWeights(start, end);
+        }
+        return 0;
+    }
+
+    // A keyword of another version: its values are skipped by their count.
+    if (count < 0) return 2;
+    std::string word;
+    for (int i = 0; i < count; ++i)
+        if (!in.ReadWord(word)) return 2;
+    return 1;
+}
