@@ -31,7 +31,7 @@ done
 
 tip=$(msg_value cantilever.msg 48 6 1 3)
 peak=$(msg_value plate.msg 0 1 3 2)
-echo "Cantilever (48 x 12, tip load 1000): tip deflection uy(48, 6) = $tip   (exact: -8.9000E-03)"
+echo "Cantilever (48 x 12, tip load 1000): tip deflection uy(48, 6) = $tip   (Timoshenko: -8.9000E-03)"
 echo "Plate with a hole (unit tension):    sxx at the top of the hole = $peak   (infinite plate: 3)"
 echo
 echo "Results are in $out:"
