@@ -28,6 +28,8 @@ void DocumentWindow::OnActivated() {
         m_activePane->SetFocus();
 }
 
+void DocumentWindow::OnDocumentUpdate() { Refresh(); }
+
 bool DocumentWindow::IsPane(wxWindow* window) const { return window->GetParent() == this; }
 
 wxWindow* DocumentWindow::PaneOf(wxWindow* descendant) const {

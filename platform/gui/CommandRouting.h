@@ -55,6 +55,9 @@ public:
     // The window became the active document window: its active pane takes the focus.
     virtual void OnActivated();
 
+    // The document asked all its views to update; by default the whole window repaints.
+    virtual void OnDocumentUpdate();
+
 protected:
     // Every pane that can become active must be a descendant of this window.
     wxWindow* PaneOf(wxWindow* descendant) const;

@@ -28,6 +28,11 @@ bool WindowView::OnCreate(wxDocument* doc, long flags) {
 
 void WindowView::OnDraw(wxDC*) {}
 
+void WindowView::OnUpdate(wxView*, wxObject*) {
+    if (m_window)
+        m_window->OnDocumentUpdate();
+}
+
 bool WindowView::OnClose(bool deleteWindow) {
     if (!wxView::OnClose(deleteWindow))
         return false;

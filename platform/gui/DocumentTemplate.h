@@ -27,6 +27,8 @@ public:
 
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnDraw(wxDC* dc) override;
+    // The document asked its views to update: the window passes it on to its panes.
+    void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
     void OnChangeFilename() override;
 

@@ -5,7 +5,11 @@
 #include <set>
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -125,6 +129,17 @@ int TestHarness::AnswerMessage(const std::string& text, const std::string& capti
     return wxOK;
 }
 
+void TestHarness::LogDialog(const std::string& request) { m_dialogs.push_back(OneLine(request)); }
+
+bool TestHarness::NextChoice(const std::string& kind, std::string& answer) {
+    std::deque<std::string>& queue = m_choices[kind];
+    if (queue.empty())
+        return false;
+    answer = queue.front();
+    queue.pop_front();
+    return true;
+}
+
 void TestHarness::OnTick(wxTimerEvent&) {
     if (m_finished || wxGetLocalTimeMillis() < m_waitUntil)
         return;
@@ -162,6 +177,12 @@ bool TestHarness::Run(const HarnessStep& step) {
         m_answers.push_back(code);
         return true;
     }
+    if (step.name == "file" || step.name == "colour") {
+        m_choices[step.name].push_back(step.arg);
+        return true;
+    }
+    if (step.name == "screenshot")
+        return Screenshot(step.arg);
     if (step.name == "close-dialogs") {
         CloseDialogs();
         return true;
@@ -189,6 +210,8 @@ bool TestHarness::Dump(const std::string& path) {
     }
     for (const std::string& m : m_messages)
         out << "message=" << m << '\n';
+    for (const std::string& d : m_dialogs)
+        out << "dialog=" << d << '\n';
     if (wxMenuBar* bar = m_frame->GetMenuBar()) {
         std::set<int> ids;
         for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
@@ -203,6 +226,25 @@ bool TestHarness::Dump(const std::string& path) {
     return bool(out.flush());
 }
 
+bool TestHarness::Screenshot(const std::string& path) {
+    // What the screen shows of the frame, menus and toolbars included.
+    m_frame->Update();
+    const wxRect rect = m_frame->GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(bitmap);
+        if (!memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y))
+            return false;
+    }
+    const wxString name = wxString::FromUTF8(path);
+    const wxBitmapType type =
+        name.Lower().EndsWith(".png") ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_BMP;
+    if (type == wxBITMAP_TYPE_PNG && !wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    return bitmap.ConvertToImage().SaveFile(name, type);
+}
+
 void TestHarness::CloseDialogs() {
     for (wxWindow* w : wxTopLevelWindows)
         if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
@@ -213,6 +255,11 @@ void TestHarness::Finish() {
     m_finished = true;
     m_timer.Stop();
     CloseDialogs();
+    // Other frames (a print preview) go first: the main frame cannot close under them.
+    const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    for (wxWindow* w : windows)
+        if (w != m_frame && !dynamic_cast<wxDialog*>(w))
+            w->Close(true);
     DocumentParentFrame* frame = m_frame;
     // Closing from outside any modal loop the dialogs may still be leaving.
     CallAfter([frame] { frame->Close(true); });

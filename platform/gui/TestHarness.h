@@ -4,12 +4,16 @@
 //                     when the last step is done (exit status 1 when a step failed)
 // Steps: post:ID (post command ID to the main frame, as a menu choice would), wait:MS,
 // dump:PATH (write the state as key=value lines), capture:PATH (write the drawing area
-// as a bitmap file), answer:yes|no|ok|cancel (the answer of the next message box),
-// close-dialogs (end every modal dialog with Cancel), and the program's own steps.
+// as a bitmap file), screenshot:PATH (the main window as the screen shows it, a ".png" or
+// ".bmp" file), answer:yes|no|ok|cancel (the answer of the next message box),
+// file:PATH (the path the next file chooser returns; empty: Cancel), colour:RRGGBB (the
+// colour the next colour chooser returns), close-dialogs (end every modal dialog with
+// Cancel), and the program's own steps.
 #pragma once
 
 #include <deque>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,11 +67,16 @@ public:
 
     // A message box under the harness: logged and answered as scripted.
     int AnswerMessage(const std::string& text, const std::string& caption, long style);
+    // A chooser under the harness: its request is logged, and the next scripted answer of
+    // its kind ("file", "colour") is taken; false when none is left.
+    void LogDialog(const std::string& request);
+    bool NextChoice(const std::string& kind, std::string& answer);
 
 private:
     void OnTick(wxTimerEvent& event);
     bool Run(const HarnessStep& step);
     bool Dump(const std::string& path);
+    bool Screenshot(const std::string& path);
     void CloseDialogs();
     void Finish();
 
@@ -81,6 +90,8 @@ private:
     bool m_finished = false;
     std::deque<int> m_answers;
     std::vector<std::string> m_messages;
+    std::map<std::string, std::deque<std::string>> m_choices;
+    std::vector<std::string> m_dialogs;
 };
 
 }  // namespace quarn::gui

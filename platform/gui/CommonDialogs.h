@@ -1,0 +1,29 @@
+// The system's file and colour choosers. Under the test harness they are not shown: the
+// request is logged and the answer is the one the test scripted (Cancel when it scripted
+// none), so a test never waits for a choice.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class wxWindow;
+
+namespace quarn::gui {
+
+struct FileRequest {
+    bool save = false;              // a save dialog (else an open dialog)
+    std::string title;              // empty: the toolkit's own title
+    std::string filter;             // "text|pattern|text|pattern..." as wx takes it
+    std::string defaultExtension;   // without the dot; added to a name typed without one
+    std::string defaultFile;
+    std::string folder;             // initial folder; empty: the toolkit's choice
+    bool promptOverwrite = false;   // ask before an existing file is replaced
+};
+
+// True with the chosen path, false on Cancel.
+bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path);
+
+// A colour as 0x00BBGGRR. True with the chosen colour, false on Cancel.
+bool AskColour(wxWindow* parent, std::uint32_t initial, std::uint32_t& chosen);
+
+}  // namespace quarn::gui
