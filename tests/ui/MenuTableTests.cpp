@@ -46,7 +46,20 @@ TEST(MenuTables, EveryToolbarButtonIsOnTheMenuExceptTheToolbarOnlyCommands) {
         }
     }
     EXPECT_EQ(FindToolbarTable(IDR_TOOLBAR_191), nullptr);
-    EXPECT_EQ(FindMenuTable(245), nullptr);
+    // The tree keeps menus 256 and 258 but never shows them.
+    EXPECT_EQ(FindMenuTable(256), nullptr);
+}
+
+TEST(MenuTables, TheTreesBoundaryMenuHoldsDeleteCopyAndPaste) {
+    const quarn::MenuTable* menu = FindMenuTable(IDR_TREE_BOUNDARY_MENU);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->entries.size(), 1u);
+    std::vector<std::pair<std::string, int>> items;
+    quarn::ForEachMenuItem(menu->entries, [&](const quarn::MenuEntry& e) {
+        items.emplace_back(e.text, e.command);
+    });
+    EXPECT_EQ(items, (std::vector<std::pair<std::string, int>>{
+                         {"Delete", ID_TREE_DELETE}, {"Copy", ID_TREE_COPY}, {"Paste", ID_TREE_PASTE}}));
 }
 
 TEST(MenuTables, TextsAreKeptByteForByte) {

@@ -101,6 +101,14 @@ quarn::MenuTable MakeViewPopupMenu() {
     return t;
 }
 
+quarn::MenuTable MakeTreeBoundaryMenu() {
+    quarn::MenuTable t;
+    t.resource = IDR_TREE_BOUNDARY_MENU;
+    t.entries = {MenuPopup("", {MenuItem("Delete", ID_TREE_DELETE), MenuItem("Copy", ID_TREE_COPY),
+                                MenuItem("Paste", ID_TREE_PASTE)})};
+    return t;
+}
+
 const std::vector<quarn::ToolbarTable>& Toolbars() {
     static const std::vector<quarn::ToolbarTable> toolbars = {
         {IDR_MAINFRAME,
@@ -192,10 +200,13 @@ const std::map<int, const char*>& Strings() {
 const quarn::MenuTable* FindMenuTable(int resource) {
     static const quarn::MenuTable documentMenu = MakeDocumentMenu();
     static const quarn::MenuTable viewPopup = MakeViewPopupMenu();
+    static const quarn::MenuTable treeBoundaryMenu = MakeTreeBoundaryMenu();
     if (resource == IDR_BRISEL)
         return &documentMenu;
     if (resource == IDR_VIEW_POPUP)
         return &viewPopup;
+    if (resource == IDR_TREE_BOUNDARY_MENU)
+        return &treeBoundaryMenu;
     return nullptr;
 }
 

@@ -9,7 +9,7 @@
 namespace brisel {
 
 // Menu resources by number (199 the document menu, 138 the drawing view's context
-// menu); null for a number that has no menu.
+// menu, 245 the model tree's boundary menu); null for a number that has no menu.
 const quarn::MenuTable* FindMenuTable(int resource);
 
 // Toolbar resources by number (128, 155, 159); null for any other number.

@@ -16,6 +16,23 @@ constexpr int IDR_TOOLBAR_191 = 191;  // named by the menu builder, never presen
 constexpr int IDR_BRISEL = 199;       // document menu, frame title
 constexpr int IDB_TOVI = 234;
 constexpr int IDB_ZOOM = 235;
+// The model tree's image list, in list order, and its context menu with the item images.
+constexpr int IDB_TREE_BOUNDARY = 238;
+constexpr int IDB_TREE_BOUNDARY_SELECTED = 237;
+constexpr int IDB_TREE_MODEL = 239;
+constexpr int IDB_TREE_IMAGE_3 = 241;
+constexpr int IDB_TREE_SEGMENT = 242;
+constexpr int IDB_TREE_IMAGE_5 = 243;
+constexpr int IDB_TREE_IMAGE_6 = 244;
+constexpr int IDB_TREE_IMAGE_7 = 255;
+constexpr int IDR_TREE_BOUNDARY_MENU = 245;
+constexpr int IDB_TREE_DELETE = 246;
+constexpr int IDB_TREE_COPY = 247;
+constexpr int IDB_TREE_PASTE = 248;
+constexpr int IDB_TREE_33173 = 249;
+constexpr int IDB_TREE_BOUNDARY_COLOR = 250;
+constexpr int IDB_TREE_AVERAGE_LENGTH = 252;
+constexpr int IDB_TREE_BOUNDARY_PROPERTIES = 259;
 
 // Framework commands.
 constexpr int ID_FILE_NEW = 57600;
@@ -37,6 +54,9 @@ constexpr int ID_VIEW_TOOLBAR = 59392;
 constexpr int ID_VIEW_STATUS_BAR = 59393;
 
 // Modeller commands.
+constexpr int ID_PROMPT_32771 = 32771;  // the prompt pane's command that does nothing
+constexpr int ID_PRINT_IMAGE = 32772;    // the print loop, as 57607
+constexpr int ID_PREVIEW_IMAGE = 32773;  // print preview without a fresh capture
 constexpr int ID_BACKGROUND_COLOR = 32775;
 constexpr int ID_LINE_COLOR = 32776;
 constexpr int ID_ZOOM_BY = 32779;
@@ -71,7 +91,30 @@ constexpr int ID_PREPROCESSOR = 32888;
 constexpr int ID_RESULT_VIEWER = 32891;
 constexpr int ID_TEXT_WINDOW = 32939;
 constexpr int ID_SHOW_NODES = 33038;
+// Two document check marks that nothing sets.
+constexpr int ID_DOCUMENT_CHECK_33116 = 33116;
+constexpr int ID_FINAL_DEFORMED_DOMAIN = 33149;
 constexpr int ID_ANALYSIS_MODE = 33152;
+// The model tree's commands (its context menu and the menus it keeps but does not show).
+constexpr int ID_TREE_AVERAGE_LENGTH = 33166;
+constexpr int ID_TREE_BOUNDARY_COLOR = 33167;
+constexpr int ID_TREE_BOUNDARY_NODE_SWITCH = 33169;
+constexpr int ID_TREE_DELETE = 33170;
+constexpr int ID_TREE_COPY = 33171;
+constexpr int ID_TREE_PASTE = 33172;
+constexpr int ID_TREE_33173 = 33173;
+constexpr int ID_TREE_NODES = 33174;
+constexpr int ID_TREE_BACKGROUND_MESH = 33175;
+constexpr int ID_TREE_DOMAIN_CUT = 33176;
+constexpr int ID_TREE_DOMAIN_COPY = 33177;
+constexpr int ID_TREE_DOMAIN_PASTE = 33178;
+constexpr int ID_TREE_BOUNDARY_NODES = 33179;
+constexpr int ID_TREE_DISCRETE_DENSITY = 33188;
+constexpr int ID_TREE_ENTITY_NODES = 33189;
+constexpr int ID_TREE_ITEM_CUT = 33190;
+constexpr int ID_TREE_ITEM_COPY = 33191;
+constexpr int ID_TREE_ITEM_PASTE = 33192;
+constexpr int ID_TREE_ITEM_EDIT = 33193;
 constexpr int ID_MATERIAL_CREATE = 33199;
 constexpr int ID_MATERIAL_UPDATE = 33203;
 constexpr int ID_MATERIAL_SELECT = 33205;

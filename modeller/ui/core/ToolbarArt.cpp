@@ -1,5 +1,6 @@
 #include "ToolbarArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -238,6 +239,47 @@ Picture Draw(int command) {
         pen.Line(2, 7, 12, 7, kGrey);
         pen.Fill(6, 6, 8, 8, kRed);
         break;
+    case IDB_TREE_BOUNDARY:
+    case IDB_TREE_BOUNDARY_SELECTED: {
+        // A closed outline with a hole; filled while selected.
+        const bool selected = command == IDB_TREE_BOUNDARY_SELECTED;
+        if (selected)
+            pen.Fill(2, 2, 13, 12, Opaque(255, 240, 160));
+        pen.Box(2, 2, 13, 12, kNavy);
+        pen.Circle(5, 9, 2, selected ? kRed : kNavy);
+        break;
+    }
+    case IDB_TREE_MODEL:
+        // A small triangulated plate.
+        pen.Fill(1, 2, 14, 13, Opaque(220, 235, 255));
+        pen.Box(1, 2, 14, 13, kNavy);
+        pen.Line(1, 13, 14, 2, kTeal);
+        pen.Line(1, 7, 7, 2, kTeal);
+        pen.Line(7, 13, 14, 7, kTeal);
+        break;
+    case IDB_TREE_SEGMENT:
+        pen.Line(2, 11, 13, 3, kNavy);
+        pen.Fill(1, 10, 3, 12, kRed);
+        pen.Fill(12, 2, 14, 4, kRed);
+        break;
+    case IDB_TREE_DELETE:
+        pen.Line(3, 3, 11, 11, kRed);
+        pen.Line(4, 3, 12, 11, kRed);
+        pen.Line(11, 3, 3, 11, kRed);
+        pen.Line(12, 3, 4, 11, kRed);
+        break;
+    case IDB_TREE_COPY:
+        pen.Fill(1, 1, 8, 9, kWhite);
+        pen.Box(1, 1, 8, 9, kNavy);
+        pen.Fill(6, 5, 13, 13, kWhite);
+        pen.Box(6, 5, 13, 13, kNavy);
+        break;
+    case IDB_TREE_PASTE:
+        pen.Fill(2, 2, 11, 13, kBrown);
+        pen.Fill(4, 1, 9, 3, kGrey);
+        pen.Fill(7, 6, 14, 14, kWhite);
+        pen.Box(7, 6, 14, 14, kNavy);
+        break;
     case IDB_TOVI:
         pen.Circle(7, 7, 6, kBlue);
         pen.Arc(7, 7, 3, 90, 270, kBlue);
@@ -285,7 +327,11 @@ Picture StripImage(const Picture& strip, int index) {
 }
 
 bool BitmapResource(int resource, Picture& image) {
-    if (resource != IDB_TOVI && resource != IDB_ZOOM)
+    static const int resources[] = {IDB_TOVI,        IDB_ZOOM,          IDB_TREE_BOUNDARY,
+                                    IDB_TREE_BOUNDARY_SELECTED,         IDB_TREE_MODEL,
+                                    IDB_TREE_SEGMENT, IDB_TREE_DELETE,  IDB_TREE_COPY,
+                                    IDB_TREE_PASTE};
+    if (std::find(std::begin(resources), std::end(resources), resource) == std::end(resources))
         return false;
     image = Draw(resource);
     return true;

@@ -16,7 +16,8 @@ Picture ToolbarStrip(const quarn::ToolbarTable& toolbar);
 // One image out of a strip (index counted from 0); blank when out of range.
 Picture StripImage(const Picture& strip, int index);
 
-// Single bitmap resources (234 the web page, 235 zoom); false for any other number.
+// Single bitmap resources (234 the web page, 235 zoom, the model tree's images and its
+// context menu's); false for any other number.
 bool BitmapResource(int resource, Picture& image);
 
 }  // namespace brisel

@@ -1,0 +1,129 @@
+#include "DrawingViewState.h"
+
+#include <algorithm>
+
+#include "Boundary.h"
+#include "BriselDoc.h"
+#include "Entity.h"
+
+namespace brisel {
+
+namespace {
+
+// The box one entity adds; false for shapes that add nothing.
+bool EntityBox(const CEntity& entity, EntityBounds& box) {
+    const std::string type = entity.GetType();
+    ColorRef color = 0;
+    if (type == "LINE") {
+        double x1, y1, x2, y2;
+        entity.GetLine(x1, y1, x2, y2, color);
+        box = {std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
+        return true;
+    }
+    if (type == "CIRCLE" || type == "ARC") {
+        double cx, cy, r;
+        if (type == "CIRCLE") {
+            entity.GetCircle(cx, cy, r, color);
+        } else {
+            double start, end;
+            entity.GetArc(cx, cy, r, start, end, color);
+        }
+        box = {std::min(cx - r, cx + r), std::max(cx - r, cx + r), std::min(cy - r, cy + r),
+               std::max(cy - r, cy + r)};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+EntityBounds ComputeEntityBounds(const CBriselDoc& doc) {
+    EntityBounds bounds;
+    for (int i = 0; i < doc.GetEntityCount(); ++i) {
+        EntityBounds box;
+        if (!EntityBox(*doc.GetEntity(i), box))
+            continue;
+        if (i == 0) {
+            bounds = box;
+            continue;
+        }
+        bounds.xmin = std::min(bounds.xmin, box.xmin);
+        bounds.xmax = std::max(bounds.xmax, box.xmax);
+        bounds.ymin = std::min(bounds.ymin, box.ymin);
+        bounds.ymax = std::max(bounds.ymax, box.ymax);
+    }
+    return bounds;
+}
+
+DrawingViewState::DrawingViewState() = default;
+DrawingViewState::~DrawingViewState() = default;
+
+ModelPoint DrawingViewState::ScreenToModel(double px, double py) const {
+    return {(px - m_dPanX) / m_dScale, (m_nCy - py - m_dPanY) / m_dScale};
+}
+
+ModelPoint DrawingViewState::ModelToWindow(double x, double y) const {
+    return {x * m_dScale + m_dPanX, y * m_dScale + m_dPanY};
+}
+
+bool DrawingViewState::ZoomAll(const CBriselDoc& doc) {
+    const double w = m_nCx, h = m_nCy;
+    // A window without area has no middle to fit into (and would give a scale of 0).
+    if (w <= 0.0 || h <= 0.0)
+        return false;
+    const double aspect = h / w;
+    const EntityBounds b = ComputeEntityBounds(doc);
+    const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin;
+    if (dx == 0.0 && dy == 0.0)
+        return false;
+    const double s = dx != 0.0 && dy / dx < aspect ? w / (2.0 * dx) : w / (2.0 * dy / aspect);
+    m_dScale = s;
+    m_dPanX = w / 4.0 - b.xmin * s;
+    m_dPanY = h / 4.0 - b.ymin * s;
+    m_dSnapTolerance = 6.0 / s;
+    return true;
+}
+
+void DrawingViewState::CancelCommand(CBriselDoc& doc) {
+    const auto clearHighlights = [&doc] {
+        for (int i = 0; i < doc.GetEntityCount(); ++i)
+            doc.GetEntity(i)->SetHighlight(0);
+    };
+    switch (doc.m_nCommand) {
+    case 1:
+    case 2:
+    case 3:
+    case 900:
+        doc.GetPreviewEntity().Clear();
+        break;
+    case 200:
+        m_pNewBoundary.reset();
+        doc.m_pPickedEntity = nullptr;
+        clearHighlights();
+        break;
+    case 501:
+    case 502:
+    case 801:
+    case 802:
+        if (doc.m_pPickedEntity)
+            doc.m_pPickedEntity->CancelCondition();
+        doc.m_pPickedEntity = nullptr;
+        clearHighlights();
+        break;
+    default:
+        break;
+    }
+    doc.m_nStep = 0;
+    doc.m_nCommand = 0;
+    doc.ClearSelection();
+}
+
+void DrawingViewState::StartLine(CBriselDoc& doc) {
+    CancelCommand(doc);
+    doc.m_nCommand = 1;
+    doc.m_nStep = 0;
+    m_bSnap = 1;
+    m_bPicking = 0;
+}
+
+}  // namespace brisel

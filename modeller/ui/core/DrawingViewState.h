@@ -1,0 +1,90 @@
+// The drawing view's state that needs no window: the view transform (pixels per model unit
+// and the pixel position of the model origin), the display switches, and the editing state
+// its commands share with the prompt pane and the model tree. The window class carries this
+// state as its own members and adds OpenGL, input and painting.
+#pragma once
+
+#include <memory>
+
+#include "ModelMath.h"
+
+class CBoundary;
+class CBriselDoc;
+
+namespace brisel {
+
+struct ModelPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Window pixels: columns from the left, rows from the top.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// Box of the drawn entities: a line by its end points, a circle or arc by its whole circle;
+// other shapes add nothing. All zero without entities; when the first entity adds nothing
+// the box grows from the origin.
+struct EntityBounds {
+    double xmin = 0.0;
+    double xmax = 0.0;
+    double ymin = 0.0;
+    double ymax = 0.0;
+};
+EntityBounds ComputeEntityBounds(const CBriselDoc& doc);
+
+class DrawingViewState {
+public:
+    DrawingViewState();
+    ~DrawingViewState();
+    DrawingViewState(const DrawingViewState&) = delete;
+    DrawingViewState& operator=(const DrawingViewState&) = delete;
+
+    // ---- rendering and display ----
+    int m_nCx = 0;  // client width and height from the last size change
+    int m_nCy = 0;
+    float m_fViewDepth = 4.5f;  // distance of the model plane in front of the eye
+    double m_dScale = 1.0;      // pixels per model unit
+    double m_dPanX = 0.0;       // pixel offset of the model origin from the lower-left corner
+    double m_dPanY = 0.0;
+    double m_dSnapTolerance = 6.0;  // 6 pixels in model units
+    int m_bModeling = 1;            // entities and editing overlays are drawn
+    int m_bShowNodeNumbers = 0;
+    int m_bShowSelectRect = 0;
+    PixelRect m_rectSelect;          // first corner, current corner
+    ColorRef m_crFont = 255;         // colour the font dialog offers
+    ColorRef m_crNewEntity = 0x800000;  // colour of the entities drawn in this view
+
+    // ---- editing state shared with the prompt pane and the model tree ----
+    int m_nMouseMode = 0;
+    int m_bSnap = 0;
+    int m_bSnapped = 0;
+    ModelPoint m_ptSnap;
+    int m_bPicking = 0;  // clicks pick entities
+    std::unique_ptr<CBoundary> m_pNewBoundary;  // the boundary under construction
+    int m_bBoundaryClosed = 0;
+    // Two values the model tree keeps here: its boundary-node switch and the item it chose.
+    int m_nBoundaryNodeFlag = 0;
+    int m_nChosenItem = -1;
+
+    // A window point (column, row from the top) in model units.
+    ModelPoint ScreenToModel(double px, double py) const;
+    // Where a model point lands: column from the left, row from the bottom.
+    ModelPoint ModelToWindow(double x, double y) const;
+
+    // Fits the drawn entities into the middle half of the window. False, with nothing
+    // changed, when there is nothing to fit or the window has no area.
+    bool ZoomAll(const CBriselDoc& doc);
+
+    // Ends the running command: whatever it left half made is taken back, command and step
+    // become 0 and no entity stays selected. The window repaints afterwards.
+    void CancelCommand(CBriselDoc& doc);
+    // Starts a chain of lines (after cancelling the running command).
+    void StartLine(CBriselDoc& doc);
+};
+
+}  // namespace brisel
