@@ -74,12 +74,14 @@ bool CBriselApp::OnInit() {
         frame->Show();
         frame->Maximize();
     }
-    if (!ProcessShellCommand(options.rest)) {
+    // The harness answers the messages the first document may already show.
+    const std::vector<std::string> shellArgs = options.rest;
+    m_harness = std::make_unique<quarn::gui::TestHarness>(std::move(options), frame, frame);
+    if (!ProcessShellCommand(shellArgs)) {
         frame->Destroy();
         return false;
     }
     frame->Update();
-    m_harness = std::make_unique<quarn::gui::TestHarness>(std::move(options), frame, frame);
     m_harness->Start();
     return true;
 }

@@ -22,6 +22,9 @@ public:
     void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
                          const wxChar* msg) override;
 
+    // The printer and paper of "P&rint Setup...", used by every print and preview.
+    wxPrintData& GetPrintData() { return m_printData; }
+
 private:
     // Registers the project document type; its windows are CSplitterView.
     void RegisterTemplate(CMainFrame* frame);

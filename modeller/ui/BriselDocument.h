@@ -1,11 +1,52 @@
 // The framework's document of a modeller project window. The model itself is the
-// modeller's document class; this object is its seat in the framework (template,
-// title, open and close), so the windows reach the model through it.
+// modeller's document class, which this object is; the framework side adds the window
+// title, the archive form the framework opens, and the document's own commands.
 #pragma once
+
+#include <memory>
+#include <string>
 
 #include <wx/docview.h>
 
-class BriselDocument : public wxDocument {
+#include "BriselDoc.h"
+#include "ProjectWindow.h"
+
+class CSplitterView;
+
+class BriselDocument : public wxDocument, public CBriselDoc {
 public:
-    BriselDocument() = default;
+    BriselDocument();
+    ~BriselDocument() override;
+
+    // The title the window shows: "Quarn2D" whenever the framework sets a title, the
+    // project's file name after it was opened or saved.
+    wxString GetUserReadableName() const override;
+    // Sets the shown title (the project's file name) and tells the windows.
+    void SetDisplayTitle(const std::string& title);
+
+    // The project window of this document; null while it has none.
+    CSplitterView* GetProjectWindow() const;
+    // What the project commands show and ask through: the dialogs, message boxes, the title
+    // and the refresh of the panes of this document's project window.
+    ProjectWindow& GetWindowLink() { return *m_windowLink; }
+
+protected:
+    // The framework names the document whenever it gives it a file name; the modeller's
+    // title stays its own name then.
+    void OnChangeFilename(bool notifyViews) override;
+    // The archive form: the drawn entities alone. A file that is not one leaves no document.
+    bool DoOpenDocument(const wxString& file) override;
+
+private:
+    void OnOpenProject(wxCommandEvent& event);
+    void OnUpdateOpenProject(wxUpdateUIEvent& event);
+    void OnUpdateDocumentCheck(wxUpdateUIEvent& event);
+
+    std::string m_title;
+    std::unique_ptr<ProjectWindow> m_windowLink;
+    // Check marks of two commands; nothing sets them.
+    int m_nDocumentCheck33116 = 0;
+    int m_nFinalDeformedDomain = 0;
+
+    wxDECLARE_EVENT_TABLE();
 };

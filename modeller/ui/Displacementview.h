@@ -1,12 +1,24 @@
-// The drawing view: the OpenGL pane above the prompt pane of a project window.
+// The drawing view: the OpenGL pane above the prompt pane of a project window. It draws the
+// document's model in a pixel frame (the transform and editing state are its members from
+// DrawingViewState), keeps the captured image that printing and "Save Image" use, and
+// handles the commands that act on the drawing.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
+#include <wx/font.h>
 #include <wx/glcanvas.h>
 
-class CDisplacementview : public wxGLCanvas {
+#include "DrawingViewState.h"
+#include "PanePrintout.h"
+#include "ViewBitmap.h"
+
+class BriselDocument;
+class CBriselView;
+
+class CDisplacementview : public wxGLCanvas, public brisel::DrawingViewState {
 public:
     explicit CDisplacementview(wxWindow* parent);
     ~CDisplacementview() override;
@@ -14,18 +26,71 @@ public:
     // Colour 0x00BBGGRR into its red (low byte), green and blue components.
     static void SplitColor(unsigned long color, int& red, int& green, int& blue);
 
-    // Draws the view into its back buffer and writes that image as a bitmap file.
+    BriselDocument* GetDocument() const { return m_pDoc; }
+
+    // The document's update of its views: repaints once after a project was loaded or
+    // cleared.
+    void OnUpdate();
+    // The drawing pass into the back buffer, shown with a buffer swap, the prompt pane
+    // repainted after it. With `capture` the frame is captured before it is shown. False
+    // when nothing could be drawn (no prompt pane, no OpenGL).
+    bool OnDraw(CViewBitmap* capture = nullptr);
+    // Repaints the view at once.
+    void Repaint();
+    // Ends the running command and repaints.
+    void CancelCommand();
+
+    // For the test harness: the drawing written as a bitmap file, and the printed page
+    // written as one.
     bool CaptureToFile(const std::string& path);
+    bool PrintToFile(const std::string& path);
+    void WriteState(std::ostream& out) const;
+
+    CViewBitmap m_bitmap;
+
+    // Chooses the pixel format closest to double-buffered RGBA with 24 colour and 32 depth
+    // bits; false when the display offers none.
+    static bool bSetupPixelFormat(wxGLAttributes& attributes);
 
 private:
-    // True when the context could be made current on this window.
+    // True when the context could be made current on this window; makes and sets it up the
+    // first time.
     bool MakeCurrent();
-    void Render();
+    void SetUpContext();
+    void ApplySize();
+    // The 256 glyph lists of the node-number font, rebuilt from m_pLogFont.
+    void CreateFontLists();
+    CBriselView* FindPromptPane() const;
+    void RefreshPromptPane();
+    // Redraws and captures the whole client area into m_bitmap.
+    bool CaptureWindow();
+    // The captured image across the printable width of a page.
+    void PrintImage(wxDC& dc, const wxSize& page, const wxSize& ppi);
+    // Printing captures the window first and frees the image afterwards.
+    PanePrintout::Hooks PrintHooks();
+
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
 
+    void OnFilePrint(wxCommandEvent& event);
+    void OnFilePrintPreview(wxCommandEvent& event);
+    void OnPreviewImage(wxCommandEvent& event);
+    void OnSaveImage(wxCommandEvent& event);
+    void OnSaveProject(wxCommandEvent& event);
+    void OnZoomAll(wxCommandEvent& event);
+    void OnDrawLine(wxCommandEvent& event);
+    void OnDiscreteDomain(wxCommandEvent& event);
+    void OnBackgroundCells(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+
+    BriselDocument* m_pDoc = nullptr;
+    CBriselView* m_pPromptPane = nullptr;
     std::unique_ptr<wxGLContext> m_hRC;
     bool m_bContextFailed = false;
-    unsigned long m_crBackground = 0xffffff;
+    wxRect m_rectClient;
+    std::unique_ptr<wxFont> m_pLogFont;
+    unsigned m_nFontListBase = 0;
+
+    wxDECLARE_EVENT_TABLE();
 };

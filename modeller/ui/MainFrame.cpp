@@ -249,11 +249,12 @@ bool CMainFrame::CaptureView(const std::string& path) {
 }
 
 bool CMainFrame::RunStep(const quarn::gui::HarnessStep& step) {
-    // pane:tree|drawing|prompt makes that pane of the active project window the active one.
-    if (step.name != "pane")
-        return false;
     CSplitterView* window = GetActiveProjectWindow();
-    if (!window)
+    // print:PATH prints the drawing view onto a page image written as a bitmap file.
+    if (step.name == "print")
+        return window && window->GetDrawingView()->PrintToFile(step.arg);
+    // pane:tree|drawing|prompt makes that pane of the active project window the active one.
+    if (step.name != "pane" || !window)
         return false;
     wxWindow* pane = step.arg == "tree"      ? static_cast<wxWindow*>(window->GetTreeView())
                      : step.arg == "drawing" ? static_cast<wxWindow*>(window->GetDrawingView())

@@ -1,10 +1,12 @@
 #include "SplitterView.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
+#include "BriselDocument.h"
 #include "BriselView.h"
 #include "CommandIds.h"
 #include "Displacementview.h"
@@ -20,6 +22,26 @@ wxEND_EVENT_TABLE()
 
 CSplitterView::CSplitterView(wxWindow* parent, wxDocument* document, wxView* view)
     : quarn::gui::DocumentWindow(parent, document, view) {}
+
+CSplitterView* CSplitterView::Of(const wxWindow* window) {
+    for (const wxWindow* w = window; w; w = w->GetParent())
+        if (const auto* project = dynamic_cast<const CSplitterView*>(w))
+            return const_cast<CSplitterView*>(project);
+    return nullptr;
+}
+
+BriselDocument* CSplitterView::GetBriselDocument() const {
+    return dynamic_cast<BriselDocument*>(GetDocument());
+}
+
+void CSplitterView::OnDocumentUpdate() {
+    if (m_pTreeView)
+        m_pTreeView->Refresh();
+    if (m_pDrawingView)
+        m_pDrawingView->OnUpdate();
+    if (m_pPromptPane)
+        m_pPromptPane->Refresh();
+}
 
 bool CSplitterView::OnCreateClient() {
     constexpr long style = wxSP_3D | wxSP_LIVE_UPDATE;
@@ -120,4 +142,23 @@ void CSplitterView::WriteState(std::ostream& out) const {
             : active == m_pPromptPane  ? "prompt"
                                        : "none")
         << '\n';
+    if (const BriselDocument* doc = GetBriselDocument()) {
+        out << "doc.title=" << doc->GetUserReadableName().utf8_string() << '\n';
+        out << "doc.command=" << doc->m_nCommand << ' ' << doc->m_nStep << ' '
+            << doc->m_nSubCommand << '\n';
+        out << "doc.model=" << doc->GetEntityCount() << ' ' << doc->GetBoundaryCount() << ' '
+            << doc->GetDomain().GetNodes().size() << ' ' << doc->GetDomain().GetCellCount()
+            << '\n';
+        ColorRef background, line, rubberBand;
+        doc->GetColors(background, line, rubberBand);
+        out << "doc.colors=" << background << ' ' << line << ' ' << rubberBand << '\n';
+    }
+    const wxPoint drawing = m_pDrawingView->GetScreenPosition();
+    const wxPoint frame = wxGetTopLevelParent(const_cast<CSplitterView*>(this))->GetScreenPosition();
+    out << "drawing.origin=" << drawing.x - frame.x << ' ' << drawing.y - frame.y << '\n';
+    m_pDrawingView->WriteState(out);
+    std::string prompt = m_pPromptPane->PromptText();
+    std::replace(prompt.begin(), prompt.end(), '\n', '|');
+    out << "prompt.text=" << prompt << '\n';
+    m_pTreeView->WriteState(out);
 }

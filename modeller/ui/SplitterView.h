@@ -7,6 +7,7 @@
 #include "CommandRouting.h"
 
 class wxSplitterWindow;
+class BriselDocument;
 class CBriselView;
 class CDisplacementview;
 class CQuarnTreeView;
@@ -14,6 +15,10 @@ class CQuarnTreeView;
 class CSplitterView : public quarn::gui::DocumentWindow {
 public:
     CSplitterView(wxWindow* parent, wxDocument* document, wxView* view);
+
+    // The project window a pane (or any window inside one) belongs to; null outside one.
+    // Panes find their document and their sibling panes through it.
+    static CSplitterView* Of(const wxWindow* window);
 
     // Creates the splitters and the three panes; false when a step fails.
     bool OnCreateClient();
@@ -24,6 +29,11 @@ public:
     CDisplacementview* GetDrawingView() const { return m_pDrawingView; }
     CBriselView* GetPromptPane() const { return m_pPromptPane; }
     int GetTextWindowFlag() const { return m_bTextWindow; }
+    BriselDocument* GetBriselDocument() const;
+
+    // The document's update of all views: the tree and the prompt repaint, the drawing view
+    // decides for itself.
+    void OnDocumentUpdate() override;
 
     // Pane sizes and flags as key=value lines, for tests.
     void WriteState(std::ostream& out) const;

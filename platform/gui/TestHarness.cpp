@@ -117,6 +117,7 @@ void TestHarness::Start() {
 
 int TestHarness::AnswerMessage(const std::string& text, const std::string& caption, long style) {
     m_messages.push_back(OneLine(caption) + "\t" + OneLine(text));
+    std::fprintf(stderr, "harness: message %s\n", m_messages.back().c_str());
     int answer = 0;
     if (!m_answers.empty()) {
         answer = m_answers.front();

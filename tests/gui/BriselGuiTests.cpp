@@ -2,17 +2,30 @@
 // posted command ids, observed through state dumps and captures of the drawing view.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <tuple>
 #include <sstream>
 #include <unistd.h>
 
+#include "BackgroundCell.h"
+#include "BitmapFile.h"
+#include "BoundaryNode.h"
+#include "BriselDoc.h"
 #include "CommandIds.h"
+#include "DrawingViewState.h"
+#include "Entity.h"
+#include "ModelArchive.h"
+#include "ModelExamples.h"
+#include "Node.h"
 #include "TestSupport.h"
+#include "WriteReport.h"
 
 using namespace quarn_test;
+using brisel::RgbImage;
 
 namespace {
 
@@ -52,6 +65,45 @@ std::pair<int, int> Pair(const State& s, const std::string& key) {
     return p;
 }
 
+RgbImage ReadImage(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    RgbImage image;
+    EXPECT_TRUE(brisel::DecodeBitmap24(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), image))
+        << path;
+    return image;
+}
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << '(' << c.r << ',' << c.g << ',' << c.b << ')';
+}
+
+// The pixel at a column and a row counted from the bottom, as OpenGL counts them.
+Rgb PixelFromBottom(const RgbImage& image, int column, int row) {
+    if (column < 0 || row < 0 || column >= image.width || row >= image.height)
+        return {-1, -1, -1};
+    const std::uint8_t* p = image.PixelFromTop(column, image.height - 1 - row);
+    return {p[0], p[1], p[2]};
+}
+
+Rgb ColorOf(ColorRef c) { return {int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)}; }
+
+// Whether the colour shows within `reach` pixels of where the transform puts a model point.
+bool ColorNear(const RgbImage& image, const brisel::DrawingViewState& view, double x, double y,
+               const Rgb& color, int reach) {
+    const brisel::ModelPoint p = view.ModelToWindow(x, y);
+    const int column = int(std::floor(p.x)), row = int(std::floor(p.y));
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (PixelFromBottom(image, column + dx, row + dy) == color)
+                return true;
+    return false;
+}
+
 class BriselGui : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,19 +122,41 @@ protected:
         return RunProgram(xvfb_, all, 90);
     }
 
-    // Runs Brisel at 1000 x 700 with the steps; the run must end cleanly.
-    void Run(const std::vector<std::string>& steps) {
+    // Runs Brisel at 1000 x 700 with the steps (and the file to open, when given); the run
+    // must end cleanly.
+    void Run(const std::vector<std::string>& steps, const std::string& file = "") {
+        const RunResult result = RunBrisel(steps, file);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
+    }
+
+    RunResult RunBrisel(const std::vector<std::string>& steps, const std::string& file) {
         std::vector<std::string> args = {"--size", "1000x700"};
         for (const std::string& step : steps) {
             args.push_back("--step");
             args.push_back(step);
         }
-        const RunResult result = RunUnderX(BinaryPath("Brisel"), args);
-        ASSERT_EQ(result.exitCode, 0) << result.output;
-        EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
+        if (!file.empty())
+            args.push_back(file);
+        return RunUnderX(BinaryPath("Brisel"), args);
     }
 
     std::string File(const std::string& name) const { return dir_.Path() + "/" + name; }
+
+    // The meshed quarter plate with a hole, saved as a project; `doc` keeps the model.
+    std::string WritePlateProject(CBriselDoc& doc) {
+        EXPECT_TRUE(quarn_gen::BuildPlateWithHole(doc));
+        WriteReport report;
+        EXPECT_EQ(doc.WriteProjectFiles(File("plate"), report), 1) << report.error;
+        return File("plate.proj");
+    }
+
+    // The view transform the drawing view reports.
+    static void ReadTransform(const State& s, brisel::DrawingViewState& view) {
+        std::tie(view.m_nCx, view.m_nCy) = Pair(s, "view.size");
+        std::istringstream in(s.at("view.transform"));
+        in >> view.m_dScale >> view.m_dPanX >> view.m_dPanY;
+    }
 
     ScopedTempDir dir_;
     std::string xvfb_;
@@ -208,6 +282,227 @@ TEST_F(BriselGui, SuppressionsStillReportOurOwnLeaks) {
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("LeakProbe.cpp"), std::string::npos) << result.output;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr Rgb kWhite{255, 255, 255};
+
+TEST_F(BriselGui, OpenedProjectIsDrawnWhereZoomAllPutsItAndMeshedOnRequest) {
+    CBriselDoc plate;
+    const std::string project = WritePlateProject(plate);
+    Run({"file:" + project, "post:" + std::to_string(brisel::ID_FILE_OPEN),
+         "post:" + std::to_string(brisel::ID_ZOOM_ALL), "capture:" + File("outline.bmp"),
+         "dump:" + File("outline.txt"), "post:" + std::to_string(brisel::ID_DISCRETE_DOMAIN),
+         "capture:" + File("nodes.bmp"), "post:" + std::to_string(brisel::ID_BACKGROUND_CELLS),
+         "capture:" + File("mesh.bmp"), "dump:" + File("mesh.txt")});
+
+    const State s = ReadState(File("outline.txt"));
+    EXPECT_EQ(s.at("doc.title"), "plate.proj");
+    EXPECT_EQ(s.at("doc.model"), "5 1 0 0");  // entities, boundaries, nodes, cells
+    EXPECT_EQ(s.at("view.fontlists"), "256");
+    EXPECT_EQ(s.at("dialog"), "open\t*.proj|*.proj");
+    EXPECT_EQ(s.at("tree.item"),
+              "0 0 Model +\n1 1 Domain 1 +\n2 2 Boundary 1 +\n3 3 Line 1\n3 11 Line 2\n"
+              "3 19 Line 3\n3 27 Line 4\n3 35 Arc 1");
+    EXPECT_EQ(s.at("command.32821"), "110");  // a boundary exists: Discrete domain enabled
+
+    // The transform Zoom All gives this drawing in this window: the arc's whole circle counts,
+    // so the box is -1..10 both ways.
+    brisel::DrawingViewState expected;
+    std::tie(expected.m_nCx, expected.m_nCy) = Pair(s, "view.size");
+    ASSERT_TRUE(expected.ZoomAll(plate));
+    brisel::DrawingViewState view;
+    ReadTransform(s, view);
+    EXPECT_DOUBLE_EQ(view.m_dScale, expected.m_dScale);
+    EXPECT_DOUBLE_EQ(view.m_dPanX, expected.m_dPanX);
+    EXPECT_DOUBLE_EQ(view.m_dPanY, expected.m_dPanY);
+    EXPECT_DOUBLE_EQ(view.m_dScale, view.m_nCy / 22.0);
+    EXPECT_DOUBLE_EQ(view.m_dPanY, view.m_nCy / 4.0 + view.m_dScale);
+
+    const RgbImage outline = ReadImage(File("outline.bmp"));
+    ASSERT_EQ(outline.width, view.m_nCx);
+    ASSERT_EQ(outline.height, view.m_nCy);
+    for (int column : {0, outline.width - 1})
+        for (int row : {0, outline.height - 1})
+            EXPECT_EQ(PixelFromBottom(outline, column, row), kWhite) << column << ',' << row;
+    // Every segment in the boundary's colour where the transform puts it, and nothing drawn
+    // inside the plate before it is meshed.
+    const Rgb boundary = ColorOf(0xffa000);
+    for (int i = 0; i < plate.GetEntityCount(); ++i)
+        for (double t = 0.05; t < 1.0; t += 0.1) {
+            double x, y;
+            ASSERT_TRUE(plate.GetEntity(i)->PointAt(t, x, y));
+            EXPECT_TRUE(ColorNear(outline, view, x, y, boundary, 1))
+                << plate.GetEntity(i)->GetType() << " at t=" << t;
+        }
+    EXPECT_TRUE(ColorNear(outline, view, 6.0, 6.0, kWhite, 0));
+
+    // The mesh: the same nodes and triangles as the model the project came from. Nodes are
+    // drawn after the triangles at their depth, so they are looked for before the triangles
+    // are shown: interior nodes in their colour, boundary nodes red, wherever no other node
+    // is close enough to cover them.
+    const State m = ReadState(File("mesh.txt"));
+    const CDomain& domain = plate.GetDomain();
+    EXPECT_EQ(m.at("doc.model"), "5 1 " + std::to_string(domain.GetNodes().size()) + ' ' +
+                                     std::to_string(domain.GetCellCount()));
+    EXPECT_EQ(m.at("command.32846"), "111");
+    const RgbImage nodes = ReadImage(File("nodes.bmp"));
+    const std::vector<CNode*>& all = domain.GetNodes();
+    int interior = 0, onBoundary = 0;
+    for (const CNode* node : all) {
+        const GeoPoint p = node->Position();
+        bool alone = true;
+        for (const CNode* other : all)
+            if (other != node && std::hypot(other->Position().x - p.x, other->Position().y - p.y) *
+                                         view.m_dScale < 5.0)
+                alone = false;
+        if (!alone)
+            continue;
+        const bool boundaryNode = dynamic_cast<const CBoundaryNode*>(node) != nullptr;
+        const Rgb color = boundaryNode ? Rgb{255, 0, 0} : ColorOf(node->GetColor());
+        EXPECT_TRUE(ColorNear(nodes, view, p.x, p.y, color, 1)) << p.x << ',' << p.y;
+        ++(boundaryNode ? onBoundary : interior);
+    }
+    EXPECT_GT(interior, 50);
+    EXPECT_GT(onBoundary, 10);
+    const RgbImage mesh = ReadImage(File("mesh.bmp"));
+    const Rgb cellColor{255, 102, 102};
+    int cellsSeen = 0;
+    for (int i = 0; i < domain.GetCellCount(); ++i) {
+        const CBackgroundCell* cell = domain.GetCell(i);
+        const GeoPoint a = cell->GetVertex(0)->Position(), b = cell->GetVertex(1)->Position();
+        cellsSeen += ColorNear(mesh, view, (a.x + b.x) / 2, (a.y + b.y) / 2, cellColor, 1);
+    }
+    // Edges on the boundary are covered by the boundary's own lines.
+    EXPECT_GT(cellsSeen, domain.GetCellCount() * 3 / 4);
+}
+
+TEST_F(BriselGui, PromptFollowsTheCommandAndTheTreeFocusCancelsIt) {
+    Run({"post:" + std::to_string(brisel::ID_DRAW_LINE), "dump:" + File("line.txt"),
+         "pane:tree", "dump:" + File("tree.txt")});
+    const State line = ReadState(File("line.txt"));
+    EXPECT_EQ(line.at("prompt.text"), "First Point: ");
+    EXPECT_EQ(line.at("doc.command"), "1 0 0");
+    EXPECT_EQ(line.at("command.32803"), "111");
+    const State tree = ReadState(File("tree.txt"));
+    EXPECT_EQ(tree.at("activepane"), "tree");
+    EXPECT_EQ(tree.at("doc.command"), "0 0 0");
+    EXPECT_EQ(tree.at("prompt.text"), "");
+    EXPECT_EQ(tree.at("command.32803"), "000");  // the tree has no line command
+}
+
+TEST_F(BriselGui, BackgroundColorActsThroughThePromptPane) {
+    const std::string colour = std::to_string(brisel::ID_BACKGROUND_COLOR);
+    Run({"dump:" + File("drawing.txt"), "pane:prompt", "colour:00C040", "post:" + colour,
+         "capture:" + File("view.bmp"), "dump:" + File("prompt.txt")});
+    EXPECT_EQ(ReadState(File("drawing.txt")).at("command.32775"), "000");
+    const State s = ReadState(File("prompt.txt"));
+    EXPECT_EQ(s.at("command.32775"), "110");
+    EXPECT_EQ(s.at("dialog"), "colour");
+    EXPECT_EQ(s.at("doc.colors"), std::to_string(0x40c000) + " 255 255");
+    const RgbImage view = ReadImage(File("view.bmp"));
+    EXPECT_EQ(PixelFromBottom(view, 0, 0), (Rgb{0, 192, 64}));
+    EXPECT_EQ(PixelFromBottom(view, view.width - 1, view.height - 1), (Rgb{0, 192, 64}));
+}
+
+TEST_F(BriselGui, SavedImagePrintedPageAndPreviewShowTheViewsPixels) {
+    CBriselDoc plate;
+    const std::string project = WritePlateProject(plate);
+    Run({"file:" + project, "post:" + std::to_string(brisel::ID_FILE_OPEN),
+         "post:" + std::to_string(brisel::ID_ZOOM_ALL), "file:" + File("saved"),
+         "post:" + std::to_string(brisel::ID_SAVE_IMAGE), "capture:" + File("view.bmp"),
+         "screenshot:" + File("screen.bmp"), "print:" + File("page.bmp"),
+         "dump:" + File("state.txt"), "post:" + std::to_string(brisel::ID_FILE_PRINT_PREVIEW),
+         "wait:500", "dump:" + File("preview.txt")});
+    const State s = ReadState(File("state.txt"));
+    // The preview shows in its own frame (and goes with the program).
+    EXPECT_NE(ReadState(File("preview.txt")).at("window").find("Print Preview\t0"),
+              std::string::npos);
+    EXPECT_EQ(s.at("dialog"), "open\t*.proj|*.proj\nsave\tBitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
+
+    // The name got its ending; the file is the headers and the padded rows, nothing more.
+    const auto [width, height] = Pair(s, "view.size");
+    const std::string saved = ReadFile(File("saved.bmp"));
+    const std::size_t stride = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
+    ASSERT_EQ(saved.size(), 14 + 40 + stride * std::size_t(height));
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t(std::uint8_t(saved[at])) | std::uint32_t(std::uint8_t(saved[at + 1])) << 8 |
+               std::uint32_t(std::uint8_t(saved[at + 2])) << 16 |
+               std::uint32_t(std::uint8_t(saved[at + 3])) << 24;
+    };
+    EXPECT_EQ(saved.substr(0, 2), "BM");
+    EXPECT_EQ(u32(2), saved.size());
+    EXPECT_EQ(u32(10), 54u);
+    EXPECT_EQ(u32(14), 40u);
+    EXPECT_EQ(int(u32(18)), width);
+    EXPECT_EQ(int(u32(22)), height);
+    EXPECT_EQ(saved[28], 24);
+
+    // What was saved is what the view draws, and what the screen shows of it.
+    const RgbImage image = ReadImage(File("saved.bmp"));
+    const RgbImage view = ReadImage(File("view.bmp"));
+    EXPECT_EQ(image.rgb, view.rgb);
+    const RgbImage screen = ReadImage(File("screen.bmp"));
+    const auto [left, top] = Pair(s, "drawing.origin");
+    int differing = 0;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const std::uint8_t* a = image.PixelFromTop(column, row);
+            const std::uint8_t* b = screen.PixelFromTop(left + column, top + row);
+            differing += !std::equal(a, a + 3, b);
+        }
+    EXPECT_EQ(differing, 0);
+
+    // The printed page: the image across the page's width at its own aspect, white below.
+    const RgbImage page = ReadImage(File("page.bmp"));
+    ASSERT_EQ(page.width, 1700);
+    ASSERT_EQ(page.height, 2200);
+    const brisel::PageRect target = brisel::PrintRectangle(width, height, 1700, 200, 200);
+    EXPECT_EQ(target.Width(), 1700);
+    EXPECT_EQ(target.Height(), height * 1700 / width);
+    const RgbImage expected =
+        brisel::StretchImage(image, 0, 0, width, height, target.Width(), target.Height());
+    int wrong = 0;
+    for (int row = 0; row < target.Height(); ++row)
+        for (int column = 0; column < target.Width(); ++column) {
+            const std::uint8_t* a = expected.PixelFromTop(column, row);
+            const std::uint8_t* b = page.PixelFromTop(column, row);
+            wrong += !std::equal(a, a + 3, b);
+        }
+    EXPECT_EQ(wrong, 0);
+    for (int row = target.Height(); row < page.height; row += 50)
+        EXPECT_EQ(PixelFromBottom(page, 850, page.height - 1 - row), kWhite) << row;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BriselGui, ADrawingArchiveNamedOnTheCommandLineOpensWithItsEntitiesOnly) {
+    CBriselDoc plate;
+    ASSERT_TRUE(quarn_gen::BuildPlateWithHole(plate));
+    ArchiveWriter archive;
+    plate.Serialize(archive);
+    WriteFile(File("plate.qdr"), archive.Bytes());
+    Run({"post:" + std::to_string(brisel::ID_ZOOM_ALL), "dump:" + File("state.txt")},
+        File("plate.qdr"));
+    const State s = ReadState(File("state.txt"));
+    EXPECT_EQ(s.at("doc.title"), "Quarn2D");
+    EXPECT_EQ(s.at("doc.model"), "5 0 0 0");
+    EXPECT_EQ(s.count("tree.item"), 0u);  // the tree fills only when boundaries change
+
+    // A file cut short opens no document, and the program does not start.
+    WriteFile(File("short.qdr"), archive.Bytes().substr(0, archive.Bytes().size() - 3));
+    const RunResult bad = RunBrisel({"dump:" + File("never.txt")}, File("short.qdr"));
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_NE(bad.output.find("harness: message Quarn2D\tThe file is not a drawing of Quarn2D"),
+              std::string::npos)
+        << bad.output;
+    EXPECT_EQ(bad.output.find("LeakSanitizer"), std::string::npos) << bad.output;
+    EXPECT_FALSE(FileExists(File("never.txt")));
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+#include "BriselDocument.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "BriselTables.h"
+#include "CommandId.h"
+#include "CommandIds.h"
+#include "CommonDialogs.h"
+#include "DocumentTemplate.h"
+#include "MessageBox.h"
+#include "ModelArchive.h"
+#include "QuarnTreeView.h"
+#include "SplitterView.h"
+
+using namespace brisel;
+
+wxBEGIN_EVENT_TABLE(BriselDocument, wxDocument)
+    QUARN_EVT_COMMAND(ID_FILE_OPEN, BriselDocument::OnOpenProject)
+    QUARN_EVT_COMMAND_UI(ID_FILE_OPEN, BriselDocument::OnUpdateOpenProject)
+    QUARN_EVT_COMMAND_UI(ID_DOCUMENT_CHECK_33116, BriselDocument::OnUpdateDocumentCheck)
+    QUARN_EVT_COMMAND_UI(ID_FINAL_DEFORMED_DOMAIN, BriselDocument::OnUpdateDocumentCheck)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+class WindowLink : public ProjectWindow {
+public:
+    explicit WindowLink(BriselDocument& doc) : m_doc(doc) {}
+
+    bool ChooseProjectToOpen(const std::string& folder, std::string& path) override {
+        quarn::gui::FileRequest request;
+        request.filter = "*.proj|*.proj";
+        request.defaultExtension = "proj";
+        request.folder = folder;
+        return quarn::gui::AskFileName(Parent(), request, path);
+    }
+
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        quarn::gui::MessageBox(Parent(), text, caption.empty() ? kAppTitle : caption, wxOK);
+    }
+
+    void SetDisplayTitle(const std::string& title) override { m_doc.SetDisplayTitle(title); }
+
+    void ModelReplaced() override {
+        if (CSplitterView* window = m_doc.GetProjectWindow())
+            window->GetTreeView()->RebuildTree();
+        m_doc.UpdateAllViews();
+    }
+
+private:
+    wxWindow* Parent() const { return m_doc.GetProjectWindow(); }
+
+    BriselDocument& m_doc;
+};
+
+}  // namespace
+
+BriselDocument::BriselDocument()
+    : m_title(kAppTitle), m_windowLink(std::make_unique<WindowLink>(*this)) {}
+
+BriselDocument::~BriselDocument() = default;
+
+wxString BriselDocument::GetUserReadableName() const { return wxString::FromUTF8(m_title); }
+
+void BriselDocument::SetDisplayTitle(const std::string& title) {
+    m_title = title;
+    wxDocument::OnChangeFilename(true);
+}
+
+CSplitterView* BriselDocument::GetProjectWindow() const {
+    const auto* view = dynamic_cast<const quarn::gui::WindowView*>(GetFirstView());
+    return view ? dynamic_cast<CSplitterView*>(view->GetWindow()) : nullptr;
+}
+
+void BriselDocument::OnOpenProject(wxCommandEvent&) {
+    // Only a project window with its model tree can show what is read.
+    if (GetProjectWindow())
+        CBriselDoc::OnOpenProject(*m_windowLink);
+}
+
+void BriselDocument::OnUpdateOpenProject(wxUpdateUIEvent& event) { event.Enable(true); }
+
+void BriselDocument::OnChangeFilename(bool notifyViews) {
+    m_title = kAppTitle;
+    wxDocument::OnChangeFilename(notifyViews);
+}
+
+bool BriselDocument::DoOpenDocument(const wxString& file) {
+    std::ifstream in(file.fn_str(), std::ios::binary);
+    if (!in.is_open()) {
+        quarn::gui::MessageBox(nullptr, "Unable to open file\n'" + file.utf8_string() + "'",
+                               kAppTitle, wxOK | wxICON_ERROR);
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ArchiveReader archive(bytes);
+    if (!Serialize(archive)) {
+        quarn::gui::MessageBox(nullptr,
+                               "The file is not a drawing of " + std::string(kAppTitle) +
+                                   " or it is cut short\n'" + file.utf8_string() + "'",
+                               kAppTitle, wxOK | wxICON_ERROR);
+        return false;
+    }
+    return true;
+}
+
+void BriselDocument::OnUpdateDocumentCheck(wxUpdateUIEvent& event) {
+    // No command goes with these marks, so their items stay greyed.
+    const int command = quarn::gui::CommandOf(event.GetId());
+    event.Enable(false);
+    event.Check((command == ID_DOCUMENT_CHECK_33116 ? m_nDocumentCheck33116
+                                                    : m_nFinalDeformedDomain) != 0);
+}
