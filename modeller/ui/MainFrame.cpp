@@ -253,6 +253,9 @@ bool CMainFrame::RunStep(const quarn::gui::HarnessStep& step) {
     // print:PATH prints the drawing view onto a page image written as a bitmap file.
     if (step.name == "print")
         return window && window->GetDrawingView()->PrintToFile(step.arg);
+    // tree:TEXT selects the model tree's item with that text.
+    if (step.name == "tree")
+        return window && window->GetTreeView()->SelectItemWithText(step.arg);
     // pane:tree|drawing|prompt makes that pane of the active project window the active one.
     if (step.name != "pane" || !window)
         return false;

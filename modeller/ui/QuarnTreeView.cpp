@@ -40,23 +40,8 @@ wxBEGIN_EVENT_TABLE(CQuarnTreeView, wxTreeCtrl)
     QUARN_EVT_COMMAND(ID_TREE_BOUNDARY_COLOR, CQuarnTreeView::OnBoundaryColor)
     QUARN_EVT_COMMAND(ID_TREE_ENTITY_NODES, CQuarnTreeView::OnNotImplemented)
     QUARN_EVT_COMMAND(ID_TREE_DISCRETE_DENSITY, CQuarnTreeView::OnNotImplemented)
-    QUARN_EVT_COMMAND_UI(ID_TREE_DELETE, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_COPY, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_PASTE, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_DOMAIN_CUT, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_DOMAIN_COPY, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_DOMAIN_PASTE, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_ITEM_CUT, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_ITEM_COPY, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_ITEM_PASTE, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_ITEM_EDIT, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_NODES, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_BOUNDARY_NODES, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_BACKGROUND_MESH, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_BOUNDARY_NODE_SWITCH, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_BOUNDARY_COLOR, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_ENTITY_NODES, CQuarnTreeView::OnUpdateCommand)
-    QUARN_EVT_COMMAND_UI(ID_TREE_DISCRETE_DENSITY, CQuarnTreeView::OnUpdateCommand)
+    QUARN_EVT_COMMAND_UI_RANGE(ID_TREE_AVERAGE_LENGTH, ID_TREE_ITEM_EDIT,
+                               CQuarnTreeView::OnUpdateCommand)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -268,12 +253,13 @@ void CQuarnTreeView::OnNotImplemented(wxCommandEvent&) {
 }
 
 void CQuarnTreeView::OnUpdateCommand(wxUpdateUIEvent& event) {
-    if (!m_pDoc) {
-        event.Enable(false);
+    const CommandState state =
+        m_pDoc ? TreeCommandState(quarn::gui::CommandOf(event.GetId()), *m_pDoc, GetDrawingView())
+               : CommandState{};
+    if (!state.handled) {
+        event.Skip();
         return;
     }
-    const CommandState state =
-        TreeCommandState(quarn::gui::CommandOf(event.GetId()), *m_pDoc, GetDrawingView());
     event.Enable(state.enabled);
     event.Check(state.checked);
 }
@@ -289,4 +275,21 @@ void CQuarnTreeView::WriteState(std::ostream& out) const {
     };
     if (GetRootItem().IsOk())
         write(write, GetRootItem(), 0);
+}
+
+bool CQuarnTreeView::SelectItemWithText(const std::string& text) {
+    const auto find = [&](const auto& self, const wxTreeItemId& item) -> wxTreeItemId {
+        if (GetItemText(item).utf8_string() == text)
+            return item;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk();
+             child = GetNextChild(item, cookie))
+            if (const wxTreeItemId found = self(self, child); found.IsOk())
+                return found;
+        return wxTreeItemId();
+    };
+    const wxTreeItemId item = GetRootItem().IsOk() ? find(find, GetRootItem()) : wxTreeItemId();
+    if (item.IsOk())
+        SelectItem(item);
+    return item.IsOk();
 }

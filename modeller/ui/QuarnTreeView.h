@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include <wx/treectrl.h>
 
@@ -26,8 +27,10 @@ public:
     // Shows or takes back the highlight of a boundary or segment item in the drawing view.
     void HighlightItem(const wxTreeItemId& item, bool on);
 
-    // The items as "depth data text" lines, for tests.
+    // For the test harness: the items as "depth data text" lines, and selecting the first
+    // item with a text as a click would.
     void WriteState(std::ostream& out) const;
+    bool SelectItemWithText(const std::string& text);
 
 private:
     BriselDocument* GetDocument() const;

@@ -18,3 +18,7 @@ constexpr int CommandOf(int wxId) { return wxId + kCommandBase; }
 // Event-table entries for a command and for its update query, keyed by command id.
 #define QUARN_EVT_COMMAND(command, fn) EVT_MENU(::quarn::gui::WxId(command), fn)
 #define QUARN_EVT_COMMAND_UI(command, fn) EVT_UPDATE_UI(::quarn::gui::WxId(command), fn)
+// Update queries of a run of command ids; a handler leaves those it does not answer to the
+// next handler with event.Skip().
+#define QUARN_EVT_COMMAND_UI_RANGE(first, last, fn) \
+    EVT_UPDATE_UI_RANGE(::quarn::gui::WxId(first), ::quarn::gui::WxId(last), fn)

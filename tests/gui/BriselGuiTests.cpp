@@ -506,3 +506,46 @@ TEST_F(BriselGui, ADrawingArchiveNamedOnTheCommandLineOpensWithItsEntitiesOnly) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BriselGui, TreeSelectionHighlightsInTheDrawingAndDeleteTakesTheSelectedBoundary) {
+    CBriselDoc plate;
+    const std::string project = WritePlateProject(plate);
+    const std::string del = "post:" + std::to_string(brisel::ID_TREE_DELETE);
+    Run({"file:" + project, "post:" + std::to_string(brisel::ID_FILE_OPEN),
+         "post:" + std::to_string(brisel::ID_ZOOM_ALL), "pane:tree", "tree:Boundary 1",
+         "capture:" + File("boundary.bmp"), "tree:Arc 1", "capture:" + File("arc.bmp"),
+         del, "dump:" + File("kept.txt"), "tree:Boundary 1", del, "dump:" + File("gone.txt")});
+    const State kept = ReadState(File("kept.txt"));
+    brisel::DrawingViewState view;
+    ReadTransform(kept, view);
+
+    // Selecting a boundary colours it; selecting one of its segments gives the boundary its
+    // colour back and highlights the segment alone.
+    const Rgb highlight = ColorOf(0xff80), boundary = ColorOf(0xffa000);
+    const RgbImage selectedBoundary = ReadImage(File("boundary.bmp"));
+    const RgbImage selectedArc = ReadImage(File("arc.bmp"));
+    const CEntity* right = plate.GetEntity(1);
+    const CEntity* arc = plate.GetEntity(4);
+    for (double t : {0.25, 0.5, 0.75}) {
+        double x, y;
+        right->PointAt(t, x, y);
+        EXPECT_TRUE(ColorNear(selectedBoundary, view, x, y, highlight, 1)) << t;
+        EXPECT_TRUE(ColorNear(selectedArc, view, x, y, boundary, 1)) << t;
+        arc->PointAt(t, x, y);
+        EXPECT_TRUE(ColorNear(selectedBoundary, view, x, y, highlight, 1)) << t;
+        EXPECT_TRUE(ColorNear(selectedArc, view, x, y, highlight, 1)) << t;
+    }
+
+    // "Delete" on a segment keeps the boundary and rebuilds the tree (no item highlighted);
+    // on the boundary it deletes it.
+    EXPECT_EQ(kept.at("doc.model"), "5 1 0 0");
+    EXPECT_EQ(kept.at("activepane"), "tree");
+    EXPECT_EQ(kept.at("tree.item").substr(0, 32), "0 0 Model +\n1 1 Domain 1 +\n2 2 B");
+    const State gone = ReadState(File("gone.txt"));
+    EXPECT_EQ(gone.at("doc.model"), "5 0 0 0");
+    EXPECT_EQ(gone.at("tree.item"), "0 0 Model +\n1 1 Domain 1");
+}
+
+}  // namespace
