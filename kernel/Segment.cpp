@@ -66,6 +66,22 @@ double Segment::NearestChordParameter(double x, double y) const {
     return t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
 }
 
+int Segment::LinearBetween(double x, double y, double a0, double b0, double a1, double b1, double& va,
+                           double& vb) const {
+    if (OutsideBox(x, y)) return 0;
+    const double t = DistanceRatio(x, y);
+    va = a0 + t * (a1 - a0);
+    vb = b0 + t * (b1 - b0);
+    return 1;
+}
+
+void Segment::NearestBetween(double x, double y, double a0, double b0, double a1, double b1, double& va,
+                             double& vb) const {
+    const double t = NearestChordParameter(x, y);
+    va = a0 + t * (a1 - a0);
+    vb = b0 + t * (b1 - b0);
+}
+
 void Segment::LinearShape(double x, double y, double& n1, double& n2) const {
     const double t = Distance(x, y, start_->x, start_->y) / Length();
     n1 = 1.0 - t;

@@ -31,6 +31,13 @@ public:
     double DistanceRatio(double x, double y) const;
     // Parameter in [0, 1] of the chord point nearest to (x, y).
     double NearestChordParameter(double x, double y) const;
+    // Values varying linearly from (a0, b0) at the start node to (a1, b1) at the end node:
+    // at (x, y) by its distance from the start node, 0 outside the coordinate box (outputs
+    // untouched); or at the nearest chord point, defined everywhere.
+    int LinearBetween(double x, double y, double a0, double b0, double a1, double b1, double& va,
+                      double& vb) const;
+    void NearestBetween(double x, double y, double a0, double b0, double a1, double b1, double& va,
+                        double& vb) const;
 
     // Linear shape values by distance from the start node.
     void LinearShape(double x, double y, double& n1, double& n2) const;

@@ -1,8 +1,8 @@
 #include "ResultFileReader.h"
 
-#include <cstring>
 #include <stdexcept>
 
+#include "BinaryIO.h"
 #include "TestSupport.h"
 
 namespace quarn_test {
@@ -18,19 +18,8 @@ struct Cursor {
         pos += n;
         return p;
     }
-    int Int() {
-        const unsigned char* p = Take(4);
-        std::uint32_t u = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-        return static_cast<int>(u);
-    }
-    double Real() {
-        const unsigned char* p = Take(8);
-        std::uint64_t u = 0;
-        for (int i = 0; i < 8; ++i) u |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-        double v;
-        std::memcpy(&v, &u, 8);
-        return v;
-    }
+    int Int() { return quarn::GetInt32(Take(4)); }
+    double Real() { return quarn::GetDouble(Take(8)); }
 };
 
 }  // namespace
