@@ -144,6 +144,10 @@ bool TestHarness::NextChoice(const std::string& kind, std::string& answer) {
 void TestHarness::OnTick(wxTimerEvent&) {
     if (m_finished || wxGetLocalTimeMillis() < m_waitUntil)
         return;
+    // A posted command waits in the queue until the loop is idle, and on a busy machine the
+    // timer can come round first: let the queue drain, so each step sees the one before it done.
+    if (wxTheApp && wxTheApp->HasPendingEvents())
+        return;
     if (m_next >= m_options.steps.size()) {
         Finish();
         return;
