@@ -5,10 +5,10 @@
 #include <iterator>
 #include <string>
 
-#include "AnalysisModel.h"
-#include "BinaryIO.h"
-#include "MeshSections.h"
-#include "TokenReader.h"
+#include "kernel/AnalysisModel.h"
+#include "kernel/BinaryIO.h"
+#include "kernel/MeshSections.h"
+#include "kernel/TokenReader.h"
 
 namespace quarn {
 

@@ -2,7 +2,7 @@
 // rings of cells around it, grown until a minimum count is reached.
 #include <cstdio>
 
-#include "AnalysisModel.h"
+#include "kernel/AnalysisModel.h"
 
 namespace quarn {
 

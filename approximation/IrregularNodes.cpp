@@ -2,11 +2,13 @@
 // level by level round the re-entrant corners, and their relay records.
 #include <cstdio>
 
-#include "BlockAnalysis.h"
-#include "RelayCurve.h"
-#include "RelayPoints.h"
+#include "kernel/BlockAnalysis.h"
+#include "approximation/RelayCurve.h"
+#include "approximation/RelayPoints.h"
 
 namespace quarn {
+
+using namespace approx;
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "MlsInterpolant.h"
+#include "approximation/MlsInterpolant.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "BlockAnalysis.h"
-#include "ShapeFunctions.h"
+#include "kernel/BlockAnalysis.h"
+#include "approximation/ShapeFunctions.h"
 
-namespace quarn {
+namespace quarn::approx {
 
 MlsInterpolant::MlsInterpolant(int minimumCount, int capacity)
     : minimumCount_(minimumCount),
@@ -102,4 +102,4 @@ int MlsInterpolant::UpdateProfile(std::vector<int>& profile) const {
     return smallest;
 }
 
-}  // namespace quarn
+}  // namespace quarn::approx

@@ -6,10 +6,13 @@
 #include <vector>
 
 namespace quarn {
-
 class AnalysisModel;
 class BlockAnalysis;
 class Node;
+}  // namespace quarn
+
+namespace quarn::approx {
+
 
 class MlsInterpolant {
 public:
@@ -66,4 +69,4 @@ private:
     std::vector<double> phi_, phix_, phiy_;
 };
 
-}  // namespace quarn
+}  // namespace quarn::approx

@@ -2,10 +2,12 @@
 // with the point interpolation and the symmetric inversion of the moment matrix.
 #include <cstdio>
 
-#include "BlockAnalysis.h"
-#include "ShapeFunctions.h"
+#include "kernel/BlockAnalysis.h"
+#include "approximation/ShapeFunctions.h"
 
 namespace quarn {
+
+using namespace approx;
 
 namespace {
 
@@ -76,7 +78,7 @@ void BlockAnalysis::PolynomialBasis(double x, double y, int m, double* out) { Ev
 void BlockAnalysis::PolynomialBasisDx(double x, double y, int m, double* out) { EvaluateBasis(x, y, m, 1, out); }
 void BlockAnalysis::PolynomialBasisDy(double x, double y, int m, double* out) { EvaluateBasis(x, y, m, 2, out); }
 
-int InvertSymmetric(double* a, int n, double* h) {
+int approx::InvertSymmetric(double* a, int n, double* h) {
     auto at = [a, n](int i, int j) -> double& { return a[i * n + j]; };
     for (int s = 0; s < n; ++s) {
         const double p = at(0, 0);

@@ -5,9 +5,11 @@
 #include <numeric>
 #include <utility>
 
-#include "BlockAnalysis.h"
+#include "kernel/BlockAnalysis.h"
 
 namespace quarn {
+
+using namespace approx;
 
 namespace {
 

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <utility>
 
-#include "BlockAnalysis.h"
+#include "kernel/BlockAnalysis.h"
 
 namespace quarn {
+
+using namespace approx;
 
 namespace {
 

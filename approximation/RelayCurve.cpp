@@ -1,9 +1,9 @@
-#include "RelayCurve.h"
+#include "approximation/RelayCurve.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace quarn {
+namespace quarn::approx {
 
 namespace {
 
@@ -82,4 +82,4 @@ int RelayCurve::GetTables(double* angleTable, double* parameterTable) const {
     return count;
 }
 
-}  // namespace quarn
+}  // namespace quarn::approx

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace quarn {
+namespace quarn::approx {
 
 class RelayCurve {
 public:
@@ -34,4 +34,4 @@ public:
     std::vector<double> parameters;  // t_i = i 2 pi / (count - 1)
 };
 
-}  // namespace quarn
+}  // namespace quarn::approx

@@ -1,15 +1,15 @@
-#include "RelayPoint.h"
+#include "approximation/RelayPoint.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "BoundaryNode.h"
-#include "Node.h"
-#include "PlaneGeometry.h"
-#include "RelayCurve.h"
+#include "kernel/BoundaryNode.h"
+#include "kernel/Node.h"
+#include "approximation/PlaneGeometry.h"
+#include "approximation/RelayCurve.h"
 
-namespace quarn {
+namespace quarn::approx {
 
 namespace {
 
@@ -178,4 +178,4 @@ int RelayPoint::DistanceThroughCorner(double x, double y, double& r, double& drd
     return DistanceInSector(x, y, 0.0, nullptr, false, r, drdx, drdy);
 }
 
-}  // namespace quarn
+}  // namespace quarn::approx

@@ -3,9 +3,12 @@
 #pragma once
 
 namespace quarn {
-
 class BoundaryNode;
 class Node;
+}  // namespace quarn
+
+namespace quarn::approx {
+
 class RelayCurve;
 
 class RelayPoint {
@@ -74,4 +77,4 @@ private:
                          double& drdx, double& drdy) const;
 };
 
-}  // namespace quarn
+}  // namespace quarn::approx

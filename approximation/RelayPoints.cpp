@@ -1,11 +1,11 @@
-#include "RelayPoints.h"
+#include "approximation/RelayPoints.h"
 
 #include <cmath>
 
-#include "BlockAnalysis.h"
-#include "Node.h"
+#include "kernel/BlockAnalysis.h"
+#include "kernel/Node.h"
 
-namespace quarn {
+namespace quarn::approx {
 
 const BoundaryNode* RelayPoints::FindMember(int modelNumber) const {
     for (const Fragment& f : fragments)
@@ -66,4 +66,4 @@ void RelayPoints::Dump(std::FILE* f) const {
     }
 }
 
-}  // namespace quarn
+}  // namespace quarn::approx

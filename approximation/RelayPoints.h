@@ -6,12 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "BoundaryNode.h"
-#include "RelayPoint.h"
+#include "kernel/BoundaryNode.h"
+#include "approximation/RelayPoint.h"
 
 namespace quarn {
-
 class Node;
+}  // namespace quarn
+
+namespace quarn::approx {
+
 
 class RelayPoints {
 public:
@@ -43,4 +46,4 @@ private:
     void StraightDistance(double x, double y, double& r, double& drdx, double& drdy) const;
 };
 
-}  // namespace quarn
+}  // namespace quarn::approx

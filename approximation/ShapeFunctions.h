@@ -2,7 +2,7 @@
 // the stand-alone interpolant.
 #pragma once
 
-namespace quarn {
+namespace quarn::approx {
 
 // Cubic-spline weight W(s) and its slope dW/ds for a scaled distance s >= 0; zero from s > 1.
 void CubicSplineWeight(double s, double& w, double& dw);
@@ -17,4 +17,4 @@ void StraightWeight(double dx, double dy, double length, double& w, double& wx, 
 // when a pivot p has 1.0 + p == 1.0; 1 otherwise.
 int InvertSymmetric(double* a, int n, double* h);
 
-}  // namespace quarn
+}  // namespace quarn::approx

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "BlockAnalysis.h"
-#include "PlaneGeometry.h"
+#include "kernel/BlockAnalysis.h"
+#include "approximation/PlaneGeometry.h"
 
 namespace quarn {
+
+using namespace approx;
 
 // --- bucket grid --------------------------------------------------------------------------
 

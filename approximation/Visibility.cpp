@@ -2,10 +2,12 @@
 // fragment a point lies on, pruning of fragments seen from behind, and the hidden test.
 #include <cstdio>
 
-#include "BlockAnalysis.h"
-#include "PlaneGeometry.h"
+#include "kernel/BlockAnalysis.h"
+#include "approximation/PlaneGeometry.h"
 
 namespace quarn {
+
+using namespace approx;
 
 namespace {
 

@@ -2,11 +2,13 @@
 // along its relay path around the boundary.
 #include <cmath>
 
-#include "BlockAnalysis.h"
-#include "RelayPoints.h"
-#include "ShapeFunctions.h"
+#include "kernel/BlockAnalysis.h"
+#include "approximation/RelayPoints.h"
+#include "approximation/ShapeFunctions.h"
 
 namespace quarn {
+
+using namespace approx;
 
 namespace {
 
@@ -16,7 +18,7 @@ constexpr double kCoincident = 1e-10;
 
 }  // namespace
 
-void CubicSplineWeight(double s, double& w, double& dw) {
+void approx::CubicSplineWeight(double s, double& w, double& dw) {
     if (s <= 0.5) {
         w = 2.0 / 3.0 - 4.0 * s * s + 4.0 * s * s * s;
         dw = 12.0 * s * s - 8.0 * s;
@@ -29,7 +31,7 @@ void CubicSplineWeight(double s, double& w, double& dw) {
     }
 }
 
-void StraightWeight(double dx, double dy, double length, double& w, double& wx, double& wy) {
+void approx::StraightWeight(double dx, double dy, double length, double& w, double& wx, double& wy) {
     const double r = std::sqrt(dx * dx + dy * dy);
     const double s = r / length;
     double dw;

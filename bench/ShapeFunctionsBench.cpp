@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ShapeTestFixtures.h"
+#include "tests/approx/ShapeTestFixtures.h"
 
 namespace {
 

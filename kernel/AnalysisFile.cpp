@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "AnalysisModel.h"
-#include "TokenReader.h"
+#include "kernel/AnalysisModel.h"
+#include "kernel/TokenReader.h"
 
 namespace quarn {
 

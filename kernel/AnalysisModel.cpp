@@ -1,11 +1,11 @@
-#include "AnalysisModel.h"
+#include "kernel/AnalysisModel.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "BinaryIO.h"
-#include "TokenReader.h"
+#include "kernel/BinaryIO.h"
+#include "kernel/TokenReader.h"
 
 namespace quarn {
 

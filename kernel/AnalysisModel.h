@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "BlockMaterial.h"
-#include "BoundaryNode.h"
-#include "Cell.h"
-#include "GaussPoint.h"
-#include "KernelLists.h"
-#include "Node.h"
-#include "OutputFiles.h"
-#include "PhaseInterface.h"
-#include "RingList.h"
+#include "kernel/BlockMaterial.h"
+#include "kernel/BoundaryNode.h"
+#include "kernel/Cell.h"
+#include "kernel/GaussPoint.h"
+#include "kernel/KernelLists.h"
+#include "kernel/Node.h"
+#include "kernel/OutputFiles.h"
+#include "kernel/PhaseInterface.h"
+#include "kernel/RingList.h"
 
 namespace quarn {
 

@@ -1,4 +1,4 @@
-#include "BlockAnalysis.h"
+#include "kernel/BlockAnalysis.h"
 
 #include <cmath>
 #include <utility>

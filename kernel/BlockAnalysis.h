@@ -7,16 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "AnalysisModel.h"
-#include "Bucket.h"
-#include "KernelLists.h"
-#include "RingList.h"
+#include "kernel/AnalysisModel.h"
+#include "kernel/Bucket.h"
+#include "kernel/KernelLists.h"
+#include "kernel/RingList.h"
 
 namespace quarn {
 
+namespace approx {
+class MlsInterpolant;
 class RelayCurve;
 class RelayPoint;
 class RelayPoints;
+}  // namespace approx
+
 
 class BlockAnalysis {
 public:
@@ -199,7 +203,7 @@ public:
                                   std::vector<BoundaryNode*>& corners);
 
     // The relay record of an irregular node; null for a regular one.
-    RelayPoints* FindRelayPoints(const Node* node) const;
+    approx::RelayPoints* FindRelayPoints(const Node* node) const;
     // Examines every block node's support and gives the nodes that the boundary affects a
     // relay record. Returns 1, or 0 when a support search fell short (reported).
     int FindIrregularNodes();
@@ -207,9 +211,9 @@ public:
     // Relay points of the candidate corners, level by level. 0 when the first level made
     // none, 1 when every candidate was settled, -1 when a later pass settled none.
     int BuildRelayPoints(Node* source, std::vector<BoundaryNode*>& candidates, const FragmentList& fragments,
-                         std::vector<std::unique_ptr<RelayPoint>>& relays);
+                         std::vector<std::unique_ptr<approx::RelayPoint>>& relays);
     int BuildRelayPointsAtPoint(double x, double y, double radius, std::vector<BoundaryNode*>& candidates,
-                                const FragmentList& fragments, std::vector<std::unique_ptr<RelayPoint>>& relays);
+                                const FragmentList& fragments, std::vector<std::unique_ptr<approx::RelayPoint>>& relays);
     // --- end of support domains, visibility and relay points --------------------------
 
     // --- data -----------------------------------------------------------------------------
@@ -259,8 +263,8 @@ public:
     std::vector<Bucket> Buckets;             // BucketCount leaf boxes of the grid
     std::vector<BoundaryNode*> CornerNodes;  // re-entrant corners of the block's loops
     // Held by shared pointers so that the kernel can free them without their definitions.
-    std::shared_ptr<RelayCurve> Curve;                     // shapes every relay path
-    std::vector<std::shared_ptr<RelayPoints>> RelayRecords;  // one per irregular node
+    std::shared_ptr<approx::RelayCurve> Curve;                     // shapes every relay path
+    std::vector<std::shared_ptr<approx::RelayPoints>> RelayRecords;  // one per irregular node
     // --- end of support domains, visibility and relay points --------------------------
 
 private:
@@ -270,7 +274,7 @@ private:
     std::vector<int> sortIndices_;
 
     // --- shape functions: work storage and shared cores -----------------------------------
-    friend class MlsInterpolant;
+    friend class approx::MlsInterpolant;
     // Work storage kept between calls so that an evaluation allocates nothing once the
     // buffers have grown to the largest support; no result carries over from one call.
     struct ShapeScratch {

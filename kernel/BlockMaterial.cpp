@@ -1,4 +1,4 @@
-#include "BlockMaterial.h"
+#include "kernel/BlockMaterial.h"
 
 #include <algorithm>
 #include <cctype>

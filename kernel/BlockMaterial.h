@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Matrix.h"
+#include "kernel/Matrix.h"
 
 namespace quarn {
 

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "BlockAnalysis.h"
-#include "SkylineSolver.h"
+#include "kernel/BlockAnalysis.h"
+#include "kernel/SkylineSolver.h"
 
 namespace quarn {
 

@@ -1,8 +1,8 @@
-#include "BoundaryNode.h"
+#include "kernel/BoundaryNode.h"
 
 #include <cmath>
 
-#include "Node.h"
+#include "kernel/Node.h"
 
 namespace quarn {
 

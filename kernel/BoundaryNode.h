@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "RingList.h"
+#include "kernel/RingList.h"
 
 namespace quarn {
 

@@ -1,11 +1,11 @@
-#include "Cell.h"
+#include "kernel/Cell.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "GaussPoint.h"
-#include "Matrix.h"
-#include "Node.h"
+#include "kernel/GaussPoint.h"
+#include "kernel/Matrix.h"
+#include "kernel/Node.h"
 
 namespace quarn {
 

@@ -1,4 +1,4 @@
-#include "DistributedDisplacement.h"
+#include "kernel/DistributedDisplacement.h"
 
 namespace quarn {
 

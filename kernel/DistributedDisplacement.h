@@ -1,7 +1,7 @@
 // A prescribed displacement varying linearly along one boundary segment.
 #pragma once
 
-#include "Segment.h"
+#include "kernel/Segment.h"
 
 namespace quarn {
 

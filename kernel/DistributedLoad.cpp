@@ -1,4 +1,4 @@
-#include "DistributedLoad.h"
+#include "kernel/DistributedLoad.h"
 
 namespace quarn {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "BlockAnalysis.h"
-#include "Matrix.h"
+#include "kernel/BlockAnalysis.h"
+#include "kernel/Matrix.h"
 
 namespace quarn {
 

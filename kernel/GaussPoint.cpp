@@ -1,7 +1,7 @@
-#include "GaussPoint.h"
+#include "kernel/GaussPoint.h"
 
-#include "BinaryIO.h"
-#include "StressMeasures.h"
+#include "kernel/BinaryIO.h"
+#include "kernel/StressMeasures.h"
 
 namespace quarn {
 

@@ -1,11 +1,11 @@
 // The typed record lists of the model and of the block objects.
 #pragma once
 
-#include "DistributedDisplacement.h"
-#include "DistributedLoad.h"
-#include "IntensiveDisplacement.h"
-#include "IntensiveLoad.h"
-#include "RingList.h"
+#include "kernel/DistributedDisplacement.h"
+#include "kernel/DistributedLoad.h"
+#include "kernel/IntensiveDisplacement.h"
+#include "kernel/IntensiveLoad.h"
+#include "kernel/RingList.h"
 
 namespace quarn {
 

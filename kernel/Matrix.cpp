@@ -1,4 +1,4 @@
-#include "Matrix.h"
+#include "kernel/Matrix.h"
 
 namespace quarn {
 

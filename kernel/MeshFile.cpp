@@ -1,8 +1,8 @@
 // Reader of the mesh file (".tem"): nodes, boundary loops, cells, blocks, phase groups and
 // phase interfaces, as whitespace-separated tokens; numbers in the file count from 1.
-#include "AnalysisModel.h"
-#include "MeshSections.h"
-#include "TokenReader.h"
+#include "kernel/AnalysisModel.h"
+#include "kernel/MeshSections.h"
+#include "kernel/TokenReader.h"
 
 namespace quarn {
 

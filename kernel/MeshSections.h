@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AnalysisModel.h"
+#include "kernel/AnalysisModel.h"
 
 namespace quarn {
 

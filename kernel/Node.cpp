@@ -1,7 +1,7 @@
-#include "Node.h"
+#include "kernel/Node.h"
 
-#include "BinaryIO.h"
-#include "StressMeasures.h"
+#include "kernel/BinaryIO.h"
+#include "kernel/StressMeasures.h"
 
 namespace quarn {
 

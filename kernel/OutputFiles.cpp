@@ -1,4 +1,4 @@
-#include "OutputFiles.h"
+#include "kernel/OutputFiles.h"
 
 namespace quarn {
 

@@ -1,6 +1,6 @@
-#include "PhaseInterface.h"
+#include "kernel/PhaseInterface.h"
 
-#include "Node.h"
+#include "kernel/Node.h"
 
 namespace quarn {
 

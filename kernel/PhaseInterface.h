@@ -1,7 +1,7 @@
 // The nodes shared by two phases.
 #pragma once
 
-#include "RingList.h"
+#include "kernel/RingList.h"
 
 namespace quarn {
 

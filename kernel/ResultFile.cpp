@@ -3,8 +3,8 @@
 // another even when a header field was patched in between.
 #include <cstdio>
 
-#include "AnalysisModel.h"
-#include "BinaryIO.h"
+#include "kernel/AnalysisModel.h"
+#include "kernel/BinaryIO.h"
 
 namespace quarn {
 

@@ -1,8 +1,8 @@
-#include "Segment.h"
+#include "kernel/Segment.h"
 
 #include <cmath>
 
-#include "Node.h"
+#include "kernel/Node.h"
 
 namespace quarn {
 

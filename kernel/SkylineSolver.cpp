@@ -1,4 +1,4 @@
-#include "SkylineSolver.h"
+#include "kernel/SkylineSolver.h"
 
 #include <algorithm>
 #include <cmath>

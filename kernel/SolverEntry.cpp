@@ -1,11 +1,11 @@
-#include "SolverEntry.h"
+#include "kernel/SolverEntry.h"
 
 #include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "ConsolePause.h"
-#include "Timer.h"
+#include "platform/ConsolePause.h"
+#include "kernel/Timer.h"
 
 namespace quarn {
 
@@ -13,7 +13,7 @@ namespace {
 
 int Finish(int status) {
     std::fflush(stdout);
-    ConsolePause();
+    platform::ConsolePause();
     return status;
 }
 

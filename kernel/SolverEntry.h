@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "AnalysisModel.h"
-#include "BlockAnalysis.h"
+#include "kernel/AnalysisModel.h"
+#include "kernel/BlockAnalysis.h"
 
 namespace quarn {
 

@@ -1,4 +1,4 @@
-#include "StressMeasures.h"
+#include "kernel/StressMeasures.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Timer.h"
+#include "kernel/Timer.h"
 
 #include <sys/time.h>
 

@@ -1,4 +1,4 @@
-#include "TokenReader.h"
+#include "kernel/TokenReader.h"
 
 #include <cerrno>
 #include <climits>

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace quarn {
+namespace quarn::platform {
 
 // One entry of a menu: an item with a command, a separator, or a sub-menu.
 struct MenuEntry {
@@ -82,4 +82,4 @@ void ForEachMenuItem(const std::vector<MenuEntry>& entries, Visit&& visit) {
     }
 }
 
-}  // namespace quarn
+}  // namespace quarn::platform

@@ -1,11 +1,11 @@
-#include "ConsolePause.h"
+#include "platform/ConsolePause.h"
 
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-namespace quarn {
+namespace quarn::platform {
 
 void ConsolePause() {
     if (!isatty(STDIN_FILENO)) return;
@@ -29,4 +29,4 @@ void ConsolePause() {
     std::fflush(stdout);
 }
 
-}  // namespace quarn
+}  // namespace quarn::platform

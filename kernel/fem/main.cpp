@@ -1,5 +1,5 @@
 // QuarnAppFEM: plane elasticity with linear triangles.
-#include "SolverEntry.h"
+#include "kernel/SolverEntry.h"
 
 int main(int argc, char** argv) {
     quarn::SolverProgram fem;

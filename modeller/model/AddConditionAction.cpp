@@ -1,9 +1,11 @@
-#include "AddConditionAction.h"
+#include "modeller/model/AddConditionAction.h"
 
 #include <algorithm>
 
-#include "BoundaryCondition.h"
-#include "Entity.h"
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/Entity.h"
+
+namespace brisel::model {
 
 CAddConditionAction::CAddConditionAction(CBoundaryCondition* condition)
     : condition_(condition), entity_(condition ? condition->GetEntity() : nullptr) {
@@ -29,3 +31,5 @@ void CAddConditionAction::DoRedo() {
     (void)taken_.release();  // the entity owns it again
     detached_ = false;
 }
+
+}  // namespace brisel::model

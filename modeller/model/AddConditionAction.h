@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "UndoAction.h"
+#include "modeller/model/UndoAction.h"
+
+namespace brisel::model {
 
 class CBoundaryCondition;
 class CEntity;
@@ -31,3 +33,5 @@ private:
     std::unique_ptr<CBoundaryCondition> taken_;
     bool detached_ = false;
 };
+
+}  // namespace brisel::model

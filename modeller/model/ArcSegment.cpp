@@ -1,8 +1,10 @@
-#include "ArcSegment.h"
+#include "modeller/model/ArcSegment.h"
 
 #include <cmath>
 
-#include "Entity.h"
+#include "modeller/model/Entity.h"
+
+namespace brisel::model {
 
 namespace {
 
@@ -86,3 +88,5 @@ double CArcSegment::Tangent(bool atStart) const {
 double CArcSegment::GetStartAngle() const { return Tangent(GetOrientation() == 0); }
 
 double CArcSegment::GetEndAngle() const { return Tangent(GetOrientation() != 0); }
+
+}  // namespace brisel::model

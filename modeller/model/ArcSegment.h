@@ -1,7 +1,9 @@
 // A circular arc as a piece of a boundary loop.
 #pragma once
 
-#include "BoundarySegment.h"
+#include "modeller/model/BoundarySegment.h"
+
+namespace brisel::model {
 
 class CArcSegment : public CBoundarySegment {
 public:
@@ -21,3 +23,5 @@ private:
     // Travel direction where the loop passes the entity's start angle, or its end angle.
     double Tangent(bool atStart) const;
 };
+
+}  // namespace brisel::model

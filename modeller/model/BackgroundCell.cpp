@@ -1,11 +1,13 @@
-#include "BackgroundCell.h"
+#include "modeller/model/BackgroundCell.h"
 
 #include <algorithm>
 
-#include "FigureWriter.h"
-#include "Geometry.h"
-#include "Node.h"
-#include "Renderer.h"
+#include "modeller/model/FigureWriter.h"
+#include "modeller/model/Geometry.h"
+#include "modeller/model/Node.h"
+#include "modeller/model/Renderer.h"
+
+namespace brisel::model {
 
 CBackgroundCell::CBackgroundCell(CNode* a, CNode* b, CNode* c) {
     SetVertex(0, a);
@@ -133,3 +135,5 @@ void CBackgroundCell::ReleaseInteriorNode(const CNode* node) {
     interiorNodes_.erase(std::remove(interiorNodes_.begin(), interiorNodes_.end(), node),
                          interiorNodes_.end());
 }
+
+}  // namespace brisel::model

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace brisel::model {
+
 class CNode;
 class Renderer;
 
@@ -51,3 +53,5 @@ private:
     double radius2_ = -1.0;
     std::vector<CNode*> interiorNodes_;
 };
+
+}  // namespace brisel::model

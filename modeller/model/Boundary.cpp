@@ -1,15 +1,17 @@
-#include "Boundary.h"
+#include "modeller/model/Boundary.h"
 
 #include <algorithm>
 
-#include "ArcSegment.h"
-#include "BackgroundCell.h"
-#include "BoundaryCondition.h"
-#include "BoundaryNode.h"
-#include "CircleSegment.h"
-#include "Entity.h"
-#include "LineSegment.h"
-#include "TextFormat.h"
+#include "modeller/model/ArcSegment.h"
+#include "modeller/model/BackgroundCell.h"
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/BoundaryNode.h"
+#include "modeller/model/CircleSegment.h"
+#include "modeller/model/Entity.h"
+#include "modeller/model/LineSegment.h"
+#include "modeller/model/TextFormat.h"
+
+namespace brisel::model {
 
 CBoundary::CBoundary() = default;
 
@@ -199,3 +201,5 @@ int CBoundary::DiscretizeBoundary() {
     for (auto& segment : segments_) segment->AverageChordWeights(chord);
     return complete ? 1 : 0;
 }
+
+}  // namespace brisel::model

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ModelMath.h"
+#include "modeller/model/ModelMath.h"
+
+namespace brisel::model {
 
 class CBackgroundCell;
 class CBoundarySegment;
@@ -89,3 +91,5 @@ private:
     std::string discretizeMessage_;
     int nodeGeneration_ = 0;
 };
+
+}  // namespace brisel::model

@@ -1,7 +1,9 @@
-#include "BoundaryCondition.h"
+#include "modeller/model/BoundaryCondition.h"
 
-#include "Entity.h"
-#include "Renderer.h"
+#include "modeller/model/Entity.h"
+#include "modeller/model/Renderer.h"
+
+namespace brisel::model {
 
 void CBoundaryCondition::SetDrawColor(Renderer& renderer) const {
     if (highlighted_)
@@ -33,3 +35,5 @@ void CBoundaryCondition::SpreadSymbols(
         previous = here;
     }
 }
+
+}  // namespace brisel::model

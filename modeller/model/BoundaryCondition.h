@@ -5,8 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "ConditionRecord.h"
-#include "Renderer.h"
+#include "modeller/model/ConditionRecord.h"
+#include "modeller/model/Renderer.h"
+
+namespace brisel::model {
 
 class CEntity;
 class ConditionEditor;
@@ -63,3 +65,5 @@ private:
     int highlighted_ = 0;
     CEntity* entity_;
 };
+
+}  // namespace brisel::model

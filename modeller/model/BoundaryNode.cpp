@@ -1,8 +1,10 @@
-#include "BoundaryNode.h"
+#include "modeller/model/BoundaryNode.h"
 
-#include "FigureWriter.h"
-#include "Renderer.h"
-#include "TextFormat.h"
+#include "modeller/model/FigureWriter.h"
+#include "modeller/model/Renderer.h"
+#include "modeller/model/TextFormat.h"
+
+namespace brisel::model {
 
 CBoundaryNode::CBoundaryNode(double x, double y, double t) : CNode(x, y), parameter_(t) {}
 
@@ -27,3 +29,5 @@ void CBoundaryNode::Draw(Renderer& renderer, double scale, int flags) const {
 void CBoundaryNode::ExportFig(std::string& out, double scale) const {
     AppendFigCircle(out, "1 1 0 1 1 1 100 1 20 1.00 1 0.0 ", x_, y_, 1.6, scale);
 }
+
+}  // namespace brisel::model

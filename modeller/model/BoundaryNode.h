@@ -3,7 +3,9 @@
 
 #include <vector>
 
-#include "Node.h"
+#include "modeller/model/Node.h"
+
+namespace brisel::model {
 
 class CBoundaryCondition;
 
@@ -39,3 +41,5 @@ private:
     double ownWeight_ = -1.0;
     bool influenced_ = false;
 };
+
+}  // namespace brisel::model

@@ -1,16 +1,18 @@
-#include "BoundarySegment.h"
+#include "modeller/model/BoundarySegment.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "BackgroundCell.h"
-#include "Boundary.h"
-#include "BoundaryCondition.h"
-#include "BoundaryNode.h"
-#include "Entity.h"
-#include "Geometry.h"
-#include "TextFormat.h"
-#include "WriteReport.h"
+#include "modeller/model/BackgroundCell.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/BoundaryNode.h"
+#include "modeller/model/Entity.h"
+#include "modeller/model/Geometry.h"
+#include "modeller/model/TextFormat.h"
+#include "modeller/model/WriteReport.h"
+
+namespace brisel::model {
 
 namespace {
 
@@ -42,7 +44,6 @@ void AddMessage(std::string& message, const char* text) {
 double Fraction(double t, double t0, double t1) {
     return t1 == t0 ? 0.0 : std::fabs((t - t0) / (t1 - t0));
 }
-
 
 }  // namespace
 
@@ -651,3 +652,5 @@ int CBoundarySegment::WriteConditionRows(std::string& out, int kind, int& lineCo
     }
     return written;
 }
+
+}  // namespace brisel::model

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace brisel::model {
+
 class CBackgroundCell;
 class CBoundary;
 class CBoundaryCondition;
@@ -135,3 +137,5 @@ private:
     double startWeight_ = -1.0;
     double endWeight_ = -1.0;
 };
+
+}  // namespace brisel::model

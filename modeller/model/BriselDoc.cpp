@@ -1,16 +1,18 @@
-#include "BriselDoc.h"
+#include "modeller/model/BriselDoc.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <new>
 
-#include "Boundary.h"
-#include "BoundarySegment.h"
-#include "CreateEntityAction.h"
-#include "ModelArchive.h"
-#include "TextFormat.h"
-#include "WriteReport.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/BoundarySegment.h"
+#include "modeller/model/CreateEntityAction.h"
+#include "modeller/model/ModelArchive.h"
+#include "modeller/model/TextFormat.h"
+#include "modeller/model/WriteReport.h"
+
+namespace brisel::model {
 
 namespace {
 
@@ -261,3 +263,5 @@ int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
     if (!failure.empty()) return report.Refuse(failure);
     return 1;
 }
+
+}  // namespace brisel::model

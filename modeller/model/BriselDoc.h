@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "Domain.h"
-#include "Entity.h"
-#include "Material.h"
-#include "ModelMath.h"
-#include "SourceNode.h"
-#include "UndoAction.h"
+#include "modeller/model/Domain.h"
+#include "modeller/model/Entity.h"
+#include "modeller/model/Material.h"
+#include "modeller/model/ModelMath.h"
+#include "modeller/model/SourceNode.h"
+#include "modeller/model/UndoAction.h"
+
+namespace brisel::model {
 
 class ArchiveReader;
 class ArchiveWriter;
@@ -221,3 +223,5 @@ private:
     CEntity previewEntity_;
     std::vector<CMaterial> materials_;
 };
+
+}  // namespace brisel::model

@@ -1,12 +1,14 @@
-#include "CircleSegment.h"
+#include "modeller/model/CircleSegment.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "BackgroundCell.h"
-#include "BoundaryCondition.h"
-#include "BoundaryNode.h"
-#include "Entity.h"
+#include "modeller/model/BackgroundCell.h"
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/BoundaryNode.h"
+#include "modeller/model/Entity.h"
+
+namespace brisel::model {
 
 double CCircleSegment::AreaTerm(double& originX, double& originY, double&, double&,
                                 bool notFirst) const {
@@ -121,3 +123,5 @@ std::vector<std::size_t> CCircleSegment::SpanNodes(const CBoundaryCondition& con
 const CBoundaryNode* CCircleSegment::RowNode(std::size_t index) const {
     return index + 1 == nodes_.size() ? nodes_.front() : nodes_[index];
 }
+
+}  // namespace brisel::model

@@ -2,7 +2,9 @@
 // same point (parameter 0 = 1); the node operations treat the last node as the first.
 #pragma once
 
-#include "BoundarySegment.h"
+#include "modeller/model/BoundarySegment.h"
+
+namespace brisel::model {
 
 class CCircleSegment : public CBoundarySegment {
 public:
@@ -28,3 +30,5 @@ protected:
     // The seam's second node object stands for the first, which the mesh numbers.
     const CBoundaryNode* RowNode(std::size_t index) const override;
 };
+
+}  // namespace brisel::model

@@ -3,6 +3,8 @@
 // Cancel.
 #pragma once
 
+namespace brisel::model {
+
 class CDistributedDisplacement;
 class CDistributedLoading;
 class CIntensiveDisplacement;
@@ -16,3 +18,5 @@ public:
     virtual int EditIntensiveDisplacement(CIntensiveDisplacement& condition) = 0;
     virtual int EditIntensiveLoading(CIntensiveLoading& condition) = 0;
 };
+
+}  // namespace brisel::model

@@ -2,6 +2,8 @@
 // dialogs can read and edit any kind without knowing its class.
 #pragma once
 
+namespace brisel::model {
+
 struct ConditionRecord {
     // 1 distributed displacement, 2 distributed loading, 3 intensive displacement,
     // 4 intensive loading.
@@ -27,3 +29,5 @@ struct ConditionRecord {
     // Draws the marker on the other side of the entity.
     int oppositeSide = 0;
 };
+
+}  // namespace brisel::model

@@ -1,11 +1,13 @@
-#include "ConditionSymbols.h"
+#include "modeller/model/ConditionSymbols.h"
 
 #include <cmath>
 #include <vector>
 
-#include "FigureWriter.h"
-#include "ModelMath.h"
-#include "Renderer.h"
+#include "modeller/model/FigureWriter.h"
+#include "modeller/model/ModelMath.h"
+#include "modeller/model/Renderer.h"
+
+namespace brisel::model {
 
 namespace {
 
@@ -134,3 +136,5 @@ void DisplacementComponents(double magnitude, int direction, double angleDegrees
     x = magnitude * std::cos(a);
     y = magnitude * std::sin(a);
 }
+
+}  // namespace brisel::model

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace brisel::model {
+
 class Renderer;
 
 // Force arrow of shaft length 24 g from P along the angle (or ending at P with the opposite
@@ -37,3 +39,5 @@ void LoadComponents(double magnitude, double angle, int fixedAngle, int reversed
 // Displacement components by direction code; the angle field is in degrees.
 void DisplacementComponents(double magnitude, int direction, double angleDegrees, double phi,
                             double& x, double& y);
+
+}  // namespace brisel::model

@@ -1,7 +1,9 @@
-#include "CreateBoundaryAction.h"
+#include "modeller/model/CreateBoundaryAction.h"
 
-#include "Boundary.h"
-#include "Domain.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/Domain.h"
+
+namespace brisel::model {
 
 CCreateBoundaryAction::CCreateBoundaryAction(CDomain& domain)
     : domain_(domain), boundary_(domain.GetBoundary(domain.GetBoundaryCount() - 1)) {}
@@ -17,3 +19,5 @@ void CCreateBoundaryAction::DoRedo() {
     if (!taken_) return;
     domain_.AddBoundary(std::move(taken_))->AttachEntities();
 }
+
+}  // namespace brisel::model

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "UndoAction.h"
+#include "modeller/model/UndoAction.h"
+
+namespace brisel::model {
 
 class CBoundary;
 class CDomain;
@@ -29,3 +31,5 @@ private:
     // Holds the boundary while it is out of the domain.
     std::unique_ptr<CBoundary> taken_;
 };
+
+}  // namespace brisel::model

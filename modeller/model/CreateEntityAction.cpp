@@ -1,6 +1,8 @@
-#include "CreateEntityAction.h"
+#include "modeller/model/CreateEntityAction.h"
 
-#include "Entity.h"
+#include "modeller/model/Entity.h"
+
+namespace brisel::model {
 
 CCreateEntityAction::CCreateEntityAction(CEntity* entity, EntityArray& entities)
     : entity_(entity), entities_(entities) {}
@@ -19,3 +21,5 @@ void CCreateEntityAction::DoRedo() {
     if (!taken_) return;
     entities_.push_back(std::move(taken_));
 }
+
+}  // namespace brisel::model

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "UndoAction.h"
+#include "modeller/model/UndoAction.h"
+
+namespace brisel::model {
 
 class CEntity;
 
@@ -30,3 +32,5 @@ private:
     // Holds the entity while it is out of the array.
     std::unique_ptr<CEntity> taken_;
 };
+
+}  // namespace brisel::model

@@ -1,12 +1,14 @@
-#include "DistributedDisplacement.h"
+#include "modeller/model/DistributedDisplacement.h"
 
 #include <algorithm>
 
-#include "ConditionEditor.h"
-#include "ConditionSymbols.h"
-#include "Entity.h"
-#include "TextFormat.h"
-#include "TokenReader.h"
+#include "modeller/model/ConditionEditor.h"
+#include "modeller/model/ConditionSymbols.h"
+#include "modeller/model/Entity.h"
+#include "modeller/model/TextFormat.h"
+#include "modeller/model/TokenReader.h"
+
+namespace brisel::model {
 
 CDistributedDisplacement::CDistributedDisplacement(CEntity* entity, double /*t0*/, double /*t1*/)
     : CBoundaryCondition(entity) {}
@@ -109,3 +111,5 @@ void CDistributedDisplacement::ValueAt(double t, double& x, double& y) const {
 int CDistributedDisplacement::Edit(ConditionEditor& editor) {
     return editor.EditDistributedDisplacement(*this);
 }
+
+}  // namespace brisel::model

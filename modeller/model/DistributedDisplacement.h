@@ -2,7 +2,9 @@
 // to its end value (kind 1).
 #pragma once
 
-#include "BoundaryCondition.h"
+#include "modeller/model/BoundaryCondition.h"
+
+namespace brisel::model {
 
 class CDistributedDisplacement : public CBoundaryCondition {
 public:
@@ -33,3 +35,5 @@ private:
     double angle_ = 0.0;
     int oppositeSide_ = 0;
 };
+
+}  // namespace brisel::model

@@ -1,12 +1,14 @@
-#include "DistributedLoading.h"
+#include "modeller/model/DistributedLoading.h"
 
 #include <algorithm>
 
-#include "ConditionEditor.h"
-#include "ConditionSymbols.h"
-#include "Entity.h"
-#include "TextFormat.h"
-#include "TokenReader.h"
+#include "modeller/model/ConditionEditor.h"
+#include "modeller/model/ConditionSymbols.h"
+#include "modeller/model/Entity.h"
+#include "modeller/model/TextFormat.h"
+#include "modeller/model/TokenReader.h"
+
+namespace brisel::model {
 
 CDistributedLoading::CDistributedLoading(CEntity* entity, double /*t0*/, double /*t1*/)
     : CBoundaryCondition(entity) {}
@@ -119,3 +121,5 @@ void CDistributedLoading::ValueAt(double t, double& x, double& y) const {
 int CDistributedLoading::Edit(ConditionEditor& editor) {
     return editor.EditDistributedLoading(*this);
 }
+
+}  // namespace brisel::model

@@ -2,7 +2,9 @@
 // end value (kind 2).
 #pragma once
 
-#include "BoundaryCondition.h"
+#include "modeller/model/BoundaryCondition.h"
+
+namespace brisel::model {
 
 class CDistributedLoading : public CBoundaryCondition {
 public:
@@ -36,3 +38,5 @@ private:
     int fixedAngle_ = 0;
     int oppositeSide_ = 0;
 };
+
+}  // namespace brisel::model

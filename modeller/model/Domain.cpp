@@ -1,24 +1,25 @@
-#include "Domain.h"
+#include "modeller/model/Domain.h"
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
 
-#include "BackgroundCell.h"
-#include "Boundary.h"
-#include "BoundaryNode.h"
-#include "Geometry.h"
-#include "Node.h"
-#include "SourceNode.h"
-#include "TextFormat.h"
+#include "modeller/model/BackgroundCell.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/BoundaryNode.h"
+#include "modeller/model/Geometry.h"
+#include "modeller/model/Node.h"
+#include "modeller/model/SourceNode.h"
+#include "modeller/model/TextFormat.h"
+
+namespace brisel::model {
 
 namespace {
 
 // However fine the weights ask for, the mesh stops here and the domain counts as not
 // meshable: beyond it neither the modeller nor the solvers would stay usable.
 constexpr std::size_t kMaxMeshNodes = 200000;
-
 
 double Cross(const GeoPoint& o, const GeoPoint& a, const GeoPoint& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -419,3 +420,5 @@ void CDomain::ExportFig(std::string& out, double scale, bool boundaryNodes, bool
 void CDomain::WriteBoundaries(std::string& out) const {
     for (const auto& boundary : boundaries_) boundary->WriteBoundarySection(out);
 }
+
+}  // namespace brisel::model

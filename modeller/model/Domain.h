@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace brisel::model {
+
 class CBackgroundCell;
 class CBoundary;
 class CNode;
@@ -125,3 +127,5 @@ private:
     std::vector<int> meshGenerations_;
     std::string message_;
 };
+
+}  // namespace brisel::model

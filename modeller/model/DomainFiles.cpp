@@ -3,12 +3,14 @@
 // first and handed over only when it is complete.
 #include <cmath>
 
-#include "BackgroundCell.h"
-#include "Boundary.h"
-#include "Domain.h"
-#include "Node.h"
-#include "TextFormat.h"
-#include "WriteReport.h"
+#include "modeller/model/BackgroundCell.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/Domain.h"
+#include "modeller/model/Node.h"
+#include "modeller/model/TextFormat.h"
+#include "modeller/model/WriteReport.h"
+
+namespace brisel::model {
 
 namespace {
 
@@ -82,3 +84,5 @@ int CDomain::WriteConditions(std::string& out, WriteReport& report) {
     out += text;
     return 1;
 }
+
+}  // namespace brisel::model

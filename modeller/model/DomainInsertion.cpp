@@ -7,12 +7,14 @@
 #include <map>
 #include <utility>
 
-#include "BackgroundCell.h"
-#include "Boundary.h"
-#include "Domain.h"
-#include "Geometry.h"
-#include "Node.h"
-#include "SourceNode.h"
+#include "modeller/model/BackgroundCell.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/Domain.h"
+#include "modeller/model/Geometry.h"
+#include "modeller/model/Node.h"
+#include "modeller/model/SourceNode.h"
+
+namespace brisel::model {
 
 namespace {
 
@@ -253,3 +255,5 @@ int CDomain::RefineNodes() {
     CompactCells();
     return inserted > 0 ? 1 : 0;
 }
+
+}  // namespace brisel::model

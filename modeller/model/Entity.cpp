@@ -1,19 +1,21 @@
-#include "Entity.h"
+#include "modeller/model/Entity.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Boundary.h"
-#include "BoundarySegment.h"
-#include "DistributedDisplacement.h"
-#include "DistributedLoading.h"
-#include "FigureWriter.h"
-#include "Geometry.h"
-#include "IntensiveDisplacement.h"
-#include "IntensiveLoading.h"
-#include "ModelArchive.h"
-#include "Renderer.h"
-#include "TextFormat.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/BoundarySegment.h"
+#include "modeller/model/DistributedDisplacement.h"
+#include "modeller/model/DistributedLoading.h"
+#include "modeller/model/FigureWriter.h"
+#include "modeller/model/Geometry.h"
+#include "modeller/model/IntensiveDisplacement.h"
+#include "modeller/model/IntensiveLoading.h"
+#include "modeller/model/ModelArchive.h"
+#include "modeller/model/Renderer.h"
+#include "modeller/model/TextFormat.h"
+
+namespace brisel::model {
 
 namespace {
 
@@ -629,3 +631,5 @@ void CEntity::ExportFig(std::string& out, double scale) const {
             return;
     }
 }
+
+}  // namespace brisel::model

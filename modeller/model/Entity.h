@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ModelMath.h"
+#include "modeller/model/ModelMath.h"
+
+namespace brisel::model {
 
 class ArchiveReader;
 class ArchiveWriter;
@@ -142,3 +144,5 @@ private:
     std::vector<CBoundaryCondition*> conditions_;
     std::unique_ptr<CBoundaryCondition> pending_;
 };
+
+}  // namespace brisel::model

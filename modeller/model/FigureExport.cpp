@@ -1,9 +1,11 @@
 // The xfig 3.2 export of the model: a fixed header, then the entities, the conditions, the
 // seed nodes, the boundary nodes and the triangles, each as the user asked. Model units
 // become figure units at 20 to one.
-#include "BoundaryCondition.h"
-#include "BriselDoc.h"
-#include "TextFormat.h"
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/TextFormat.h"
+
+namespace brisel::model {
 
 std::string CBriselDoc::FigureText(const FigureContent& content) const {
     constexpr double kScale = 20.0;
@@ -22,3 +24,5 @@ std::string CBriselDoc::FigureText(const FigureContent& content) const {
 int CBriselDoc::ExportFig(const std::string& path, const FigureContent& content) const {
     return WriteTextFile(path, FigureText(content), ".fig").empty() ? 1 : 0;
 }
+
+}  // namespace brisel::model

@@ -1,7 +1,9 @@
-#include "FigureWriter.h"
+#include "modeller/model/FigureWriter.h"
 
-#include "ModelMath.h"
-#include "TextFormat.h"
+#include "modeller/model/ModelMath.h"
+#include "modeller/model/TextFormat.h"
+
+namespace brisel::model {
 
 int FigX(double x, double scale) { return TruncToInt(scale * x + 0.5); }
 
@@ -31,3 +33,5 @@ void AppendFigCircle(std::string& out, const char* objectLine, double cx, double
                  TruncToInt(scale * cx - scale * r + 0.5), TruncToInt(0.5 - (scale * cy + scale * r)),
                  TruncToInt(scale * (cx + r) + 0.5), TruncToInt(scale * (r - cy) + 0.5));
 }
+
+}  // namespace brisel::model

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace brisel::model {
+
 int FigX(double x, double scale);
 int FigY(double y, double scale);
 
@@ -19,3 +21,5 @@ void AppendFigArrow(std::string& out, bool forward, double x1, double y1, double
 // A circle object (centre, radius in model units), its object line ending in a blank.
 void AppendFigCircle(std::string& out, const char* objectLine, double cx, double cy, double r,
                      double scale);
+
+}  // namespace brisel::model

@@ -1,6 +1,8 @@
-#include "Geometry.h"
+#include "modeller/model/Geometry.h"
 
 #include <cmath>
+
+namespace brisel::model {
 
 bool LineIntersection(const GeoPoint& p1, const GeoPoint& p2, const GeoPoint& p3,
                       const GeoPoint& p4, double& x, double& y) {
@@ -100,3 +102,5 @@ double PointLineDistance(const GeoPoint& p1, const GeoPoint& p2, const GeoPoint&
     const double dy = p2.y - p1.y;
     return std::fabs(dx * p1.y - p1.x * dy + dy * q.x - dx * q.y) / std::sqrt(dx * dx + dy * dy);
 }
+
+}  // namespace brisel::model

@@ -2,6 +2,8 @@
 // behaviour: the mesher's choices depend on them.
 #pragma once
 
+namespace brisel::model {
+
 struct GeoPoint {
     double x = 0.0;
     double y = 0.0;
@@ -43,3 +45,5 @@ void ProjectOntoLine(const GeoPoint& p1, const GeoPoint& p2, GeoPoint& q);
 
 // Distance of Q from the infinite line P1P2.
 double PointLineDistance(const GeoPoint& p1, const GeoPoint& p2, const GeoPoint& q);
+
+}  // namespace brisel::model

@@ -1,11 +1,13 @@
-#include "IntensiveDisplacement.h"
+#include "modeller/model/IntensiveDisplacement.h"
 
 #include <algorithm>
 
-#include "ConditionEditor.h"
-#include "ConditionSymbols.h"
-#include "TextFormat.h"
-#include "TokenReader.h"
+#include "modeller/model/ConditionEditor.h"
+#include "modeller/model/ConditionSymbols.h"
+#include "modeller/model/TextFormat.h"
+#include "modeller/model/TokenReader.h"
+
+namespace brisel::model {
 
 CIntensiveDisplacement::CIntensiveDisplacement(CEntity* entity, double /*t*/)
     : CBoundaryCondition(entity) {}
@@ -87,3 +89,5 @@ void CIntensiveDisplacement::ValueAt(double t, double& x, double& y) const {
 int CIntensiveDisplacement::Edit(ConditionEditor& editor) {
     return editor.EditIntensiveDisplacement(*this);
 }
+
+}  // namespace brisel::model

@@ -1,7 +1,9 @@
 // A prescribed displacement at one parameter of the entity (kind 3).
 #pragma once
 
-#include "BoundaryCondition.h"
+#include "modeller/model/BoundaryCondition.h"
+
+namespace brisel::model {
 
 class CIntensiveDisplacement : public CBoundaryCondition {
 public:
@@ -29,3 +31,5 @@ private:
     double angle_ = 0.0;
     int oppositeSide_ = 0;
 };
+
+}  // namespace brisel::model

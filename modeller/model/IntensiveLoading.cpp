@@ -1,11 +1,13 @@
-#include "IntensiveLoading.h"
+#include "modeller/model/IntensiveLoading.h"
 
 #include <algorithm>
 
-#include "ConditionEditor.h"
-#include "ConditionSymbols.h"
-#include "TextFormat.h"
-#include "TokenReader.h"
+#include "modeller/model/ConditionEditor.h"
+#include "modeller/model/ConditionSymbols.h"
+#include "modeller/model/TextFormat.h"
+#include "modeller/model/TokenReader.h"
+
+namespace brisel::model {
 
 CIntensiveLoading::CIntensiveLoading(CEntity* entity, double t) : CBoundaryCondition(entity), t_(t) {}
 
@@ -94,3 +96,5 @@ void CIntensiveLoading::ValueAt(double t, double& x, double& y) const {
 }
 
 int CIntensiveLoading::Edit(ConditionEditor& editor) { return editor.EditIntensiveLoading(*this); }
+
+}  // namespace brisel::model

@@ -1,7 +1,9 @@
 // A point force at one parameter of the entity (kind 4).
 #pragma once
 
-#include "BoundaryCondition.h"
+#include "modeller/model/BoundaryCondition.h"
+
+namespace brisel::model {
 
 class CIntensiveLoading : public CBoundaryCondition {
 public:
@@ -31,3 +33,5 @@ private:
     int fixedAngle_ = 0;
     int oppositeSide_ = 0;
 };
+
+}  // namespace brisel::model

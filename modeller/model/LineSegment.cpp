@@ -1,8 +1,10 @@
-#include "LineSegment.h"
+#include "modeller/model/LineSegment.h"
 
 #include <cmath>
 
-#include "Entity.h"
+#include "modeller/model/Entity.h"
+
+namespace brisel::model {
 
 double CLineSegment::AreaTerm(double& originX, double& originY, double& vectorX, double& vectorY,
                               bool notFirst) const {
@@ -49,3 +51,5 @@ double CLineSegment::GetStartAngle() const {
 }
 
 double CLineSegment::GetEndAngle() const { return GetStartAngle(); }
+
+}  // namespace brisel::model

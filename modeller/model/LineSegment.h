@@ -1,7 +1,9 @@
 // A straight piece of a boundary loop.
 #pragma once
 
-#include "BoundarySegment.h"
+#include "modeller/model/BoundarySegment.h"
+
+namespace brisel::model {
 
 class CLineSegment : public CBoundarySegment {
 public:
@@ -17,3 +19,5 @@ private:
     // The entity's first point when the loop meets it first, else its second.
     bool EndPoint(bool first, double& x, double& y) const;
 };
+
+}  // namespace brisel::model

@@ -1,7 +1,9 @@
-#include "Material.h"
+#include "modeller/model/Material.h"
 
 #include <algorithm>
 #include <cctype>
+
+namespace brisel::model {
 
 std::string CMaterial::SetName(const std::string& name) {
     if (IsValidName(name)) name_ = name;
@@ -13,3 +15,5 @@ bool CMaterial::IsValidName(const std::string& name) {
         return std::isspace(static_cast<unsigned char>(c)) != 0;
     });
 }
+
+}  // namespace brisel::model

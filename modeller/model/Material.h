@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+namespace brisel::model {
+
 class CMaterial {
 public:
     // Option 0 is the constitutive model: 0 "Elastic", 4 "Plastic", the other five have no
@@ -41,3 +43,5 @@ private:
     Options options_ = {-1, -1, -1, -1, -1};
     Properties properties_ = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 };
+
+}  // namespace brisel::model

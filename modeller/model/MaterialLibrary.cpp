@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "BriselDoc.h"
-#include "TextFormat.h"
-#include "TokenReader.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/TextFormat.h"
+#include "modeller/model/TokenReader.h"
+
+namespace brisel::model {
 
 std::string CBriselDoc::MaterialFilePath() const {
     namespace fs = std::filesystem;
@@ -76,3 +78,5 @@ int CBriselDoc::LoadMaterialFile(std::string& message) {
     materials_.insert(materials_.begin(), read.begin(), read.end());
     return 1;
 }
+
+}  // namespace brisel::model

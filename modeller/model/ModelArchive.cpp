@@ -1,7 +1,9 @@
-#include "ModelArchive.h"
+#include "modeller/model/ModelArchive.h"
 
 #include <cstring>
 #include <stdexcept>
+
+namespace brisel::model {
 
 void ArchiveWriter::WriteByte(std::uint8_t value) { bytes_.push_back(static_cast<char>(value)); }
 
@@ -106,3 +108,5 @@ bool ArchiveReader::ReadString(std::string& text) {
     pos_ += length;
     return true;
 }
+
+}  // namespace brisel::model

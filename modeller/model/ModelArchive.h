@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace brisel::model {
+
 class ArchiveWriter {
 public:
     void WriteInt32(std::int32_t value);
@@ -40,3 +42,5 @@ private:
     const std::string& bytes_;
     std::size_t pos_ = 0;
 };
+
+}  // namespace brisel::model

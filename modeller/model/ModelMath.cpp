@@ -1,7 +1,9 @@
-#include "ModelMath.h"
+#include "modeller/model/ModelMath.h"
 
 #include <climits>
 #include <cmath>
+
+namespace brisel::model {
 
 int TruncToInt(double value) {
     if (std::isnan(value)) return 0;
@@ -24,3 +26,5 @@ void SplitColor(ColorRef color, double& red, double& green, double& blue) {
     green = static_cast<double>((color >> 8) & 0xffu) * kByteToUnit;
     blue = static_cast<double>((color >> 16) & 0xffu) * kByteToUnit;
 }
+
+}  // namespace brisel::model

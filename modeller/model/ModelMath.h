@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace brisel::model {
+
 // Colours are kept as 0x00BBGGRR values, the form the project and the view exchange.
 using ColorRef = std::uint32_t;
 
@@ -28,3 +30,5 @@ double WrapAngle(double angle);
 
 // Red, green and blue of a colour as fractions of 1.
 void SplitColor(ColorRef color, double& red, double& green, double& blue);
+
+}  // namespace brisel::model

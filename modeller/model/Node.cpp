@@ -1,10 +1,12 @@
-#include "Node.h"
+#include "modeller/model/Node.h"
 
 #include <algorithm>
 
-#include "BackgroundCell.h"
-#include "Renderer.h"
-#include "TextFormat.h"
+#include "modeller/model/BackgroundCell.h"
+#include "modeller/model/Renderer.h"
+#include "modeller/model/TextFormat.h"
+
+namespace brisel::model {
 
 CNode::CNode() = default;
 
@@ -59,3 +61,5 @@ void CNode::Draw(Renderer& renderer, double scale, int flags) const {
 }
 
 void CNode::ExportFig(std::string&, double) const {}
+
+}  // namespace brisel::model

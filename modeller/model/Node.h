@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Geometry.h"
-#include "ModelMath.h"
+#include "modeller/model/Geometry.h"
+#include "modeller/model/ModelMath.h"
+
+namespace brisel::model {
 
 class CBackgroundCell;
 class Renderer;
@@ -59,3 +61,5 @@ private:
     std::vector<CBackgroundCell*> cells_;
     CBackgroundCell* ownerCell_ = nullptr;
 };
+
+}  // namespace brisel::model

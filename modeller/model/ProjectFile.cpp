@@ -7,15 +7,17 @@
 #include <initializer_list>
 #include <memory>
 
-#include "Boundary.h"
-#include "BoundaryCondition.h"
-#include "BriselDoc.h"
-#include "ConditionRecord.h"
-#include "CreateBoundaryAction.h"
-#include "ProjectWindow.h"
-#include "TextFormat.h"
-#include "TokenReader.h"
-#include "WriteReport.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/ConditionRecord.h"
+#include "modeller/model/CreateBoundaryAction.h"
+#include "modeller/model/ProjectWindow.h"
+#include "modeller/model/TextFormat.h"
+#include "modeller/model/TokenReader.h"
+#include "modeller/model/WriteReport.h"
+
+namespace brisel::model {
 
 namespace {
 
@@ -260,3 +262,5 @@ int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) 
         if (!in.ReadWord(word)) return 2;
     return 1;
 }
+
+}  // namespace brisel::model

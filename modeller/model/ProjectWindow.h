@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace brisel::model {
+
 class ProjectWindow {
 public:
     virtual ~ProjectWindow() = default;
@@ -16,3 +18,5 @@ public:
     // Rebuild the model tree and update every view of the document.
     virtual void ModelReplaced() = 0;
 };
+
+}  // namespace brisel::model

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace brisel::model {
+
 struct RenderVertex {
     double x = 0.0;
     double y = 0.0;
@@ -33,3 +35,5 @@ public:
     // Text drawn with the view's bitmap font, its first glyph at the raster position.
     virtual void DrawRasterText(const RenderVertex& at, const std::string& text) = 0;
 };
+
+}  // namespace brisel::model

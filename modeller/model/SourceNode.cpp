@@ -1,8 +1,10 @@
-#include "SourceNode.h"
+#include "modeller/model/SourceNode.h"
 
-#include "FigureWriter.h"
-#include "SourceNodeEditor.h"
-#include "TextFormat.h"
+#include "modeller/model/FigureWriter.h"
+#include "modeller/model/SourceNodeEditor.h"
+#include "modeller/model/TextFormat.h"
+
+namespace brisel::model {
 
 CSourceNode::CSourceNode(double x, double y, double weight, double effectRadius)
     : CNode(x, y), effectRadius_(effectRadius) {
@@ -27,3 +29,5 @@ void CSourceNode::WriteProject(std::string& out) const {
     out += "SourceNode 4\n";
     AppendFormat(out, "   %24.12f %24.12f %24.12f %24.12f\n", x_, y_, GetWeight(), effectRadius_);
 }
+
+}  // namespace brisel::model

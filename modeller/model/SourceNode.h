@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "Node.h"
+#include "modeller/model/Node.h"
+
+namespace brisel::model {
 
 class SourceNodeEditor;
 
@@ -24,3 +26,5 @@ public:
 private:
     double effectRadius_;
 };
+
+}  // namespace brisel::model

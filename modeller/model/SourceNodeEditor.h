@@ -2,8 +2,12 @@
 // seed-node dialog on the four values and return true for OK.
 #pragma once
 
+namespace brisel::model {
+
 class SourceNodeEditor {
 public:
     virtual ~SourceNodeEditor() = default;
     virtual bool EditSourceNode(double& x, double& y, double& weight, double& effectRadius) = 0;
 };
+
+}  // namespace brisel::model

@@ -1,4 +1,4 @@
-#include "TextFormat.h"
+#include "modeller/model/TextFormat.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -8,6 +8,8 @@
 #include <iterator>
 #include <utility>
 #include <vector>
+
+namespace brisel::model {
 
 namespace {
 
@@ -70,3 +72,5 @@ bool ReadTextFile(const std::string& path, std::string& text) {
     text = std::move(read);
     return true;
 }
+
+}  // namespace brisel::model

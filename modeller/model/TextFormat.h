@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace brisel::model {
+
 #if defined(__GNUC__)
 #define QUARN_PRINTF_LIKE(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
@@ -23,3 +25,5 @@ std::string ExactExponent(double value, int minDecimals, int width = 0);
 std::string WriteTextFile(const std::string& path, const std::string& text, const char* kind);
 // The whole file; false when it cannot be opened or read.
 bool ReadTextFile(const std::string& path, std::string& text);
+
+}  // namespace brisel::model

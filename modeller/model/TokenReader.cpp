@@ -1,10 +1,12 @@
-#include "TokenReader.h"
+#include "modeller/model/TokenReader.h"
 
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <utility>
+
+namespace brisel::model {
 
 TokenReader::TokenReader(std::string text) : text_(std::move(text)) {}
 
@@ -62,3 +64,5 @@ bool TokenReader::ReadDouble(double& value) {
     pos_ = end;
     return true;
 }
+
+}  // namespace brisel::model

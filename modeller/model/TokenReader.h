@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+namespace brisel::model {
+
 class TokenReader {
 public:
     explicit TokenReader(std::string text);
@@ -30,3 +32,5 @@ private:
     std::size_t pos_ = 0;
     bool ranOut_ = false;
 };
+
+}  // namespace brisel::model

@@ -1,4 +1,6 @@
-#include "UndoAction.h"
+#include "modeller/model/UndoAction.h"
+
+namespace brisel::model {
 
 void CUndoAction::Undo() {
     if (undone_) return;
@@ -11,3 +13,5 @@ void CUndoAction::Redo() {
     DoRedo();
     undone_ = false;
 }
+
+}  // namespace brisel::model

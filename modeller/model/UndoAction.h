@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace brisel::model {
+
 class CUndoAction {
 public:
     CUndoAction() = default;
@@ -24,3 +26,5 @@ protected:
 private:
     bool undone_ = false;
 };
+
+}  // namespace brisel::model

@@ -1,6 +1,8 @@
-#include "WriteReport.h"
+#include "modeller/model/WriteReport.h"
 
 #include <algorithm>
+
+namespace brisel::model {
 
 void WriteReport::Warn(const std::string& text) {
     if (std::find(warnings.begin(), warnings.end(), text) == warnings.end()) warnings.push_back(text);
@@ -19,3 +21,5 @@ std::string WriteReport::WarningText() const {
     }
     return out;
 }
+
+}  // namespace brisel::model

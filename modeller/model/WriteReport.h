@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace brisel::model {
+
 struct WriteReport {
     std::string error;
     std::vector<std::string> warnings;
@@ -16,3 +18,5 @@ struct WriteReport {
     // The warnings one a line.
     std::string WarningText() const;
 };
+
+}  // namespace brisel::model

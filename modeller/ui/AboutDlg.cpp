@@ -1,14 +1,14 @@
-#include "AboutDlg.h"
+#include "modeller/ui/AboutDlg.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include "BriselTables.h"
-#include "CommandIds.h"
-#include "PictureBitmap.h"
-#include "ToolbarArt.h"
+#include "modeller/ui/core/BriselTables.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/PictureBitmap.h"
+#include "modeller/ui/core/ToolbarArt.h"
 
 CAboutDlg::CAboutDlg(wxWindow* parent)
     : wxDialog(parent, brisel::IDD_ABOUTBOX, wxString("About ") + brisel::kAppTitle) {

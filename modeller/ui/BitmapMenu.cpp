@@ -1,4 +1,4 @@
-#include "BitmapMenu.h"
+#include "modeller/ui/BitmapMenu.h"
 
 #include <unordered_map>
 
@@ -7,11 +7,11 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-#include "BriselTables.h"
-#include "CommandId.h"
-#include "MenuImages.h"
-#include "PictureBitmap.h"
-#include "ToolbarArt.h"
+#include "modeller/ui/core/BriselTables.h"
+#include "platform/gui/CommandId.h"
+#include "platform/gui/MenuImages.h"
+#include "modeller/ui/PictureBitmap.h"
+#include "modeller/ui/core/ToolbarArt.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ CBitmapMenu::CBitmapMenu() : m_colors(SystemMenuColors()) {}
 CBitmapMenu::~CBitmapMenu() { DestroyMenu(); }
 
 bool CBitmapMenu::LoadMenu(int resource) {
-    const quarn::MenuTable* table = brisel::FindMenuTable(resource);
+    const quarn::platform::MenuTable* table = brisel::FindMenuTable(resource);
     if (!table)
         return false;
     for (wxMenu* menu : m_menus)
@@ -52,8 +52,8 @@ bool CBitmapMenu::LoadMenu(int resource) {
     m_titles.clear();
     m_current = table;
     m_currentFirst = m_items.size();
-    for (const quarn::MenuEntry& entry : table->entries) {
-        if (entry.kind != quarn::MenuEntry::Kind::Popup)
+    for (const quarn::platform::MenuEntry& entry : table->entries) {
+        if (entry.kind != quarn::platform::MenuEntry::Kind::Popup)
             continue;
         auto* menu = new wxMenu;
         Build(menu, entry.children);
@@ -63,18 +63,18 @@ bool CBitmapMenu::LoadMenu(int resource) {
     return true;
 }
 
-void CBitmapMenu::Build(wxMenu* menu, const std::vector<quarn::MenuEntry>& entries) {
+void CBitmapMenu::Build(wxMenu* menu, const std::vector<quarn::platform::MenuEntry>& entries) {
     std::vector<std::string> texts;
-    for (const quarn::MenuEntry& e : entries)
+    for (const quarn::platform::MenuEntry& e : entries)
         texts.push_back(e.text);
     brisel::AlignShortcuts(texts, MenuTextWidth);
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const quarn::MenuEntry& e = entries[i];
+        const quarn::platform::MenuEntry& e = entries[i];
         const wxString text = wxString::FromUTF8(texts[i]);
-        if (e.kind == quarn::MenuEntry::Kind::Separator) {
+        if (e.kind == quarn::platform::MenuEntry::Kind::Separator) {
             menu->AppendSeparator();
-        } else if (e.kind == quarn::MenuEntry::Kind::Popup) {
+        } else if (e.kind == quarn::platform::MenuEntry::Kind::Popup) {
             auto* sub = new wxMenu;
             Build(sub, e.children);
             menu->AppendSubMenu(sub, text);
@@ -82,7 +82,7 @@ void CBitmapMenu::Build(wxMenu* menu, const std::vector<quarn::MenuEntry>& entri
             auto record = std::make_unique<ItemRecord>();
             record->text = texts[i];
             record->command = e.command;
-            const std::string prompt = quarn::StatusPrompt(brisel::CommandText(e.command));
+            const std::string prompt = quarn::platform::StatusPrompt(brisel::CommandText(e.command));
             auto* item =
                 new wxMenuItem(menu, quarn::gui::WxId(e.command), text, wxString::FromUTF8(prompt), wxITEM_NORMAL);
             // Every item carries a picture from the start, so that all of them are image
@@ -125,8 +125,8 @@ CBitmapMenu::ItemRecord* CBitmapMenu::FindRecord(int command) {
 bool CBitmapMenu::LoadImage(ItemRecord& record, int resource) {
     record.imageIndex = 0;
     bool loaded = false;
-    if (const quarn::ToolbarTable* toolbar = brisel::FindToolbarTable(resource)) {
-        const auto images = brisel::ToolbarImages({quarn::MenuItem("", record.command)}, {toolbar});
+    if (const quarn::platform::ToolbarTable* toolbar = brisel::FindToolbarTable(resource)) {
+        const auto images = brisel::ToolbarImages({quarn::platform::MenuItem("", record.command)}, {toolbar});
         const auto it = images.find(record.command);
         if (it != images.end())
             record.imageIndex = it->second.index;
@@ -179,7 +179,7 @@ bool CBitmapMenu::SetItemBitmapByText(const std::optional<std::string>& text,
 }
 
 bool CBitmapMenu::LoadToolbarImages(int toolbarResource) {
-    const quarn::ToolbarTable* toolbar = brisel::FindToolbarTable(toolbarResource);
+    const quarn::platform::ToolbarTable* toolbar = brisel::FindToolbarTable(toolbarResource);
     if (!toolbar || !m_current)
         return false;
     for (const auto& [command, source] : brisel::ToolbarImages(m_current->entries, {toolbar}))

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "MenuLook.h"
+#include "modeller/ui/core/MenuLook.h"
 
 class wxMenu;
 class wxMenuBar;
@@ -69,14 +69,14 @@ private:
         bool checked = false;
     };
 
-    void Build(wxMenu* menu, const std::vector<quarn::MenuEntry>& entries);
+    void Build(wxMenu* menu, const std::vector<quarn::platform::MenuEntry>& entries);
     ItemRecord* FindRecord(int command);
     bool LoadImage(ItemRecord& record, int resource);
     void ShowPicture(ItemRecord& record, bool enabled, bool checked);
 
     std::vector<std::unique_ptr<ItemRecord>> m_items;
     std::unordered_map<const wxMenuItem*, ItemRecord*> m_byItem;
-    const quarn::MenuTable* m_current = nullptr;  // the menu loaded last
+    const quarn::platform::MenuTable* m_current = nullptr;  // the menu loaded last
     std::size_t m_currentFirst = 0;               // its first record
     std::vector<std::string> m_titles;
     std::vector<wxMenu*> m_menus;  // top-level menus not yet handed over

@@ -1,18 +1,18 @@
-#include "BriselApp.h"
+#include "modeller/ui/BriselApp.h"
 
 #include <cstdio>
 
 #include <wx/notebook.h>
 #include <wx/printdlg.h>
 
-#include "AboutDlg.h"
-#include "BriselDocument.h"
-#include "BriselTables.h"
-#include "CommandIds.h"
-#include "FrameCommands.h"
-#include "MainFrame.h"
-#include "SplashWnd.h"
-#include "SplitterView.h"
+#include "modeller/ui/AboutDlg.h"
+#include "modeller/ui/BriselDocument.h"
+#include "modeller/ui/core/BriselTables.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/core/FrameCommands.h"
+#include "modeller/ui/MainFrame.h"
+#include "modeller/ui/SplashWnd.h"
+#include "modeller/ui/SplitterView.h"
 
 using namespace brisel;
 

@@ -6,8 +6,8 @@
 #include <wx/app.h>
 #include <wx/cmndata.h>
 
-#include "DocumentTemplate.h"
-#include "TestHarness.h"
+#include "platform/gui/DocumentTemplate.h"
+#include "platform/gui/TestHarness.h"
 
 class CMainFrame;
 

@@ -1,17 +1,19 @@
-#include "BriselDocument.h"
+#include "modeller/ui/BriselDocument.h"
 
 #include <fstream>
 #include <iterator>
 
-#include "BriselTables.h"
-#include "CommandId.h"
-#include "CommandIds.h"
-#include "CommonDialogs.h"
-#include "DocumentTemplate.h"
-#include "MessageBox.h"
-#include "ModelArchive.h"
-#include "QuarnTreeView.h"
-#include "SplitterView.h"
+#include "modeller/ui/core/BriselTables.h"
+#include "platform/gui/CommandId.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "platform/gui/CommonDialogs.h"
+#include "platform/gui/DocumentTemplate.h"
+#include "platform/gui/MessageBox.h"
+#include "modeller/model/ModelArchive.h"
+#include "modeller/ui/QuarnTreeView.h"
+#include "modeller/ui/SplitterView.h"
+
+using namespace brisel::model;
 
 using namespace brisel;
 

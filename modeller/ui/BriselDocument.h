@@ -8,12 +8,12 @@
 
 #include <wx/docview.h>
 
-#include "BriselDoc.h"
-#include "ProjectWindow.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/ProjectWindow.h"
 
 class CSplitterView;
 
-class BriselDocument : public wxDocument, public CBriselDoc {
+class BriselDocument : public wxDocument, public brisel::model::CBriselDoc {
 public:
     BriselDocument();
     ~BriselDocument() override;
@@ -28,7 +28,7 @@ public:
     CSplitterView* GetProjectWindow() const;
     // What the project commands show and ask through: the dialogs, message boxes, the title
     // and the refresh of the panes of this document's project window.
-    ProjectWindow& GetWindowLink() { return *m_windowLink; }
+    brisel::model::ProjectWindow& GetWindowLink() { return *m_windowLink; }
 
 protected:
     // The framework names the document whenever it gives it a file name; the modeller's
@@ -43,7 +43,7 @@ private:
     void OnUpdateDocumentCheck(wxUpdateUIEvent& event);
 
     std::string m_title;
-    std::unique_ptr<ProjectWindow> m_windowLink;
+    std::unique_ptr<brisel::model::ProjectWindow> m_windowLink;
     // Check marks of two commands; nothing sets them.
     int m_nDocumentCheck33116 = 0;
     int m_nFinalDeformedDomain = 0;

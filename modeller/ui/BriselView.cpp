@@ -1,18 +1,18 @@
-#include "BriselView.h"
+#include "modeller/ui/BriselView.h"
 
 #include <wx/dc.h>
 #include <wx/settings.h>
 #include <wx/tokenzr.h>
 
-#include "BriselDocument.h"
-#include "BriselTables.h"
-#include "CommandId.h"
-#include "CommandIds.h"
-#include "CommonDialogs.h"
-#include "Displacementview.h"
-#include "PromptText.h"
-#include "SplitterView.h"
-#include "ViewCommands.h"
+#include "modeller/ui/BriselDocument.h"
+#include "modeller/ui/core/BriselTables.h"
+#include "platform/gui/CommandId.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "platform/gui/CommonDialogs.h"
+#include "modeller/ui/Displacementview.h"
+#include "modeller/ui/core/PromptText.h"
+#include "modeller/ui/SplitterView.h"
+#include "modeller/ui/core/ViewCommands.h"
 
 using namespace brisel;
 

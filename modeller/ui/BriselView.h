@@ -7,7 +7,7 @@
 
 #include <wx/scrolwin.h>
 
-#include "PanePrintout.h"
+#include "modeller/ui/PanePrintout.h"
 
 class CBriselView : public wxScrolledWindow {
 public:

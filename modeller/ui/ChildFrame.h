@@ -1,7 +1,7 @@
 // A second kind of project window without panes of its own; no document type uses it.
 #pragma once
 
-#include "CommandRouting.h"
+#include "platform/gui/CommandRouting.h"
 
 class CChildFrame : public quarn::gui::DocumentWindow {
 public:

@@ -1,4 +1,4 @@
-#include "Displacementview.h"
+#include "modeller/ui/Displacementview.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,19 +12,19 @@
 #include <wx/settings.h>
 #include <wx/strconv.h>
 
-#include "BitmapFile.h"
-#include "BriselDocument.h"
-#include "BriselTables.h"
-#include "BriselView.h"
-#include "CommandId.h"
-#include "CommandIds.h"
-#include "CommonDialogs.h"
-#include "DrawingPass.h"
-#include "GLRenderer.h"
-#include "MessageBox.h"
-#include "PanePrintout.h"
-#include "SplitterView.h"
-#include "ViewCommands.h"
+#include "modeller/ui/core/BitmapFile.h"
+#include "modeller/ui/BriselDocument.h"
+#include "modeller/ui/core/BriselTables.h"
+#include "modeller/ui/BriselView.h"
+#include "platform/gui/CommandId.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "platform/gui/CommonDialogs.h"
+#include "modeller/ui/core/DrawingPass.h"
+#include "modeller/ui/GLRenderer.h"
+#include "platform/gui/MessageBox.h"
+#include "modeller/ui/PanePrintout.h"
+#include "modeller/ui/SplitterView.h"
+#include "modeller/ui/core/ViewCommands.h"
 
 using namespace brisel;
 

@@ -11,9 +11,9 @@
 #include <wx/font.h>
 #include <wx/glcanvas.h>
 
-#include "DrawingViewState.h"
-#include "PanePrintout.h"
-#include "ViewBitmap.h"
+#include "modeller/ui/core/DrawingViewState.h"
+#include "modeller/ui/PanePrintout.h"
+#include "modeller/ui/ViewBitmap.h"
 
 class BriselDocument;
 class CBriselView;

@@ -1,4 +1,6 @@
-#include "GLRenderer.h"
+#include "modeller/ui/GLRenderer.h"
+
+using brisel::model::RenderVertex;
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "MainFrame.h"
+#include "modeller/ui/MainFrame.h"
 
 #include <ostream>
 
@@ -10,17 +10,17 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
-#include "BriselTables.h"
-#include "BriselView.h"
-#include "CommandIds.h"
-#include "Displacementview.h"
-#include "FrameCommands.h"
-#include "FrameLayout.h"
-#include "PictureBitmap.h"
-#include "QuarnTreeView.h"
-#include "SplashWnd.h"
-#include "SplitterView.h"
-#include "ToolbarArt.h"
+#include "modeller/ui/core/BriselTables.h"
+#include "modeller/ui/BriselView.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/Displacementview.h"
+#include "modeller/ui/core/FrameCommands.h"
+#include "modeller/ui/core/FrameLayout.h"
+#include "modeller/ui/PictureBitmap.h"
+#include "modeller/ui/QuarnTreeView.h"
+#include "modeller/ui/SplashWnd.h"
+#include "modeller/ui/SplitterView.h"
+#include "modeller/ui/core/ToolbarArt.h"
 
 using namespace brisel;
 
@@ -46,7 +46,7 @@ CMainFrame::CMainFrame()
 CMainFrame::~CMainFrame() { m_dock.UnInit(); }
 
 wxToolBar* CMainFrame::CreateCommandToolBar(int resource, long orientation) {
-    const quarn::ToolbarTable* table = FindToolbarTable(resource);
+    const quarn::platform::ToolbarTable* table = FindToolbarTable(resource);
     if (!table)
         return nullptr;
     auto* bar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -61,9 +61,9 @@ wxToolBar* CMainFrame::CreateCommandToolBar(int resource, long orientation) {
         }
         const std::string text = CommandText(command);
         bar->AddTool(quarn::gui::WxId(command), wxEmptyString, PictureToBitmap(StripImage(strip, index++)),
-                     wxString::FromUTF8(quarn::ToolTip(text)),
+                     wxString::FromUTF8(quarn::platform::ToolTip(text)),
                      IsToggleButton(command) ? wxITEM_CHECK : wxITEM_NORMAL);
-        bar->SetToolLongHelp(quarn::gui::WxId(command), wxString::FromUTF8(quarn::StatusPrompt(text)));
+        bar->SetToolLongHelp(quarn::gui::WxId(command), wxString::FromUTF8(quarn::platform::StatusPrompt(text)));
     }
     if (!bar->Realize()) {
         bar->Destroy();

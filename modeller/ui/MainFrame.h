@@ -4,10 +4,10 @@
 
 #include <wx/aui/framemanager.h>
 
-#include "BitmapMenu.h"
-#include "CommandRouting.h"
-#include "TestHarness.h"
-#include "Timers.h"
+#include "modeller/ui/BitmapMenu.h"
+#include "platform/gui/CommandRouting.h"
+#include "platform/gui/TestHarness.h"
+#include "platform/gui/Timers.h"
 
 class wxToolBar;
 class wxStatusBar;

@@ -1,9 +1,9 @@
-#include "PanePrintout.h"
+#include "modeller/ui/PanePrintout.h"
 
 #include <wx/dcmemory.h>
 
-#include "BriselApp.h"
-#include "MessageBox.h"
+#include "modeller/ui/BriselApp.h"
+#include "platform/gui/MessageBox.h"
 
 PanePrintout::PanePrintout(const std::string& title, Hooks hooks, bool preview)
     : wxPrintout(wxString::FromUTF8(title)), m_hooks(std::move(hooks)), m_preview(preview) {}

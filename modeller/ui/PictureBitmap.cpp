@@ -1,4 +1,4 @@
-#include "PictureBitmap.h"
+#include "modeller/ui/PictureBitmap.h"
 
 #include <wx/image.h>
 

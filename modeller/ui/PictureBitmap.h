@@ -3,6 +3,6 @@
 
 #include <wx/bitmap.h>
 
-#include "MenuLook.h"
+#include "modeller/ui/core/MenuLook.h"
 
 wxBitmap PictureToBitmap(const brisel::Picture& picture);

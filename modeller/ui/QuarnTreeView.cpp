@@ -1,22 +1,24 @@
-#include "QuarnTreeView.h"
+#include "modeller/ui/QuarnTreeView.h"
 
 #include <ostream>
 
 #include <wx/imaglist.h>
 
-#include "Boundary.h"
-#include "BriselDocument.h"
-#include "CommandId.h"
-#include "CommandIds.h"
-#include "CommandRouting.h"
-#include "CommonDialogs.h"
-#include "Displacementview.h"
-#include "Entity.h"
-#include "MessageBox.h"
-#include "ModelTree.h"
-#include "PictureBitmap.h"
-#include "SplitterView.h"
-#include "ToolbarArt.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/ui/BriselDocument.h"
+#include "platform/gui/CommandId.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "platform/gui/CommandRouting.h"
+#include "platform/gui/CommonDialogs.h"
+#include "modeller/ui/Displacementview.h"
+#include "modeller/model/Entity.h"
+#include "platform/gui/MessageBox.h"
+#include "modeller/ui/core/ModelTree.h"
+#include "modeller/ui/PictureBitmap.h"
+#include "modeller/ui/SplitterView.h"
+#include "modeller/ui/core/ToolbarArt.h"
+
+using namespace brisel::model;
 
 using namespace brisel;
 

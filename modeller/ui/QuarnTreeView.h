@@ -10,7 +10,7 @@
 
 #include <wx/treectrl.h>
 
-#include "BitmapMenu.h"
+#include "modeller/ui/BitmapMenu.h"
 
 class BriselDocument;
 class CDisplacementview;

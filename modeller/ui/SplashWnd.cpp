@@ -1,11 +1,11 @@
-#include "SplashWnd.h"
+#include "modeller/ui/SplashWnd.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
-#include "BriselTables.h"
-#include "CommandIds.h"
+#include "modeller/ui/core/BriselTables.h"
+#include "modeller/ui/core/CommandIds.h"
 
 CSplashWnd* CSplashWnd::s_pSplashWnd = nullptr;
 bool CSplashWnd::s_bShowSplashWnd = false;

@@ -1,4 +1,4 @@
-#include "SplitterView.h"
+#include "modeller/ui/SplitterView.h"
 
 #include <algorithm>
 #include <ostream>
@@ -6,13 +6,15 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
-#include "BriselDocument.h"
-#include "BriselView.h"
-#include "CommandIds.h"
-#include "Displacementview.h"
-#include "FrameCommands.h"
-#include "FrameLayout.h"
-#include "QuarnTreeView.h"
+#include "modeller/ui/BriselDocument.h"
+#include "modeller/ui/BriselView.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/Displacementview.h"
+#include "modeller/ui/core/FrameCommands.h"
+#include "modeller/ui/core/FrameLayout.h"
+#include "modeller/ui/QuarnTreeView.h"
+
+using namespace brisel::model;
 
 wxBEGIN_EVENT_TABLE(CSplitterView, quarn::gui::DocumentWindow)
     QUARN_EVT_COMMAND(brisel::ID_TEXT_WINDOW, CSplitterView::OnTextWindow)

@@ -4,7 +4,7 @@
 
 #include <iosfwd>
 
-#include "CommandRouting.h"
+#include "platform/gui/CommandRouting.h"
 
 class wxSplitterWindow;
 class BriselDocument;

@@ -1,11 +1,11 @@
-#include "ViewBitmap.h"
+#include "modeller/ui/ViewBitmap.h"
 
 #include <GL/gl.h>
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/image.h>
 
-#include "BitmapFile.h"
+#include "modeller/ui/core/BitmapFile.h"
 
 bool CViewBitmap::CaptureFromDC(const wxRect& rect, int windowHeight) {
     Free();

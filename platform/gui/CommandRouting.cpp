@@ -1,4 +1,4 @@
-#include "CommandRouting.h"
+#include "platform/gui/CommandRouting.h"
 
 #include <algorithm>
 

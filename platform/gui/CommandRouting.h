@@ -11,7 +11,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-#include "CommandId.h"
+#include "platform/gui/CommandId.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "CommonDialogs.h"
+#include "platform/gui/CommonDialogs.h"
 
 #include <cstdlib>
 
@@ -6,7 +6,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
-#include "TestHarness.h"
+#include "platform/gui/TestHarness.h"
 
 namespace quarn::gui {
 

@@ -1,11 +1,11 @@
-#include "DocumentTemplate.h"
+#include "platform/gui/DocumentTemplate.h"
 
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
-#include "CommandRouting.h"
+#include "platform/gui/CommandRouting.h"
 
 namespace quarn::gui {
 

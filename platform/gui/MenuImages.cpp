@@ -1,4 +1,4 @@
-#include "MenuImages.h"
+#include "platform/gui/MenuImages.h"
 
 #include <dlfcn.h>
 

@@ -1,8 +1,8 @@
-#include "MessageBox.h"
+#include "platform/gui/MessageBox.h"
 
 #include <wx/msgdlg.h>
 
-#include "TestHarness.h"
+#include "platform/gui/TestHarness.h"
 
 namespace quarn::gui {
 

@@ -1,4 +1,4 @@
-#include "TestHarness.h"
+#include "platform/gui/TestHarness.h"
 
 #include <cstdio>
 #include <fstream>
@@ -15,7 +15,7 @@
 #include <wx/statusbr.h>
 #include <wx/time.h>
 
-#include "CommandRouting.h"
+#include "platform/gui/CommandRouting.h"
 
 namespace quarn::gui {
 

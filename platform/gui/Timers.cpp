@@ -1,4 +1,4 @@
-#include "Timers.h"
+#include "platform/gui/Timers.h"
 
 namespace quarn::gui {
 

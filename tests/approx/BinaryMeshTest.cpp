@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "BinaryIO.h"
-#include "DomainFixtures.h"
-#include "TokenReader.h"
+#include "kernel/BinaryIO.h"
+#include "tests/approx/DomainFixtures.h"
+#include "kernel/TokenReader.h"
 
 using namespace quarn;
 using namespace quarn_test;

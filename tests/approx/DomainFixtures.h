@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../kernel/ModelFixtures.h"
-#include "BlockAnalysis.h"
+#include "tests/kernel/ModelFixtures.h"
+#include "kernel/BlockAnalysis.h"
 
 namespace quarn_test {
 

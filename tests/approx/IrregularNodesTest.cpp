@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "DomainFixtures.h"
-#include "RelayPoints.h"
+#include "tests/approx/DomainFixtures.h"
+#include "approximation/RelayPoints.h"
 
 using namespace quarn;
+using namespace quarn::approx;
 using namespace quarn_test;
 
 namespace {

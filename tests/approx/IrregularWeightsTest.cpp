@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "DomainFixtures.h"
-#include "RelayPoints.h"
-#include "ShapeFunctions.h"
+#include "tests/approx/DomainFixtures.h"
+#include "approximation/RelayPoints.h"
+#include "approximation/ShapeFunctions.h"
 
 using namespace quarn;
+using namespace quarn::approx;
 using namespace quarn_test;
 
 TEST(IrregularWeights, MeasuredAlongTheRelayPath) {

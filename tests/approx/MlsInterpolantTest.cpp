@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "MlsInterpolant.h"
-#include "ShapeTestFixtures.h"
+#include "approximation/MlsInterpolant.h"
+#include "tests/approx/ShapeTestFixtures.h"
 
 using namespace quarn;
+using namespace quarn::approx;
 using namespace quarn_test;
 
 TEST(MlsInterpolant, AgreesWithTheBlocksLinearMls) {

@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ShapeFunctions.h"
-#include "ShapeTestFixtures.h"
+#include "approximation/ShapeFunctions.h"
+#include "tests/approx/ShapeTestFixtures.h"
 
 using namespace quarn;
+using namespace quarn::approx;
 using namespace quarn_test;
 
 namespace {

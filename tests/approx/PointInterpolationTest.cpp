@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ShapeTestFixtures.h"
+#include "tests/approx/ShapeTestFixtures.h"
 
 using namespace quarn;
 using namespace quarn_test;

@@ -7,11 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "DomainFixtures.h"
-#include "RelayCurve.h"
-#include "RelayPoints.h"
+#include "tests/approx/DomainFixtures.h"
+#include "approximation/RelayCurve.h"
+#include "approximation/RelayPoints.h"
 
 using namespace quarn;
+using namespace quarn::approx;
 using namespace quarn_test;
 
 namespace {

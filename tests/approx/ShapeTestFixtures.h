@@ -8,8 +8,8 @@
 #include <numeric>
 #include <vector>
 
-#include "BlockAnalysis.h"
-#include "MeshGenerator.h"
+#include "kernel/BlockAnalysis.h"
+#include "tests/generators/MeshGenerator.h"
 
 namespace quarn_test {
 

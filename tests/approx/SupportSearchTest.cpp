@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DomainFixtures.h"
+#include "tests/approx/DomainFixtures.h"
 
 using namespace quarn;
 using namespace quarn_test;

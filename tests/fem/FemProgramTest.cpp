@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "BinaryIO.h"
-#include "MeshGenerator.h"
-#include "ModelExamples.h"
-#include "ResultFileReader.h"
-#include "TestSupport.h"
+#include "kernel/BinaryIO.h"
+#include "tests/generators/MeshGenerator.h"
+#include "tests/generators/ModelExamples.h"
+#include "tests/support/ResultFileReader.h"
+#include "tests/support/TestSupport.h"
 
 using namespace quarn_test;
 using namespace quarn_gen;

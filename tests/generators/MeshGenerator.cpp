@@ -1,4 +1,4 @@
-#include "MeshGenerator.h"
+#include "tests/generators/MeshGenerator.h"
 
 #include <cmath>
 #include <cstdio>

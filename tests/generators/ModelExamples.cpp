@@ -1,16 +1,16 @@
-#include "ModelExamples.h"
+#include "tests/generators/ModelExamples.h"
 
 #include <memory>
 
-#include "Boundary.h"
-#include "BriselDoc.h"
-#include "BoundaryCondition.h"
-#include "ConditionRecord.h"
-#include "Entity.h"
-#include "Material.h"
-#include "ModelMath.h"
-#include "SourceNode.h"
-#include "WriteReport.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/ConditionRecord.h"
+#include "modeller/model/Entity.h"
+#include "modeller/model/Material.h"
+#include "modeller/model/ModelMath.h"
+#include "modeller/model/SourceNode.h"
+#include "modeller/model/WriteReport.h"
 
 namespace quarn_gen {
 

@@ -6,13 +6,17 @@
 #include <utility>
 #include <vector>
 
+namespace brisel::model {
 class CBriselDoc;
 class CBoundary;
 class CBoundaryCondition;
 class CEntity;
 struct ConditionRecord;
+}  // namespace brisel::model
 
 namespace quarn_gen {
+
+using namespace brisel::model;
 
 // A closed chain of lines through the points in order, each made by line(x1, y1, x2, y2).
 template <class MakeLine>

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ModelExamples.h"
+#include "tests/generators/ModelExamples.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "MeshGenerator.h"
+#include "tests/generators/MeshGenerator.h"
 
 int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "";

@@ -11,18 +11,20 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "BackgroundCell.h"
-#include "BitmapFile.h"
-#include "BoundaryNode.h"
-#include "BriselDoc.h"
-#include "CommandIds.h"
-#include "DrawingViewState.h"
-#include "Entity.h"
-#include "ModelArchive.h"
-#include "ModelExamples.h"
-#include "Node.h"
-#include "TestSupport.h"
-#include "WriteReport.h"
+#include "modeller/model/BackgroundCell.h"
+#include "modeller/ui/core/BitmapFile.h"
+#include "modeller/model/BoundaryNode.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/core/DrawingViewState.h"
+#include "modeller/model/Entity.h"
+#include "modeller/model/ModelArchive.h"
+#include "tests/generators/ModelExamples.h"
+#include "modeller/model/Node.h"
+#include "tests/support/TestSupport.h"
+#include "modeller/model/WriteReport.h"
+
+using namespace brisel::model;
 
 using namespace quarn_test;
 using brisel::RgbImage;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "AnalysisModel.h"
-#include "ModelFixtures.h"
+#include "kernel/AnalysisModel.h"
+#include "tests/kernel/ModelFixtures.h"
 
 using namespace quarn;
 using namespace quarn_test;

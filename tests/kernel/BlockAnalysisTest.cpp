@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "BlockAnalysis.h"
-#include "ModelFixtures.h"
+#include "kernel/BlockAnalysis.h"
+#include "tests/kernel/ModelFixtures.h"
 
 using namespace quarn;
 using namespace quarn_test;

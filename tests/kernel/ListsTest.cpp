@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Matrix.h"
-#include "RingList.h"
+#include "kernel/Matrix.h"
+#include "kernel/RingList.h"
 
 using namespace quarn;
 

@@ -1,8 +1,8 @@
 // Every malformed input ends in a message that names the problem, never in a crash.
 #include <gtest/gtest.h>
 
-#include "AnalysisModel.h"
-#include "ModelFixtures.h"
+#include "kernel/AnalysisModel.h"
+#include "tests/kernel/ModelFixtures.h"
 
 using namespace quarn;
 using namespace quarn_test;

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "AnalysisModel.h"
-#include "TestSupport.h"
+#include "kernel/AnalysisModel.h"
+#include "tests/support/TestSupport.h"
 
 namespace quarn_test {
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "AnalysisModel.h"
-#include "BinaryIO.h"
-#include "ModelFixtures.h"
-#include "Timer.h"
+#include "kernel/AnalysisModel.h"
+#include "kernel/BinaryIO.h"
+#include "tests/kernel/ModelFixtures.h"
+#include "kernel/Timer.h"
 
 using namespace quarn;
 using namespace quarn_test;

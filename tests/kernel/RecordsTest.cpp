@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "BinaryIO.h"
-#include "BlockMaterial.h"
-#include "BoundaryNode.h"
-#include "Cell.h"
-#include "DistributedDisplacement.h"
-#include "DistributedLoad.h"
-#include "GaussPoint.h"
-#include "Node.h"
-#include "ModelFixtures.h"
-#include "TestSupport.h"
+#include "kernel/BinaryIO.h"
+#include "kernel/BlockMaterial.h"
+#include "kernel/BoundaryNode.h"
+#include "kernel/Cell.h"
+#include "kernel/DistributedDisplacement.h"
+#include "kernel/DistributedLoad.h"
+#include "kernel/GaussPoint.h"
+#include "kernel/Node.h"
+#include "tests/kernel/ModelFixtures.h"
+#include "tests/support/TestSupport.h"
 
 using namespace quarn;
 using namespace quarn_test;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SkylineSolver.h"
+#include "kernel/SkylineSolver.h"
 
 using namespace quarn;
 

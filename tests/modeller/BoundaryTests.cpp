@@ -5,12 +5,14 @@
 #include <cmath>
 #include <set>
 
-#include "ArcSegment.h"
-#include "BackgroundCell.h"
-#include "BoundaryCondition.h"
-#include "CircleSegment.h"
-#include "ModelFixtures.h"
-#include "RecordingRenderer.h"
+#include "modeller/model/ArcSegment.h"
+#include "modeller/model/BackgroundCell.h"
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/CircleSegment.h"
+#include "tests/modeller/ModelFixtures.h"
+#include "tests/modeller/RecordingRenderer.h"
+
+using namespace brisel::model;
 
 namespace {
 

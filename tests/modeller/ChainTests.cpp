@@ -4,11 +4,13 @@
 
 #include <cmath>
 
-#include "BriselDoc.h"
-#include "ModelExamples.h"
-#include "ResultFileReader.h"
-#include "TestSupport.h"
-#include "WriteReport.h"
+#include "modeller/model/BriselDoc.h"
+#include "tests/generators/ModelExamples.h"
+#include "tests/support/ResultFileReader.h"
+#include "tests/support/TestSupport.h"
+#include "modeller/model/WriteReport.h"
+
+using namespace brisel::model;
 
 using namespace quarn_test;
 

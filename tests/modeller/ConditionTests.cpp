@@ -4,15 +4,17 @@
 #include <cmath>
 #include <memory>
 
-#include "ConditionEditor.h"
-#include "DistributedDisplacement.h"
-#include "DistributedLoading.h"
-#include "Entity.h"
-#include "IntensiveDisplacement.h"
-#include "IntensiveLoading.h"
-#include "ModelFixtures.h"
-#include "RecordingRenderer.h"
-#include "TokenReader.h"
+#include "modeller/model/ConditionEditor.h"
+#include "modeller/model/DistributedDisplacement.h"
+#include "modeller/model/DistributedLoading.h"
+#include "modeller/model/Entity.h"
+#include "modeller/model/IntensiveDisplacement.h"
+#include "modeller/model/IntensiveLoading.h"
+#include "tests/modeller/ModelFixtures.h"
+#include "tests/modeller/RecordingRenderer.h"
+#include "modeller/model/TokenReader.h"
+
+using namespace brisel::model;
 
 namespace {
 

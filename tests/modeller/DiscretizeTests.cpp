@@ -6,11 +6,13 @@
 #include <cmath>
 #include <functional>
 
-#include "BoundaryCondition.h"
-#include "CircleSegment.h"
-#include "DistributedLoading.h"
-#include "IntensiveLoading.h"
-#include "ModelFixtures.h"
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/CircleSegment.h"
+#include "modeller/model/DistributedLoading.h"
+#include "modeller/model/IntensiveLoading.h"
+#include "tests/modeller/ModelFixtures.h"
+
+using namespace brisel::model;
 
 namespace {
 

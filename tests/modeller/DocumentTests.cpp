@@ -6,13 +6,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "BoundarySegment.h"
-#include "MeshChecks.h"
-#include "ModelArchive.h"
-#include "RecordingRenderer.h"
-#include "SourceNode.h"
-#include "SourceNodeEditor.h"
-#include "TextFormat.h"
+#include "modeller/model/BoundarySegment.h"
+#include "tests/modeller/MeshChecks.h"
+#include "modeller/model/ModelArchive.h"
+#include "tests/modeller/RecordingRenderer.h"
+#include "modeller/model/SourceNode.h"
+#include "modeller/model/SourceNodeEditor.h"
+#include "modeller/model/TextFormat.h"
+
+using namespace brisel::model;
 
 using quarn_gen::ModelBuilder;
 

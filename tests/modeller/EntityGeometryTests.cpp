@@ -3,8 +3,10 @@
 
 #include <cmath>
 
-#include "Entity.h"
-#include "ModelFixtures.h"
+#include "modeller/model/Entity.h"
+#include "tests/modeller/ModelFixtures.h"
+
+using namespace brisel::model;
 
 namespace {
 

@@ -3,11 +3,13 @@
 
 #include <cmath>
 
-#include "BoundaryCondition.h"
-#include "Entity.h"
-#include "ModelArchive.h"
-#include "ModelFixtures.h"
-#include "RecordingRenderer.h"
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/Entity.h"
+#include "modeller/model/ModelArchive.h"
+#include "tests/modeller/ModelFixtures.h"
+#include "tests/modeller/RecordingRenderer.h"
+
+using namespace brisel::model;
 
 namespace {
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
-#include "BriselDoc.h"
-#include "ConditionRecord.h"
-#include "ModelFixtures.h"
-#include "TestSupport.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/ConditionRecord.h"
+#include "tests/modeller/ModelFixtures.h"
+#include "tests/support/TestSupport.h"
+
+using namespace brisel::model;
 
 using quarn_gen::ModelBuilder;
 

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <memory>
 
-#include "BackgroundCell.h"
-#include "BoundaryNode.h"
-#include "Geometry.h"
-#include "Node.h"
-#include "RecordingRenderer.h"
+#include "modeller/model/BackgroundCell.h"
+#include "modeller/model/BoundaryNode.h"
+#include "modeller/model/Geometry.h"
+#include "modeller/model/Node.h"
+#include "tests/modeller/RecordingRenderer.h"
+
+using namespace brisel::model;
 
 TEST(Geometry, IntersectionsAndLinePairs) {
     double x = 0, y = 0;

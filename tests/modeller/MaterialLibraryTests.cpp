@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "BriselDoc.h"
-#include "TestSupport.h"
+#include "modeller/model/BriselDoc.h"
+#include "tests/support/TestSupport.h"
+
+using namespace brisel::model;
 
 namespace {
 

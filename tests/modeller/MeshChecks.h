@@ -10,13 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include "BackgroundCell.h"
-#include "Boundary.h"
-#include "BriselDoc.h"
-#include "Domain.h"
-#include "ModelExamples.h"
-#include "Node.h"
-#include "WriteReport.h"
+#include "modeller/model/BackgroundCell.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/Domain.h"
+#include "tests/generators/ModelExamples.h"
+#include "modeller/model/Node.h"
+#include "modeller/model/WriteReport.h"
+
+using namespace brisel::model;
 
 namespace mesh_checks {
 

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <functional>
 
-#include "BoundaryNode.h"
-#include "BoundarySegment.h"
-#include "MeshChecks.h"
-#include "ModelMath.h"
-#include "SourceNode.h"
+#include "modeller/model/BoundaryNode.h"
+#include "modeller/model/BoundarySegment.h"
+#include "tests/modeller/MeshChecks.h"
+#include "modeller/model/ModelMath.h"
+#include "modeller/model/SourceNode.h"
+
+using namespace brisel::model;
 
 using quarn_gen::ModelBuilder;
 

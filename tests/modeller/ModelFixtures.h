@@ -7,11 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "Boundary.h"
-#include "BoundaryNode.h"
-#include "BoundarySegment.h"
-#include "Entity.h"
-#include "ModelExamples.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/BoundaryNode.h"
+#include "modeller/model/BoundarySegment.h"
+#include "modeller/model/Entity.h"
+#include "tests/generators/ModelExamples.h"
+
+using namespace brisel::model;
 
 inline const double kTruePi = std::acos(-1.0);
 

@@ -5,14 +5,16 @@
 
 #include <filesystem>
 
-#include "BoundaryCondition.h"
-#include "BriselDoc.h"
-#include "ConditionRecord.h"
-#include "ModelFixtures.h"
-#include "RecordingWindow.h"
-#include "TestSupport.h"
-#include "TextFormat.h"
-#include "WriteReport.h"
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/ConditionRecord.h"
+#include "tests/modeller/ModelFixtures.h"
+#include "tests/modeller/RecordingWindow.h"
+#include "tests/support/TestSupport.h"
+#include "modeller/model/TextFormat.h"
+#include "modeller/model/WriteReport.h"
+
+using namespace brisel::model;
 
 using quarn_gen::ModelBuilder;
 

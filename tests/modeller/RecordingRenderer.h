@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "Renderer.h"
+#include "modeller/model/Renderer.h"
+
+using namespace brisel::model;
 
 struct RenderCall {
     enum Kind { Color, Line, Strip, Loop, Point, Stipple, StippleOn, StippleOff, Width, Text };

@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "ProjectWindow.h"
+#include "modeller/model/ProjectWindow.h"
+
+using namespace brisel::model;
 
 class RecordingWindow : public ProjectWindow {
 public:

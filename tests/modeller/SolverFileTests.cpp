@@ -7,14 +7,16 @@
 #include <functional>
 #include <sstream>
 
-#include "BoundaryCondition.h"
-#include "ConditionRecord.h"
-#include "MeshChecks.h"
-#include "ModelMath.h"
-#include "ModelFixtures.h"
-#include "SolverReader.h"
-#include "TestSupport.h"
-#include "TextFormat.h"
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/ConditionRecord.h"
+#include "tests/modeller/MeshChecks.h"
+#include "modeller/model/ModelMath.h"
+#include "tests/modeller/ModelFixtures.h"
+#include "tests/modeller/SolverReader.h"
+#include "tests/support/TestSupport.h"
+#include "modeller/model/TextFormat.h"
+
+using namespace brisel::model;
 
 using quarn_gen::ModelBuilder;
 

@@ -1,9 +1,9 @@
-#include "SolverReader.h"
+#include "tests/modeller/SolverReader.h"
 
 #include <gtest/gtest.h>
 
-#include "AnalysisModel.h"
-#include "TestSupport.h"
+#include "kernel/AnalysisModel.h"
+#include "tests/support/TestSupport.h"
 
 SolverView ReadWithSolver(const std::string& tem, const std::string& in) {
     SolverView view;

@@ -3,15 +3,17 @@
 // the state it returns to, and the sanitizers see no object deleted twice or lost.
 #include <gtest/gtest.h>
 
-#include "AddConditionAction.h"
-#include "BoundaryCondition.h"
-#include "BriselDoc.h"
-#include "ConditionRecord.h"
-#include "CreateBoundaryAction.h"
-#include "ModelFixtures.h"
-#include "RecordingWindow.h"
-#include "TestSupport.h"
-#include "WriteReport.h"
+#include "modeller/model/AddConditionAction.h"
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/ConditionRecord.h"
+#include "modeller/model/CreateBoundaryAction.h"
+#include "tests/modeller/ModelFixtures.h"
+#include "tests/modeller/RecordingWindow.h"
+#include "tests/support/TestSupport.h"
+#include "modeller/model/WriteReport.h"
+
+using namespace brisel::model;
 
 using quarn_gen::ModelBuilder;
 

@@ -1,9 +1,9 @@
-#include "ResultFileReader.h"
+#include "tests/support/ResultFileReader.h"
 
 #include <stdexcept>
 
-#include "BinaryIO.h"
-#include "TestSupport.h"
+#include "kernel/BinaryIO.h"
+#include "tests/support/TestSupport.h"
 
 namespace quarn_test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BitmapFile.h"
+#include "modeller/ui/core/BitmapFile.h"
 
 using brisel::EncodeBitmap24;
 

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "BriselDoc.h"
-#include "DrawingPass.h"
-#include "DrawingViewState.h"
-#include "ModelExamples.h"
-#include "SourceNode.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/ui/core/DrawingPass.h"
+#include "modeller/ui/core/DrawingViewState.h"
+#include "tests/generators/ModelExamples.h"
+#include "modeller/model/SourceNode.h"
+
+using namespace brisel::model;
 
 using brisel::DrawingViewState;
 

@@ -1,9 +1,9 @@
 // Pane sizes, the text-window switch, the clock text and the frame's command states.
 #include <gtest/gtest.h>
 
-#include "CommandIds.h"
-#include "FrameCommands.h"
-#include "FrameLayout.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/core/FrameCommands.h"
+#include "modeller/ui/core/FrameLayout.h"
 
 using namespace brisel;
 

@@ -1,10 +1,10 @@
 // Which image a menu item takes, how shortcuts line up, and the item pictures.
 #include <gtest/gtest.h>
 
-#include "BriselTables.h"
-#include "CommandIds.h"
-#include "MenuLook.h"
-#include "ToolbarArt.h"
+#include "modeller/ui/core/BriselTables.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/core/MenuLook.h"
+#include "modeller/ui/core/ToolbarArt.h"
 
 using namespace brisel;
 
@@ -31,11 +31,11 @@ int CountColour(const Picture& p, Rgba c) {
 }  // namespace
 
 TEST(ToolbarImages, LaterToolbarWinsAndSeparatorsAreNotCounted) {
-    const std::vector<quarn::MenuEntry> menu = {
-        quarn::MenuPopup("A", {quarn::MenuItem("one", 1), quarn::MenuItem("two", 2),
-                               quarn::MenuPopup("B", {quarn::MenuItem("three", 3)})})};
-    const quarn::ToolbarTable first{10, {1, 0, 2, 9}};
-    const quarn::ToolbarTable second{20, {0, 0, 7, 2}};
+    const std::vector<quarn::platform::MenuEntry> menu = {
+        quarn::platform::MenuPopup("A", {quarn::platform::MenuItem("one", 1), quarn::platform::MenuItem("two", 2),
+                               quarn::platform::MenuPopup("B", {quarn::platform::MenuItem("three", 3)})})};
+    const quarn::platform::ToolbarTable first{10, {1, 0, 2, 9}};
+    const quarn::platform::ToolbarTable second{20, {0, 0, 7, 2}};
     const auto images = ToolbarImages(menu, {&first, nullptr, &second});
     ASSERT_EQ(images.size(), 2u);  // 3 has no button, 9 and 7 are not in the menu
     EXPECT_EQ(images.at(1).resource, 10);
@@ -123,7 +123,7 @@ TEST(ItemPicture, ImageStatesFrameEmbossOrShowAsIs) {
 
 TEST(ToolbarArt, EveryButtonHasItsOwnPictureInTheStrip) {
     for (int resource : {IDR_MAINFRAME, IDR_DRAW_EDIT_BAR, IDR_DRAWBAR}) {
-        const quarn::ToolbarTable& toolbar = *FindToolbarTable(resource);
+        const quarn::platform::ToolbarTable& toolbar = *FindToolbarTable(resource);
         const Picture strip = ToolbarStrip(toolbar);
         int index = 0;
         for (int button : toolbar.buttons) {

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "BriselTables.h"
-#include "CommandIds.h"
+#include "modeller/ui/core/BriselTables.h"
+#include "modeller/ui/core/CommandIds.h"
 
 using namespace brisel;
 
@@ -12,15 +12,15 @@ namespace {
 
 std::set<int> MenuCommands(int resource) {
     std::set<int> commands;
-    quarn::ForEachMenuItem(FindMenuTable(resource)->entries,
-                           [&](const quarn::MenuEntry& e) { commands.insert(e.command); });
+    quarn::platform::ForEachMenuItem(FindMenuTable(resource)->entries,
+                           [&](const quarn::platform::MenuEntry& e) { commands.insert(e.command); });
     return commands;
 }
 
-const quarn::MenuEntry* FindItem(const std::vector<quarn::MenuEntry>& entries, int command) {
-    for (const quarn::MenuEntry& e : entries) {
-        if (e.kind == quarn::MenuEntry::Kind::Popup) {
-            if (const quarn::MenuEntry* found = FindItem(e.children, command))
+const quarn::platform::MenuEntry* FindItem(const std::vector<quarn::platform::MenuEntry>& entries, int command) {
+    for (const quarn::platform::MenuEntry& e : entries) {
+        if (e.kind == quarn::platform::MenuEntry::Kind::Popup) {
+            if (const quarn::platform::MenuEntry* found = FindItem(e.children, command))
                 return found;
         } else if (e.command == command) {
             return &e;
@@ -35,14 +35,14 @@ TEST(MenuTables, EveryToolbarButtonIsOnTheMenuExceptTheToolbarOnlyCommands) {
     const std::set<int> menu = MenuCommands(IDR_BRISEL);
     const std::set<int> toolbarOnly = {ID_UNDO, ID_REDO, ID_ZOOM_IN, ID_ZOOM_OUT, ID_TRANSLATE};
     for (int resource : {IDR_MAINFRAME, IDR_DRAW_EDIT_BAR, IDR_DRAWBAR}) {
-        const quarn::ToolbarTable* toolbar = FindToolbarTable(resource);
+        const quarn::platform::ToolbarTable* toolbar = FindToolbarTable(resource);
         ASSERT_NE(toolbar, nullptr);
         for (int button : toolbar->buttons) {
             if (button == 0)
                 continue;
             EXPECT_EQ(menu.count(button) == 1, toolbarOnly.count(button) == 0) << button;
             // Every button has a tool tip to show.
-            EXPECT_FALSE(quarn::ToolTip(CommandText(button)).empty()) << button;
+            EXPECT_FALSE(quarn::platform::ToolTip(CommandText(button)).empty()) << button;
         }
     }
     EXPECT_EQ(FindToolbarTable(IDR_TOOLBAR_191), nullptr);
@@ -51,11 +51,11 @@ TEST(MenuTables, EveryToolbarButtonIsOnTheMenuExceptTheToolbarOnlyCommands) {
 }
 
 TEST(MenuTables, TheTreesBoundaryMenuHoldsDeleteCopyAndPaste) {
-    const quarn::MenuTable* menu = FindMenuTable(IDR_TREE_BOUNDARY_MENU);
+    const quarn::platform::MenuTable* menu = FindMenuTable(IDR_TREE_BOUNDARY_MENU);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->entries.size(), 1u);
     std::vector<std::pair<std::string, int>> items;
-    quarn::ForEachMenuItem(menu->entries, [&](const quarn::MenuEntry& e) {
+    quarn::platform::ForEachMenuItem(menu->entries, [&](const quarn::platform::MenuEntry& e) {
         items.emplace_back(e.text, e.command);
     });
     EXPECT_EQ(items, (std::vector<std::pair<std::string, int>>{
@@ -77,7 +77,7 @@ TEST(MenuTables, TextsAreKeptByteForByte) {
         {ID_TEXT_WINDOW, "&Text Window\tCtrl+T"},
     };
     for (const auto& c : cases) {
-        const quarn::MenuEntry* item = FindItem(entries, c.command);
+        const quarn::platform::MenuEntry* item = FindItem(entries, c.command);
         ASSERT_NE(item, nullptr) << c.command;
         EXPECT_EQ(item->text, c.text);
     }
@@ -87,7 +87,7 @@ TEST(MenuTables, TextsAreKeptByteForByte) {
     EXPECT_FALSE(FindItem(entries, ID_TEXT_WINDOW)->checked);
 
     std::vector<std::string> titles;
-    for (const quarn::MenuEntry& e : entries)
+    for (const quarn::platform::MenuEntry& e : entries)
         titles.push_back(e.text);
     EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "View", "&Window", "Settings",
                                                 "Geometry", "Discretisation", "Loading",
@@ -109,7 +109,7 @@ TEST(CommandStrings, PromptIsBeforeTheLineBreakAndTipAfterIt) {
     };
     for (const auto& c : cases) {
         const std::string text = CommandText(c.command);
-        EXPECT_EQ(quarn::StatusPrompt(text), c.prompt) << c.command;
-        EXPECT_EQ(quarn::ToolTip(text), c.tip) << c.command;
+        EXPECT_EQ(quarn::platform::StatusPrompt(text), c.prompt) << c.command;
+        EXPECT_EQ(quarn::platform::ToolTip(text), c.tip) << c.command;
     }
 }

@@ -3,11 +3,13 @@
 
 #include <memory>
 
-#include "Boundary.h"
-#include "BriselDoc.h"
-#include "CommandIds.h"
-#include "DrawingViewState.h"
-#include "ModelTree.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/core/DrawingViewState.h"
+#include "modeller/ui/core/ModelTree.h"
+
+using namespace brisel::model;
 
 using namespace brisel;
 

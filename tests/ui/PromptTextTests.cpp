@@ -1,7 +1,7 @@
 // The prompt pane's texts for every command code and step, trailing blanks included.
 #include <gtest/gtest.h>
 
-#include "PromptText.h"
+#include "modeller/ui/core/PromptText.h"
 
 using brisel::PromptInputs;
 using brisel::PromptText;

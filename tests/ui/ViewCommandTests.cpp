@@ -4,11 +4,13 @@
 
 #include <memory>
 
-#include "Boundary.h"
-#include "BriselDoc.h"
-#include "CommandIds.h"
-#include "DrawingViewState.h"
-#include "ViewCommands.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/core/DrawingViewState.h"
+#include "modeller/ui/core/ViewCommands.h"
+
+using namespace brisel::model;
 
 using namespace brisel;
 

@@ -2,8 +2,10 @@
 // model points and back.
 #include <gtest/gtest.h>
 
-#include "BriselDoc.h"
-#include "DrawingViewState.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/ui/core/DrawingViewState.h"
+
+using namespace brisel::model;
 
 using brisel::DrawingViewState;
 

@@ -1,4 +1,4 @@
-#include "BitmapFile.h"
+#include "modeller/ui/core/BitmapFile.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,20 +1,20 @@
-#include "BriselTables.h"
+#include "modeller/ui/core/BriselTables.h"
 
 #include <algorithm>
 #include <map>
 
-#include "CommandIds.h"
+#include "modeller/ui/core/CommandIds.h"
 
 namespace brisel {
 
-using quarn::MenuItem;
-using quarn::MenuPopup;
-using quarn::MenuSeparator;
+using quarn::platform::MenuItem;
+using quarn::platform::MenuPopup;
+using quarn::platform::MenuSeparator;
 
 namespace {
 
-quarn::MenuTable MakeDocumentMenu() {
-    quarn::MenuTable t;
+quarn::platform::MenuTable MakeDocumentMenu() {
+    quarn::platform::MenuTable t;
     t.resource = IDR_BRISEL;
     t.entries = {
         MenuPopup("File", {MenuItem("&New project\tCtrl+N", ID_FILE_NEW),
@@ -88,8 +88,8 @@ quarn::MenuTable MakeDocumentMenu() {
     return t;
 }
 
-quarn::MenuTable MakeViewPopupMenu() {
-    quarn::MenuTable t;
+quarn::platform::MenuTable MakeViewPopupMenu() {
+    quarn::platform::MenuTable t;
     t.resource = IDR_VIEW_POPUP;
     t.entries = {MenuPopup("", {MenuItem("Exit", ID_VIEW_EXIT), MenuSeparator(),
                                 MenuItem("Cut", ID_EDIT_CUT), MenuItem("Copy", ID_COPY_ENTITY),
@@ -101,16 +101,16 @@ quarn::MenuTable MakeViewPopupMenu() {
     return t;
 }
 
-quarn::MenuTable MakeTreeBoundaryMenu() {
-    quarn::MenuTable t;
+quarn::platform::MenuTable MakeTreeBoundaryMenu() {
+    quarn::platform::MenuTable t;
     t.resource = IDR_TREE_BOUNDARY_MENU;
     t.entries = {MenuPopup("", {MenuItem("Delete", ID_TREE_DELETE), MenuItem("Copy", ID_TREE_COPY),
                                 MenuItem("Paste", ID_TREE_PASTE)})};
     return t;
 }
 
-const std::vector<quarn::ToolbarTable>& Toolbars() {
-    static const std::vector<quarn::ToolbarTable> toolbars = {
+const std::vector<quarn::platform::ToolbarTable>& Toolbars() {
+    static const std::vector<quarn::platform::ToolbarTable> toolbars = {
         {IDR_MAINFRAME,
          {ID_FILE_NEW, ID_FILE_OPEN, ID_SAVE_PROJECT, 0, ID_FILE_PRINT, ID_APP_ABOUT, 0, ID_UNDO,
           ID_REDO, 0, ID_MODIFY_ENTITY, ID_CLEAR, ID_BACKGROUND_COLOR}},
@@ -197,10 +197,10 @@ const std::map<int, const char*>& Strings() {
 
 }  // namespace
 
-const quarn::MenuTable* FindMenuTable(int resource) {
-    static const quarn::MenuTable documentMenu = MakeDocumentMenu();
-    static const quarn::MenuTable viewPopup = MakeViewPopupMenu();
-    static const quarn::MenuTable treeBoundaryMenu = MakeTreeBoundaryMenu();
+const quarn::platform::MenuTable* FindMenuTable(int resource) {
+    static const quarn::platform::MenuTable documentMenu = MakeDocumentMenu();
+    static const quarn::platform::MenuTable viewPopup = MakeViewPopupMenu();
+    static const quarn::platform::MenuTable treeBoundaryMenu = MakeTreeBoundaryMenu();
     if (resource == IDR_BRISEL)
         return &documentMenu;
     if (resource == IDR_VIEW_POPUP)
@@ -210,8 +210,8 @@ const quarn::MenuTable* FindMenuTable(int resource) {
     return nullptr;
 }
 
-const quarn::ToolbarTable* FindToolbarTable(int resource) {
-    for (const quarn::ToolbarTable& t : Toolbars())
+const quarn::platform::ToolbarTable* FindToolbarTable(int resource) {
+    for (const quarn::platform::ToolbarTable& t : Toolbars())
         if (t.resource == resource)
             return &t;
     return nullptr;

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "CommandTable.h"
+#include "platform/CommandTable.h"
 
 namespace brisel {
 
 // Menu resources by number (199 the document menu, 138 the drawing view's context
 // menu, 245 the model tree's boundary menu); null for a number that has no menu.
-const quarn::MenuTable* FindMenuTable(int resource);
+const quarn::platform::MenuTable* FindMenuTable(int resource);
 
 // Toolbar resources by number (128, 155, 159); null for any other number.
-const quarn::ToolbarTable* FindToolbarTable(int resource);
+const quarn::platform::ToolbarTable* FindToolbarTable(int resource);
 
 // The string of a command (status prompt, line break, tool tip); empty when the command
 // has none.

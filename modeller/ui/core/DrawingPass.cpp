@@ -1,10 +1,10 @@
-#include "DrawingPass.h"
+#include "modeller/ui/core/DrawingPass.h"
 
 #include <cmath>
 
-#include "BriselDoc.h"
-#include "DrawingViewState.h"
-#include "Entity.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/ui/core/DrawingViewState.h"
+#include "modeller/model/Entity.h"
 
 namespace brisel {
 

@@ -3,9 +3,9 @@
 // supplies the OpenGL renderer and shows the result (buffer swap, prompt refresh).
 #pragma once
 
-#include "Renderer.h"
+#include "modeller/model/Renderer.h"
+#include "modeller/ui/core/ModelNames.h"
 
-class CBriselDoc;
 
 namespace brisel {
 

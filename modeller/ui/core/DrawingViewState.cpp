@@ -1,10 +1,10 @@
-#include "DrawingViewState.h"
+#include "modeller/ui/core/DrawingViewState.h"
 
 #include <algorithm>
 
-#include "Boundary.h"
-#include "BriselDoc.h"
-#include "Entity.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/Entity.h"
 
 namespace brisel {
 

@@ -6,10 +6,9 @@
 
 #include <memory>
 
-#include "ModelMath.h"
+#include "modeller/model/ModelMath.h"
+#include "modeller/ui/core/ModelNames.h"
 
-class CBoundary;
-class CBriselDoc;
 
 namespace brisel {
 

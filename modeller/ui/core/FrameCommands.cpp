@@ -1,7 +1,7 @@
-#include "FrameCommands.h"
+#include "modeller/ui/core/FrameCommands.h"
 
-#include "CommandIds.h"
-#include "FrameLayout.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/core/FrameLayout.h"
 
 namespace brisel {
 

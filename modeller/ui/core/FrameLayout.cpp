@@ -1,4 +1,4 @@
-#include "FrameLayout.h"
+#include "modeller/ui/core/FrameLayout.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,16 +1,16 @@
-#include "MenuLook.h"
+#include "modeller/ui/core/MenuLook.h"
 
 #include <algorithm>
 
 namespace brisel {
 
-std::map<int, ImageSource> ToolbarImages(const std::vector<quarn::MenuEntry>& menu,
-                                         const std::vector<const quarn::ToolbarTable*>& toolbars) {
+std::map<int, ImageSource> ToolbarImages(const std::vector<quarn::platform::MenuEntry>& menu,
+                                         const std::vector<const quarn::platform::ToolbarTable*>& toolbars) {
     std::vector<int> commands;
-    quarn::ForEachMenuItem(menu, [&](const quarn::MenuEntry& e) { commands.push_back(e.command); });
+    quarn::platform::ForEachMenuItem(menu, [&](const quarn::platform::MenuEntry& e) { commands.push_back(e.command); });
 
     std::map<int, ImageSource> images;
-    for (const quarn::ToolbarTable* toolbar : toolbars) {
+    for (const quarn::platform::ToolbarTable* toolbar : toolbars) {
         if (!toolbar)
             continue;
         int index = 0;

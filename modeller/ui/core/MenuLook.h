@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandTable.h"
+#include "platform/CommandTable.h"
 
 namespace brisel {
 
@@ -60,8 +60,8 @@ struct ImageSource {
 // has a button on one of the toolbars, the button's image. The toolbars are taken in the
 // given order and a later one replaces an earlier one's image; toolbars that are not
 // there (null) are skipped.
-std::map<int, ImageSource> ToolbarImages(const std::vector<quarn::MenuEntry>& menu,
-                                         const std::vector<const quarn::ToolbarTable*>& toolbars);
+std::map<int, ImageSource> ToolbarImages(const std::vector<quarn::platform::MenuEntry>& menu,
+                                         const std::vector<const quarn::platform::ToolbarTable*>& toolbars);
 
 // Lines up the shortcuts of one menu's item texts: every label (the text before the first
 // tab) of an item with a shortcut is padded with blanks until it is as wide as the widest

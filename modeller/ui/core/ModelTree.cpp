@@ -1,10 +1,10 @@
-#include "ModelTree.h"
+#include "modeller/ui/core/ModelTree.h"
 
-#include "Boundary.h"
-#include "BriselDoc.h"
-#include "CommandIds.h"
-#include "DrawingViewState.h"
-#include "Entity.h"
+#include "modeller/model/Boundary.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/core/DrawingViewState.h"
+#include "modeller/model/Entity.h"
 
 namespace brisel {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "FrameCommands.h"
+#include "modeller/ui/core/FrameCommands.h"
+#include "modeller/ui/core/ModelNames.h"
 
-class CBriselDoc;
 
 namespace brisel {
 

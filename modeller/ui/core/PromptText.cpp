@@ -1,4 +1,4 @@
-#include "PromptText.h"
+#include "modeller/ui/core/PromptText.h"
 
 namespace brisel {
 

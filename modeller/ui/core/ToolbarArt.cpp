@@ -1,10 +1,10 @@
-#include "ToolbarArt.h"
+#include "modeller/ui/core/ToolbarArt.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "CommandIds.h"
+#include "modeller/ui/core/CommandIds.h"
 
 namespace brisel {
 
@@ -297,7 +297,7 @@ Picture Draw(int command) {
 
 Picture ButtonImage(int command) { return Draw(command); }
 
-Picture ToolbarStrip(const quarn::ToolbarTable& toolbar) {
+Picture ToolbarStrip(const quarn::platform::ToolbarTable& toolbar) {
     int count = 0;
     for (int b : toolbar.buttons)
         count += b != 0;

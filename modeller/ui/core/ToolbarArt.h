@@ -2,8 +2,8 @@
 // with transparent backgrounds.
 #pragma once
 
-#include "CommandTable.h"
-#include "MenuLook.h"
+#include "platform/CommandTable.h"
+#include "modeller/ui/core/MenuLook.h"
 
 namespace brisel {
 
@@ -11,7 +11,7 @@ namespace brisel {
 Picture ButtonImage(int command);
 
 // A toolbar's strip: its buttons' images side by side, separators not counted.
-Picture ToolbarStrip(const quarn::ToolbarTable& toolbar);
+Picture ToolbarStrip(const quarn::platform::ToolbarTable& toolbar);
 
 // One image out of a strip (index counted from 0); blank when out of range.
 Picture StripImage(const Picture& strip, int index);

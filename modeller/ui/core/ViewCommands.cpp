@@ -1,8 +1,8 @@
-#include "ViewCommands.h"
+#include "modeller/ui/core/ViewCommands.h"
 
-#include "BriselDoc.h"
-#include "CommandIds.h"
-#include "DrawingViewState.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/core/DrawingViewState.h"
 
 namespace brisel {
 

@@ -1,9 +1,9 @@
 // Enable and check rules of the commands the drawing view and the prompt pane handle.
 #pragma once
 
-#include "FrameCommands.h"
+#include "modeller/ui/core/FrameCommands.h"
+#include "modeller/ui/core/ModelNames.h"
 
-class CBriselDoc;
 
 namespace brisel {
 
