@@ -29,7 +29,15 @@ void AnalysisModel::MakeFileNames() {
         if (std::fseek(f, MagicLength, SEEK_SET) == 0 && std::fread(b, 1, 4, f) == 4) steps = GetInt32(b);
         std::fclose(f);
     }
-    const std::string stem = (steps != 0 && steps != 1) ? base + "_" + std::to_string(steps - 1) : base;
+    NameFilesAfterStem((steps != 0 && steps != 1) ? base + "_" + std::to_string(steps - 1) : base);
+}
+
+void AnalysisModel::MakeStepFileNames() {
+    const std::string& base = FileNames[kBaseName];
+    NameFilesAfterStem(RefinementStep != 0 ? base + "_" + std::to_string(RefinementStep) : base);
+}
+
+void AnalysisModel::NameFilesAfterStem(const std::string& stem) {
     FileNames[kMeshFile] = stem + ".tem";
     FileNames[kMeshDump] = stem + ".ppp";
     FileNames[kMessageFile] = stem + ".msg";

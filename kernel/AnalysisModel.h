@@ -55,18 +55,22 @@ public:
     void SetBaseName(const std::string& argument);
     // Stem from the step count of an earlier adaptive run's base + ".out"; slots 2 to 7.
     void MakeFileNames();
+    // Stem from RefinementStep, as the adaptive programs name the mesh of each step: the base
+    // name at step 0, else base + "_" + step; slots 2 to 7.
+    void MakeStepFileNames();
     // Reads the mesh file (slot 2), then the analysis file (slot 1). Returns 1 on success;
     // 0 after printing a message when a file cannot be opened or is not valid.
-    int ReadInput();
+    // A program's own model may read more, or read its mesh its own way.
+    virtual int ReadInput();
     // The readers proper; they throw InputError with a message naming the file and place.
-    void ReadMeshFile(TokenReader& in);
+    virtual void ReadMeshFile(TokenReader& in);
     void ReadAnalysisFile(TokenReader& in);
 
     // --- set-up -------------------------------------------------------------------------
     // Checks the mesh, derives nodal areas, radii, phases and materials, the default
     // integration point and the boundary corners, splits the boundary conditions along the
     // loops and creates the result file. Returns false after printing a message.
-    bool SetUp();
+    virtual bool SetUp();
     void ComputeNodalRadii();
     void CreateDefaultGaussPoint();
     void SetUpBoundaryCorners();
@@ -83,7 +87,7 @@ public:
     long WriteGaussPointResults();
 
     // Frees every array and list; counts, settings and the result file stay.
-    void Release();
+    virtual void Release();
 
     // --- lookups ------------------------------------------------------------------------
     int GetBlockCount() const { return BlockCount; }
@@ -166,6 +170,7 @@ public:
     int MagicLength = 20;
 
 private:
+    void NameFilesAfterStem(const std::string& stem);
     long FinishWrite(bool ok);
     void CheckMesh() const;
     void ReadMaterials(TokenReader& in);

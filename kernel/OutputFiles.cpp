@@ -8,8 +8,8 @@ OutputFiles::~OutputFiles() {
 }
 
 int OutputFiles::SetNames(const std::string& prefix) {
-    resultName_ = prefix + tag_ + ".out";
-    logName_ = prefix + tag_ + ".log";
+    resultName_ = prefix + resultSuffix_;
+    logName_ = prefix + logSuffix_;
     return 0;
 }
 

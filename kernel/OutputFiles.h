@@ -13,9 +13,12 @@ public:
     OutputFiles(const OutputFiles&) = delete;
     OutputFiles& operator=(const OutputFiles&) = delete;
 
-    // The program's tag between the prefix and the extension: "FEM" gives prefix + "FEM.out"
-    // and prefix + "FEM.log"; the adaptive programs use an empty tag.
-    void SetTag(const std::string& tag) { tag_ = tag; }
+    // What each program appends to the prefix: "FEM.out" and "FEM.log" in the finite-element
+    // program, ".out" and ".log" in the adaptive ones.
+    void SetSuffixes(const std::string& result, const std::string& log) {
+        resultSuffix_ = result;
+        logSuffix_ = log;
+    }
     int SetNames(const std::string& prefix);
     const std::string& ResultName() const { return resultName_; }
     const std::string& LogName() const { return logName_; }
@@ -39,7 +42,8 @@ public:
     void SeekOutMark();
 
 private:
-    std::string tag_ = "FEM";
+    std::string resultSuffix_ = "FEM.out";
+    std::string logSuffix_ = "FEM.log";
     std::string logName_;
     std::string resultName_;
     long logMark_ = 0;

@@ -1,107 +1,167 @@
 #include "kernel/SolverEntry.h"
 
 #include <cstdio>
-#include <memory>
-#include <vector>
+#include <utility>
 
 #include "platform/ConsolePause.h"
-#include "kernel/Timer.h"
 
 namespace quarn {
 
-namespace {
+SolverRun::SolverRun(SolverProgram program, std::function<void()> pause)
+    : program_(std::move(program)), pause_(pause ? std::move(pause) : std::function<void()>(platform::ConsolePause)) {}
 
-int Finish(int status) {
-    std::fflush(stdout);
-    platform::ConsolePause();
-    return status;
-}
-
-void Stamp(Timer& timer, const char* label) {
-    std::fputs(label, stdout);
-    timer.PrintTime();
-}
-
-}  // namespace
-
-int RunSolverProgram(int argc, char** argv, const SolverProgram& program) {
+int SolverRun::Run(int argc, char** argv) {
     if (argc < 2) {
         std::printf("Error: No input datafile.\n");
         std::printf("Usage: quarn datafile\n");
-        return Finish(2);
+        return End(2, program_.pauseAfterUsage);
     }
-    std::printf("%s\n", program.title.c_str());
+    if (!program_.title.empty()) std::printf("%s\n", program_.title.c_str());
 
-    auto model = std::make_unique<AnalysisModel>();
-    if (program.settings) program.settings(*model);
-    model->Output.SetTag(program.resultTag);
+    model_ = program_.makeModel ? program_.makeModel() : std::make_unique<AnalysisModel>();
+    if (program_.settings) program_.settings(*model_);
+    model_->Output.SetSuffixes(program_.resultSuffix, program_.logSuffix);
+    Stamp("Starting Time: ");
 
-    Timer timer;
-    Stamp(timer, "Starting Time: ");
+    if (!ReadInput(argv[1])) return End(1, program_.pauseAfterUnreadableInput);
+    if (!SetUp() || !Analyse() || !FollowOn()) return End(1, program_.pauseAtEnd);
+    Finish();
+    return End(0, program_.pauseAtEnd);
+}
 
-    model->SetBaseName(argv[1]);
-    model->MakeFileNames();
-    if (!model->ReadInput()) {
-        std::printf("Please input the correct file!\n");
-        return Finish(1);
-    }
-    if (model->GetBlockCount() > 1) {
+// --- steps of the run ---------------------------------------------------------------------
+
+bool SolverRun::ReadInput(const std::string& argument) {
+    model_->SetBaseName(argument);
+    MakeFileNames();
+    if (model_->ReadInput()) return true;
+    std::printf("Please input the correct file!\n");
+    if (program_.echoArgumentOnInputFailure) std::fputs(argument.c_str(), stdout);
+    return false;
+}
+
+bool SolverRun::SetUp() {
+    if (model_->GetBlockCount() > 1) {
         std::printf("Error: the mesh file \"%s\" has %d blocks; the solvers analyse one-block models.\n",
-                    model->FileNames[AnalysisModel::kMeshFile].c_str(), model->GetBlockCount());
-        return Finish(1);
+                    model_->FileNames[AnalysisModel::kMeshFile].c_str(), model_->GetBlockCount());
+        return false;
     }
-    if (!model->SetUp()) return Finish(1);
-    const std::string resultName = model->Output.ResultName();
-    auto writeFailed = [&]() {
-        std::printf("Error: cannot write the result file \"%s\".\n", resultName.c_str());
-        return Finish(1);
-    };
-    if (model->WriteHeader() < 0 || model->WriteMesh() < 0) return writeFailed();
+    if (!model_->SetUp()) return false;
+    if (model_->WriteHeader() < 0) return WriteFailed();
 
-    const int blocks = model->GetBlockCount();
-    std::vector<BlockAnalysis> analyses(static_cast<std::size_t>(blocks));
-    model->IsAdaptive = 0;
-    for (BlockAnalysis& block : analyses) {
-        block.SetModel(model.get());
-        if (program.prepare)
-            program.prepare(block);
-        else
-            block.Prepare();
+    blocks_.clear();
+    for (int i = 0; i < model_->GetBlockCount(); ++i)
+        blocks_.push_back(program_.makeBlock ? program_.makeBlock() : std::make_unique<BlockAnalysis>());
+    if (!program_.analyse) model_->IsAdaptive = 0;
+    return true;
+}
 
-        std::printf("\n");
-        Stamp(timer, " Solver Starting Time: ");
-        const bool solved = block.Solve();
-        if (!solved) {
-            const int eq = block.FailedEquation();
-            const Node* node = block.GetNode(eq / 2);
-            std::printf(
-                "Error: the stiffness matrix is singular at node %d, %s direction: the prescribed displacements "
-                "do not hold the body in place, or the mesh is broken there.\n",
-                node->number + 1, eq % 2 == 0 ? "x" : "y");
-            // No result of an unsolved system may pass for a solution.
-            model->Output.CloseOut();
-            std::remove(resultName.c_str());
-            return Finish(1);
-        }
-        Stamp(timer, " Solver End Time: ");
-        std::printf("\n");
+bool SolverRun::Analyse() { return program_.analyse ? program_.analyse(*this) : AnalyseBlocks(); }
 
-        if (!block.WriteMsgFile()) {
-            std::printf("Error: cannot write the text result file \"%s\".\n",
-                        model->FileNames[AnalysisModel::kMessageFile].c_str());
-            return Finish(1);
-        }
-        std::printf(" Block energy: %13.8e\n", block.BlockEnergy());
-        if (model->WriteNodeResults() < 0 || model->WriteGaussPointResults() < 0) return writeFailed();
-        block.Release();
-    }
-    analyses.clear();
-    model->Release();
-    model.reset();
+bool SolverRun::FollowOn() { return !program_.followOn || program_.followOn(*this); }
+
+void SolverRun::Finish() {
+    blocks_.clear();
+    model_->Release();
+    model_.reset();  // closes the result file
+    if (program_.blankLineBeforeEnd) std::printf("\n");
+    Stamp("Ending Time: ");
+}
+
+// --- the analysis of the blocks -------------------------------------------------------------
+
+void SolverRun::MakeFileNames() {
+    if (program_.stem == SolverProgram::Stem::kRefinementStep)
+        model_->MakeStepFileNames();
+    else
+        model_->MakeFileNames();
+}
+
+bool SolverRun::AppendMesh() { return model_->WriteMesh() >= 0 || WriteFailed(); }
+
+bool SolverRun::AnalyseBlocks() {
+    if (!AppendMesh()) return false;
+    for (std::unique_ptr<BlockAnalysis>& block : blocks_)
+        if (!AnalyseBlock(*block)) return false;
+    return true;
+}
+
+bool SolverRun::AnalyseBlock(BlockAnalysis& block) {
+    PrepareBlock(block);
 
     std::printf("\n");
-    Stamp(timer, "Ending Time: ");
-    return Finish(0);
+    Stamp(" " + program_.solverWord + " Starting Time: ");
+    if (!SolveBlock(block)) return false;
+    Stamp(" " + program_.solverWord + " End Time: ");
+    std::printf("\n");
+
+    if (!WriteMessageFile(block)) return false;
+    PrintBlockEnergy(block);
+    if (!AppendResults()) return false;
+    block.Release();
+    return true;
+}
+
+void SolverRun::PrepareBlock(BlockAnalysis& block) {
+    block.SetModel(model_.get());
+    if (program_.prepare)
+        program_.prepare(block);
+    else
+        block.Prepare();
+}
+
+bool SolverRun::SolveBlock(BlockAnalysis& block) {
+    if (block.Solve()) return true;
+    const int eq = block.FailedEquation();
+    const Node* node = block.GetNode(eq / 2);
+    std::printf(
+        "Error: the stiffness matrix is singular at node %d, %s direction: the prescribed displacements "
+        "do not hold the body in place, or the mesh is broken there.\n",
+        node->number + 1, eq % 2 == 0 ? "x" : "y");
+    // No result of an unsolved system may pass for a solution.
+    const std::string resultName = model_->Output.ResultName();
+    model_->Output.CloseOut();
+    std::remove(resultName.c_str());
+    return false;
+}
+
+bool SolverRun::WriteMessageFile(BlockAnalysis& block) {
+    const bool written = program_.writeMessageFile ? program_.writeMessageFile(block) : block.WriteMsgFile();
+    if (!written)
+        std::printf("Error: cannot write the text result file \"%s\".\n",
+                    model_->FileNames[AnalysisModel::kMessageFile].c_str());
+    return written;
+}
+
+void SolverRun::PrintBlockEnergy(const BlockAnalysis& block) {
+    const double energy = program_.blockEnergy ? program_.blockEnergy(block) : block.BlockEnergy();
+    std::printf(" Block energy: %13.*e\n", program_.energyDigits, energy * program_.energyReportFactor);
+}
+
+bool SolverRun::AppendResults() {
+    return (model_->WriteNodeResults() >= 0 && model_->WriteGaussPointResults() >= 0) || WriteFailed();
+}
+
+void SolverRun::Stamp(const std::string& label) {
+    std::fputs(label.c_str(), stdout);
+    timer_.PrintTime();
+}
+
+// --- ending -----------------------------------------------------------------------------------
+
+bool SolverRun::WriteFailed() {
+    std::printf("Error: cannot write the result file \"%s\".\n", model_->Output.ResultName().c_str());
+    return false;
+}
+
+int SolverRun::End(int status, bool pause) {
+    std::fflush(stdout);
+    if (pause) pause_();
+    return status;
+}
+
+int RunSolverProgram(int argc, char** argv, const SolverProgram& program) {
+    return SolverRun(program).Run(argc, argv);
 }
 
 }  // namespace quarn

@@ -1,26 +1,136 @@
-// The run sequence every solver program follows: title, settings, time stamps, reading,
-// set-up, result header and mesh, then one analysis per block.
+// The run that every solver program of the suite follows, and the description by which a
+// program's main() sets itself apart: its texts and file suffixes as data, its own model,
+// block driver, text results, energy, analysis loop and follow-on analysis as hooks.
+//
+// A run reads like this (SolverRun::Run):
+//   usage check; title; model created and configured; "Starting Time: ";
+//   ReadInput   base name, file names, mesh and analysis files;
+//   SetUp       the model's set-up, the result file's header, the block objects;
+//   Analyse     one pass over the blocks (AnalyseBlocks), or the program's own loop;
+//   FollowOn    a further analysis on the final model, when the program has one;
+//   Finish      blocks and model released, "Ending Time: ".
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "kernel/AnalysisModel.h"
 #include "kernel/BlockAnalysis.h"
+#include "kernel/Timer.h"
 
 namespace quarn {
 
+class SolverRun;
+
+// What one program's main() fills in; the defaults are the finite-element program's.
 struct SolverProgram {
-    std::string title;      // printed first, e.g. "FEM"
-    std::string resultTag;  // between the base name and ".out" of the result file
-    // Overwrites the model's settings after construction.
+    // --- texts and names ------------------------------------------------------------------
+    std::string title;                    // first line of the run; empty: no title line
+    std::string solverWord = "Solver";    // in " Solver Starting Time: " and " Solver End Time: "
+    std::string resultSuffix = "FEM.out"; // result file = base name + suffix
+    std::string logSuffix = "FEM.log";
+    // Echo the argument (without a newline) after "Please input the correct file!\n".
+    bool echoArgumentOnInputFailure = false;
+    // The block energy line " Block energy: %13.<digits>e\n" shows the energy times the
+    // factor; the files keep the unscaled results.
+    int energyDigits = 8;
+    double energyReportFactor = 1.0;
+    // A blank line before "Ending Time: ".
+    bool blankLineBeforeEnd = true;
+
+    // --- mesh stem --------------------------------------------------------------------------
+    // kEarlierAdaptiveRun: the stem follows the step count in an earlier adaptive run's
+    // base + ".out"; kRefinementStep: it follows the model's RefinementStep.
+    enum class Stem { kEarlierAdaptiveRun, kRefinementStep };
+    Stem stem = Stem::kEarlierAdaptiveRun;
+
+    // --- where the program waits for a key --------------------------------------------------
+    bool pauseAfterUsage = true;
+    bool pauseAfterUnreadableInput = true;
+    bool pauseAtEnd = true;  // after a complete run and after any failure past the reading
+
+    // --- hooks (empty: the kernel's own step) -------------------------------------------------
+    // A model of the program's own class: its variants of ReadInput, ReadMeshFile, SetUp and
+    // Release, and the data they keep.
+    std::function<std::unique_ptr<AnalysisModel>()> makeModel;
+    // Overwrites the model's settings right after it is created.
     std::function<void(AnalysisModel&)> settings;
-    // Takes a block from extraction to a system ready for the solve.
+    // A block object of the program's own class.
+    std::function<std::unique_ptr<BlockAnalysis>()> makeBlock;
+    // Takes a block from extraction to a system ready for the solve (BlockAnalysis::Prepare).
     std::function<void(BlockAnalysis&)> prepare;
+    // Recovers strains and stresses and writes the text result file; false when it cannot be
+    // written (BlockAnalysis::WriteMsgFile).
+    std::function<bool(BlockAnalysis&)> writeMessageFile;
+    // The energy of the block's solution (BlockAnalysis::BlockEnergy).
+    std::function<double(const BlockAnalysis&)> blockEnergy;
+    // Replaces the single pass over the blocks, e.g. by a refinement loop; false after a
+    // failure it has reported.
+    std::function<bool(SolverRun&)> analyse;
+    // Runs after the analysis on the model and block objects as the analysis left them, e.g.
+    // a plastic analysis; false after a failure it has reported.
+    std::function<bool(SolverRun&)> followOn;
 };
 
-// Exit status: 0 after a complete run, 2 after the usage lines, 1 after any failure (the
-// message printed first).
+class SolverRun {
+public:
+    // `pause` stands in for the console's "PAUSE" (platform::ConsolePause when empty).
+    explicit SolverRun(SolverProgram program, std::function<void()> pause = nullptr);
+    SolverRun(const SolverRun&) = delete;
+    SolverRun& operator=(const SolverRun&) = delete;
+
+    // The whole run. Exit status: 0 after a complete run, 2 after the usage lines, 1 after any
+    // failure (its message printed first).
+    int Run(int argc, char** argv);
+
+    // --- steps of the run, false after a failure they have reported --------------------------
+    bool ReadInput(const std::string& argument);
+    bool SetUp();
+    bool Analyse();
+    bool FollowOn();
+    void Finish();
+
+    // --- what a program's own analysis loop is made of ---------------------------------------
+    // The model's file names by the program's stem rule (again after every refinement step).
+    void MakeFileNames();
+    // The current mesh appended to the result file.
+    bool AppendMesh();
+    // The single pass: the mesh, then every block in order.
+    bool AnalyseBlocks();
+    // One block: prepared, solved, its results written, released.
+    bool AnalyseBlock(BlockAnalysis& block);
+    void PrepareBlock(BlockAnalysis& block);
+    // A singular system removes the result file, so that no unsolved result passes for one.
+    bool SolveBlock(BlockAnalysis& block);
+    bool WriteMessageFile(BlockAnalysis& block);
+    void PrintBlockEnergy(const BlockAnalysis& block);
+    // The results of every node and integration point of the model appended to the result file.
+    bool AppendResults();
+    // Prints the label and the current time.
+    void Stamp(const std::string& label);
+
+    // --- state of the run, from the model's creation to Finish --------------------------------
+    const SolverProgram& Program() const { return program_; }
+    AnalysisModel& Model() { return *model_; }
+    // One object per block, created by SetUp and kept to the end of the run.
+    std::vector<std::unique_ptr<BlockAnalysis>>& Blocks() { return blocks_; }
+    Timer& Clock() { return timer_; }
+    OutputFiles& Results() { return model_->Output; }
+
+private:
+    int End(int status, bool pause);
+    bool WriteFailed();
+
+    SolverProgram program_;
+    std::function<void()> pause_;
+    std::unique_ptr<AnalysisModel> model_;
+    std::vector<std::unique_ptr<BlockAnalysis>> blocks_;
+    Timer timer_;
+};
+
+// SolverRun(program).Run(argc, argv).
 int RunSolverProgram(int argc, char** argv, const SolverProgram& program);
 
 }  // namespace quarn

@@ -4,7 +4,8 @@
 int main(int argc, char** argv) {
     quarn::SolverProgram fem;
     fem.title = "FEM";
-    fem.resultTag = "FEM";
+    fem.resultSuffix = "FEM.out";
+    fem.logSuffix = "FEM.log";
     fem.settings = [](quarn::AnalysisModel& m) {
         m.RadiusScale = 2.5;
         m.RbfExponent = 1.03;

@@ -35,6 +35,16 @@ double BlockEnergyOf(const std::string& output) {
 
 std::vector<int> BoundaryNodes(const PlaneMesh& mesh) { return mesh.loops[0]; }
 
+// A 2 x 1 strip (E 2000, nu 0) stretched by 1% along x through its whole boundary: the
+// uniform strain of an exact solution, whose energy 0.5 E eps^2 A is 0.2.
+Problem StretchedStrip(int nx, int ny) {
+    Problem p;
+    p.mesh = RectangleMesh(2.0, 1.0, nx, ny);
+    p.analysis.material = "Steel Elastic 2000.0 0.0 1.0";
+    for (int n : p.mesh.loops[0]) p.analysis.fixedNodes.push_back({n, 3, 0.01 * p.mesh.nodes[static_cast<std::size_t>(n)][0], 0.0});
+    return p;
+}
+
 }  // namespace
 
 TEST(FemProgram, LinearFieldOnAnIrregularMeshIsReproducedExactly) {
@@ -265,6 +275,40 @@ TEST(FemProgram, FailuresEndWithTheirMessageAndStatus) {
     RunResult blocks = RunFem("two.in");
     EXPECT_EQ(blocks.exitCode, 1);
     EXPECT_NE(blocks.output.find("has 2 blocks"), std::string::npos) << blocks.output;
+}
+
+TEST(FemProgram, ConsoleTranscriptsAreExact) {
+    ScopedTempDir dir;
+    ASSERT_TRUE(WriteProblem(StretchedStrip(4, 2), "strip"));
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* transcript;
+    } cases[] = {
+        {{"strip.in"}, 0,
+         "FEM\n"
+         "Starting Time: <time>\n"
+         "\n"
+         " Solver Starting Time: <time>\n"
+         " Solver End Time: <time>\n"
+         "\n"
+         " Block energy: 2.00000000e-01\n"
+         "\n"
+         "Ending Time: <time>\n"},
+        {{}, 2,
+         "Error: No input datafile.\n"
+         "Usage: quarn datafile\n"},
+        {{"missing.in"}, 1,
+         "FEM\n"
+         "Starting Time: <time>\n"
+         "Error: cannot open the mesh file \"missing.tem\".\n"
+         "Please input the correct file!\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunProgram(BinaryPath("QuarnAppFEM"), c.args, 60);
+        EXPECT_EQ(r.exitCode, c.status) << r.output;
+        EXPECT_EQ(MaskTimeStamps(r.output), c.transcript);
+    }
 }
 
 TEST(Examples, BundledFilesAreTheGeneratorOutput) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -116,6 +117,35 @@ std::vector<std::string> Tokens(const std::string& text) {
     std::vector<std::string> out;
     std::string t;
     while (in >> t) out.push_back(t);
+    return out;
+}
+
+std::string MaskTimeStamps(const std::string& text) {
+    // d digit, D digit or blank, A upper-case letter, a lower-case letter, anything else itself.
+    static const std::string shape = "dd:dd:dd.ddd, Aaa Aaa Dd, dddd";
+    auto fits = [&](std::size_t at) {
+        if (at + shape.size() > text.size()) return false;
+        for (std::size_t k = 0; k < shape.size(); ++k) {
+            const unsigned char c = static_cast<unsigned char>(text[at + k]);
+            const char s = shape[k];
+            const bool ok = s == 'd'   ? std::isdigit(c) != 0
+                            : s == 'D' ? (std::isdigit(c) != 0 || c == ' ')
+                            : s == 'A' ? std::isupper(c) != 0
+                            : s == 'a' ? std::islower(c) != 0
+                                       : c == static_cast<unsigned char>(s);
+            if (!ok) return false;
+        }
+        return true;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (fits(i)) {
+            out += "<time>";
+            i += shape.size();
+        } else {
+            out += text[i++];
+        }
+    }
     return out;
 }
 

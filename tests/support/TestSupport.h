@@ -42,4 +42,7 @@ std::string BinaryPath(const std::string& name);
 // Splits text into whitespace-separated tokens.
 std::vector<std::string> Tokens(const std::string& text);
 
+// Replaces every console time stamp ("14:03:27.045, Sun Dec 13, 2026") by "<time>".
+std::string MaskTimeStamps(const std::string& text);
+
 }  // namespace quarn_test
