@@ -52,7 +52,13 @@ void AnalysisModel::ReadMaterials(TokenReader& in) {
                              "\"; the models are Elastic and Plastic.");
         }
         if (!(e > 0.0)) in.Fail("Young's modulus of " + what + " must be positive");
-        if (!(nu > -1.0 && nu < 0.5)) in.Fail("Poisson's ratio of " + what + " must lie between -1 and 0.5");
+        // Plane stress takes an incompressible material; the plane-strain matrix has no finite value there.
+        if (ProblemType == 2) {
+            if (!(nu > -1.0 && nu < 0.5))
+                in.Fail("Poisson's ratio of " + what + " must lie above -1 and below 0.5 in plane strain");
+        } else if (!(nu > -1.0 && nu <= 0.5)) {
+            in.Fail("Poisson's ratio of " + what + " must lie above -1 and at most 0.5 in plane stress");
+        }
         BlockMaterial& m = Materials[static_cast<std::size_t>(i)];
         m.SetIndex(i);
         m.SetName(name);

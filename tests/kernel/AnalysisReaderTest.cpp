@@ -263,3 +263,20 @@ TEST(AnalysisReader, PrescribedLineListedAgainstTheLoopConstrainsOnlyItsOwnStret
         EXPECT_EQ(sq.Nodes[5 - cut - 1].constraint, 0) << rows;
     }
 }
+
+TEST(AnalysisReader, IncompressibleMaterialInPlaneStress) {
+    ScopedTempDir dir;
+    // nu = 0.5 has a finite plane-stress matrix: E / (1 - nu^2) (1, nu; nu, 1) and G = E / 3.
+    for (const char* type : {"0 0", "1 0"}) {
+        AnalysisModel m;
+        std::string out;
+        const std::string analysis = std::string(type) + "\n1\nRubber Elastic 3.0 0.5 1.0\n0\n0\n0\n0\n0\n";
+        ASSERT_EQ(LoadModel(m, GridMesh(1, 1), analysis, &out), 1) << out;
+        const Matrix& d = m.Materials[0].GetElasticMatrix();
+        EXPECT_DOUBLE_EQ(d[0][0], 4.0);
+        EXPECT_DOUBLE_EQ(d[1][1], 4.0);
+        EXPECT_DOUBLE_EQ(d[0][1], 2.0);
+        EXPECT_DOUBLE_EQ(d[2][2], 1.0);
+        EXPECT_DOUBLE_EQ(m.Materials[0].G, 1.0);
+    }
+}
