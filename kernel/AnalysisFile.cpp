@@ -29,7 +29,9 @@ void ReadPrescribedValues(TokenReader& in, int type, const std::string& what, do
 void AnalysisModel::ReadMaterials(TokenReader& in) {
     MaterialCount = in.ReadCount("the material count", 5);
     if (MaterialCount < 1) in.Fail("the file defines no material");
-    Materials.assign(static_cast<std::size_t>(MaterialCount), BlockMaterial());
+    // A material record is two hundred times the size of its shortest line: grow the array
+    // with the lines actually read rather than by the count.
+    Materials.clear();
     // A yield stress carries over from a plastic material to the elastic ones after it.
     double e = 0.0, nu = 0.0, density = 0.0, yield = 0.0;
     for (int i = 0; i < MaterialCount; ++i) {
@@ -47,9 +49,8 @@ void AnalysisModel::ReadMaterials(TokenReader& in) {
             yield = in.ReadReal("the yield stress of " + what);
             PlasticFlag = 1;
         } else {
-            throw InputError("Material model can not be recognized.\nError: file \"" + in.Name() + "\": " +
-                             what + " \"" + name + "\" names the model \"" + word +
-                             "\"; the models are Elastic and Plastic.");
+            throw InputError("Material model can not be recognized.\nError: " + in.Place() + ": " + what + " \"" +
+                             name + "\" names the model \"" + word + "\"; the models are Elastic and Plastic.");
         }
         if (!(e > 0.0)) in.Fail("Young's modulus of " + what + " must be positive");
         // Plane stress takes an incompressible material; the plane-strain matrix has no finite value there.
@@ -59,7 +60,8 @@ void AnalysisModel::ReadMaterials(TokenReader& in) {
         } else if (!(nu > -1.0 && nu <= 0.5)) {
             in.Fail("Poisson's ratio of " + what + " must lie above -1 and at most 0.5 in plane stress");
         }
-        BlockMaterial& m = Materials[static_cast<std::size_t>(i)];
+        Materials.emplace_back();
+        BlockMaterial& m = Materials.back();
         m.SetIndex(i);
         m.SetName(name);
         m.SetModelName(word);
@@ -193,6 +195,8 @@ void AnalysisModel::ReadAnalysisFile(TokenReader& in) {
         GravityX = in.ReadReal("the x of the gravity direction");
         GravityY = in.ReadReal("the y of the gravity direction");
     }
+    // Left-over text means a count smaller than its records: every later section was shifted.
+    in.ExpectEnd("the gravity record");
 }
 
 // --- split along the boundary ---------------------------------------------------------
