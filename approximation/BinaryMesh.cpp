@@ -55,10 +55,19 @@ public:
     int ReadCount(const std::string& what, std::size_t valuesEach) {
         const int v = ReadInt(what);
         if (v < 0) Fail(what + " " + std::to_string(v) + " is negative");
-        const std::size_t valuesLeft = (bytes_.size() - pos_) / 4;
-        if (valuesEach > 0 && static_cast<std::size_t>(v) > valuesLeft / valuesEach)
-            Fail(what + " " + std::to_string(v) + " is more than the rest of the file holds");
+        CheckCountFits(what, v, valuesEach);
         return v;
+    }
+
+    void CheckCountFits(const std::string& what, int count, std::size_t valuesEach) {
+        const std::size_t valuesLeft = (bytes_.size() - pos_) / 4;
+        if (valuesEach > 0 && count > 0 && static_cast<std::size_t>(count) > valuesLeft / valuesEach)
+            Fail(what + " " + std::to_string(count) + " is more than the rest of the file holds");
+    }
+
+    void ExpectEnd(const std::string& last) {
+        if (!AtEnd())
+            Fail(std::to_string(bytes_.size() - pos_) + " bytes follow " + last + ", where the file should end");
     }
 
     // A block name: a text ended by a zero byte within its fixed field.
@@ -88,7 +97,8 @@ private:
 int AnalysisModel::ReadBinaryMesh(const std::string& path) {
     BinaryMeshReader in(path);
     int complete = 1;
-    ReadMeshSections(*this, in, false, [this, &complete] {
+    const BlockHeadLayout layout{BinaryMeshReader::kNameField / 4, false};
+    ReadMeshSections(*this, in, layout, [this, &complete] {
         if (SearchMode != 0) return;
         if (MethodCode == 6)
             BuildCellVertexLists();

@@ -29,7 +29,9 @@ void ReadPrescribedValues(TokenReader& in, int type, const std::string& what, do
 void AnalysisModel::ReadMaterials(TokenReader& in) {
     MaterialCount = in.ReadCount("the material count", 5);
     if (MaterialCount < 1) in.Fail("the file defines no material");
-    Materials.assign(static_cast<std::size_t>(MaterialCount), BlockMaterial());
+    // A material record is two hundred times the size of its shortest line: grow the array
+    // with the lines actually read rather than by the count.
+    Materials.clear();
     // A yield stress carries over from a plastic material to the elastic ones after it.
     double e = 0.0, nu = 0.0, density = 0.0, yield = 0.0;
     for (int i = 0; i < MaterialCount; ++i) {
@@ -47,13 +49,19 @@ void AnalysisModel::ReadMaterials(TokenReader& in) {
             yield = in.ReadReal("the yield stress of " + what);
             PlasticFlag = 1;
         } else {
-            throw InputError("Material model can not be recognized.\nError: file \"" + in.Name() + "\": " +
-                             what + " \"" + name + "\" names the model \"" + word +
-                             "\"; the models are Elastic and Plastic.");
+            throw InputError("Material model can not be recognized.\nError: " + in.Place() + ": " + what + " \"" +
+                             name + "\" names the model \"" + word + "\"; the models are Elastic and Plastic.");
         }
         if (!(e > 0.0)) in.Fail("Young's modulus of " + what + " must be positive");
-        if (!(nu > -1.0 && nu < 0.5)) in.Fail("Poisson's ratio of " + what + " must lie between -1 and 0.5");
-        BlockMaterial& m = Materials[static_cast<std::size_t>(i)];
+        // Plane stress takes an incompressible material; the plane-strain matrix has no finite value there.
+        if (ProblemType == 2) {
+            if (!(nu > -1.0 && nu < 0.5))
+                in.Fail("Poisson's ratio of " + what + " must lie above -1 and below 0.5 in plane strain");
+        } else if (!(nu > -1.0 && nu <= 0.5)) {
+            in.Fail("Poisson's ratio of " + what + " must lie above -1 and at most 0.5 in plane stress");
+        }
+        Materials.emplace_back();
+        BlockMaterial& m = Materials.back();
         m.SetIndex(i);
         m.SetName(name);
         m.SetModelName(word);
@@ -187,14 +195,19 @@ void AnalysisModel::ReadAnalysisFile(TokenReader& in) {
         GravityX = in.ReadReal("the x of the gravity direction");
         GravityY = in.ReadReal("the y of the gravity direction");
     }
+    // Left-over text means a count smaller than its records: every later section was shifted.
+    in.ExpectEnd("the gravity record");
 }
 
 // --- split along the boundary ---------------------------------------------------------
 
 namespace {
 
-// Walks each record backwards along the loop of its end node to its start node and cuts
-// it at every loop node it passes. `onCut(b, cutValuesX, cutValuesY)` runs at every cut.
+// Walks each record along the loop of its end node to its start node and cuts it at every
+// loop node it passes. The walk runs backwards from the end node, which follows a record
+// listed in the loop's direction; a record listed against it is walked the other way when
+// that way is shorter, since its values belong to its nodes, not to a direction of travel.
+// `onCut(b, end, cutValueX, cutValueY)` runs at every cut.
 template <class Record, class List, class OnCut>
 void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCut) {
     for (int i = list.Count() - 1; i >= 0; --i) {
@@ -203,18 +216,33 @@ void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCu
         Node* end = current.GetEndNode();
         const std::string what = std::string(kind) + " from node " + Num(start->number + 1) + " to node " +
                                  Num(end->number + 1);
-        BoundaryNode* endMember = end->IsOnBoundary() ? model.FindBoundaryNode(end) : nullptr;
-        if (!endMember)
+        BoundaryLoop* loop = end->IsOnBoundary() ? model.GetBoundaryLoop(end->loop) : nullptr;
+        const int m = loop ? loop->Count() : 0;
+        int endAt = -1;
+        for (int j = 0; j < m && endAt < 0; ++j)
+            if (loop->ValueAt(j).node->number == end->number) endAt = j;
+        if (endAt < 0)
             throw InputError("Error: file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\": the " + what +
                              " ends at a node that lies on no boundary loop.");
-        const int loopSize = model.GetBoundaryLoop(end->loop)->Count();
+        auto member = [&](int steps, int direction) -> Node* {
+            return loop->ValueAt(((endAt + direction * steps) % m + m) % m).node;
+        };
+        // Steps from the end node to the start node, backwards (-1) and forwards (+1).
+        auto stepsTo = [&](int direction) {
+            for (int d = 1; d < m; ++d)
+                if (member(d, direction)->number == start->number) return d;
+            return 0;
+        };
+        const int back = stepsTo(-1), ahead = stepsTo(+1);
+        if (back == 0)
+            throw InputError("Error: file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\": the " + what +
+                             " does not run along one boundary loop.");
+        const int direction = ahead < back ? +1 : -1;
+        const int steps = direction < 0 ? back : ahead;
+
         std::vector<Record> pieces;
-        Node* b = endMember->previous;
-        int steps = 0;
-        while (b->number != start->number) {
-            if (++steps >= loopSize)
-                throw InputError("Error: file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\": the " +
-                                 what + " does not run along one boundary loop.");
+        for (int d = 1; d < steps; ++d) {
+            Node* b = member(d, direction);
             Record piece = current;
             double vx = 0.0, vy = 0.0;
             // A cut node off the chord's coordinate box (a curved stretch between the two
@@ -226,7 +254,6 @@ void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCu
             piece.SetStartValue(vx, vy);
             onCut(b, end, vx, vy);
             pieces.push_back(piece);
-            b = model.FindBoundaryNode(b)->previous;
         }
         list.ValueAt(i) = current;
         for (const Record& p : pieces) list.InsertAt(p, i);

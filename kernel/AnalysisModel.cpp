@@ -60,12 +60,13 @@ int AnalysisModel::ReadInput() {
             return 0;
         }
         ReadAnalysisFile(analysis);
-        // Phase groups name materials by number before the analysis file says how many there are.
+        // Phase groups name materials by number before the analysis file says how many there
+        // are; no line of the analysis file is at fault, so none is named.
         for (const Cell& c : Cells)
             if (c.material >= MaterialCount)
-                analysis.Fail("cell " + std::to_string(c.number + 1) + " uses material " +
-                              std::to_string(c.material + 1) + ", but the file defines " +
-                              std::to_string(MaterialCount));
+                throw InputError("Error: file \"" + analysis.Name() + "\": cell " + std::to_string(c.number + 1) +
+                                 " uses material " + std::to_string(c.material + 1) + ", but the file defines " +
+                                 std::to_string(MaterialCount) + ".");
     } catch (const InputError& e) {
         std::printf("%s\n", e.what());
         return 0;

@@ -6,6 +6,6 @@
 
 namespace quarn {
 
-void AnalysisModel::ReadMeshFile(TokenReader& in) { ReadMeshSections(*this, in, true, [] {}); }
+void AnalysisModel::ReadMeshFile(TokenReader& in) { ReadMeshSections(*this, in, BlockHeadLayout{1, true}, [] {}); }
 
 }  // namespace quarn

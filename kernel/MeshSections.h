@@ -1,9 +1,13 @@
 // The sections of the mesh file, read through any reader with TokenReader's checked
-// conversions (ReadCount, ReadInt, ReadIntIn, ReadReal, ReadWord, AtEnd, Fail), so that
-// the text file and its binary twin share every count, index and consistency check.
+// conversions (ReadCount, CheckCountFits, ReadInt, ReadIntIn, ReadReal, ReadWord, AtEnd,
+// ExpectEnd, Fail), so that the text file and its binary twin share every count, index and
+// consistency check.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <climits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,16 +26,27 @@ inline bool IsSafeFileStem(const std::string& name) {
 
 }  // namespace mesh_sections
 
-// Reads nodes, loops, cells, blocks, phase groups and phase interfaces into the model.
-// afterCells runs once the cells and the per-node cell lists are complete; a block head
-// holds a name and three counts, and a fourth that is not stored when blockHeadHasFourthCount.
+// A block head: a name of nameUnits reader units (tokens or 4-byte values), three counts,
+// and a fourth count that is not stored when fourthCount.
+struct BlockHeadLayout {
+    std::size_t nameUnits;
+    bool fourthCount;
+    std::size_t Units() const { return nameUnits + 3 + (fourthCount ? 1 : 0); }
+};
+
+// Reads nodes, loops, cells, blocks, phase groups and phase interfaces into the model and
+// refuses anything after them. afterCells runs once the cells and the per-node cell lists
+// are complete.
 template <class Reader, class AfterCells>
-void ReadMeshSections(AnalysisModel& model, Reader& in, bool blockHeadHasFourthCount, AfterCells afterCells) {
+void ReadMeshSections(AnalysisModel& model, Reader& in, const BlockHeadLayout& blockHead, AfterCells afterCells) {
     using mesh_sections::IsSafeFileStem;
     using mesh_sections::Num;
     const int n = in.ReadCount("the node count", 3);
     const int loops = in.ReadCount("the boundary-loop count", 2);
     const int k = in.ReadCount("the cell count", 4);
+    // Nothing downstream has a meaning for an empty domain.
+    if (n == 0) in.Fail("the mesh has no nodes");
+    if (k == 0) in.Fail("the mesh has no cells");
     model.NodeCount = n;
     model.LoopCount = loops;
     model.CellCount = k;
@@ -80,6 +95,8 @@ void ReadMeshSections(AnalysisModel& model, Reader& in, bool blockHeadHasFourthC
 
     model.NodeCells.assign(static_cast<std::size_t>(n), IndexList());
     seen.assign(static_cast<std::size_t>(k), 0);
+    // A cell listed twice would count its stiffness twice.
+    std::map<std::array<int, 3>, int> cellOfVertices;
     for (int i = 0; i < k; ++i) {
         const int id = in.ReadIntIn("cell number", 1, k);
         if (seen[static_cast<std::size_t>(id - 1)]) in.Fail("cell " + Num(id) + " is listed twice");
@@ -89,6 +106,12 @@ void ReadMeshSections(AnalysisModel& model, Reader& in, bool blockHeadHasFourthC
         int v[3];
         for (int j = 0; j < 3; ++j) v[j] = in.ReadIntIn("vertex " + Num(j + 1) + " of cell " + Num(id), 1, n);
         if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) in.Fail("cell " + Num(id) + " repeats a vertex");
+        std::array<int, 3> key{v[0], v[1], v[2]};
+        std::sort(key.begin(), key.end());
+        const auto twin = cellOfVertices.emplace(key, id);
+        if (!twin.second)
+            in.Fail("cells " + Num(twin.first->second) + " and " + Num(id) + " have the same vertices " +
+                    Num(key[0]) + ", " + Num(key[1]) + " and " + Num(key[2]));
         for (int j = 0; j < 3; ++j) {
             c.vertices[j] = &model.Nodes[static_cast<std::size_t>(v[j] - 1)];
             model.NodeCells[static_cast<std::size_t>(v[j] - 1)].Append(id - 1);
@@ -97,10 +120,17 @@ void ReadMeshSections(AnalysisModel& model, Reader& in, bool blockHeadHasFourthC
     afterCells();
 
     // The three trailing counts keep their defaults when the file ends before them.
+    // A count is checked against the rest of the file only when its records follow.
     model.BlockCount = 1;
     if (!in.AtEnd()) {
         model.BlockCount = in.ReadInt("the block count");
         if (model.BlockCount < 1) in.Fail("the block count " + Num(model.BlockCount) + " is below 1");
+        if (model.BlockCount > 1) {
+            in.CheckCountFits("the block count", model.BlockCount, blockHead.Units());
+            if (static_cast<std::size_t>(model.BlockCount) >
+                static_cast<std::size_t>(n) + static_cast<std::size_t>(k) + 1)
+                in.Fail("the block count " + Num(model.BlockCount) + " is more than the mesh can hold");
+        }
     }
     model.BlockTable.assign(static_cast<std::size_t>(model.BlockCount), BlockTableRow());
     if (model.BlockCount == 1) {
@@ -111,8 +141,6 @@ void ReadMeshSections(AnalysisModel& model, Reader& in, bool blockHeadHasFourthC
         row.cellCount = k;
         row.phaseCount = model.PhaseGroupCount;
     } else {
-        if (static_cast<std::size_t>(model.BlockCount) > static_cast<std::size_t>(n) + static_cast<std::size_t>(k) + 1)
-            in.Fail("the block count " + Num(model.BlockCount) + " is more than the mesh can hold");
         for (int b = 0; b < model.BlockCount; ++b) {
             const std::string what = "block " + Num(b + 1);
             BlockTableRow& row = model.BlockTable[static_cast<std::size_t>(b)];
@@ -121,9 +149,11 @@ void ReadMeshSections(AnalysisModel& model, Reader& in, bool blockHeadHasFourthC
             if (!IsSafeFileStem(row.name))
                 in.Fail("the name \"" + row.name + "\" of " + what + " cannot name files in the working folder");
             row.nodeCount = in.ReadCount("the node count of " + what, 1);
+            if (row.nodeCount == 0) in.Fail(what + " has no nodes");
             row.cellCount = in.ReadCount("the cell count of " + what, 1);
+            if (row.cellCount == 0) in.Fail(what + " has no cells");
             row.phaseCount = in.ReadCount("the phase count of " + what, 0);
-            if (blockHeadHasFourthCount) in.ReadInt("the fourth count of " + what);
+            if (blockHead.fourthCount) in.ReadInt("the fourth count of " + what);
             for (int j = 0; j < row.nodeCount; ++j)
                 model.Nodes[static_cast<std::size_t>(in.ReadIntIn("a node of " + what, 1, n) - 1)].block = b;
             for (int j = 0; j < row.cellCount; ++j)
@@ -132,7 +162,10 @@ void ReadMeshSections(AnalysisModel& model, Reader& in, bool blockHeadHasFourthC
     }
 
     model.PhaseGroupCount = 1;
-    if (!in.AtEnd()) model.PhaseGroupCount = in.ReadCount("the phase-group count", 3);
+    if (!in.AtEnd()) {
+        model.PhaseGroupCount = in.ReadCount("the phase-group count", 0);
+        if (model.PhaseGroupCount > 1) in.CheckCountFits("the phase-group count", model.PhaseGroupCount, 3);
+    }
     if (model.PhaseGroupCount > 1) {
         for (int g = 0; g < model.PhaseGroupCount; ++g) {
             const std::string what = "phase group " + Num(g + 1);
@@ -150,6 +183,7 @@ void ReadMeshSections(AnalysisModel& model, Reader& in, bool blockHeadHasFourthC
     model.PhaseInterfaceCount = 0;
     model.PhaseInterfaces.clear();
     if (!in.AtEnd()) model.PhaseInterfaceCount = in.ReadCount("the phase-interface count", 5);
+    const char* last = model.PhaseInterfaceCount > 0 ? "the phase interfaces" : "the phase-interface count";
     if (model.PhaseInterfaceCount > 0) {
         const int phases = model.PhaseGroupCount > 1 ? model.PhaseGroupCount : 1;
         model.PhaseInterfaces.assign(static_cast<std::size_t>(model.PhaseInterfaceCount), PhaseInterface());
@@ -170,6 +204,8 @@ void ReadMeshSections(AnalysisModel& model, Reader& in, bool blockHeadHasFourthC
             pi.SetBlockFromFirstNode();
         }
     }
+    // Left-over text means a count smaller than its records: every later section was shifted.
+    in.ExpectEnd(last);
 }
 
 }  // namespace quarn

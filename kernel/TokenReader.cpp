@@ -22,6 +22,7 @@ void TokenReader::SetText(const std::string& name, const std::string& text) {
     name_ = name;
     text_ = text;
     pos_ = 0;
+    tokenStart_ = 0;
 }
 
 namespace {
@@ -37,15 +38,26 @@ bool TokenReader::AtEnd() {
     return pos_ >= text_.size();
 }
 
+std::size_t TokenReader::LineOf(std::size_t pos) const {
+    const std::size_t end = pos < text_.size() ? pos : text_.size();
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < end; ++i) line += text_[i] == '\n';
+    return line;
+}
+
+std::string TokenReader::Place() const {
+    return "file \"" + name_ + "\", line " + std::to_string(LineOf(tokenStart_));
+}
+
 void TokenReader::Fail(const std::string& message) const {
-    throw InputError("Error: file \"" + name_ + "\": " + message + ".");
+    throw InputError("Error: " + Place() + ": " + message + ".");
 }
 
 std::string TokenReader::Next(const std::string& what) {
     if (AtEnd()) Fail("the file ends where " + what + " was expected");
-    std::size_t start = pos_;
+    tokenStart_ = pos_;
     while (pos_ < text_.size() && !IsSpace(text_[pos_])) ++pos_;
-    return text_.substr(start, pos_ - start);
+    return text_.substr(tokenStart_, pos_ - tokenStart_);
 }
 
 std::string TokenReader::ReadWord(const std::string& what) { return Next(what); }
@@ -79,12 +91,22 @@ int TokenReader::ReadIntIn(const std::string& what, long lo, long hi) {
 int TokenReader::ReadCount(const std::string& what, std::size_t tokensEach) {
     int v = ReadInt(what);
     if (v < 0) Fail(what + " " + std::to_string(v) + " is negative");
+    CheckCountFits(what, v, tokensEach);
+    return v;
+}
+
+void TokenReader::CheckCountFits(const std::string& what, int count, std::size_t tokensEach) {
     // Every token takes at least one character and one separator.
     SkipSpace();
     const std::size_t remainingTokensAtMost = (text_.size() - pos_ + 1) / 2;
-    if (tokensEach > 0 && static_cast<std::size_t>(v) > remainingTokensAtMost / tokensEach)
-        Fail(what + " " + std::to_string(v) + " is more than the rest of the file holds");
-    return v;
+    if (tokensEach > 0 && count > 0 && static_cast<std::size_t>(count) > remainingTokensAtMost / tokensEach)
+        Fail(what + " " + std::to_string(count) + " is more than the rest of the file holds");
+}
+
+void TokenReader::ExpectEnd(const std::string& last) {
+    if (AtEnd()) return;
+    const std::string token = Next("more text");
+    Fail("unexpected text \"" + token + "\" after " + last + ", where the file should end");
 }
 
 }  // namespace quarn

@@ -33,7 +33,16 @@ public:
     int ReadIntIn(const std::string& what, long lo, long hi);
     // A count that the rest of the file can hold at tokensEach tokens per item.
     int ReadCount(const std::string& what, std::size_t tokensEach);
+    // Fails unless the rest of the file can hold count items of tokensEach tokens each; for
+    // a count whose items follow only for some values.
+    void CheckCountFits(const std::string& what, int count, std::size_t tokensEach);
+    // Fails when anything but white space follows; `last` names the section read last.
+    void ExpectEnd(const std::string& last);
 
+    // The 1-based line of a position in the text.
+    std::size_t LineOf(std::size_t pos) const;
+    // The file and the line of the token read last, for messages.
+    std::string Place() const;
     [[noreturn]] void Fail(const std::string& message) const;
 
 private:
@@ -42,6 +51,7 @@ private:
     std::string name_;
     std::string text_;
     std::size_t pos_ = 0;
+    std::size_t tokenStart_ = 0;  // where the token read last begins
 };
 
 }  // namespace quarn

@@ -171,6 +171,19 @@ TEST(BinaryMesh, BuildsTheCandidateListsOfTheMeshSearch) {
     EXPECT_NE(shortLists.output.find("candidate list needs"), std::string::npos);
 }
 
+TEST(BinaryMesh, FileMayEndAfterAnyOfTheTrailingCounts) {
+    ScopedTempDir dir;
+    AnalysisModel text;
+    ASSERT_EQ(LoadModel(text, GridMesh(2, 2), ElasticAnalysis()), 1);
+    for (const std::string& tail : {Ints({}), Ints({1}), Ints({1, 1}), Ints({1, 1, 0})}) {
+        Read r(Encode(text, tail));
+        EXPECT_EQ(r.error, "") << tail.size() / 4 << " trailing counts";
+        EXPECT_EQ(r.model.GetBlockCount(), 1);
+        EXPECT_EQ(r.model.PhaseGroupCount, 1);
+        EXPECT_EQ(r.model.PhaseInterfaceCount, 0);
+    }
+}
+
 TEST(BinaryMesh, RefusesMalformedFilesWithTheFileName) {
     ScopedTempDir dir;
     AnalysisModel text;
@@ -194,8 +207,17 @@ TEST(BinaryMesh, RefusesMalformedFilesWithTheFileName) {
     const double nan = std::nan("");
     PutDouble(reinterpret_cast<unsigned char*>(&badCoordinate[12 + 4]), nan);
     refused(badCoordinate, "not a finite number");
-    refused(Encode(text, Ints({2}) + std::string(100, 'x')), "has no end within its 100 bytes");
-    refused(Encode(text, Ints({2}) + NameField("../up") + Ints({0, 0, 0})), "cannot name files");
+    refused(Encode(text, Ints({2}) + std::string(2 * 112, 'x')), "has no end within its 100 bytes");
+    refused(Encode(text, Ints({2}) + NameField("../up") + Ints({1, 1, 0}) + NameField("B") + Ints({1, 1, 0})),
+            "cannot name files");
+    // Counts are checked against the bytes left before anything is sized by them.
+    refused(Encode(text, Ints({2147483647})), "the block count 2147483647 is more than the rest of the file holds");
+    refused(Encode(text, Ints({50000000, 1, 0})), "the block count 50000000 is more than the rest of the file holds");
+    refused(Encode(text, Ints({2}) + NameField("A") + Ints({0, 1, 1, 1}) + NameField("B") + Ints({1, 1, 0, 2, 2})),
+            "block 1 has no nodes");
+    // Bytes after the last section mean a count smaller than its records.
+    refused(good + Ints({7}), "(byte " + std::to_string(good.size()) + "): 4 bytes follow the phase interfaces");
+    refused(Encode(text, Ints({1, 1, 0, 0})), "4 bytes follow the phase-interface count");
 
     // Cut anywhere, the file is either complete up to an optional count or refused.
     int accepted = 0;

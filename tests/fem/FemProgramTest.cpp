@@ -311,6 +311,26 @@ TEST(FemProgram, ConsoleTranscriptsAreExact) {
     }
 }
 
+TEST(FemProgram, EmptyModelIsRefusedWithoutAResultFile) {
+    ScopedTempDir dir;
+    struct Case { const char* base; const char* mesh; const char* message; };
+    const Case cases[] = {
+        {"empty", "0 0 0\n", "the mesh has no nodes"},
+        {"bare", "3 0 0\n1 0 0\n2 1 0\n3 0 1\n", "the mesh has no cells"},
+    };
+    for (const Case& c : cases) {
+        const std::string base = c.base;
+        WriteFile(base + ".tem", c.mesh);
+        WriteFile(base + ".in", "1 0\n1\nM Elastic 1.0 0.3 1.0\n0\n0\n0\n0\n0\n");
+        const RunResult r = RunFem(base + ".in");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find("Error: file \"" + base + ".tem\", line 1: " + c.message + ".\n"), std::string::npos)
+            << r.output;
+        EXPECT_FALSE(FileExists(base + "FEM.out")) << base;
+        EXPECT_FALSE(FileExists(base + ".msg")) << base;
+    }
+}
+
 TEST(Examples, BundledFilesAreTheGeneratorOutput) {
     // The examples are models of the modeller's library, meshed and written by it.
     const std::string bundled = std::string(QUARN_SOURCE_DIR) + "/examples/";

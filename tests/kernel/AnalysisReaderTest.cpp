@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include <gtest/gtest.h>
 
 #include "kernel/AnalysisModel.h"
+#include "kernel/BlockAnalysis.h"
 #include "tests/kernel/ModelFixtures.h"
 
 using namespace quarn;
@@ -199,4 +202,81 @@ TEST(AnalysisReader, ConstraintBitsAndCountersAcrossSections) {
     EXPECT_EQ(m.Nodes[1].constraint, 3);
     EXPECT_EQ(CountFor(m.EliminatedConstraints, 4), 2);
     EXPECT_EQ(CountFor(m.PenaltyConstraints, 4), 1);
+}
+
+TEST(AnalysisReader, LoadLineListedEitherWayLoadsOnlyItsOwnStretch) {
+    ScopedTempDir dir;
+    // The right edge of a 2 x 2 grid: nodes 3, 6, 9 at x = 2, which the loop passes in that
+    // order; tx = 1 + y given at each listed node. Exact consistent forces: 2/3, 2, 4/3.
+    const char* lines[] = {
+        "3 1.0 0.0\n9 3.0 0.0\n", "9 3.0 0.0\n3 1.0 0.0\n",
+        "3 1.0 0.0\n6 2.0 0.0\n9 3.0 0.0\n", "9 3.0 0.0\n6 2.0 0.0\n3 1.0 0.0\n",
+    };
+    for (const char* rows : lines) {
+        const int n = static_cast<int>(std::count(rows, rows + std::strlen(rows), '\n'));
+        const std::string conditions = "0\n1\n1 " + std::to_string(n) + " 0.0 0.0\n" + rows + "0\n0\n";
+        AnalysisModel m;
+        std::string out;
+        ASSERT_TRUE(LoadAndSetUp(m, GridMesh(2, 2), ElasticAnalysis(conditions), &out)) << out;
+        EXPECT_EQ(m.LoadSegments.Count(), 2) << rows;
+        BlockAnalysis b;
+        b.SetModel(&m);
+        b.ExtractBlock();
+        b.NodeBoundingBox();
+        b.RenumberNodes();
+        b.BuildGlobalToLocal();
+        std::vector<double> force(static_cast<std::size_t>(2 * b.NodeCount), 0.0);
+        b.AssembleDistributedLoads(force);
+        const std::map<int, double> expected{{3, 2.0 / 3.0}, {6, 2.0}, {9, 4.0 / 3.0}};
+        for (const Node& node : m.Nodes) {
+            const auto e = static_cast<std::size_t>(b.EquationOf(&node));
+            const auto it = expected.find(node.number + 1);
+            EXPECT_NEAR(force[e], it == expected.end() ? 0.0 : it->second, 1e-14) << rows << " node " << node.number + 1;
+            EXPECT_EQ(force[e + 1], 0.0);
+        }
+    }
+}
+
+TEST(AnalysisReader, PrescribedLineListedAgainstTheLoopConstrainsOnlyItsOwnStretch) {
+    ScopedTempDir dir;
+    // The top of the strip runs 6, 7, 8, 9, 10 along the loop from x = 4 to x = 0. Listed
+    // from 10 to 6 with ux = x, it is walked the short way: cuts at 9, 8, 7 with ux 1, 2, 3.
+    const std::string conditions = "0\n0\n0\n1\n1 2 0.0 0.0 1\n10 0.0\n6 4.0\n";
+    AnalysisModel m;
+    std::string out;
+    ASSERT_TRUE(LoadAndSetUp(m, StripMesh(), ElasticAnalysis(conditions), &out)) << out;
+    EXPECT_EQ(m.PrescribedSegments.Count(), 4);
+    for (const auto& r : m.PrescribedSegments)
+        EXPECT_EQ(std::abs(r.GetStartNode()->number - r.GetEndNode()->number), 1);
+    for (int node = 1; node <= 10; ++node) EXPECT_EQ(m.Nodes[node - 1].constraint, node >= 6 ? 1 : 0) << node;
+    ASSERT_EQ(m.PenaltyConstraints.Count(), 3);
+    for (const auto& r : m.PenaltyConstraints) EXPECT_NEAR(r.ux, m.Nodes[r.node->number].x, 1e-15);
+
+    // Both ways equally long (nodes 1 and 4 of a single square, whose loop is 1, 2, 4, 3):
+    // the record is taken in the loop's direction, 1 -> 2 -> 4 or 4 -> 3 -> 1.
+    for (const auto& [rows, cut] : {std::make_pair("1 0.0\n4 0.0\n", 2), std::make_pair("4 0.0\n1 0.0\n", 3)}) {
+        AnalysisModel sq;
+        const std::string conditions = std::string("0\n0\n0\n1\n1 2 0.0 0.0 1\n") + rows;
+        ASSERT_TRUE(LoadAndSetUp(sq, GridMesh(1, 1), ElasticAnalysis(conditions), &out)) << out;
+        ASSERT_EQ(sq.PenaltyConstraints.Count(), 1) << rows;
+        EXPECT_EQ(sq.PenaltyConstraints.ValueAt(0).node->number + 1, cut) << rows;
+        EXPECT_EQ(sq.Nodes[5 - cut - 1].constraint, 0) << rows;
+    }
+}
+
+TEST(AnalysisReader, IncompressibleMaterialInPlaneStress) {
+    ScopedTempDir dir;
+    // nu = 0.5 has a finite plane-stress matrix: E / (1 - nu^2) (1, nu; nu, 1) and G = E / 3.
+    for (const char* type : {"0 0", "1 0"}) {
+        AnalysisModel m;
+        std::string out;
+        const std::string analysis = std::string(type) + "\n1\nRubber Elastic 3.0 0.5 1.0\n0\n0\n0\n0\n0\n";
+        ASSERT_EQ(LoadModel(m, GridMesh(1, 1), analysis, &out), 1) << out;
+        const Matrix& d = m.Materials[0].GetElasticMatrix();
+        EXPECT_DOUBLE_EQ(d[0][0], 4.0);
+        EXPECT_DOUBLE_EQ(d[1][1], 4.0);
+        EXPECT_DOUBLE_EQ(d[0][1], 2.0);
+        EXPECT_DOUBLE_EQ(d[2][2], 1.0);
+        EXPECT_DOUBLE_EQ(m.Materials[0].G, 1.0);
+    }
 }

@@ -113,13 +113,18 @@ TEST(MeshReader, BlocksPhaseGroupsAndInterfaces) {
     EXPECT_EQ(m.PhaseInterfaces[0].block, 0);
 }
 
-TEST(MeshReader, PhaseGroupCountOfOneReadsNoGroupLines) {
+TEST(MeshReader, FileMayEndAfterAnyOfTheTrailingCounts) {
     ScopedTempDir dir;
-    // After "1" the next token is taken as the interface count: here 0, then stray text.
-    AnalysisModel m;
-    std::string out;
-    ASSERT_EQ(LoadModel(m, GridMesh(2, 2, "1\n1\n0\n1 8 2\n"), ElasticAnalysis(), &out), 1) << out;
-    EXPECT_EQ(m.PhaseGroupCount, 1);
-    EXPECT_EQ(m.PhaseInterfaceCount, 0);
-    for (const Cell& c : m.Cells) EXPECT_EQ(c.material, 0);
+    // A count whose records do not follow (one block, one phase group, no interfaces) may be
+    // the last thing in the file.
+    for (const char* tail : {"", "1\n", "1\n1\n", "1\n1\n0\n", "1 1 0"}) {
+        AnalysisModel m;
+        std::string out;
+        ASSERT_EQ(LoadModel(m, GridMesh(2, 2, tail), ElasticAnalysis(), &out), 1) << "tail \"" << tail << "\": " << out;
+        EXPECT_EQ(m.GetBlockCount(), 1);
+        EXPECT_EQ(m.BlockTable[0].cellCount, 8);
+        EXPECT_LE(m.PhaseGroupCount, 1);
+        EXPECT_EQ(m.PhaseInterfaceCount, 0);
+        for (const Cell& c : m.Cells) EXPECT_EQ(c.material, 0);
+    }
 }
