@@ -7,6 +7,7 @@
 
 #include "kernel/AnalysisModel.h"
 #include "kernel/BinaryIO.h"
+#include "kernel/Codes.h"
 #include "kernel/MeshSections.h"
 #include "kernel/TokenReader.h"
 
@@ -89,8 +90,8 @@ int AnalysisModel::ReadBinaryMesh(const std::string& path) {
     BinaryMeshReader in(path);
     int complete = 1;
     ReadMeshSections(*this, in, false, [this, &complete] {
-        if (SearchMode != 0) return;
-        if (MethodCode == 6)
+        if (SearchMode != SearchModes::kCandidateLists) return;
+        if (MethodCode == MethodCodes::kPimCandidates)
             BuildCellVertexLists();
         else if (!BuildTriangleRings())
             complete = 0;
