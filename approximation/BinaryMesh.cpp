@@ -7,6 +7,7 @@
 
 #include "kernel/AnalysisModel.h"
 #include "kernel/BinaryIO.h"
+#include "kernel/Codes.h"
 #include "kernel/MeshSections.h"
 #include "kernel/TokenReader.h"
 
@@ -99,8 +100,8 @@ int AnalysisModel::ReadBinaryMesh(const std::string& path) {
     int complete = 1;
     const BlockHeadLayout layout{BinaryMeshReader::kNameField / 4, false};
     ReadMeshSections(*this, in, layout, [this, &complete] {
-        if (SearchMode != 0) return;
-        if (MethodCode == 6)
+        if (SearchMode != SearchModes::kCandidateLists) return;
+        if (MethodCode == MethodCodes::kPimCandidates)
             BuildCellVertexLists();
         else if (!BuildTriangleRings())
             complete = 0;

@@ -1,8 +1,8 @@
 // Candidate support nodes from the mesh: for every cell and every node, the nodes of the
 // rings of cells around it, grown until a minimum count is reached.
-#include <cstdio>
 
 #include "kernel/AnalysisModel.h"
+#include "kernel/Reporter.h"
 
 namespace quarn {
 
@@ -69,9 +69,9 @@ int BuildRings(const AnalysisModel& m, std::vector<IndexList>& lists, std::size_
         work.Reset(list);
     }
     if (shortLists == 0) return 1;
-    std::printf("Err: The mesh around %s %d holds only %d nodes, fewer than the %d its candidate list needs "
-                "(%d such lists).\n",
-                kind, first, firstCount, minimum, shortLists);
+    Reportf("Err: The mesh around %s %d holds only %d nodes, fewer than the %d its candidate list needs "
+            "(%d such lists).\n",
+            kind, first, firstCount, minimum, shortLists);
     return 0;
 }
 

@@ -1,8 +1,9 @@
 // Nodes whose support a concave boundary affects: their fragments, their relay points
 // level by level round the re-entrant corners, and their relay records.
-#include <cstdio>
 
 #include "kernel/BlockAnalysis.h"
+#include "kernel/Codes.h"
+#include "kernel/Reporter.h"
 #include "approximation/RelayCurve.h"
 #include "approximation/RelayPoints.h"
 
@@ -108,8 +109,8 @@ void BlockAnalysis::SetUpIrregularNode(Node* node, int count, const int* nodes) 
 int BlockAnalysis::FindIrregularNodes() {
     RelayRecords.clear();
     Curve = std::make_shared<RelayCurve>(2, 200, 3.141592653589793 / 2.0);
-    if (SearchMode != 0 && Buckets.empty()) {
-        std::printf("Err: Block %s has no search buckets to find the support domains of its nodes.\n", Name.c_str());
+    if (SearchMode != SearchModes::kCandidateLists && Buckets.empty()) {
+        Reportf("Err: Block %s has no search buckets to find the support domains of its nodes.\n", Name.c_str());
         return 0;
     }
     std::vector<int> support(static_cast<std::size_t>(MaxNodes > 0 ? MaxNodes : 1), 0);
@@ -118,7 +119,7 @@ int BlockAnalysis::FindIrregularNodes() {
         Node* node = GetNode(k);
         int count = 0;
         int touchesBoundary = 0;
-        if (SearchMode != 0) {
+        if (SearchMode != SearchModes::kCandidateLists) {
             touchesBoundary = FindSupportNodesByRadius(node, count, support.data());
             if (count < MinNodes) result = 0;
         } else {

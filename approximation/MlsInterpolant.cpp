@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "kernel/BlockAnalysis.h"
+#include "kernel/Reporter.h"
 #include "approximation/ShapeFunctions.h"
 
 namespace quarn::approx {
@@ -44,8 +44,8 @@ int MlsInterpolant::DefinitionDomain(double x, double y) {
         nodes_[static_cast<std::size_t>(found++)] = k;
     }
     if (found < minimumCount_) {
-        std::printf("Err: Point (%15.5E,%15.5E) - Nodes in the definition domain (%d) is insufficient.\n", x, y,
-                    found);
+        Reportf("Err: Point (%15.5E,%15.5E) - Nodes in the definition domain (%d) is insufficient.\n", x, y,
+                found);
         return 0;
     }
     count_ = found;

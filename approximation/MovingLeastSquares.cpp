@@ -1,8 +1,9 @@
 // Moving-least-squares shape functions of the block, with the monomial basis they share
 // with the point interpolation and the symmetric inversion of the moment matrix.
-#include <cstdio>
 
 #include "kernel/BlockAnalysis.h"
+#include "kernel/Codes.h"
+#include "kernel/Reporter.h"
 #include "approximation/ShapeFunctions.h"
 
 namespace quarn {
@@ -129,9 +130,9 @@ int BlockAnalysis::MlsFromWeights(double x, double y, double ox, double oy, cons
     }
     s.ainv = s.a;
     if (noBasis || !InvertSymmetric(s.ainv.data(), m, s.inverseWork.data())) {
-        std::printf("Error: not invertible\n");
+        Reportf("Error: not invertible\n");
         if (listWeights)
-            for (int i = 0; i < n; ++i) std::printf("%lg\n", w[i]);
+            for (int i = 0; i < n; ++i) Reportf("%lg\n", w[i]);
         for (int i = 0; i < n; ++i) {
             phi[i] = 0.0;
             if (derivatives) phix[i] = phiy[i] = 0.0;
@@ -179,7 +180,7 @@ int BlockAnalysis::MlsEvaluate(double x, double y, const Node* at, const int* no
     s.wy.resize(size);
     // The plain weights follow each node's own radius; the scaled ones also reach the
     // candidates of the mesh lists that lie beyond it.
-    const bool scaled = rule == WeightRule::kBySearchMode && SearchMode == 0;
+    const bool scaled = rule == WeightRule::kBySearchMode && SearchMode == SearchModes::kCandidateLists;
     SupportWeights(x, y, at, nodes, n, s.w.data(), s.wx.data(), s.wy.data(), scaled);
     return MlsFromWeights(x, y, x, y, nodes, n, s.w.data(), s.wx.data(), s.wy.data(), phi, phix, phiy, m, true);
 }

@@ -1,11 +1,11 @@
 // Polynomial point interpolation: as many monomials as support nodes, with the dependent
 // nodes and monomials of a degenerate support found and dropped.
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 #include <utility>
 
 #include "kernel/BlockAnalysis.h"
+#include "kernel/Reporter.h"
 
 namespace quarn {
 
@@ -50,9 +50,9 @@ int BlockAnalysis::PimEvaluate(double x, double y, int* nodes, int& count, doubl
     for (int i = 0; i < n; ++i) phi[i] = phix[i] = phiy[i] = 0.0;
     // One monomial per node: the table bounds the support.
     if (n > kMaxBasisTerms) {
-        std::printf("Err: Interpolation domain of point (%g,%g) has too many nodes (%d) for the polynomial basis "
-                    "of %d terms.\n",
-                    x, y, n, kMaxBasisTerms);
+        Reportf("Err: Interpolation domain of point (%g,%g) has too many nodes (%d) for the polynomial basis "
+                "of %d terms.\n",
+                x, y, n, kMaxBasisTerms);
         return 0;
     }
 
@@ -183,7 +183,7 @@ void BlockAnalysis::InvertMatrix(const double* W, int* nodes, int n, double* phi
             for (int q = j; q < n && !found; ++q) found = firstRowReaching(q, q, n - 1);
             for (int q = j + 1; q < n && !found; ++q) found = firstRowReaching(q, j, q - 1);
             if (!found) {
-                std::printf("Numerical inaccuracy\n");
+                Reportf("Numerical inaccuracy\n");
                 continue;
             }
             if (pr != j) {

@@ -1,9 +1,9 @@
 // Radial point interpolation with a multiquadric basis centred at the support nodes.
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "kernel/BlockAnalysis.h"
+#include "kernel/Reporter.h"
 
 namespace quarn {
 
@@ -107,9 +107,9 @@ int BlockAnalysis::RpimEvaluate(double x, double y, const int* nodes, int n, dou
     const double spacing = std::sqrt((x1 - x0) * (y1 - y0)) / (std::sqrt(static_cast<double>(n)) - 1.0);
     const double c = RbfShapeParameter * spacing;
     if (!(c > 0.0) || !std::isfinite(c)) {
-        std::printf("Err: Interpolation domain of point (%g,%g) with %d nodes spans no area for the radial "
-                    "basis.\n",
-                    x, y, n);
+        Reportf("Err: Interpolation domain of point (%g,%g) with %d nodes spans no area for the radial "
+                "basis.\n",
+                x, y, n);
         return 0;
     }
 
@@ -134,7 +134,7 @@ int BlockAnalysis::RpimEvaluate(double x, double y, const int* nodes, int n, dou
         }
     }
     if (!GaussJordanInvert(s.gram.data(), n, s.pivotRow.data(), s.pivotColumn.data())) {
-        std::printf("Error: not invertible\n");
+        Reportf("Error: not invertible\n");
         return 0;
     }
     for (int j = 0; j < n; ++j) {

@@ -2,9 +2,9 @@
 // the plain scan against each node's own radius, and the walk over the mesh candidates.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "kernel/BlockAnalysis.h"
+#include "kernel/Reporter.h"
 #include "approximation/PlaneGeometry.h"
 
 namespace quarn {
@@ -81,9 +81,9 @@ int BlockAnalysis::BuildBuckets() {
     y1 += 0.01 * h;
     BucketCount = 1;
     if (!CountBuckets(x0, y0, x1, y1)) {
-        std::printf("Err: More than %d nodes of block %s lie too close together for the search buckets "
-                    "to separate them.\n",
-                    Bucket::kCapacity, Name.c_str());
+        Reportf("Err: More than %d nodes of block %s lie too close together for the search buckets "
+                "to separate them.\n",
+                Bucket::kCapacity, Name.c_str());
         BucketCount = 0;
         return 0;
     }
@@ -129,9 +129,9 @@ int BlockAnalysis::FindSupportNodesByRadius(Node* node, int& count, int* nodes) 
         }
         if (count >= MinNodes) break;
         if (!(r > 0.0) || !(r < reach)) {
-            std::printf("Err: Support domain of node %d has an insufficient number of nodes (%d) although its "
-                        "radius %g covers the whole block.\n",
-                        node->number, count, r);
+            Reportf("Err: Support domain of node %d has an insufficient number of nodes (%d) although its "
+                    "radius %g covers the whole block.\n",
+                    node->number, count, r);
             break;
         }
         r *= 1.5;
@@ -154,8 +154,8 @@ int BlockAnalysis::ScanSupportNodes(double x, double y, bool anyPhase, int phase
         nodes[count++] = k;
     }
     if (count >= BasisSize) return 1;
-    std::printf("Err: Interpolation domain of point (%g,%g) has an insufficient number of nodes (%d).\n", x, y,
-                count);
+    Reportf("Err: Interpolation domain of point (%g,%g) has an insufficient number of nodes (%d).\n", x, y,
+            count);
     return 0;
 }
 
@@ -199,8 +199,8 @@ int BlockAnalysis::FindSupportNodesOfNode(int modelNode, int* nodes, int& count)
     const Node* n = Model->GetNode(modelNode);
     const int flag = WalkCandidates(CandidateList(Model->NodeCandidates, modelNode), n->x, n->y, true, 0, nodes, count);
     if (count < BasisSize)
-        std::printf("Err: Interpolation domain of node %d has an insufficient number of nodes (%d).\n", modelNode,
-                    count);
+        Reportf("Err: Interpolation domain of node %d has an insufficient number of nodes (%d).\n", modelNode,
+                count);
     return flag;
 }
 
@@ -209,8 +209,8 @@ int BlockAnalysis::FindSupportNodesOfNodeInPhase(int modelNode, int phase, int* 
     const int flag =
         WalkCandidates(CandidateList(Model->NodeCandidates, modelNode), n->x, n->y, false, phase, nodes, count);
     if (count < BasisSize)
-        std::printf("Err: Interpolation domain of node (%d) has an insufficient number of nodes (%d).\n", modelNode,
-                    count);
+        Reportf("Err: Interpolation domain of node (%d) has an insufficient number of nodes (%d).\n", modelNode,
+                count);
     return flag;
 }
 
@@ -218,9 +218,9 @@ namespace {
 
 int GaussPointSupportResult(const GaussPoint* point, int count, int minimum) {
     if (count >= minimum) return 1;
-    std::printf("Err: Interpolation domain of Gausspoint (%lg,%lg) in cell %d has an insufficient number of nodes "
-                "(%d).\n",
-                point->x, point->y, point->cell, count);
+    Reportf("Err: Interpolation domain of Gausspoint (%lg,%lg) in cell %d has an insufficient number of nodes "
+            "(%d).\n",
+            point->x, point->y, point->cell, count);
     return 0;
 }
 

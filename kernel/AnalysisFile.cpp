@@ -16,9 +16,9 @@ std::string Num(int i) { return std::to_string(i); }
 // Values of a prescribed node or line row: one for types 1 and 2, two for type 3.
 void ReadPrescribedValues(TokenReader& in, int type, const std::string& what, double& ux, double& uy) {
     ux = uy = 0.0;
-    if (type == 1) ux = in.ReadReal("the x value of " + what);
-    if (type == 2) uy = in.ReadReal("the y value of " + what);
-    if (type == 3) {
+    if (type == ConstraintTypes::kX) ux = in.ReadReal("the x value of " + what);
+    if (type == ConstraintTypes::kY) uy = in.ReadReal("the y value of " + what);
+    if (type == ConstraintTypes::kXY) {
         ux = in.ReadReal("the x value of " + what);
         uy = in.ReadReal("the y value of " + what);
     }
@@ -83,7 +83,7 @@ void AnalysisModel::ReadPrescribedLines(TokenReader& in, std::vector<int>& count
         const int rows = in.ReadCount("the node count of " + what, 1);
         const double h1 = in.ReadReal("the first head value of " + what);
         const double h2 = in.ReadReal("the second head value of " + what);
-        const int type = in.ReadIntIn("the type of " + what, 1, 3);
+        const int type = in.ReadIntIn("the type of " + what, ConstraintTypes::kX, ConstraintTypes::kXY);
 
         int prev = in.ReadIntIn("the first node of " + what, 1, n) - 1;
         Node* prevNode = &Nodes[static_cast<std::size_t>(prev)];
@@ -176,7 +176,7 @@ void AnalysisModel::ReadAnalysisFile(TokenReader& in) {
         const int node = in.ReadIntIn("the node of " + what, 1, n) - 1;
         const double r1 = in.ReadReal("the first spare value of " + what);
         const double r2 = in.ReadReal("the second spare value of " + what);
-        const int type = in.ReadIntIn("the type of " + what, 1, 3);
+        const int type = in.ReadIntIn("the type of " + what, ConstraintTypes::kX, ConstraintTypes::kXY);
         Node* p = &Nodes[static_cast<std::size_t>(node)];
         p->AddConstraint(type);
         double ux, uy;

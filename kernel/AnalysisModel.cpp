@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kernel/BinaryIO.h"
+#include "kernel/Reporter.h"
 #include "kernel/TokenReader.h"
 
 namespace quarn {
@@ -50,13 +51,13 @@ int AnalysisModel::ReadInput() {
     try {
         TokenReader mesh;
         if (!mesh.Open(FileNames[kMeshFile])) {
-            std::printf("Error: cannot open the mesh file \"%s\".\n", FileNames[kMeshFile].c_str());
+            Reportf("Error: cannot open the mesh file \"%s\".\n", FileNames[kMeshFile].c_str());
             return 0;
         }
         ReadMeshFile(mesh);
         TokenReader analysis;
         if (!analysis.Open(FileNames[kAnalysisFile])) {
-            std::printf("Error: cannot open the analysis file \"%s\".\n", FileNames[kAnalysisFile].c_str());
+            Reportf("Error: cannot open the analysis file \"%s\".\n", FileNames[kAnalysisFile].c_str());
             return 0;
         }
         ReadAnalysisFile(analysis);
@@ -68,7 +69,7 @@ int AnalysisModel::ReadInput() {
                                  " uses material " + std::to_string(c.material + 1) + ", but the file defines " +
                                  std::to_string(MaterialCount) + ".");
     } catch (const InputError& e) {
-        std::printf("%s\n", e.what());
+        Reportf("%s\n", e.what());
         return 0;
     }
     return 1;
@@ -98,7 +99,7 @@ bool AnalysisModel::SetUp() {
         if (!Output.OpenOut())
             throw InputError("Error: cannot create the result file \"" + Output.ResultName() + "\".");
     } catch (const InputError& e) {
-        std::printf("%s\n", e.what());
+        Reportf("%s\n", e.what());
         return false;
     }
     return true;

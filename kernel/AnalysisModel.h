@@ -9,6 +9,7 @@
 #include "kernel/BlockMaterial.h"
 #include "kernel/BoundaryNode.h"
 #include "kernel/Cell.h"
+#include "kernel/Codes.h"
 #include "kernel/GaussPoint.h"
 #include "kernel/KernelLists.h"
 #include "kernel/Node.h"
@@ -135,7 +136,7 @@ public:
     double RadiusScale = 1.0;
     int MethodCode = 0;
     int BasisMode = 1;
-    int SearchMode = 1;
+    int SearchMode = SearchModes::kBucketRadius;
     double RbfExponent = 0.95;
     double RbfShapeParameter = 1.0;
     std::vector<IndexList> NodeCells;       // per node: its cells, in file order

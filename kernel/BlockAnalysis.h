@@ -9,6 +9,7 @@
 
 #include "kernel/AnalysisModel.h"
 #include "kernel/Bucket.h"
+#include "kernel/Codes.h"
 #include "kernel/KernelLists.h"
 #include "kernel/RingList.h"
 
@@ -230,7 +231,7 @@ public:
     double RadiusScale = 1.0;
     int MethodCode = 0;
     int BasisMode = 1;
-    int SearchMode = 1;
+    int SearchMode = SearchModes::kBucketRadius;
     double RbfExponent = 0.95;
     double RbfShapeParameter = 1.0;
     std::vector<int> EquationOrder;      // model node -> block-local node

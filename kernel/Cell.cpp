@@ -1,11 +1,11 @@
 #include "kernel/Cell.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "kernel/GaussPoint.h"
 #include "kernel/Matrix.h"
 #include "kernel/Node.h"
+#include "kernel/Reporter.h"
 
 namespace quarn {
 
@@ -60,7 +60,7 @@ int Cell::GaussPoints(int cellNumber, int count, GaussPoint* points) const {
     const TriangleRule* rule = nullptr;
     for (const TriangleRule& r : kRules)
         if (r.count == count) rule = &r;
-    if (!rule) std::printf("Error: %d gauss points not available\n", count);
+    if (!rule) Reportf("Error: %d gauss points not available\n", count);
     const Node& a = *vertices[0];
     const Node& b = *vertices[1];
     const Node& c = *vertices[2];

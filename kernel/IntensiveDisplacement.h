@@ -1,6 +1,8 @@
 // A prescribed displacement at a node: type 1 x, 2 y, 3 both.
 #pragma once
 
+#include "kernel/Codes.h"
+
 namespace quarn {
 
 class Node;
@@ -14,8 +16,8 @@ public:
     IntensiveDisplacement(const IntensiveDisplacement&) = default;
     IntensiveDisplacement& operator=(const IntensiveDisplacement&) = default;
 
-    bool PrescribesX() const { return type == 1 || type == 3; }
-    bool PrescribesY() const { return type == 2 || type == 3; }
+    bool PrescribesX() const { return type == ConstraintTypes::kX || type == ConstraintTypes::kXY; }
+    bool PrescribesY() const { return type == ConstraintTypes::kY || type == ConstraintTypes::kXY; }
 
     Node* node = nullptr;
     int type = 0;

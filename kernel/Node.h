@@ -3,13 +3,15 @@
 
 #include <cstdio>
 
+#include "kernel/Codes.h"
+
 namespace quarn {
 
 class Node {
 public:
     // Constraint bits.
-    static constexpr int kConstrainX = 1;
-    static constexpr int kConstrainY = 2;
+    static constexpr int kConstrainX = ConstraintTypes::kX;
+    static constexpr int kConstrainY = ConstraintTypes::kY;
     // Flag bits.
     static constexpr int kIrregular = 1;
     static constexpr int kVisibilityTest = 2;

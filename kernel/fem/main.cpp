@@ -1,4 +1,5 @@
 // QuarnAppFEM: plane elasticity with linear triangles.
+#include "kernel/Codes.h"
 #include "kernel/SolverEntry.h"
 
 int main(int argc, char** argv) {
@@ -10,9 +11,9 @@ int main(int argc, char** argv) {
         m.RadiusScale = 2.5;
         m.RbfExponent = 1.03;
         m.RbfShapeParameter = 1.0;
-        m.MethodCode = 9;
+        m.MethodCode = quarn::MethodCodes::kFiniteElements;
         m.BasisMode = 2;
-        m.SearchMode = 0;
+        m.SearchMode = quarn::SearchModes::kCandidateLists;
         m.MinNodes = 6;
         m.MaxNodes = 200;
     };

@@ -21,13 +21,13 @@ CBoundary::~CBoundary() {
 
 int CBoundary::AddSegment(CEntity* entity, int orientation) {
     if (!entity) return 0;
-    const std::string type = entity->GetType();
+    const EntityKind kind = entity->GetKind();
     std::unique_ptr<CBoundarySegment> segment;
-    if (type == "LINE")
+    if (kind == EntityKind::Line)
         segment = std::make_unique<CLineSegment>();
-    else if (type == "ARC")
+    else if (kind == EntityKind::Arc)
         segment = std::make_unique<CArcSegment>();
-    else if (type == "CIRCLE")
+    else if (kind == EntityKind::Circle)
         segment = std::make_unique<CCircleSegment>();
     else
         return 0;

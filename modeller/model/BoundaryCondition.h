@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "modeller/model/ConditionKinds.h"
 #include "modeller/model/ConditionRecord.h"
 #include "modeller/model/Renderer.h"
 

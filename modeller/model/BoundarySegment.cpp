@@ -210,8 +210,9 @@ bool CBoundarySegment::WeightSpanOf(const CBoundaryCondition& condition, double&
                                     double& a, double& a2) {
     ConditionRecord record;
     condition.GetRecord(record);
-    if (record.kind < 1 || record.kind > 4) return false;
-    const bool distributed = record.kind <= 2;
+    using namespace ConditionKinds;
+    if (record.kind < kDistributedDisplacement || record.kind > kIntensiveLoading) return false;
+    const bool distributed = record.kind == kDistributedDisplacement || record.kind == kDistributedLoading;
     t0 = record.t0;
     t1 = distributed ? record.t1 : -1.0;
     a = record.startWeight;
@@ -531,11 +532,11 @@ namespace {
 
 const char* KindName(int kind) {
     switch (kind) {
-        case 1:
+        case ConditionKinds::kDistributedDisplacement:
             return "distributed displacement";
-        case 2:
+        case ConditionKinds::kDistributedLoading:
             return "distributed load";
-        case 3:
+        case ConditionKinds::kIntensiveDisplacement:
             return "point displacement";
         default:
             return "point force";
@@ -545,9 +546,10 @@ const char* KindName(int kind) {
 // Row of a condition value. Point rows carry "0.0 0.0" before the values; displacement rows
 // carry one value for the x or y axis alone (codes 0 and 1) and both otherwise.
 void AppendRow(std::string& out, int kind, int direction, int number, double x, double y) {
-    const bool point = kind == 3 || kind == 4;
+    using namespace ConditionKinds;
+    const bool point = kind == kIntensiveDisplacement || kind == kIntensiveLoading;
     AppendFormat(out, point ? "   %4d 0.0 0.0 " : "   %4d ", number);
-    if (kind == 1 || kind == 3) {
+    if (kind == kDistributedDisplacement || kind == kIntensiveDisplacement) {
         if (point) out += direction == 0 ? "1 " : direction == 1 ? "2 " : "3 ";
         if (direction == 0)
             AppendFormat(out, "%24.12f\n", x);
@@ -604,7 +606,7 @@ int CBoundarySegment::WriteConditionRows(std::string& out, int kind, int& lineCo
     };
     int written = 0;
 
-    if (kind == 3 || kind == 4) {
+    if (kind == ConditionKinds::kIntensiveDisplacement || kind == ConditionKinds::kIntensiveLoading) {
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             for (const CBoundaryCondition* condition : nodes_[i]->GetConditions()) {
                 if (!isAttached(condition) || condition->GetKind() != kind || isDone(condition)) continue;
@@ -640,7 +642,7 @@ int CBoundarySegment::WriteConditionRows(std::string& out, int kind, int& lineCo
         condition->GetRecord(record);
         std::string text;
         AppendFormat(text, "%d %d 0.0 0.0", lineCounter, static_cast<int>(span.size()));
-        if (kind == 1)
+        if (kind == ConditionKinds::kDistributedDisplacement)
             text += record.direction == 0 ? " 1\n" : record.direction == 1 ? " 2\n" : " 3\n";
         else
             text += "\n";

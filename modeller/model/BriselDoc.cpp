@@ -93,7 +93,7 @@ CEntity* CBriselDoc::AddEntityRecord(std::unique_ptr<CEntity> entity) {
 bool CBriselDoc::RemoveZeroLengthLine() {
     if (entities_.empty()) return false;
     CEntity* last = entities_.back().get();
-    if (last->GetType() != "LINE") return false;
+    if (last->GetKind() != EntityKind::Line) return false;
     double x1, y1, x2, y2;
     ColorRef color;
     last->GetLine(x1, y1, x2, y2, color);

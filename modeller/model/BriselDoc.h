@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "modeller/model/CommandCodes.h"
 #include "modeller/model/Domain.h"
 #include "modeller/model/Entity.h"
 #include "modeller/model/Material.h"
@@ -53,11 +54,8 @@ public:
     // Second mode code: -1 after Exit, 10 and 7 for the editing toolbar, 100 or 0 from the
     // model tree.
     int m_nSubCommand = 0;
-    // Current drawing or picking command: 1 line, 2 circle, 3 arc, 4 seed node, 6 offset,
-    // 200 select boundary, 201, 600, 701 and 800 tree display modes, 501 intensive force,
-    // 502 distributed loading, 801 intensive displacement, 802 distributed displacement,
-    // 900 square, 3000 error prompt.
-    int m_nCommand = 0;
+    // Current drawing or picking command: one of CommandCodes.
+    int m_nCommand = CommandCodes::kIdle;
     // Tolerance last used to chain entities into a boundary.
     double m_dChainTolerance = 0.001;
     double m_dNodeSize = 3.0;

@@ -5,8 +5,7 @@
 namespace brisel::model {
 
 struct ConditionRecord {
-    // 1 distributed displacement, 2 distributed loading, 3 intensive displacement,
-    // 4 intensive loading.
+    // One of ConditionKinds.
     int kind = 0;
     // Start parameter of a span, or the position of a point condition.
     double t0 = 0.0;

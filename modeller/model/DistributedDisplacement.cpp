@@ -51,7 +51,7 @@ void CDistributedDisplacement::ExportFig(std::string& out, double scale) const {
 }
 
 void CDistributedDisplacement::WriteProject(std::string& out) const {
-    out += "DistributedDisplacement 10\n";
+    AppendFormat(out, "%s 10\n", ConditionKinds::Keyword(GetKind()));
     AppendFormat(out, "   %d %24.12f %24.12f %24.12f %d\n", EntityIndex(), t0_, t1_, angle_,
                  direction_);
     AppendFormat(out, "   %24.12f %24.12f %24.12f %24.12f %d\n", startValue_, endValue_,

@@ -11,7 +11,7 @@ public:
     // The span arrives later, through SetParameter or SetRecord.
     CDistributedDisplacement(CEntity* entity, double t0, double t1);
 
-    int GetKind() const override { return 1; }
+    int GetKind() const override { return ConditionKinds::kDistributedDisplacement; }
     int SetFlags(int bits) override;
     int GetFlags() const override;
     void Draw(Renderer& renderer, double scale) const override;

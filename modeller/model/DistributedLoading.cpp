@@ -57,7 +57,7 @@ void CDistributedLoading::ExportFig(std::string& out, double scale) const {
 }
 
 void CDistributedLoading::WriteProject(std::string& out) const {
-    out += "DistributedLoading 11\n";
+    AppendFormat(out, "%s 11\n", ConditionKinds::Keyword(GetKind()));
     AppendFormat(out, "   %d %24.12f %24.12f %24.12f %d\n", EntityIndex(), t0_, t1_, angle_,
                  fixedAngle_);
     AppendFormat(out, "   %d %24.12f %24.12f %24.12f %24.12f %d\n", reversed_, startValue_,

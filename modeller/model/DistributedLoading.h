@@ -11,7 +11,7 @@ public:
     // The span arrives later, through SetParameter or SetRecord.
     CDistributedLoading(CEntity* entity, double t0, double t1);
 
-    int GetKind() const override { return 2; }
+    int GetKind() const override { return ConditionKinds::kDistributedLoading; }
     int SetFlags(int bits) override;
     int GetFlags() const override;
     void Draw(Renderer& renderer, double scale) const override;

@@ -5,6 +5,7 @@
 
 #include "modeller/model/BackgroundCell.h"
 #include "modeller/model/Boundary.h"
+#include "modeller/model/ConditionKinds.h"
 #include "modeller/model/Domain.h"
 #include "modeller/model/Node.h"
 #include "modeller/model/TextFormat.h"
@@ -70,7 +71,9 @@ int CDomain::WriteConditions(std::string& out, WriteReport& report) {
     if (!meshed_ || cells_.empty()) return report.Refuse(kNoMesh);
     if (!IsMeshCurrent()) return report.Refuse(kStaleMesh);
     std::string text;
-    for (int kind : {4, 2, 3, 1}) {
+    // Point forces, distributed loads, prescribed nodes, prescribed lines.
+    using namespace ConditionKinds;
+    for (int kind : {kIntensiveLoading, kDistributedLoading, kIntensiveDisplacement, kDistributedDisplacement}) {
         std::string rows;
         int count = 0, lineCounter = 1;
         for (const auto& boundary : boundaries_) {

@@ -32,7 +32,29 @@ double SpanFraction(double offset, double span) {
     return span == 0.0 ? 0.0 : std::fabs(offset / span);
 }
 
+// The one table between the kinds and their words.
+struct KindWord {
+    EntityKind kind;
+    const char* word;
+};
+constexpr KindWord kKindWords[] = {{EntityKind::Line, "LINE"},
+                                   {EntityKind::Arc, "ARC"},
+                                   {EntityKind::Circle, "CIRCLE"},
+                                   {EntityKind::Square, "SQUARE"}};
+
 }  // namespace
+
+EntityKind EntityKindOf(const std::string& word) {
+    for (const KindWord& row : kKindWords)
+        if (word == row.word) return row.kind;
+    return EntityKind::Other;
+}
+
+const char* EntityWord(EntityKind kind) {
+    for (const KindWord& row : kKindWords)
+        if (kind == row.kind) return row.word;
+    return "";
+}
 
 CEntity::CEntity() = default;
 
@@ -61,16 +83,7 @@ CEntity::~CEntity() {
 
 void CEntity::SetType(const std::string& type) {
     type_ = type;
-    if (type == "LINE")
-        shape_ = Shape::Line;
-    else if (type == "ARC")
-        shape_ = Shape::Arc;
-    else if (type == "CIRCLE")
-        shape_ = Shape::Circle;
-    else if (type == "SQUARE")
-        shape_ = Shape::Square;
-    else
-        shape_ = Shape::Other;
+    kind_ = EntityKindOf(type);
 }
 
 void CEntity::SetLine(double x1, double y1, double x2, double y2, ColorRef color, int lineStyle) {
@@ -167,25 +180,26 @@ void CEntity::GetOwnDefaultWeights(double& startWeight, double& endWeight) const
 
 void CEntity::Clear() {
     type_.clear();
-    shape_ = Shape::Other;
+    kind_ = EntityKind::Other;
     label_.clear();
     x1_ = y1_ = x2_ = y2_ = radius_ = 0.0;
     color_ = 0;
 }
 
 CBoundaryCondition* CEntity::CreateCondition(int kind, double t) {
+    using namespace ConditionKinds;
     pending_.reset();
     switch (kind) {
-        case 0:
+        case CreationIndex(kIntensiveLoading):
             pending_ = std::make_unique<CIntensiveLoading>(this, t);
             break;
-        case 1:
+        case CreationIndex(kIntensiveDisplacement):
             pending_ = std::make_unique<CIntensiveDisplacement>(this, t);
             break;
-        case 2:
+        case CreationIndex(kDistributedLoading):
             pending_ = std::make_unique<CDistributedLoading>(this, t, t);
             break;
-        case 3:
+        case CreationIndex(kDistributedDisplacement):
             pending_ = std::make_unique<CDistributedDisplacement>(this, t, t);
             break;
         default:
@@ -234,19 +248,19 @@ void CEntity::NormalisedArc(double& start, double& end) const {
 
 bool CEntity::PointAt(double t, double& x, double& y, double* angle) const {
     double a = 0.0;
-    switch (shape_) {
-        case Shape::Line:
+    switch (kind_) {
+        case EntityKind::Line:
             x = x1_ + t * (x2_ - x1_);
             y = y1_ + t * (y2_ - y1_);
             if (angle) *angle = std::atan2(y2_ - y1_, x2_ - x1_) + kHalfPi;
             return true;
-        case Shape::Arc: {
+        case EntityKind::Arc: {
             double start, end;
             NormalisedArc(start, end);
             a = start + t * (end - start);
             break;
         }
-        case Shape::Circle:
+        case EntityKind::Circle:
             a = kTwoPi * t;
             break;
         default:
@@ -259,7 +273,7 @@ bool CEntity::PointAt(double t, double& x, double& y, double* angle) const {
 }
 
 double CEntity::InterpolateParameter(double t0, double t1, double f) const {
-    if (shape_ == Shape::Circle && t1 < t0) {
+    if (kind_ == EntityKind::Circle && t1 < t0) {
         double t = t0 + f * (t1 + 1.0 - t0);
         if (t > 1.0) t -= 1.0;
         return t;
@@ -268,11 +282,11 @@ double CEntity::InterpolateParameter(double t0, double t1, double f) const {
 }
 
 double CEntity::FractionBetween(double t0, double t1, double t) const {
-    switch (shape_) {
-        case Shape::Line:
-        case Shape::Arc:
+    switch (kind_) {
+        case EntityKind::Line:
+        case EntityKind::Arc:
             return SpanFraction(t - t0, t1 - t0);
-        case Shape::Circle:
+        case EntityKind::Circle:
             if (t0 < t1) return SpanFraction(t - t0, t1 - t0);
             if (t0 < t) return SpanFraction(t - t0, t1 + 1.0 - t0);
             return SpanFraction(t + 1.0 - t0, t1 + 1.0 - t0);
@@ -282,8 +296,8 @@ double CEntity::FractionBetween(double t0, double t1, double t) const {
 }
 
 int CEntity::ConvertParameter(int mode, double value, double& result) const {
-    switch (shape_) {
-        case Shape::Line: {
+    switch (kind_) {
+        case EntityKind::Line: {
             const bool unit = value >= 0.0 && value <= 1.0;
             const auto toParameter = [&](double first, double second) {
                 const bool between = value >= std::min(first, second) && value <= std::max(first, second);
@@ -308,7 +322,7 @@ int CEntity::ConvertParameter(int mode, double value, double& result) const {
                     return 0;
             }
         }
-        case Shape::Circle:
+        case EntityKind::Circle:
             if (mode == 1 && value >= 0.0 && value <= 1.0) {
                 result = kTwoPi * value;
                 return 1;
@@ -318,7 +332,7 @@ int CEntity::ConvertParameter(int mode, double value, double& result) const {
                 return 1;
             }
             return 0;
-        case Shape::Arc: {
+        case EntityKind::Arc: {
             double start, end;
             NormalisedArc(start, end);
             const double sweep = end - start;
@@ -344,12 +358,12 @@ int CEntity::ConvertParameter(int mode, double value, double& result) const {
 }
 
 double CEntity::Length() const {
-    switch (shape_) {
-        case Shape::Line:
+    switch (kind_) {
+        case EntityKind::Line:
             return Distance(x1_, y1_, x2_, y2_);
-        case Shape::Arc:
+        case EntityKind::Arc:
             return radius_ * (y2_ - x2_);
-        case Shape::Circle:
+        case EntityKind::Circle:
             return kTwoPi * radius_;
         default:
             return 0.0;
@@ -357,8 +371,8 @@ double CEntity::Length() const {
 }
 
 double CEntity::Nearest(double x, double y, double* t) const {
-    switch (shape_) {
-        case Shape::Line: {
+    switch (kind_) {
+        case EntityKind::Line: {
             const double length = Distance(x1_, y1_, x2_, y2_);
             const double along =
                 length == 0.0 ? 0.0 : ((x - x1_) * (x2_ - x1_) + (y - y1_) * (y2_ - y1_)) / length;
@@ -373,7 +387,7 @@ double CEntity::Nearest(double x, double y, double* t) const {
             if (t) *t = along / length;
             return PointLineDistance({x1_, y1_}, {x2_, y2_}, {x, y});
         }
-        case Shape::Arc: {
+        case EntityKind::Arc: {
             const double start = WrapAngle(x2_);
             const double end = WrapAngle(y2_);
             const double g = WrapAngle(std::atan2(y - y1_, x - x1_));
@@ -401,7 +415,7 @@ double CEntity::Nearest(double x, double y, double* t) const {
             if (t) *t = 0.0;
             return toStart;
         }
-        case Shape::Circle:
+        case EntityKind::Circle:
             if (t) *t = WrapAngle(std::atan2(y - y1_, x - x1_)) * kInvTwoPi;
             return std::fabs(Distance(x, y, x1_, y1_) - radius_);
         default:
@@ -414,8 +428,8 @@ double CEntity::DistanceTo(double x, double y) const { return Nearest(x, y, null
 double CEntity::ProjectPoint(double x, double y, double& t) const { return Nearest(x, y, &t); }
 
 bool CEntity::HitTest(double x, double y, double tolerance) const {
-    switch (shape_) {
-        case Shape::Line: {
+    switch (kind_) {
+        case EntityKind::Line: {
             const GeoPoint p1{x1_, y1_}, p2{x2_, y2_};
             GeoPoint foot{x, y};
             ProjectOntoLine(p1, p2, foot);
@@ -428,7 +442,7 @@ bool CEntity::HitTest(double x, double y, double tolerance) const {
             }
             return (foot.y - y1_) * (y2_ - foot.y) > 1e-6;
         }
-        case Shape::Arc: {
+        case EntityKind::Arc: {
             const double dx = x - x1_, dy = y - y1_;
             if (!(std::fabs(std::sqrt(dx * dx + dy * dy) - radius_) < tolerance)) return false;
             double g;
@@ -445,7 +459,7 @@ bool CEntity::HitTest(double x, double y, double tolerance) const {
             if (g < x2_) g += kTwoPi;
             return g >= x2_ && g <= y2_;
         }
-        case Shape::Circle: {
+        case EntityKind::Circle: {
             const double dx = x - x1_, dy = y - y1_;
             return std::fabs(std::sqrt(dx * dx + dy * dy) - radius_) < tolerance;
         }
@@ -457,16 +471,16 @@ bool CEntity::HitTest(double x, double y, double tolerance) const {
 int CEntity::ArrowCount(double t0, double t1, double scale) const {
     const double d = std::fabs(t1 - t0);
     const bool big = scale > 1.5;
-    switch (shape_) {
-        case Shape::Line: {
+    switch (kind_) {
+        case EntityKind::Line: {
             const int m = TruncToInt(Length() * d + 0.5);
             const int count = big ? TruncToInt(scale * m * 0.02) : m / 30;
             return std::max(count, 3);
         }
-        case Shape::Arc:
-        case Shape::Circle: {
+        case EntityKind::Arc:
+        case EntityKind::Circle: {
             double span = kTwoPi, covered = 0.0;
-            if (shape_ == Shape::Arc) {
+            if (kind_ == EntityKind::Arc) {
                 span = y2_ - x2_;
                 if (span < 0.0) span += kTwoPi;
                 covered = d;
@@ -504,9 +518,9 @@ void CEntity::Draw(Renderer& renderer, double scale) const {
 }
 
 void CEntity::DrawShape(Renderer& renderer, double s) const {
-    switch (shape_) {
-        case Shape::Line:
-        case Shape::Square: {
+    switch (kind_) {
+        case EntityKind::Line:
+        case EntityKind::Square: {
             const bool dashed = lineStyle_ == 1;
             if (dashed) {
                 renderer.SetLineStipple(1, 0x00FF);
@@ -515,7 +529,7 @@ void CEntity::DrawShape(Renderer& renderer, double s) const {
             const auto side = [&](double ax, double ay, double bx, double by) {
                 renderer.DrawLine({s * ax, s * ay, kLineDepth}, {s * bx, s * by, kLineDepth});
             };
-            if (shape_ == Shape::Line) {
+            if (kind_ == EntityKind::Line) {
                 side(x1_, y1_, x2_, y2_);
             } else {
                 side(x1_, y1_, x1_, y2_);
@@ -526,14 +540,14 @@ void CEntity::DrawShape(Renderer& renderer, double s) const {
             if (dashed) renderer.EnableLineStipple(false);
             return;
         }
-        case Shape::Circle:
-        case Shape::Arc: {
+        case EntityKind::Circle:
+        case EntityKind::Arc: {
             const auto chord = [&](double a, double b) {
                 renderer.DrawLine({s * (x1_ + radius_ * std::cos(a)), s * (y1_ + radius_ * std::sin(a)), 0.0},
                                   {s * (x1_ + radius_ * std::cos(b)), s * (y1_ + radius_ * std::sin(b)), 0.0});
             };
             const bool dashed = lineStyle_ != 0;
-            if (shape_ == Shape::Circle) {
+            if (kind_ == EntityKind::Circle) {
                 for (int i = 0; i < 360; i += dashed ? 2 : 1) chord(i * kDegToRad, (i + 1) * kDegToRad);
                 return;
             }
@@ -591,16 +605,17 @@ bool CEntity::Serialize(ArchiveReader& archive) {
 }
 
 bool CEntity::WriteText(std::string& out) const {
-    switch (shape_) {
-        case Shape::Line:
-            AppendFormat(out, "LINE\n%24.12f %24.12f %24.12f %24.12f\n", x1_, y1_, x2_, y2_);
+    switch (kind_) {
+        case EntityKind::Line:
+            AppendFormat(out, "%s\n%24.12f %24.12f %24.12f %24.12f\n", EntityWord(kind_), x1_, y1_, x2_,
+                         y2_);
             return true;
-        case Shape::Arc:
-            AppendFormat(out, "ARC\n%24.12f %24.12f %24.12f %24.12f %24.12f\n", x1_, y1_, radius_,
-                         x2_, y2_);
+        case EntityKind::Arc:
+            AppendFormat(out, "%s\n%24.12f %24.12f %24.12f %24.12f %24.12f\n", EntityWord(kind_), x1_, y1_,
+                         radius_, x2_, y2_);
             return true;
-        case Shape::Circle:
-            AppendFormat(out, "CIRCLE\n%24.12f %24.12f %24.12f\n", x1_, y1_, radius_);
+        case EntityKind::Circle:
+            AppendFormat(out, "%s\n%24.12f %24.12f %24.12f\n", EntityWord(kind_), x1_, y1_, radius_);
             return true;
         default:
             return false;
@@ -608,11 +623,11 @@ bool CEntity::WriteText(std::string& out) const {
 }
 
 void CEntity::ExportFig(std::string& out, double scale) const {
-    switch (shape_) {
-        case Shape::Line:
+    switch (kind_) {
+        case EntityKind::Line:
             AppendFigPolyline(out, "2 1 0 1 0 0 100 1 -1 6.40 0 0 12 0 0 2\n", x1_, y1_, x2_, y2_, scale);
             return;
-        case Shape::Arc: {
+        case EntityKind::Arc: {
             // The middle of an arc that passes the zero direction lies half a turn further
             // on; that turn is the figure's own 6.2831852, not the ten-digit constant.
             const double middle = y2_ >= x2_ ? (x2_ + y2_) / 2.0 : (x2_ + y2_ + 6.2831852) / 2.0;
@@ -624,7 +639,7 @@ void CEntity::ExportFig(std::string& out, double scale) const {
             out += "\n";
             return;
         }
-        case Shape::Circle:
+        case EntityKind::Circle:
             AppendFigCircle(out, "1 1 0 1 0 0 100 1 -1 6.40 1 0.0 ", x1_, y1_, radius_, scale);
             return;
         default:

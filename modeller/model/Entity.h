@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "modeller/model/ConditionKinds.h"
 #include "modeller/model/ModelMath.h"
 
 namespace brisel::model {
@@ -15,6 +16,13 @@ class ArchiveWriter;
 class CBoundaryCondition;
 class CBoundarySegment;
 class Renderer;
+
+// The shapes an entity can be, each named in the files by one word.
+enum class EntityKind { Other, Line, Arc, Circle, Square };
+
+// "LINE", "ARC", "CIRCLE", "SQUARE"; any other word is EntityKind::Other, which has no word.
+EntityKind EntityKindOf(const std::string& word);
+const char* EntityWord(EntityKind kind);
 
 class CEntity {
 public:
@@ -41,6 +49,7 @@ public:
 
     void SetType(const std::string& type);
     std::string GetType() const { return type_; }
+    EntityKind GetKind() const { return kind_; }
     const std::string& GetLabel() const { return label_; }
     ColorRef GetColor() const { return color_; }
     void SetLineStyle(int lineStyle) { lineStyle_ = lineStyle; }
@@ -70,8 +79,9 @@ public:
     // Empties the type name and label and zeroes the numbers and the colour.
     void Clear();
 
-    // Kinds: 0 intensive loading, 1 intensive displacement, 2 distributed loading,
-    // 3 distributed displacement. Replaces any pending condition; another kind leaves none.
+    // kind: ConditionKinds::CreationIndex of the condition's kind (0 intensive loading,
+    // 1 intensive displacement, 2 distributed loading, 3 distributed displacement). Replaces
+    // any pending condition; another number leaves none.
     CBoundaryCondition* CreateCondition(int kind, double t);
     int CommitCondition();
     void CancelCondition();
@@ -117,8 +127,6 @@ public:
     void ExportFig(std::string& out, double scale) const;
 
 private:
-    enum class Shape { Other, Line, Arc, Circle, Square };
-
     // Nearest point: the distance, and the parameter there when t is given.
     double Nearest(double x, double y, double* t) const;
     // Arc angles brought into [0, 2pi) with the end after the start.
@@ -126,7 +134,7 @@ private:
     void DrawShape(Renderer& renderer, double scale) const;
 
     std::string type_;
-    Shape shape_ = Shape::Other;
+    EntityKind kind_ = EntityKind::Other;
     double x1_ = 0.0;
     double y1_ = 0.0;
     double x2_ = 0.0;

@@ -40,7 +40,7 @@ void CIntensiveDisplacement::ExportFig(std::string& out, double scale) const {
 }
 
 void CIntensiveDisplacement::WriteProject(std::string& out) const {
-    out += "IntensiveDisplacement 7\n";
+    AppendFormat(out, "%s 7\n", ConditionKinds::Keyword(GetKind()));
     AppendFormat(out, "   %d %24.12f %24.12f %d\n", EntityIndex(), t_, angle_, direction_);
     AppendFormat(out, "   %24.12f %24.12f %d\n", value_, weight_, oppositeSide_ ? 1 : 0);
 }

@@ -10,7 +10,7 @@ public:
     // The position arrives later, through SetParameter or SetRecord.
     CIntensiveDisplacement(CEntity* entity, double t);
 
-    int GetKind() const override { return 3; }
+    int GetKind() const override { return ConditionKinds::kIntensiveDisplacement; }
     int SetFlags(int bits) override;
     int GetFlags() const override;
     void Draw(Renderer& renderer, double scale) const override;

@@ -45,7 +45,7 @@ void CIntensiveLoading::ExportFig(std::string& out, double scale) const {
 }
 
 void CIntensiveLoading::WriteProject(std::string& out) const {
-    out += "IntensiveLoading 8\n";
+    AppendFormat(out, "%s 8\n", ConditionKinds::Keyword(GetKind()));
     AppendFormat(out, "   %d %24.12f %24.12f %d\n", EntityIndex(), t_, angle_, fixedAngle_);
     AppendFormat(out, "   %d %24.12f %24.12f %d\n", reversed_, value_, weight_,
                  oppositeSide_ ? 1 : 0);

@@ -9,7 +9,7 @@ class CIntensiveLoading : public CBoundaryCondition {
 public:
     CIntensiveLoading(CEntity* entity, double t);
 
-    int GetKind() const override { return 4; }
+    int GetKind() const override { return ConditionKinds::kIntensiveLoading; }
     int SetFlags(int bits) override;
     int GetFlags() const override;
     void Draw(Renderer& renderer, double scale) const override;

@@ -38,21 +38,13 @@ bool AllFinite(std::initializer_list<double> values) {
 
 bool ReadFinite(TokenReader& in, double& value) { return in.ReadDouble(value) && std::isfinite(value); }
 
-// Kind number of a condition keyword; 0 for any other word.
-int ConditionKind(const std::string& keyword) {
-    if (keyword == "DistributedDisplacement") return 1;
-    if (keyword == "DistributedLoading") return 2;
-    if (keyword == "IntensiveDisplacement") return 3;
-    if (keyword == "IntensiveLoading") return 4;
-    return 0;
-}
-
 // What the dialogs can make: positions inside the entity (0 to 1) and finite values.
 bool SoundCondition(const CBoundaryCondition& condition) {
     ConditionRecord record;
     condition.GetRecord(record);
     const auto onEntity = [](double t) { return t >= 0.0 && t <= 1.0; };
-    const bool span = record.kind == 1 || record.kind == 2;
+    const bool span = record.kind == ConditionKinds::kDistributedDisplacement ||
+                      record.kind == ConditionKinds::kDistributedLoading;
     return onEntity(record.t0) && (!span || onEntity(record.t1)) &&
            AllFinite({record.startValue, record.endValue, record.startWeight, record.endWeight, record.angle});
 }
@@ -170,7 +162,11 @@ bool CBriselDoc::ReadProjectEntities(TokenReader& in, bool& oldFormat) {
     for (int i = 0; i < count; ++i) {
         std::string type;
         if (!in.ReadWord(type)) return false;
-        const int numbers = type == "LINE" ? 4 : type == "ARC" ? 5 : type == "CIRCLE" ? 3 : 0;
+        const EntityKind kind = EntityKindOf(type);
+        const int numbers = kind == EntityKind::Line     ? 4
+                            : kind == EntityKind::Arc    ? 5
+                            : kind == EntityKind::Circle ? 3
+                                                         : 0;
         if (numbers == 0) continue;  // a word of no shape counts as an entry and adds nothing
         double v[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
         for (int k = 0; k < numbers; ++k)
@@ -204,13 +200,12 @@ int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) 
         return 0;
     }
 
-    if (const int kind = ConditionKind(keyword)) {
+    if (const int kind = ConditionKinds::OfKeyword(keyword)) {
         int index = -1;
         if (!in.ReadInt(index)) return 2;
         CEntity* entity = GetEntity(index);
         if (!entity) return 2;
-        // The entity numbers the kinds the other way round.
-        CBoundaryCondition* condition = entity->CreateCondition(4 - kind, 0.0);
+        CBoundaryCondition* condition = entity->CreateCondition(ConditionKinds::CreationIndex(kind), 0.0);
         if (!condition || condition->ReadProject(in) != 0 || !SoundCondition(*condition)) {
             entity->CancelCondition();
             return 2;

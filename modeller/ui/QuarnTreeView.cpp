@@ -61,7 +61,6 @@ constexpr int kTreeImages[] = {IDB_TREE_BOUNDARY, IDB_TREE_BOUNDARY_SELECTED, ID
 
 constexpr ColorRef kHighlightColor = 0xff80;
 constexpr ColorRef kBoundaryColor = 0xffa000;
-constexpr int kCodeNodes = 600;
 
 }  // namespace
 
@@ -246,7 +245,7 @@ void CQuarnTreeView::OnBoundaryColor(wxCommandEvent&) {
     if (CBoundary* boundary = m_pDoc->GetBoundary(TreeItemIndexOf(ItemData(selected))))
         boundary->SetColor(colour);
     view->m_nBoundaryNodeFlag = 0;
-    m_pDoc->m_nCommand = kCodeNodes;
+    m_pDoc->m_nCommand = CommandCodes::kNodes;
     RedrawAll();
 }
 

@@ -65,13 +65,14 @@ struct Read {
     AnalysisModel model;
     int result = -1;
     std::string output, error;
-    explicit Read(const std::string& bytes, int searchMode = 1, int methodCode = 2) {
+    explicit Read(const std::string& bytes, int searchMode = SearchModes::kBucketRadius,
+                  int methodCode = MethodCodes::kMlsCandidates) {
         WriteFile("m.bin", bytes);
         model.SearchMode = searchMode;
         model.MethodCode = methodCode;
         model.MinNodes = 8;
         model.MinRingNodes = 6;
-        output = Printed([&] {
+        output = Reported([&] {
             try {
                 result = model.ReadBinaryMesh("m.bin");
             } catch (const InputError& e) {
@@ -146,7 +147,7 @@ TEST(BinaryMesh, BuildsTheCandidateListsOfTheMeshSearch) {
     text.BuildTriangleRings();
     text.BuildNodeRings();
 
-    Read rings(bytes, 0, 2);
+    Read rings(bytes, SearchModes::kCandidateLists, MethodCodes::kMlsCandidates);
     ASSERT_EQ(rings.result, 1);
     for (std::size_t c = 0; c < text.Cells.size(); ++c)
         EXPECT_EQ(std::vector<int>(rings.model.CellCandidates[c].begin(), rings.model.CellCandidates[c].end()),
@@ -155,7 +156,7 @@ TEST(BinaryMesh, BuildsTheCandidateListsOfTheMeshSearch) {
         EXPECT_EQ(std::vector<int>(rings.model.NodeCandidates[n].begin(), rings.model.NodeCandidates[n].end()),
                   std::vector<int>(text.NodeCandidates[n].begin(), text.NodeCandidates[n].end()));
 
-    Read vertices(bytes, 0, 6);
+    Read vertices(bytes, SearchModes::kCandidateLists, MethodCodes::kPimCandidates);
     for (const Cell& c : vertices.model.Cells) {
         const IndexList& list = vertices.model.CellCandidates[static_cast<std::size_t>(c.number)];
         ASSERT_EQ(list.Count(), 3);

@@ -14,6 +14,7 @@
 
 #include "tests/kernel/ModelFixtures.h"
 #include "kernel/BlockAnalysis.h"
+#include "kernel/Reporter.h"
 
 namespace quarn_test {
 
@@ -81,8 +82,8 @@ inline std::string SlotMesh(int n) {
 struct Settings {
     int minNodes = 8;
     int maxNodes = 200;
-    int searchMode = 1;
-    int methodCode = 2;
+    int searchMode = quarn::SearchModes::kBucketRadius;
+    int methodCode = quarn::MethodCodes::kMlsCandidates;
     int minRingNodes = 10;
 };
 
@@ -125,12 +126,12 @@ struct MeshBlock {
     }
 };
 
-// Runs f with standard output captured; returns what it printed.
+// Runs f; returns what it reported.
 template <class F>
-std::string Printed(F f) {
-    testing::internal::CaptureStdout();
+std::string Reported(F f) {
+    quarn::ReportCapture report;
     f();
-    return testing::internal::GetCapturedStdout();
+    return report.Take();
 }
 
 }  // namespace quarn_test

@@ -16,7 +16,7 @@ namespace {
 
 // Finds the irregular nodes of a prepared block as the meshfree block driver does.
 int Examine(MeshBlock& m) {
-    if (m.block.SearchMode != 0) {
+    if (m.block.SearchMode != SearchModes::kCandidateLists) {
         EXPECT_GT(m.block.BuildBuckets(), 0);
     }
     m.block.CollectCornerNodes();
@@ -37,11 +37,11 @@ std::string DumpAll(const BlockAnalysis& b) {
 }  // namespace
 
 TEST(IrregularNodes, OnlyNearTheReentrantCornerOfAnLShape) {
-    for (int searchMode : {1, 0}) {
+    for (int searchMode : {SearchModes::kBucketRadius, SearchModes::kCandidateLists}) {
         Settings s;
         s.searchMode = searchMode;
         MeshBlock m(LShapeMesh(4), s);
-        if (searchMode == 0) {
+        if (searchMode == SearchModes::kCandidateLists) {
             ASSERT_EQ(m.model.BuildNodeRings(), 1);
         }
         ASSERT_EQ(Examine(m), 1);

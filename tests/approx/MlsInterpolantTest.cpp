@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "approximation/MlsInterpolant.h"
+#include "kernel/Reporter.h"
 #include "tests/approx/ShapeTestFixtures.h"
 
 using namespace quarn;
@@ -64,9 +65,9 @@ TEST(MlsInterpolant, DefinitionDomainLimits) {
     strict.SetOwner(&cloud.block);
     ASSERT_EQ(strict.DefinitionDomain(2.5, 0.0), 1);
     EXPECT_EQ(strict.Count(), 4);
-    testing::internal::CaptureStdout();
+    ReportCapture report;
     EXPECT_EQ(strict.DefinitionDomain(0.4, 0.0), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(report.Text(),
               "Err: Point (    4.00000E-01,    0.00000E+00) - Nodes in the definition domain (3) is insufficient.\n");
     EXPECT_EQ(strict.Count(), 4);
 
@@ -101,9 +102,9 @@ TEST(MlsInterpolant, SingularMomentMatrixFailsWithoutWaiting) {
     MlsInterpolant mls(2, 10);
     mls.SetOwner(&cloud.block);
     ASSERT_EQ(mls.DefinitionDomain(1.2, 0.0), 1);
-    testing::internal::CaptureStdout();
+    ReportCapture report;
     EXPECT_EQ(mls.MlsShape(1.2, 0.0), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: not invertible\n");
+    EXPECT_EQ(report.Text(), "Error: not invertible\n");
     for (int j = 0; j < mls.Count(); ++j) {
         EXPECT_EQ(mls.Phi()[static_cast<std::size_t>(j)], 0.0);
         EXPECT_EQ(mls.PhiX()[static_cast<std::size_t>(j)], 0.0);

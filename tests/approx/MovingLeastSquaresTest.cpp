@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "approximation/ShapeFunctions.h"
+#include "kernel/Reporter.h"
 #include "tests/approx/ShapeTestFixtures.h"
 
 using namespace quarn;
@@ -95,7 +96,7 @@ TEST(InvertSymmetric, InvertsAndReportsAVanishingPivot) {
 TEST(Weights, NodeOnThePointAndNodesBeyondTheirRadius) {
     // Radius 1 for every node; the node at distance 1.5 lies beyond its own radius.
     NodeCloud c;
-    c.Build({{0.0, 0.0}, {0.5, 0.0}, {0.0, 1.5}}, 1.0, 0, 1.5);
+    c.Build({{0.0, 0.0}, {0.5, 0.0}, {0.0, 1.5}}, 1.0, SearchModes::kCandidateLists, 1.5);
     const int nodes[] = {0, 1, 2};
     double w[3], wx[3], wy[3];
     c.block.ComputeWeights(0.0, 0.0, nodes, 3, w, wx, wy);
@@ -120,7 +121,8 @@ TEST(Weights, NodeOnThePointAndNodesBeyondTheirRadius) {
 TEST(MovingLeastSquares, SearchModeZeroGivesShapeToCandidatesBeyondTheirRadius) {
     NodeCloud plain, scaled;
     plain.BuildGrid(4, 4, 0.2, 0.3);
-    scaled.Build(quarn_gen::RectangleMesh(1.0, 1.0, 4, 4, 0.2, 7).nodes, 0.3, 0, 1.2);
+    scaled.Build(quarn_gen::RectangleMesh(1.0, 1.0, 4, 4, 0.2, 7).nodes, 0.3, SearchModes::kCandidateLists,
+                 1.2);
     const double x = 0.45, y = 0.52;
     const std::vector<int> support = plain.Nearest(x, y, 12);  // some lie beyond their radius
     std::vector<double> a(support.size()), b(support.size());
@@ -185,10 +187,10 @@ TEST(MovingLeastSquares, SingularMomentMatrixListsTheWeightsAndFails) {
             expected += line;
         }
         std::vector<double> phi(k.nodes.size(), 9.0), phix(phi), phiy(phi);
-        testing::internal::CaptureStdout();
+        ReportCapture report;
         const int status =
             c.block.MlsShapeAtPoint(0.3, 0.0, k.nodes.data(), n, phi.data(), phix.data(), phiy.data(), k.m);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+        EXPECT_EQ(report.Take(), expected);
         EXPECT_EQ(status, 0);
         for (std::size_t j = 0; j < phi.size(); ++j) {
             EXPECT_EQ(phi[j], 0.0);
@@ -196,9 +198,8 @@ TEST(MovingLeastSquares, SingularMomentMatrixListsTheWeightsAndFails) {
             EXPECT_EQ(phiy[j], 0.0);
         }
         std::fill(phi.begin(), phi.end(), 9.0);
-        testing::internal::CaptureStdout();
         EXPECT_EQ(c.block.MlsValuesAtNode(c.At(1), k.nodes.data(), n, phi.data(), k.m), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Error: not invertible\n", 0), 0u);
+        EXPECT_EQ(report.Take().rfind("Error: not invertible\n", 0), 0u);
         for (double v : phi) EXPECT_EQ(v, 0.0);
     }
 }

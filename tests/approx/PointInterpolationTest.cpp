@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/Reporter.h"
 #include "tests/approx/ShapeTestFixtures.h"
 
 using namespace quarn;
@@ -46,9 +47,9 @@ TEST(PointInterpolation, WorkedSupports) {
         for (int i = 0; i < n; ++i) nodes[static_cast<std::size_t>(i)] = n - 1 - i;  // any order goes in
         std::vector<double> phi(nodes.size(), 9.0), phix(phi), phiy(phi);
         int count = n;
-        testing::internal::CaptureStdout();
+        ReportCapture report;
         ASSERT_EQ(cloud.block.PimShape(c.x, c.y, nodes.data(), count, phi.data(), phix.data(), phiy.data()), 1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(report.Text(), "");
         ASSERT_EQ(count, c.kept);
 
         double sum = 0.0, sx = 0.0, sy = 0.0, dx = 0.0, dxx = 0.0;
@@ -133,9 +134,9 @@ TEST(PointInterpolation, SupportBeyondTheMonomialTableIsRefused) {
     const std::vector<int> given = nodes;
     std::vector<double> phi(51, 9.0), phix(phi), phiy(phi);
     int count = 51;
-    testing::internal::CaptureStdout();
+    ReportCapture report;
     EXPECT_EQ(cloud.block.PimShape(0.5, 0.5, nodes.data(), count, phi.data(), phix.data(), phiy.data()), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(report.Take(),
               "Err: Interpolation domain of point (0.5,0.5) has too many nodes (51) for the polynomial basis of 50 "
               "terms.\n");
     EXPECT_EQ(count, 51);
@@ -144,9 +145,7 @@ TEST(PointInterpolation, SupportBeyondTheMonomialTableIsRefused) {
 
     // Fifty is the largest support the table holds.
     count = 50;
-    testing::internal::CaptureStdout();
     EXPECT_EQ(cloud.block.PimValues(0.5, 0.5, nodes.data(), count, phi.data()), 1);
-    testing::internal::GetCapturedStdout();
     double sum = 0.0;
     for (int i = 0; i < count; ++i) sum += phi[static_cast<std::size_t>(i)];
     EXPECT_NEAR(sum, 1.0, 1e-9);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/Reporter.h"
 #include "tests/approx/ShapeTestFixtures.h"
 
 using namespace quarn;
@@ -83,12 +84,10 @@ TEST(RadialPointInterpolation, DegenerateSupportsFailWithoutNaN) {
         SCOPED_TRACE(c.name);
         const int n = static_cast<int>(c.nodes.size());
         std::vector<double> phi(c.nodes.size(), 9.0), phix(phi), phiy(phi);
-        testing::internal::CaptureStdout();
+        ReportCapture report;
         EXPECT_EQ(cloud.block.RpimShape(0.5, 0.5, c.nodes.data(), n, phi.data(), phix.data(), phiy.data()), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(report.Take(), c.message);
         for (std::size_t j = 0; j < phi.size(); ++j) EXPECT_TRUE(phi[j] == 0.0 && phix[j] == 0.0 && phiy[j] == 0.0);
-        testing::internal::CaptureStdout();
         EXPECT_EQ(cloud.block.RpimValuesAtNode(cloud.At(3), c.nodes.data(), n, phi.data()), 0);
-        testing::internal::GetCapturedStdout();
     }
 }

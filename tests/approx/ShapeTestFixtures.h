@@ -19,8 +19,8 @@ struct NodeCloud {
 
     // One block holding the points in order (block-local number = index), every node with
     // the given support radius. The settings reach the block through its extraction.
-    void Build(const std::vector<std::array<double, 2>>& points, double radius, int searchMode = 1,
-               double radiusScale = 1.0) {
+    void Build(const std::vector<std::array<double, 2>>& points, double radius,
+               int searchMode = quarn::SearchModes::kBucketRadius, double radiusScale = 1.0) {
         model.Nodes.assign(points.size(), quarn::Node());
         for (std::size_t i = 0; i < points.size(); ++i) {
             quarn::Node& n = model.Nodes[i];

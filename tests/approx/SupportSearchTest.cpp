@@ -82,14 +82,14 @@ TEST(Buckets, CoincidentNodesEndAtTheDepthBoundWithAMessage) {
     p.insert(p.end(), 150, {1.0, 1.0});
     FreeNodes f(p, 0.5, 3);
     int count = -1;
-    const std::string out = Printed([&] { count = f.block.BuildBuckets(); });
+    const std::string out = Reported([&] { count = f.block.BuildBuckets(); });
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(f.block.Buckets.empty());
     EXPECT_NE(out.find("too close together"), std::string::npos) << out;
 
     // The searches that need the grid say so and fail instead of searching nothing.
-    f.block.SearchMode = 1;
-    const std::string out2 = Printed([&] { EXPECT_EQ(f.block.FindIrregularNodes(), 0); });
+    f.block.SearchMode = SearchModes::kBucketRadius;
+    const std::string out2 = Reported([&] { EXPECT_EQ(f.block.FindIrregularNodes(), 0); });
     EXPECT_NE(out2.find("no search buckets"), std::string::npos) << out2;
 
     // 100 nodes at one point still fit one bucket.
@@ -146,7 +146,7 @@ TEST(RadiusSearch, TooFewNodesInTheBlockEndsWithAMessage) {
     std::vector<int> nodes(200);
     int count = 0;
     Node* n0 = f.block.GetNode(0);
-    const std::string out = Printed([&] { f.block.FindSupportNodesByRadius(n0, count, nodes.data()); });
+    const std::string out = Reported([&] { f.block.FindSupportNodesByRadius(n0, count, nodes.data()); });
     EXPECT_EQ(count, 4);
     EXPECT_LT(count, f.block.MinNodes);
     EXPECT_TRUE(std::isfinite(n0->radius));
@@ -155,9 +155,9 @@ TEST(RadiusSearch, TooFewNodesInTheBlockEndsWithAMessage) {
         << out;
     // A radius that cannot grow ends at once.
     n0->radius = 0.0;
-    Printed([&] { f.block.FindSupportNodesByRadius(n0, count, nodes.data()); });
+    Reported([&] { f.block.FindSupportNodesByRadius(n0, count, nodes.data()); });
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(Printed([&] { EXPECT_EQ(f.block.FindIrregularNodes(), 0); }).empty(), false);
+    EXPECT_EQ(Reported([&] { EXPECT_EQ(f.block.FindIrregularNodes(), 0); }).empty(), false);
 }
 
 TEST(PointScan, OwnRadiusStrictlyTruncationAndShortSupports) {
@@ -165,7 +165,7 @@ TEST(PointScan, OwnRadiusStrictlyTruncationAndShortSupports) {
     std::vector<int> nodes(200, -1);
     int count = 0;
     // (1, 0) is exactly at the radius of nodes 0 and 2: only node 1 covers it.
-    std::string out = Printed([&] { EXPECT_EQ(f.block.FindSupportNodesOfPoint(1.0, 0.0, nodes.data(), count), 0); });
+    std::string out = Reported([&] { EXPECT_EQ(f.block.FindSupportNodesOfPoint(1.0, 0.0, nodes.data(), count), 0); });
     EXPECT_EQ(count, 1);
     EXPECT_EQ(nodes[0], 1);
     EXPECT_EQ(nodes[1], 0);
@@ -190,13 +190,13 @@ TEST(PointScan, OwnRadiusStrictlyTruncationAndShortSupports) {
     f.model.PhaseInterfaces[0].AddNode(&f.model.Nodes[3]);
     EXPECT_EQ(f.block.FindSupportNodesOfPointInPhase(1.0, 0.0, 0, nodes.data(), count), 1);
     EXPECT_EQ(std::vector<int>(nodes.begin(), nodes.begin() + count), (std::vector<int>{0, 2, 3, 4}));
-    out = Printed([&] { EXPECT_EQ(f.block.FindSupportNodesOfPointInPhase(1.0, 0.0, 1, nodes.data(), count), 0); });
+    out = Reported([&] { EXPECT_EQ(f.block.FindSupportNodesOfPointInPhase(1.0, 0.0, 1, nodes.data(), count), 0); });
     EXPECT_EQ(std::vector<int>(nodes.begin(), nodes.begin() + count), (std::vector<int>{1, 3}));
 }
 
 TEST(CandidateLists, RingsGrowFromTheSeedAndVertexListsHoldTheVertices) {
     Settings s;
-    s.searchMode = 0;
+    s.searchMode = SearchModes::kCandidateLists;
     MeshBlock m(SquareMesh(4), s);
     AnalysisModel& model = m.model;
     ASSERT_EQ(model.BuildTriangleRings(), 1);
@@ -236,19 +236,19 @@ TEST(CandidateLists, RingsGrowFromTheSeedAndVertexListsHoldTheVertices) {
 
 TEST(CandidateLists, GrowthStopsWhenTheMeshHoldsNoMoreNodes) {
     Settings s;
-    s.searchMode = 0;
+    s.searchMode = SearchModes::kCandidateLists;
     MeshBlock m(SquareMesh(1), s);  // 4 nodes, 2 cells
     m.model.MinNodes = 10;
-    const std::string out = Printed([&] { EXPECT_EQ(m.model.BuildNodeRings(), 0); });
+    const std::string out = Reported([&] { EXPECT_EQ(m.model.BuildNodeRings(), 0); });
     EXPECT_EQ(out, "Err: The mesh around node 0 holds only 4 nodes, fewer than the 10 its candidate list needs "
                    "(4 such lists).\n");
     for (const IndexList& l : m.model.NodeCandidates) EXPECT_EQ(l.Count(), 4);
-    EXPECT_EQ(Printed([&] { EXPECT_EQ(m.model.BuildTriangleRings(), 0); }).empty(), false);
+    EXPECT_EQ(Reported([&] { EXPECT_EQ(m.model.BuildTriangleRings(), 0); }).empty(), false);
 }
 
 TEST(CandidateLists, NodeAndGaussPointWalks) {
     Settings s;
-    s.searchMode = 0;
+    s.searchMode = SearchModes::kCandidateLists;
     s.minNodes = 20;
     MeshBlock m(SquareMesh(4), s);
     AnalysisModel& model = m.model;
@@ -284,17 +284,17 @@ TEST(CandidateLists, NodeAndGaussPointWalks) {
     EXPECT_EQ(m.block.FindSupportNodesOfGaussPoint(&g, nodes.data(), count), 1);
     EXPECT_EQ(count, model.CellCandidates[5].Count());
     m.block.BasisSize = 50;
-    std::string out = Printed([&] { EXPECT_EQ(m.block.FindSupportNodesOfGaussPoint(&g, nodes.data(), count), 0); });
+    std::string out = Reported([&] { EXPECT_EQ(m.block.FindSupportNodesOfGaussPoint(&g, nodes.data(), count), 0); });
     EXPECT_EQ(out, "Err: Interpolation domain of Gausspoint (0.3,0.4) in cell 5 has an insufficient number of "
                    "nodes (" + std::to_string(count) + ").\n");
-    out = Printed([&] { m.block.FindSupportNodesOfNode(centre->number, nodes.data(), count); });
+    out = Reported([&] { m.block.FindSupportNodesOfNode(centre->number, nodes.data(), count); });
     EXPECT_EQ(out, "Err: Interpolation domain of node " + std::to_string(centre->number) +
                        " has an insufficient number of nodes (" + std::to_string(count) + ").\n");
-    out = Printed([&] { m.block.FindSupportNodesOfNodeInPhase(centre->number, 7, nodes.data(), count); });
+    out = Reported([&] { m.block.FindSupportNodesOfNodeInPhase(centre->number, 7, nodes.data(), count); });
     EXPECT_EQ(count, 0);
     EXPECT_EQ(out, "Err: Interpolation domain of node (" + std::to_string(centre->number) +
                        ") has an insufficient number of nodes (0).\n");
-    Printed([&] { EXPECT_EQ(m.block.FindSupportNodesOfGaussPointInPhase(&g, 7, nodes.data(), count), 0); });
+    Reported([&] { EXPECT_EQ(m.block.FindSupportNodesOfGaussPointInPhase(&g, 7, nodes.data(), count), 0); });
 }
 
 TEST(CandidateLists, CommonElementAndNeighbourAcrossAnEdge) {

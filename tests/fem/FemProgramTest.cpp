@@ -247,8 +247,14 @@ TEST(FemProgram, FailuresEndWithTheirMessageAndStatus) {
 
     RunResult missing = RunFem("nothing.in");
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.output.find("cannot open the mesh file \"nothing.tem\""), std::string::npos);
-    EXPECT_NE(missing.output.find("Please input the correct file!\n"), std::string::npos);
+    // The reader's message stands between the start stamp and the program's own last word.
+    const std::size_t stamp = missing.output.find("Starting Time: ");
+    const std::size_t reason = missing.output.find("cannot open the mesh file \"nothing.tem\"");
+    const std::size_t verdict = missing.output.find("Please input the correct file!\n");
+    ASSERT_NE(reason, std::string::npos) << missing.output;
+    ASSERT_NE(verdict, std::string::npos) << missing.output;
+    EXPECT_LT(stamp, reason);
+    EXPECT_LT(reason, verdict);
     EXPECT_FALSE(FileExists("nothingFEM.out"));
 
     Problem p = Cantilever(2);

@@ -34,7 +34,8 @@ ConditionRecord ConditionValues(int kind, double t0, double t1, double startValu
     ConditionRecord record;
     record.kind = kind;
     record.t0 = t0;
-    record.t1 = kind <= 2 ? t1 : -1.0;
+    const bool span = kind == ConditionKinds::kDistributedDisplacement || kind == ConditionKinds::kDistributedLoading;
+    record.t1 = span ? t1 : -1.0;
     record.startValue = startValue;
     record.endValue = endValue;
     return record;
@@ -53,8 +54,7 @@ void ModelBuilder::Seed(double x, double y, double weight, double effectRadius) 
 }
 
 CBoundaryCondition* ModelBuilder::Condition(CEntity* entity, const ConditionRecord& record) {
-    // The entity numbers the kinds the other way round.
-    CBoundaryCondition* condition = entity->CreateCondition(4 - record.kind, record.t0);
+    CBoundaryCondition* condition = entity->CreateCondition(ConditionKinds::CreationIndex(record.kind), record.t0);
     condition->SetRecord(record);
     entity->CommitCondition();
     return condition;
@@ -67,7 +67,7 @@ bool BuildCantilever(CBriselDoc& doc, double spacing) {
     // Default weights live on the boundary's end nodes, so they are set once it exists.
     for (CEntity* side : sides) side->SetDefaultWeights(spacing, spacing);
 
-    build.Condition(sides[3], ConditionValues(1, 0.0, 1.0, 0.0, 0.0));
+    build.Condition(sides[3], ConditionValues(ConditionKinds::kDistributedDisplacement, 0.0, 1.0, 0.0, 0.0));
 
     // q(y) = 125 (1 - ((y - 6) / 6)^2) sampled at the piece ends, scaled so that the six
     // trapezoids carry exactly 1000.
@@ -79,8 +79,9 @@ bool BuildCantilever(CBriselDoc& doc, double spacing) {
     }
     for (int i = 0; i < pieces; ++i) total += 0.5 * (q[i] + q[i + 1]) * 12.0 / pieces;
     for (int i = 0; i < pieces; ++i) {
-        ConditionRecord load = ConditionValues(2, static_cast<double>(i) / pieces, static_cast<double>(i + 1) / pieces,
-                                               q[i] * 1000.0 / total, q[i + 1] * 1000.0 / total);
+        ConditionRecord load =
+            ConditionValues(ConditionKinds::kDistributedLoading, static_cast<double>(i) / pieces,
+                            static_cast<double>(i + 1) / pieces, q[i] * 1000.0 / total, q[i + 1] * 1000.0 / total);
         load.fixedAngle = 1;
         load.angle = kThreeHalfPi;  // downwards
         build.Condition(sides[1], load);
@@ -97,12 +98,12 @@ bool BuildPlateWithHole(CBriselDoc& doc) {
     CEntity* hole = build.Arc(0, 0, 1, 0.0, kHalfPi);
     build.Loop({bottom, right, top, left, hole}, {0, 0, 0, 0, 1});
 
-    ConditionRecord symmetry = ConditionValues(1, 0.0, 1.0, 0.0, 0.0);
+    ConditionRecord symmetry = ConditionValues(ConditionKinds::kDistributedDisplacement, 0.0, 1.0, 0.0, 0.0);
     symmetry.direction = 1;  // y fixed along y = 0
     build.Condition(bottom, symmetry);
     symmetry.direction = 0;  // x fixed along x = 0
     build.Condition(left, symmetry);
-    ConditionRecord tension = ConditionValues(2, 0.0, 1.0, 1.0, 1.0);
+    ConditionRecord tension = ConditionValues(ConditionKinds::kDistributedLoading, 0.0, 1.0, 1.0, 1.0);
     tension.fixedAngle = 1;
     tension.angle = 0.0;
     build.Condition(right, tension);

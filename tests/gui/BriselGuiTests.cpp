@@ -387,11 +387,11 @@ TEST_F(BriselGui, PromptFollowsTheCommandAndTheTreeFocusCancelsIt) {
          "pane:tree", "dump:" + File("tree.txt")});
     const State line = ReadState(File("line.txt"));
     EXPECT_EQ(line.at("prompt.text"), "First Point: ");
-    EXPECT_EQ(line.at("doc.command"), "1 0 0");
+    EXPECT_EQ(line.at("doc.command"), std::to_string(CommandCodes::kLine) + " 0 0");
     EXPECT_EQ(line.at("command.32803"), "111");
     const State tree = ReadState(File("tree.txt"));
     EXPECT_EQ(tree.at("activepane"), "tree");
-    EXPECT_EQ(tree.at("doc.command"), "0 0 0");
+    EXPECT_EQ(tree.at("doc.command"), std::to_string(CommandCodes::kIdle) + " 0 0");
     EXPECT_EQ(tree.at("prompt.text"), "");
     EXPECT_EQ(tree.at("command.32803"), "000");  // the tree has no line command
 }

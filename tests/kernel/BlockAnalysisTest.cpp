@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/BlockAnalysis.h"
+#include "kernel/Reporter.h"
 #include "tests/kernel/ModelFixtures.h"
 
 using namespace quarn;
@@ -122,9 +123,9 @@ TEST(BlockAnalysis, TriangleGaussRulesIntegrateToTheirDegree) {
     EXPECT_EQ(pts[0].material, 1);
 
     GaussPoint two[2];
-    testing::internal::CaptureStdout();
+    ReportCapture report;
     EXPECT_EQ(cell.GaussPoints(4, 2, two), 2);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: 2 gauss points not available\n");
+    EXPECT_EQ(report.Text(), "Error: 2 gauss points not available\n");
     EXPECT_EQ(two[1].x, 1.0);
     EXPECT_EQ(two[1].weight, 0.0);
     EXPECT_EQ(two[1].cell, 4);

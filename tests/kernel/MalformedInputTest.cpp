@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/AnalysisModel.h"
+#include "kernel/Reporter.h"
 #include "tests/kernel/ModelFixtures.h"
 
 using namespace quarn;
@@ -122,13 +123,10 @@ TEST(MalformedInput, MissingFilesAreNamed) {
     AnalysisModel m;
     m.SetBaseName("absent.in");
     m.MakeFileNames();
-    testing::internal::CaptureStdout();
+    ReportCapture report;
     EXPECT_EQ(m.ReadInput(), 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("cannot open the mesh file \"absent.tem\""),
-              std::string::npos);
+    EXPECT_NE(report.Take().find("cannot open the mesh file \"absent.tem\""), std::string::npos);
     WriteFile("absent.tem", GridMesh(1, 1));
-    testing::internal::CaptureStdout();
     EXPECT_EQ(m.ReadInput(), 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("cannot open the analysis file \"absent.in\""),
-              std::string::npos);
+    EXPECT_NE(report.Take().find("cannot open the analysis file \"absent.in\""), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/AnalysisModel.h"
+#include "kernel/Reporter.h"
 #include "tests/support/TestSupport.h"
 
 namespace quarn_test {
@@ -62,10 +63,9 @@ inline int LoadModel(quarn::AnalysisModel& model, const std::string& mesh, const
     WriteFile("t.in", analysis);
     model.SetBaseName("t.in");
     model.MakeFileNames();
-    testing::internal::CaptureStdout();
+    quarn::ReportCapture report;
     int r = model.ReadInput();
-    std::string out = testing::internal::GetCapturedStdout();
-    if (output) *output = out;
+    if (output) *output = report.Text();
     return r;
 }
 
@@ -75,9 +75,9 @@ inline bool LoadAndSetUp(quarn::AnalysisModel& model, const std::string& mesh, c
     std::string out;
     bool ok = LoadModel(model, mesh, analysis, &out) == 1;
     if (ok) {
-        testing::internal::CaptureStdout();
+        quarn::ReportCapture report;
         ok = model.SetUp();
-        out += testing::internal::GetCapturedStdout();
+        out += report.Text();
     }
     if (output) *output = out;
     return ok;

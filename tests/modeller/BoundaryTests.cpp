@@ -205,15 +205,15 @@ TEST(Boundary, ProjectSectionAndConditionCounts) {
     loop->WriteBoundarySection(out);
     EXPECT_EQ(out, "Boundary 6\n   4 0\n   5 1\n   6 0\n");
 
-    sides[0]->CreateCondition(0, 0.5);
+    sides[0]->CreateCondition(ConditionKinds::CreationIndex(ConditionKinds::kIntensiveLoading), 0.5);
     sides[0]->CommitCondition();
-    sides[1]->CreateCondition(0, 0.5);
+    sides[1]->CreateCondition(ConditionKinds::CreationIndex(ConditionKinds::kIntensiveLoading), 0.5);
     sides[1]->CommitCondition();
-    sides[1]->CreateCondition(2, 0.5);
+    sides[1]->CreateCondition(ConditionKinds::CreationIndex(ConditionKinds::kDistributedLoading), 0.5);
     sides[1]->CommitCondition();
-    EXPECT_EQ(loop->CountConditions(4), 2);
-    EXPECT_EQ(loop->CountConditions(2), 1);
-    EXPECT_EQ(loop->CountConditions(1), 0);
+    EXPECT_EQ(loop->CountConditions(ConditionKinds::kIntensiveLoading), 2);
+    EXPECT_EQ(loop->CountConditions(ConditionKinds::kDistributedLoading), 1);
+    EXPECT_EQ(loop->CountConditions(ConditionKinds::kDistributedDisplacement), 0);
 }
 
 TEST(Boundary, DefaultWeightsLiveOnTheEndNodesInTravelOrder) {

@@ -15,16 +15,20 @@
 #include "modeller/model/TokenReader.h"
 
 using namespace brisel::model;
+using namespace brisel::model::ConditionKinds;
 
 namespace {
 
 CEntity HorizontalLine() { return CEntity("LINE", 0, 0, 1, 0, 0, 255, "", 0); }
 
+constexpr int kAllKinds[] = {kDistributedDisplacement, kDistributedLoading, kIntensiveDisplacement,
+                             kIntensiveLoading};
+
 std::unique_ptr<CBoundaryCondition> Make(int kind, CEntity* entity) {
     switch (kind) {
-        case 1: return std::make_unique<CDistributedDisplacement>(entity, 0, 0);
-        case 2: return std::make_unique<CDistributedLoading>(entity, 0, 0);
-        case 3: return std::make_unique<CIntensiveDisplacement>(entity, 0);
+        case kDistributedDisplacement: return std::make_unique<CDistributedDisplacement>(entity, 0, 0);
+        case kDistributedLoading: return std::make_unique<CDistributedLoading>(entity, 0, 0);
+        case kIntensiveDisplacement: return std::make_unique<CIntensiveDisplacement>(entity, 0);
         default: return std::make_unique<CIntensiveLoading>(entity, 0);
     }
 }
@@ -136,7 +140,10 @@ TEST(Conditions, FlagsParametersAndRecords) {
         int kind;
         double startValue;
         int direction;
-    } initial[] = {{1, 0.0, 2}, {2, 1.0, 2}, {3, 0.0, 2}, {4, 1.0, 2}};
+    } initial[] = {{kDistributedDisplacement, 0.0, 2},
+                   {kDistributedLoading, 1.0, 2},
+                   {kIntensiveDisplacement, 0.0, 2},
+                   {kIntensiveLoading, 1.0, 2}};
     for (const auto& expected : initial) {
         auto condition = Make(expected.kind, &line);
         ConditionRecord record = Record(*condition);
@@ -154,11 +161,11 @@ TEST(Conditions, FlagsParametersAndRecords) {
 TEST(Conditions, ProjectSectionsReadBackTheSameFields) {
     CEntity line = HorizontalLine();
     line.SetIndex(3);
-    for (int kind = 1; kind <= 4; ++kind) {
+    for (int kind : kAllKinds) {
         auto condition = Make(kind, &line);
         ConditionRecord record = Record(*condition);
         record.t0 = 0.125;
-        record.t1 = kind <= 2 ? 0.875 : -1.0;
+        record.t1 = kind == kDistributedDisplacement || kind == kDistributedLoading ? 0.875 : -1.0;
         record.direction = 4;
         record.startValue = -2.5;
         record.endValue = 7.25;
@@ -341,16 +348,16 @@ namespace {
 
 class CountingEditor : public ConditionEditor {
 public:
-    int EditDistributedDisplacement(CDistributedDisplacement&) override { return Note(1); }
-    int EditDistributedLoading(CDistributedLoading&) override { return Note(2); }
-    int EditIntensiveDisplacement(CIntensiveDisplacement&) override { return Note(3); }
-    int EditIntensiveLoading(CIntensiveLoading&) override { return Note(4); }
+    int EditDistributedDisplacement(CDistributedDisplacement&) override { return Note(kDistributedDisplacement); }
+    int EditDistributedLoading(CDistributedLoading&) override { return Note(kDistributedLoading); }
+    int EditIntensiveDisplacement(CIntensiveDisplacement&) override { return Note(kIntensiveDisplacement); }
+    int EditIntensiveLoading(CIntensiveLoading&) override { return Note(kIntensiveLoading); }
     int last = 0;
 
 private:
     int Note(int kind) {
         last = kind;
-        return kind == 4 ? 1 : 0;
+        return kind == kIntensiveLoading ? 1 : 0;
     }
 };
 
@@ -359,8 +366,8 @@ private:
 TEST(Conditions, EditRunsTheDialogOfTheKind) {
     CEntity line = HorizontalLine();
     CountingEditor editor;
-    for (int kind = 1; kind <= 4; ++kind) {
-        EXPECT_EQ(Make(kind, &line)->Edit(editor), kind == 4 ? 1 : 0);
+    for (int kind : kAllKinds) {
+        EXPECT_EQ(Make(kind, &line)->Edit(editor), kind == kIntensiveLoading ? 1 : 0);
         EXPECT_EQ(editor.last, kind);
     }
 }

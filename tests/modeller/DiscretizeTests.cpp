@@ -18,7 +18,8 @@ namespace {
 
 // Attaches a point force with the given discrete weight.
 CBoundaryCondition* PointWeight(CEntity* entity, double t, double weight) {
-    CBoundaryCondition* condition = entity->CreateCondition(0, t);
+    CBoundaryCondition* condition =
+        entity->CreateCondition(ConditionKinds::CreationIndex(ConditionKinds::kIntensiveLoading), t);
     ConditionRecord record;
     condition->GetRecord(record);
     record.startWeight = weight;
@@ -28,7 +29,8 @@ CBoundaryCondition* PointWeight(CEntity* entity, double t, double weight) {
 }
 
 CBoundaryCondition* SpanWeights(CEntity* entity, double t0, double t1, double w0, double w1) {
-    CBoundaryCondition* condition = entity->CreateCondition(2, t0);
+    CBoundaryCondition* condition =
+        entity->CreateCondition(ConditionKinds::CreationIndex(ConditionKinds::kDistributedLoading), t0);
     ConditionRecord record;
     condition->GetRecord(record);
     record.t0 = t0;

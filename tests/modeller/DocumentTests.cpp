@@ -67,7 +67,7 @@ TEST(Document, NewDocument) {
     EXPECT_EQ(doc.m_dLineWidth, 1.0);
     EXPECT_EQ(doc.m_nSimulationSpeed, 1000);
     EXPECT_EQ(doc.m_nStep, -1);
-    EXPECT_EQ(doc.m_nCommand, 0);
+    EXPECT_EQ(doc.m_nCommand, CommandCodes::kIdle);
     EXPECT_TRUE(doc.m_strMaterialName.empty());
     EXPECT_EQ(doc.m_strStartFolder, std::filesystem::current_path().string());
     ColorRef background, line, rubberBand;

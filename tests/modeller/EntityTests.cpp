@@ -88,7 +88,7 @@ TEST(EntityDrawing, LinesAndSquaresWithStipple) {
 TEST(EntityDrawing, ColourFollowsBoundaryAndHighlightAndComesAfterConditions) {
     Model model;
     CEntity* side = model.Polygon({{0, 0}, {1, 0}, {1, 1}})[0];
-    side->CreateCondition(0, 0.5);
+    side->CreateCondition(ConditionKinds::CreationIndex(ConditionKinds::kIntensiveLoading), 0.5);
     side->CommitCondition();
     const auto firstColour = [&]() {
         RecordingRenderer renderer;
@@ -121,24 +121,26 @@ TEST(EntityDrawing, ColourFollowsBoundaryAndHighlightAndComesAfterConditions) {
 
 TEST(EntityConditions, CreateCommitCancelAttachDetach) {
     CEntity line("LINE", 0, 0, 1, 0, 0, 255, "", 0);
-    const int kinds[4] = {4, 3, 2, 1};
-    for (int kind = 0; kind < 4; ++kind) {
-        CBoundaryCondition* pending = line.CreateCondition(kind, 0.25);
+    const int kinds[4] = {ConditionKinds::kIntensiveLoading, ConditionKinds::kIntensiveDisplacement,
+                          ConditionKinds::kDistributedLoading, ConditionKinds::kDistributedDisplacement};
+    for (int index = 0; index < 4; ++index) {
+        CBoundaryCondition* pending = line.CreateCondition(index, 0.25);
         ASSERT_NE(pending, nullptr);
-        EXPECT_EQ(pending->GetKind(), kinds[kind]);
+        EXPECT_EQ(pending->GetKind(), kinds[index]);
         EXPECT_EQ(pending->GetEntity(), &line);
         EXPECT_EQ(line.GetPendingCondition(), pending);
     }
     EXPECT_EQ(line.CreateCondition(7, 0.5), nullptr);  // replaces and leaves none
     EXPECT_EQ(line.CommitCondition(), 0);
 
-    CBoundaryCondition* force = line.CreateCondition(0, 0.5);
+    CBoundaryCondition* force =
+        line.CreateCondition(ConditionKinds::CreationIndex(ConditionKinds::kIntensiveLoading), 0.5);
     EXPECT_EQ(line.CommitCondition(), 1);
     EXPECT_EQ(line.GetPendingCondition(), nullptr);
     ASSERT_EQ(line.GetConditions().size(), 1u);
     EXPECT_EQ(line.GetConditions()[0], force);
 
-    line.CreateCondition(3, 0.5);
+    line.CreateCondition(ConditionKinds::CreationIndex(ConditionKinds::kDistributedDisplacement), 0.5);
     line.CancelCondition();
     EXPECT_EQ(line.GetPendingCondition(), nullptr);
 

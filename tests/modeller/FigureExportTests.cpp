@@ -33,7 +33,7 @@ TEST(FigureExport, AnswersSelectTheObjects) {
     build.Arc(1, 1, 1, kThreeHalfPi, kHalfPi);
     build.Circle(-1, 2, 0.5);
     doc.AddEntity("SQUARE", 0, 0, 1, 1, 0.0, 255, "", 0);
-    ConditionRecord force = quarn_gen::ConditionValues(4, 0.0, -1.0, 1.0, 0.0);
+    ConditionRecord force = quarn_gen::ConditionValues(ConditionKinds::kIntensiveLoading, 0.0, -1.0, 1.0, 0.0);
     force.fixedAngle = 1;  // along x
     build.Condition(line, force);
     build.Seed(-0.5, 0.5, 0.1, 1);
@@ -72,8 +72,8 @@ TEST(FigureExport, DistributedConditionOnAShortLineDrawsThreeSymbols) {
     CBriselDoc doc;
     ModelBuilder build(doc);
     CEntity* line = build.Line(0, 0, 1, 0);
-    build.Condition(line, quarn_gen::ConditionValues(2, 0.0, 1.0, 1.0, 1.0));
-    ConditionRecord support = quarn_gen::ConditionValues(1, 0.0, 1.0, 0.0, 0.0);
+    build.Condition(line, quarn_gen::ConditionValues(ConditionKinds::kDistributedLoading, 0.0, 1.0, 1.0, 1.0));
+    ConditionRecord support = quarn_gen::ConditionValues(ConditionKinds::kDistributedDisplacement, 0.0, 1.0, 0.0, 0.0);
     support.direction = 2;
     build.Condition(line, support);
     FigureContent conditions;

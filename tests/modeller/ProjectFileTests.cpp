@@ -36,19 +36,19 @@ void BuildProject(CBriselDoc& doc) {
     build.Seed(3, 2, 0.3, 1.5);
     build.Seed(7, 6.5, 0.4, 1);
 
-    ConditionRecord fixed = quarn_gen::ConditionValues(1, 0.0, 1.0, 0.0, 0.0);
+    ConditionRecord fixed = quarn_gen::ConditionValues(ConditionKinds::kDistributedDisplacement, 0.0, 1.0, 0.0, 0.0);
     fixed.direction = 0;
     build.Condition(left, fixed);
-    ConditionRecord support = quarn_gen::ConditionValues(3, 0.5, -1.0, 0.0, 0.0);
+    ConditionRecord support = quarn_gen::ConditionValues(ConditionKinds::kIntensiveDisplacement, 0.5, -1.0, 0.0, 0.0);
     support.direction = 1;
     support.oppositeSide = 1;
     build.Condition(bottom, support);
-    ConditionRecord pull = quarn_gen::ConditionValues(2, 0.25, 0.75, 1.0, 2.0);
+    ConditionRecord pull = quarn_gen::ConditionValues(ConditionKinds::kDistributedLoading, 0.25, 0.75, 1.0, 2.0);
     pull.fixedAngle = 1;
     pull.reversed = 1;
     pull.startWeight = 0.25;
     build.Condition(right, pull);
-    ConditionRecord push = quarn_gen::ConditionValues(4, 0.5, -1.0, -3.0, 0.0);
+    ConditionRecord push = quarn_gen::ConditionValues(ConditionKinds::kIntensiveLoading, 0.5, -1.0, -3.0, 0.0);
     push.angle = 0.125;
     build.Condition(top, push);
     doc.m_dAlpha = 0.8;

@@ -108,9 +108,9 @@ TEST(SolverFiles, PointConditionRows) {
     const std::vector<CEntity*> sides = build.Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     build.Loop(sides);
     // A unit force along the left normal of a side running in +x: (0, 1).
-    build.Condition(sides[0], Record(4, 0.5, -1.0, 1.0));
+    build.Condition(sides[0], Record(ConditionKinds::kIntensiveLoading, 0.5, -1.0, 1.0));
     // Prescribed points on the top side (running in -x) by direction code.
-    ConditionRecord fix = Record(3, 0.25, -1.0, 0.01);
+    ConditionRecord fix = Record(ConditionKinds::kIntensiveDisplacement, 0.25, -1.0, 0.01);
     for (int direction : {0, 1, 2}) {
         fix.direction = direction;
         fix.t0 = 0.25 * (direction + 1);
@@ -159,11 +159,11 @@ TEST(SolverFiles, DistributedConditionsAreNumberedPerBlockAndFollowTheLoop) {
     build.Loop(hole);
     // Two loads on the outer boundary, one on the hole; values 2 and 3 along each line's left
     // normal.
-    build.Condition(outer[0], Record(2, 0.25, 0.75, 2.0));
-    build.Condition(outer[1], Record(2, 0.0, 1.0, 2.0));
-    build.Condition(hole[1], Record(2, 0.0, 1.0, 3.0));
+    build.Condition(outer[0], Record(ConditionKinds::kDistributedLoading, 0.25, 0.75, 2.0));
+    build.Condition(outer[1], Record(ConditionKinds::kDistributedLoading, 0.0, 1.0, 2.0));
+    build.Condition(hole[1], Record(ConditionKinds::kDistributedLoading, 0.0, 1.0, 3.0));
     // A prescribed line in y alone along the left side.
-    ConditionRecord fix = Record(1, 0.0, 1.0, -0.02);
+    ConditionRecord fix = Record(ConditionKinds::kDistributedDisplacement, 0.0, 1.0, -0.02);
     fix.direction = 1;
     build.Condition(outer[3], fix);
     ASSERT_EQ(doc.DiscretizeDomain(), 1);
@@ -216,7 +216,7 @@ TEST(SolverFiles, LoadOnACircleThroughItsSeamRunsThroughTheSeamNode) {
         if (asHole) build.Loop(build.Polygon({{-3, -3}, {3, -3}, {3, 3}, {-3, 3}}));
         CEntity* circle = build.Circle(0, 0, 1);
         build.Loop({circle});
-        build.Condition(circle, Record(2, 0.9, 0.1, 1.0));
+        build.Condition(circle, Record(ConditionKinds::kDistributedLoading, 0.9, 0.1, 1.0));
         ASSERT_EQ(doc.DiscretizeDomain(), 1);
         const CDomain& domain = doc.GetDomain();
         const mesh_checks::SolverTexts texts = mesh_checks::Compose(doc);
@@ -263,16 +263,16 @@ TEST(SolverFiles, ConditionsChangedSinceDiscretisingAreLeftOutWithAWarning) {
     ModelBuilder build(doc);
     const std::vector<CEntity*> sides = build.Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     build.Loop(sides);
-    CBoundaryCondition* gone = build.Condition(sides[0], Record(4, 0.5, -1.0, 1.0));
-    build.Condition(sides[1], Record(2, 0.0, 1.0, 1.0));
+    CBoundaryCondition* gone = build.Condition(sides[0], Record(ConditionKinds::kIntensiveLoading, 0.5, -1.0, 1.0));
+    build.Condition(sides[1], Record(ConditionKinds::kDistributedLoading, 0.0, 1.0, 1.0));
     ASSERT_EQ(doc.DiscretizeDomain(), 1);
     // The entity dialog deletes conditions without discretising again: the nodes still
     // name the deleted one.
     sides[0]->DetachCondition(gone);
     delete gone;
     // Added afterwards: a point force no node carries, and a load between two nodes.
-    build.Condition(sides[2], Record(4, 0.123456, -1.0, 1.0));
-    build.Condition(sides[1], Record(2, 0.5001, 0.5002, 1.0));
+    build.Condition(sides[2], Record(ConditionKinds::kIntensiveLoading, 0.123456, -1.0, 1.0));
+    build.Condition(sides[1], Record(ConditionKinds::kDistributedLoading, 0.5001, 0.5002, 1.0));
 
     const mesh_checks::SolverTexts texts = mesh_checks::Compose(doc);
     ASSERT_TRUE(texts.written) << texts.report.error;
@@ -311,7 +311,8 @@ TEST(SolverFiles, NothingIsWrittenThatTheSolversWouldRefuse) {
          }},
         {"a load that is no number",
          [](CBriselDoc& doc) {
-             ModelBuilder(doc).Condition(doc.GetEntity(0), Record(2, 0.0, 1.0, std::nan("")));
+             ModelBuilder(doc).Condition(doc.GetEntity(0),
+                                         Record(ConditionKinds::kDistributedLoading, 0.0, 1.0, std::nan("")));
              ASSERT_EQ(doc.DiscretizeDomain(), 1);
          }},
     };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/AnalysisModel.h"
+#include "kernel/Reporter.h"
 #include "tests/support/TestSupport.h"
 
 SolverView ReadWithSolver(const std::string& tem, const std::string& in) {
@@ -13,19 +14,14 @@ SolverView ReadWithSolver(const std::string& tem, const std::string& in) {
     quarn::AnalysisModel model;
     model.SetBaseName("t.in");
     model.MakeFileNames();
-    testing::internal::CaptureStdout();
-    const int read = model.ReadInput();
-    const std::string output = testing::internal::GetCapturedStdout();
-    if (read != 1) {
-        view.error = output.empty() ? "not read" : output;
+    quarn::ReportCapture report;
+    if (model.ReadInput() != 1) {
+        view.error = report.Text().empty() ? "not read" : report.Text();
         return view;
     }
     // The set-up checks the mesh, links the loops and splits the lines along them.
-    testing::internal::CaptureStdout();
-    const bool setUp = model.SetUp();
-    const std::string setUpOutput = testing::internal::GetCapturedStdout();
-    if (!setUp) {
-        view.error = setUpOutput.empty() ? "not set up" : setUpOutput;
+    if (!model.SetUp()) {
+        view.error = report.Text().empty() ? "not set up" : report.Text();
         return view;
     }
     view.nodes = model.NodeCount;

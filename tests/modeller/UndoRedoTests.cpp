@@ -31,7 +31,7 @@ CBoundary* ChainBoundary(CBriselDoc& doc, const std::vector<CEntity*>& entities)
 
 // A condition placed, committed and recorded the way the view does it.
 CBoundaryCondition* PlaceCondition(CBriselDoc& doc, CEntity* entity, const ConditionRecord& record) {
-    CBoundaryCondition* condition = entity->CreateCondition(4 - record.kind, record.t0);
+    CBoundaryCondition* condition = entity->CreateCondition(ConditionKinds::CreationIndex(record.kind), record.t0);
     condition->SetRecord(record);
     entity->CommitCondition();
     doc.PushUndo(std::make_unique<CAddConditionAction>(condition));
@@ -87,10 +87,11 @@ TEST(UndoRedo, InterleavedEntitiesBoundariesAndConditions) {
     ModelBuilder build(doc);
     const std::vector<CEntity*> sides = build.Polygon({{0, 0}, {2, 0}, {2, 1}, {0, 1}});
     CBoundary* boundary = ChainBoundary(doc, sides);
-    PlaceCondition(doc, sides[1], quarn_gen::ConditionValues(2, 0.0, 1.0, 1.0, 1.0));
+    PlaceCondition(doc, sides[1], quarn_gen::ConditionValues(ConditionKinds::kDistributedLoading, 0.0, 1.0, 1.0, 1.0));
     CEntity* loose = build.Line(3, 0, 3, 1);
-    PlaceCondition(doc, loose, quarn_gen::ConditionValues(4, 0.5, -1.0, 2.0, 0.0));
-    PlaceCondition(doc, loose, quarn_gen::ConditionValues(3, 0.25, -1.0, 0.0, 0.0));
+    PlaceCondition(doc, loose, quarn_gen::ConditionValues(ConditionKinds::kIntensiveLoading, 0.5, -1.0, 2.0, 0.0));
+    PlaceCondition(doc, loose,
+                   quarn_gen::ConditionValues(ConditionKinds::kIntensiveDisplacement, 0.25, -1.0, 0.0, 0.0));
     ASSERT_EQ(doc.GetUndoStack().size(), 9u);
     EXPECT_EQ(doc.GetUndoStack()[4]->GetName(), "create boundary");
     EXPECT_EQ(doc.GetUndoStack()[5]->GetName(), "add boundary condition");
@@ -99,7 +100,7 @@ TEST(UndoRedo, InterleavedEntitiesBoundariesAndConditions) {
     // Conditions come off in reverse, each from its own position.
     doc.UndoLastAction();
     ASSERT_EQ(loose->GetConditions().size(), 1u);
-    EXPECT_EQ(loose->GetConditions()[0]->GetKind(), 4);
+    EXPECT_EQ(loose->GetConditions()[0]->GetKind(), ConditionKinds::kIntensiveLoading);
     doc.UndoLastAction();
     EXPECT_TRUE(loose->GetConditions().empty());
     EXPECT_EQ(UndoAll(doc), 7);
@@ -123,7 +124,8 @@ TEST(UndoRedo, InterleavedEntitiesBoundariesAndConditions) {
     EXPECT_EQ(doc.GetEntityCount(), 4);
 
     // A condition that is not attached records nothing to take back.
-    CBoundaryCondition* pending = sides[0]->CreateCondition(0, 0.5);
+    CBoundaryCondition* pending =
+        sides[0]->CreateCondition(ConditionKinds::CreationIndex(ConditionKinds::kIntensiveLoading), 0.5);
     doc.PushUndo(std::make_unique<CAddConditionAction>(pending));
     sides[0]->CancelCondition();
     EXPECT_TRUE(doc.UndoLastAction());
@@ -138,7 +140,7 @@ TEST(UndoRedo, AfterOpeningAProject) {
         ModelBuilder build(source);
         const std::vector<CEntity*> sides = build.Polygon({{0, 0}, {4, 0}, {4, 2}, {0, 2}});
         build.Loop(sides);
-        build.Condition(sides[1], quarn_gen::ConditionValues(2, 0.0, 1.0, 1.0, 1.0));
+        build.Condition(sides[1], quarn_gen::ConditionValues(ConditionKinds::kDistributedLoading, 0.0, 1.0, 1.0, 1.0));
         build.Circle(8, 8, 1);
         build.Seed(1, 1, 0.2, 0.5);
         WriteReport report;
@@ -206,7 +208,7 @@ TEST(UndoRedo, ZeroLengthLineGoesWithItsRecord) {
     EXPECT_FALSE(doc.RemoveZeroLengthLine());
     // Without its own record on top, the line goes as a deletion does, with the history.
     CEntity* dot = build.Line(2, 2, 2, 2);
-    PlaceCondition(doc, dot, quarn_gen::ConditionValues(4, 0.0, -1.0, 1.0, 0.0));
+    PlaceCondition(doc, dot, quarn_gen::ConditionValues(ConditionKinds::kIntensiveLoading, 0.0, -1.0, 1.0, 0.0));
     EXPECT_TRUE(doc.RemoveZeroLengthLine());
     EXPECT_EQ(doc.GetEntityCount(), 2);
     EXPECT_TRUE(doc.GetUndoStack().empty());

@@ -141,7 +141,7 @@ TEST(DrawingPass, OverlaysFollowTheirSwitches) {
         brisel::RunDrawingPass(r, doc, view);
         EXPECT_EQ(r.Count("line"), 0);
     }
-    doc.m_nCommand = 1;
+    doc.m_nCommand = CommandCodes::kLine;
     RecordingViewRenderer r;
     brisel::RunDrawingPass(r, doc, view);
     // An X of 12 pixels across around the snap point.
@@ -170,7 +170,7 @@ TEST(DrawingPass, SelectedEntitiesShowTheirGripsInSelectObjectsMode) {
     doc.AddEntity("CIRCLE", 0, 0, 0, 0, 1, 255, "", 1);
     doc.AddEntity("ARC", 0, 0, 0, 1.5707963268, 1, 255, "", 1);
     doc.AddEntity("LINE", 5, 5, 6, 5, 0, 255, "", 0);  // not selected
-    doc.m_nCommand = 901;
+    doc.m_nCommand = CommandCodes::kSelectObjects;
     DrawingViewState view;
     view.m_dScale = 10.0;
     view.m_dSnapTolerance = 0.6;  // grips of half-size 2 pixels

@@ -74,24 +74,24 @@ TEST(ModelTree, DisplayModeCommandsToggleTheirCodesAndCheckMarks) {
 
     ASSERT_TRUE(ApplyTreeModeCommand(ID_TREE_NODES, doc, &view, -1));
     EXPECT_EQ(doc.m_nSubCommand, 100);
-    EXPECT_EQ(doc.m_nCommand, 600);
+    EXPECT_EQ(doc.m_nCommand, CommandCodes::kNodes);
     EXPECT_TRUE(check(ID_TREE_NODES));
     ApplyTreeModeCommand(ID_TREE_NODES, doc, &view, -1);
     EXPECT_EQ(doc.m_nSubCommand, 0);
     EXPECT_FALSE(check(ID_TREE_NODES));
 
     ApplyTreeModeCommand(ID_TREE_BOUNDARY_NODES, doc, &view, -1);
-    EXPECT_EQ(doc.m_nCommand, 800);
+    EXPECT_EQ(doc.m_nCommand, CommandCodes::kBoundaryNodes);
     EXPECT_TRUE(check(ID_TREE_BOUNDARY_NODES));
     ApplyTreeModeCommand(ID_TREE_BOUNDARY_NODES, doc, &view, -1);
-    EXPECT_EQ(doc.m_nCommand, 600);
+    EXPECT_EQ(doc.m_nCommand, CommandCodes::kNodes);
 
     doc.m_nSubCommand = 100;
     ApplyTreeModeCommand(ID_TREE_BACKGROUND_MESH, doc, &view, -1);
-    EXPECT_EQ(doc.m_nCommand, 701);
+    EXPECT_EQ(doc.m_nCommand, CommandCodes::kBackgroundMesh);
     EXPECT_TRUE(check(ID_TREE_BACKGROUND_MESH));
     ApplyTreeModeCommand(ID_TREE_BACKGROUND_MESH, doc, &view, -1);
-    EXPECT_EQ(doc.m_nCommand, 0);
+    EXPECT_EQ(doc.m_nCommand, CommandCodes::kIdle);
     EXPECT_EQ(doc.m_nSubCommand, 0);
     // Without a drawing view the background mesh and the boundary-node switch do nothing.
     EXPECT_FALSE(ApplyTreeModeCommand(ID_TREE_BACKGROUND_MESH, doc, nullptr, -1));
@@ -101,14 +101,14 @@ TEST(ModelTree, DisplayModeCommandsToggleTheirCodesAndCheckMarks) {
     ApplyTreeModeCommand(ID_TREE_BOUNDARY_NODE_SWITCH, doc, &view, TreeItemData(2, kTreeBoundary));
     EXPECT_EQ(view.m_nBoundaryNodeFlag, 1);
     EXPECT_EQ(view.m_nChosenItem, 18);
-    EXPECT_EQ(doc.m_nCommand, 201);
+    EXPECT_EQ(doc.m_nCommand, CommandCodes::kBoundaryNodeSwitch);
     EXPECT_EQ(doc.GetEntity(0)->GetLineStyle(), 0);  // the selection is cleared
     EXPECT_TRUE(check(ID_TREE_BOUNDARY_NODE_SWITCH));
     ApplyTreeModeCommand(ID_TREE_BOUNDARY_NODE_SWITCH, doc, &view, -1);
     EXPECT_EQ(view.m_nBoundaryNodeFlag, 0);
-    EXPECT_EQ(doc.m_nCommand, 600);
+    EXPECT_EQ(doc.m_nCommand, CommandCodes::kNodes);
 
-    doc.m_nCommand = 202;
+    doc.m_nCommand = CommandCodes::kModifyDensity;
     EXPECT_TRUE(check(ID_TREE_ENTITY_NODES));
 }
 

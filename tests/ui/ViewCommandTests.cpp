@@ -26,7 +26,7 @@ TEST(ViewCommands, EnableAndCheckRules) {
                         ID_SAVE_IMAGE, ID_SAVE_PROJECT, ID_ZOOM_ALL})
         EXPECT_EQ(state(command), "110") << command;
     EXPECT_EQ(state(ID_DRAW_LINE), "110");
-    doc.m_nCommand = 1;
+    doc.m_nCommand = CommandCodes::kLine;
     EXPECT_EQ(state(ID_DRAW_LINE), "111");
     view.m_bModeling = 0;  // greyed, but still checked while the line runs
     EXPECT_EQ(state(ID_DRAW_LINE), "101");
@@ -53,18 +53,18 @@ TEST(CancelCommand, TakesBackWhatTheRunningCommandLeftAndClearsTheSelection) {
     DrawingViewState view;
 
     // A line being drawn: its rubber band goes.
-    doc.m_nCommand = 1;
+    doc.m_nCommand = CommandCodes::kLine;
     doc.m_nStep = 1;
     doc.GetPreviewEntity().SetType("LINE");
     doc.GetPreviewEntity().SetLine(0, 0, 5, 5, 255, 1);
     view.CancelCommand(doc);
     EXPECT_EQ(doc.GetPreviewEntity().GetType(), "");
-    EXPECT_EQ(doc.m_nCommand, 0);
+    EXPECT_EQ(doc.m_nCommand, CommandCodes::kIdle);
     EXPECT_EQ(doc.m_nStep, 0);
     EXPECT_EQ(line->GetLineStyle(), 0);
 
     // A boundary under construction is deleted; highlights and the picked entity go.
-    doc.m_nCommand = 200;
+    doc.m_nCommand = CommandCodes::kSelectBoundary;
     view.m_pNewBoundary = std::make_unique<CBoundary>();
     doc.m_pPickedEntity = line;
     line->SetHighlight(1);
@@ -74,9 +74,9 @@ TEST(CancelCommand, TakesBackWhatTheRunningCommandLeftAndClearsTheSelection) {
     EXPECT_EQ(line->GetHighlight(), 0);
 
     // A condition being placed is withdrawn from its entity.
-    doc.m_nCommand = 502;
+    doc.m_nCommand = CommandCodes::kPlaceTraction;
     doc.m_pPickedEntity = line;
-    line->CreateCondition(2, 0.5);
+    line->CreateCondition(ConditionKinds::CreationIndex(ConditionKinds::kDistributedLoading), 0.5);
     ASSERT_NE(line->GetPendingCondition(), nullptr);
     view.CancelCommand(doc);
     EXPECT_EQ(line->GetPendingCondition(), nullptr);
@@ -84,10 +84,10 @@ TEST(CancelCommand, TakesBackWhatTheRunningCommandLeftAndClearsTheSelection) {
     EXPECT_EQ(doc.m_pPickedEntity, nullptr);
 
     // Starting a line cancels first, then waits for the first point with snapping on.
-    doc.m_nCommand = 900;
+    doc.m_nCommand = CommandCodes::kSquare;
     view.m_bPicking = 1;
     view.StartLine(doc);
-    EXPECT_EQ(doc.m_nCommand, 1);
+    EXPECT_EQ(doc.m_nCommand, CommandCodes::kLine);
     EXPECT_EQ(doc.m_nStep, 0);
     EXPECT_EQ(view.m_bSnap, 1);
     EXPECT_EQ(view.m_bPicking, 0);

@@ -10,7 +10,6 @@ namespace brisel {
 
 namespace {
 
-constexpr int kSelectObjects = 901;
 constexpr int kAnalysisMode = 3;
 
 // Separate line segments through vertex pairs given in model units.
@@ -66,22 +65,22 @@ void DrawSelectedGrips(Renderer& r, const CBriselDoc& doc, const DrawingViewStat
         const CEntity& e = *doc.GetEntity(i);
         if (e.GetLineStyle() != 1)
             continue;
-        const std::string type = e.GetType();
+        const EntityKind kind = e.GetKind();
         ColorRef color;
-        if (type == "LINE") {
+        if (kind == EntityKind::Line) {
             double x1, y1, x2, y2;
             e.GetLine(x1, y1, x2, y2, color);
             grip(x1, y1);
             grip(x2, y2);
             grip((x1 + x2) / 2.0, (y1 + y2) / 2.0);
-        } else if (type == "CIRCLE") {
+        } else if (kind == EntityKind::Circle) {
             double cx, cy, radius;
             e.GetCircle(cx, cy, radius, color);
             grip(cx + radius, cy);
             grip(cx - radius, cy);
             grip(cx, cy + radius);
             grip(cx, cy - radius);
-        } else if (type == "ARC") {
+        } else if (kind == EntityKind::Arc) {
             double cx, cy, radius, start, end;
             e.GetArc(cx, cy, radius, start, end, color);
             const double mid = (start + end) / 2.0;
@@ -112,9 +111,9 @@ void RunDrawingPass(ViewRenderer& r, CBriselDoc& doc, DrawingViewState& view, in
 
     if (view.m_bModeling == 1) {
         DrawEntities(r, doc, view.m_dScale);
-        if (doc.m_nCommand != 0 && view.m_bSnapped == 1)
+        if (doc.m_nCommand != CommandCodes::kIdle && view.m_bSnapped == 1)
             DrawSnapMarker(r, view, view.m_ptSnap.x, view.m_ptSnap.y);
-        if (doc.m_nCommand == kSelectObjects)
+        if (doc.m_nCommand == CommandCodes::kSelectObjects)
             DrawSelectedGrips(r, doc, view);
     }
     if (view.m_bShowSelectRect == 1)

@@ -12,17 +12,17 @@ namespace {
 
 // The box one entity adds; false for shapes that add nothing.
 bool EntityBox(const CEntity& entity, EntityBounds& box) {
-    const std::string type = entity.GetType();
+    const EntityKind kind = entity.GetKind();
     ColorRef color = 0;
-    if (type == "LINE") {
+    if (kind == EntityKind::Line) {
         double x1, y1, x2, y2;
         entity.GetLine(x1, y1, x2, y2, color);
         box = {std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
         return true;
     }
-    if (type == "CIRCLE" || type == "ARC") {
+    if (kind == EntityKind::Circle || kind == EntityKind::Arc) {
         double cx, cy, r;
-        if (type == "CIRCLE") {
+        if (kind == EntityKind::Circle) {
             entity.GetCircle(cx, cy, r, color);
         } else {
             double start, end;
@@ -90,21 +90,21 @@ void DrawingViewState::CancelCommand(CBriselDoc& doc) {
             doc.GetEntity(i)->SetHighlight(0);
     };
     switch (doc.m_nCommand) {
-    case 1:
-    case 2:
-    case 3:
-    case 900:
+    case CommandCodes::kLine:
+    case CommandCodes::kCircle:
+    case CommandCodes::kArc:
+    case CommandCodes::kSquare:
         doc.GetPreviewEntity().Clear();
         break;
-    case 200:
+    case CommandCodes::kSelectBoundary:
         m_pNewBoundary.reset();
         doc.m_pPickedEntity = nullptr;
         clearHighlights();
         break;
-    case 501:
-    case 502:
-    case 801:
-    case 802:
+    case CommandCodes::kPlaceForce:
+    case CommandCodes::kPlaceTraction:
+    case CommandCodes::kPlaceNodalDisplacement:
+    case CommandCodes::kPlaceEssentialBoundary:
         if (doc.m_pPickedEntity)
             doc.m_pPickedEntity->CancelCondition();
         doc.m_pPickedEntity = nullptr;
@@ -114,13 +114,13 @@ void DrawingViewState::CancelCommand(CBriselDoc& doc) {
         break;
     }
     doc.m_nStep = 0;
-    doc.m_nCommand = 0;
+    doc.m_nCommand = CommandCodes::kIdle;
     doc.ClearSelection();
 }
 
 void DrawingViewState::StartLine(CBriselDoc& doc) {
     CancelCommand(doc);
-    doc.m_nCommand = 1;
+    doc.m_nCommand = CommandCodes::kLine;
     doc.m_nStep = 0;
     m_bSnap = 1;
     m_bPicking = 0;

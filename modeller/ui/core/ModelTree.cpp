@@ -10,12 +10,7 @@ namespace brisel {
 
 namespace {
 
-// Command codes the tree's display modes write; only the check marks read them.
-constexpr int kCodeNodes = 600;
-constexpr int kCodeBackgroundMesh = 701;
-constexpr int kCodeBoundaryNodes = 800;
-constexpr int kCodeBoundaryNodeSwitch = 201;
-constexpr int kCodeEntityNodes = 202;
+// The auxiliary command code of the tree's nodes mode.
 constexpr int kSubCodeNodes = 100;
 
 TreeNode Item(std::string text, int data, int image, int selected) {
@@ -40,13 +35,13 @@ TreeNode BuildModelTree(const CBriselDoc& doc) {
         int lines = 0, arcs = 0, circles = 0;
         for (int i = 0; boundary && i < boundary->GetSegmentCount(); ++i) {
             const CEntity* entity = boundary->GetEntity(i);
-            const std::string type = entity ? entity->GetType() : std::string();
+            const EntityKind kind = entity ? entity->GetKind() : EntityKind::Other;
             std::string text = "Unknown type";
-            if (type == "LINE")
+            if (kind == EntityKind::Line)
                 text = "Line " + std::to_string(++lines);
-            else if (type == "ARC")
+            else if (kind == EntityKind::Arc)
                 text = "Arc " + std::to_string(++arcs);
-            else if (type == "CIRCLE")
+            else if (kind == EntityKind::Circle)
                 text = "Circle " + std::to_string(++circles);
             item.children.push_back(Item(text, TreeItemData(i, kTreeSegment), kTreeImageSegment,
                                          kTreeImageSegment));
@@ -76,11 +71,11 @@ CommandState TreeCommandState(int command, const CBriselDoc& doc, const DrawingV
     case ID_TREE_NODES:
         return enabled(doc.m_nSubCommand == kSubCodeNodes);
     case ID_TREE_BOUNDARY_NODES:
-        return enabled(doc.m_nCommand == kCodeBoundaryNodes);
+        return enabled(doc.m_nCommand == CommandCodes::kBoundaryNodes);
     case ID_TREE_BACKGROUND_MESH:
-        return enabled(doc.m_nCommand == kCodeBackgroundMesh);
+        return enabled(doc.m_nCommand == CommandCodes::kBackgroundMesh);
     case ID_TREE_ENTITY_NODES:
-        return enabled(doc.m_nCommand == kCodeEntityNodes);
+        return enabled(doc.m_nCommand == CommandCodes::kModifyDensity);
     case ID_TREE_BOUNDARY_NODE_SWITCH:
         return enabled(view && view->m_nBoundaryNodeFlag == 1);
     default:
@@ -93,20 +88,21 @@ bool ApplyTreeModeCommand(int command, CBriselDoc& doc, DrawingViewState* view,
     switch (command) {
     case ID_TREE_NODES:
         doc.m_nSubCommand = doc.m_nSubCommand == kSubCodeNodes ? 0 : kSubCodeNodes;
-        doc.m_nCommand = kCodeNodes;
+        doc.m_nCommand = CommandCodes::kNodes;
         return true;
     case ID_TREE_BOUNDARY_NODES:
-        doc.m_nCommand = doc.m_nCommand == kCodeBoundaryNodes ? kCodeNodes : kCodeBoundaryNodes;
+        doc.m_nCommand =
+            doc.m_nCommand == CommandCodes::kBoundaryNodes ? CommandCodes::kNodes : CommandCodes::kBoundaryNodes;
         doc.m_nSubCommand = 0;
         return true;
     case ID_TREE_BACKGROUND_MESH:
         if (!view)
             return false;
-        if (doc.m_nCommand == kCodeBackgroundMesh) {
-            doc.m_nCommand = 0;
+        if (doc.m_nCommand == CommandCodes::kBackgroundMesh) {
+            doc.m_nCommand = CommandCodes::kIdle;
             doc.m_nSubCommand = 0;
         } else {
-            doc.m_nCommand = kCodeBackgroundMesh;
+            doc.m_nCommand = CommandCodes::kBackgroundMesh;
         }
         return true;
     case ID_TREE_BOUNDARY_NODE_SWITCH:
@@ -114,13 +110,13 @@ bool ApplyTreeModeCommand(int command, CBriselDoc& doc, DrawingViewState* view,
             return false;
         doc.ClearSelection();
         doc.m_nSubCommand = 0;
-        doc.m_nCommand = kCodeNodes;
+        doc.m_nCommand = CommandCodes::kNodes;
         view->m_nChosenItem = selectedData;
         if (view->m_nBoundaryNodeFlag == 1) {
             view->m_nBoundaryNodeFlag = 0;
         } else {
             view->m_nBoundaryNodeFlag = 1;
-            doc.m_nCommand = kCodeBoundaryNodeSwitch;
+            doc.m_nCommand = CommandCodes::kBoundaryNodeSwitch;
         }
         return true;
     default:

@@ -1,5 +1,8 @@
 #include "modeller/ui/core/PromptText.h"
 
+#include "modeller/model/CommandCodes.h"
+#include "modeller/ui/core/ModelNames.h"
+
 namespace brisel {
 
 namespace {
@@ -15,33 +18,33 @@ std::string StepText(int step, std::initializer_list<const char*> texts) {
 
 std::string PromptText(const PromptInputs& in) {
     switch (in.command) {
-    case 1:    // line
-    case 900:  // square
+    case CommandCodes::kLine:
+    case CommandCodes::kSquare:
         return StepText(in.step, {"First Point: ", "Second Point: "});
-    case 2:  // circle
+    case CommandCodes::kCircle:
         return StepText(in.step, {"Center Point: ", "Radius: "});
-    case 3:  // arc
+    case CommandCodes::kArc:
         return StepText(in.step, {"Center Point: ", "First Point: ", "Second Point: "});
-    case 4:  // seed node
+    case CommandCodes::kSeedNode:
         return "Point: ";
-    case 6:  // offset
+    case CommandCodes::kOffset:
         return in.picking ? "Select Entity " : "Pick Offset Side ";
-    case 200:  // select boundary
+    case CommandCodes::kSelectBoundary:
         if (in.boundaryClosed)
             return "Is Correct or Not? \n  Yes : Please Enter or Double Click \n  No  : Esc  \n"
                    "  Delete :  Please Press Delete Key";
         return "Select Boundary.";
-    case 501:  // point force
-    case 801:  // point displacement
+    case CommandCodes::kPlaceForce:
+    case CommandCodes::kPlaceNodalDisplacement:
         return "Position:       ";
-    case 502:  // distributed load
-    case 802:  // distributed displacement
+    case CommandCodes::kPlaceTraction:
+    case CommandCodes::kPlaceEssentialBoundary:
         if (!in.pickedEntity)
             return "Select Entity ";
         return StepText(in.step, {"Select Entity: ", "First Point: ", "Second Point: "});
-    case 3000:
+    case CommandCodes::kErrorPrompt:
         return "please check the possible errors and try again ";
-    case 3001:
+    case CommandCodes::kBlankPrompt:
         return " ";
     default:
         return {};

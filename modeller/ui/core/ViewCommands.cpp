@@ -18,7 +18,7 @@ CommandState DrawingViewCommandState(int command, const CBriselDoc& doc,
     case ID_ZOOM_ALL:
         return {true, true, false};
     case ID_DRAW_LINE:
-        return {true, view.m_bModeling == 1, doc.m_nCommand == 1};
+        return {true, view.m_bModeling == 1, doc.m_nCommand == CommandCodes::kLine};
     case ID_DISCRETE_DOMAIN:
         return {true, doc.GetBoundaryCount() > 0, false};
     case ID_BACKGROUND_CELLS:
