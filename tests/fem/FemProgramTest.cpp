@@ -100,6 +100,35 @@ TEST(FemProgram, UniformTensionWithMinimalSupports) {
     }
 }
 
+TEST(FemProgram, TwoRollerLinesHoldTheirCommonCornerInBothDirections) {
+    ScopedTempDir dir;
+    const double length = 4.0, height = 3.0, sigma = 50.0, e = 3.0e7, nu = 0.3;
+    const int nx = 8, ny = 6;
+    // Rollers uy = 0 along the bottom and ux = 0 along the left edge, each line listing all
+    // its nodes in loop order, so both name the corner (0, 0); either may come first.
+    AnalysisSpec::Line bottom{2, {}}, left{1, {}};
+    for (int i = 0; i <= nx; ++i) bottom.rows.push_back({GridIndex(nx, i, 0), 2, 0.0, 0.0});
+    for (int j = ny; j >= 0; --j) left.rows.push_back({GridIndex(nx, 0, j), 1, 0.0, 0.0});
+    for (bool bottomFirst : {true, false}) {
+        Problem p;
+        p.mesh = RectangleMesh(length, height, nx, ny, 0.3, 5);
+        std::vector<LoadRow> right;
+        for (int j = 0; j <= ny; ++j) right.push_back({GridIndex(nx, nx, j), sigma, 0.0});
+        p.analysis.loadLines = {right};
+        p.analysis.fixedLines = bottomFirst ? std::vector<AnalysisSpec::Line>{bottom, left}
+                                            : std::vector<AnalysisSpec::Line>{left, bottom};
+        RunResult run;
+        ResultFile r = Solve(p, "rollers", &run);
+        EXPECT_EQ(run.output.find("Warning"), std::string::npos) << run.output;
+        const double largest = sigma / e * length;
+        for (std::size_t i = 0; i < p.mesh.nodes.size(); ++i) {
+            const auto& res = r.nodeResults[0][i];
+            EXPECT_NEAR(res[0], sigma / e * p.mesh.nodes[i][0], 1e-10 * largest) << bottomFirst << " node " << i;
+            EXPECT_NEAR(res[1], -nu * sigma / e * p.mesh.nodes[i][1], 1e-10 * largest) << bottomFirst << " node " << i;
+        }
+    }
+}
+
 TEST(FemProgram, BlockEnergyIsHalfTheWorkOfTheLoads) {
     ScopedTempDir dir;
     Problem p;
