@@ -67,6 +67,13 @@ int RunSolverProgram(int argc, char** argv, const SolverProgram& program) {
             program.prepare(block);
         else
             block.Prepare();
+        const std::string motion = block.FindRigidBodyMotion();
+        if (!motion.empty()) {
+            std::printf("Error: the model can move as a rigid body: %s.\n", motion.c_str());
+            model->Output.CloseOut();
+            std::remove(resultName.c_str());
+            return Finish(1);
+        }
 
         std::printf("\n");
         Stamp(timer, " Solver Starting Time: ");
@@ -89,6 +96,14 @@ int RunSolverProgram(int argc, char** argv, const SolverProgram& program) {
         if (!block.WriteMsgFile()) {
             std::printf("Error: cannot write the text result file \"%s\".\n",
                         model->FileNames[AnalysisModel::kMessageFile].c_str());
+            return Finish(1);
+        }
+        const std::string nonFinite = block.FindNonFiniteResult();
+        if (!nonFinite.empty()) {
+            std::printf("Error: the results are not finite: %s.\n", nonFinite.c_str());
+            model->Output.CloseOut();
+            std::remove(resultName.c_str());
+            std::remove(model->FileNames[AnalysisModel::kMessageFile].c_str());
             return Finish(1);
         }
         std::printf(" Block energy: %13.8e\n", block.BlockEnergy());
