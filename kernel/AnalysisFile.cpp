@@ -1,10 +1,13 @@
 // Reader of the analysis file (".in"): problem type, materials, point loads, load lines,
 // prescribed nodes, prescribed lines and gravity; and the split of the line records into
 // one record per boundary segment.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "kernel/AnalysisModel.h"
+#include "kernel/Reporter.h"
 #include "kernel/TokenReader.h"
 
 namespace quarn {
@@ -74,7 +77,7 @@ void AnalysisModel::ReadMaterials(TokenReader& in) {
     }
 }
 
-void AnalysisModel::ReadPrescribedLines(TokenReader& in, std::vector<int>& counters) {
+void AnalysisModel::ReadPrescribedLines(TokenReader& in) {
     const int n = NodeCount;
     PrescribedLineCount = in.ReadCount("the prescribed-line count", 7);
     for (int l = 0; l < PrescribedLineCount; ++l) {
@@ -90,11 +93,9 @@ void AnalysisModel::ReadPrescribedLines(TokenReader& in, std::vector<int>& count
         prevNode->AddConstraint(type);
         double x0, y0;
         ReadPrescribedValues(in, type, what, x0, y0);
-        // A node already in the list from the prescribed-node section is not added again.
-        if (counters[static_cast<std::size_t>(prev)] != 1) {
-            EliminatedConstraints.Append(IntensiveDisplacement(prevNode, type, h1, h2, x0, y0));
-            ++counters[static_cast<std::size_t>(prev)];
-        }
+        // Every listed node enters the list; a node that other records prescribe as well
+        // is merged with them once the lines are split.
+        EliminatedConstraints.Append(IntensiveDisplacement(prevNode, type, h1, h2, x0, y0));
         for (int r = 1; r < rows; ++r) {
             const int cur = in.ReadIntIn("a node of " + what, 1, n) - 1;
             if (cur == prev) in.Fail(what + ": node " + Num(cur + 1) + " follows itself");
@@ -102,10 +103,7 @@ void AnalysisModel::ReadPrescribedLines(TokenReader& in, std::vector<int>& count
             node->AddConstraint(type);
             double x, y;
             ReadPrescribedValues(in, type, what, x, y);
-            if (counters[static_cast<std::size_t>(cur)] != 1) {
-                EliminatedConstraints.Append(IntensiveDisplacement(node, type, h1, h2, x, y));
-                ++counters[static_cast<std::size_t>(cur)];
-            }
+            EliminatedConstraints.Append(IntensiveDisplacement(node, type, h1, h2, x, y));
             DistributedDisplacement seg(prevNode, node);
             seg.SetType(type);
             seg.SetEndValues(x0, y0, x, y);
@@ -164,9 +162,6 @@ void AnalysisModel::ReadAnalysisFile(TokenReader& in) {
         }
     }
 
-    // How often each node entered the eliminated list: a line node listed exactly once
-    // before is not listed again.
-    std::vector<int> counters(static_cast<std::size_t>(n), 0);
     PenaltyConstraints.Clear();
     EliminatedConstraints.Clear();
     PrescribedSegments.Clear();
@@ -184,10 +179,9 @@ void AnalysisModel::ReadAnalysisFile(TokenReader& in) {
         IntensiveDisplacement record(p, type, r1, r2, ux, uy);
         PenaltyConstraints.Append(record);
         EliminatedConstraints.Append(record);
-        ++counters[static_cast<std::size_t>(node)];
     }
 
-    ReadPrescribedLines(in, counters);
+    ReadPrescribedLines(in);
 
     GravityFlag = in.ReadInt("the gravity flag");
     if (GravityFlag != 0) {
@@ -207,7 +201,7 @@ namespace {
 // loop node it passes. The walk runs backwards from the end node, which follows a record
 // listed in the loop's direction; a record listed against it is walked the other way when
 // that way is shorter, since its values belong to its nodes, not to a direction of travel.
-// `onCut(b, end, cutValueX, cutValueY)` runs at every cut.
+// `onCut(record, b, cutValueX, cutValueY)` runs at every cut.
 template <class Record, class List, class OnCut>
 void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCut) {
     for (int i = list.Count() - 1; i >= 0; --i) {
@@ -252,7 +246,7 @@ void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCu
             piece.SetNodes(b, piece.GetEndNode());
             current.SetEndValue(vx, vy);
             piece.SetStartValue(vx, vy);
-            onCut(b, end, vx, vy);
+            onCut(current, b, vx, vy);
             pieces.push_back(piece);
         }
         list.ValueAt(i) = current;
@@ -263,16 +257,61 @@ void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCu
 }  // namespace
 
 void AnalysisModel::SplitBoundaryConditions() {
-    SplitRecords<DistributedLoad>(*this, LoadSegments, "load line", [](Node*, Node*, double, double) {});
+    SplitRecords<DistributedLoad>(*this, LoadSegments, "load line",
+                                  [](const DistributedLoad&, Node*, double, double) {});
     SplitRecords<DistributedDisplacement>(
-        *this, PrescribedSegments, "prescribed line", [this](Node* b, Node* end, double vx, double vy) {
-            // The cut node takes every direction prescribed at the line's end node so far.
-            const int type = end->constraint;
+        *this, PrescribedSegments, "prescribed line",
+        [this](const DistributedDisplacement& line, Node* b, double vx, double vy) {
+            // A cut node is held in the line's own directions; what other records prescribe
+            // at the line's end node is no business of the nodes between.
+            const int type = line.type;
             b->AddConstraint(type);
             const IntensiveDisplacement record(b, type, 0.0, 0.0, vx, vy);
             PenaltyConstraints.Append(record);
             EliminatedConstraints.Append(record);
         });
+    MergeEliminatedConstraints();
+}
+
+namespace {
+
+// The shortest text that reads back as the same double.
+std::string ShortReal(double v) {
+    char buf[40];
+    for (int digits = 6; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
+}
+
+}  // namespace
+
+void AnalysisModel::MergeEliminatedConstraints() {
+    std::vector<IntensiveDisplacement> merged;
+    std::vector<int> position(Nodes.size(), -1);
+    for (const IntensiveDisplacement& r : EliminatedConstraints) {
+        int& at = position[static_cast<std::size_t>(r.node->number)];
+        if (at < 0) {
+            at = static_cast<int>(merged.size());
+            merged.push_back(r);
+            continue;
+        }
+        IntensiveDisplacement& m = merged[static_cast<std::size_t>(at)];
+        auto join = [&](bool held, bool given, double& kept, double value, const char* name) {
+            if (!given) return;
+            if (!held)
+                kept = value;
+            else if (kept != value)
+                Reportf("Warning: node %d is prescribed %s = %s and %s = %s; the first value is kept.\n",
+                        r.node->number + 1, name, ShortReal(kept).c_str(), name, ShortReal(value).c_str());
+        };
+        join(m.PrescribesX(), r.PrescribesX(), m.ux, r.ux, "ux");
+        join(m.PrescribesY(), r.PrescribesY(), m.uy, r.uy, "uy");
+        m.type |= r.type;
+    }
+    EliminatedConstraints.Clear();
+    for (IntensiveDisplacement& r : merged) EliminatedConstraints.Append(r);
 }
 
 }  // namespace quarn

@@ -75,9 +75,14 @@ public:
     void ComputeNodalRadii();
     void CreateDefaultGaussPoint();
     void SetUpBoundaryCorners();
-    // Cuts every distributed record into one record per boundary segment. Throws
-    // InputError when a record does not run along one loop.
+    // Cuts every distributed record into one record per boundary segment, then merges the
+    // eliminated records per node. Throws InputError when a record does not run along one
+    // loop.
     void SplitBoundaryConditions();
+    // One eliminated record per node, in the order of each node's first record: the union
+    // of the directions its records prescribe, each direction with the first value given.
+    // A later record giving a direction another value is reported with a warning.
+    void MergeEliminatedConstraints();
 
     // --- binary result file ----------------------------------------------------------------
     // Each writes at the stored position and returns the new stored position, or -1 when
@@ -153,7 +158,7 @@ public:
     double GravityY = -1.0;
     IntensiveLoadList PointLoads;
     IntensiveDisplacementList PenaltyConstraints;     // prescribed nodes and split-line inner nodes
-    IntensiveDisplacementList EliminatedConstraints;  // the same plus the listed line nodes
+    IntensiveDisplacementList EliminatedConstraints;  // one per node held, line nodes included
     DistributedLoadList LoadSegments;
     DistributedDisplacementList PrescribedSegments;
     std::array<std::string, 8> FileNames;
@@ -175,7 +180,7 @@ private:
     long FinishWrite(bool ok);
     void CheckMesh() const;
     void ReadMaterials(TokenReader& in);
-    void ReadPrescribedLines(TokenReader& in, std::vector<int>& counters);
+    void ReadPrescribedLines(TokenReader& in);
 };
 
 // The smallest value other than `except` found in both ascending lists from positions i and

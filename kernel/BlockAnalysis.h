@@ -77,6 +77,25 @@ public:
     // Profile value of the symmetric pair of equations (r, s).
     double& ProfileEntry(int r, int s);
 
+    // --- checks before and after the solve -------------------------------------------------
+    // A part whose held x directions all lie within this fraction of its size of one line
+    // y = y0, and its held y directions of one line x = x0, is taken to turn about (x0, y0).
+    static constexpr double kRigidBodyTolerance = 1.0e-9;
+    // Held directions of every block-local node (bit 1 x, bit 2 y) from the eliminated list.
+    std::vector<int> EliminatedDirections() const;
+    // Every connected set of the block's cells (joined through shared vertices) must be held
+    // against both translations and the rotation by the given directions (bit 1 x, bit 2 y
+    // per block-local node). Empty when it is; otherwise the free motion of the first part
+    // that is not held, by its smallest node number, e.g. "the part holding node 12 is free
+    // to translate in y". Needs the numbering of Prepare.
+    std::string FindRigidBodyMotion(const std::vector<int>& held) const;
+    // The same for the directions of the eliminated list.
+    std::string FindRigidBodyMotion() const;
+    // Empty when every nodal displacement, strain and stress and the block energy are
+    // finite; otherwise what and where, e.g. "the displacement ux of node 5 is inf".
+    // Reads the recovered stresses (WriteMsgFile).
+    std::string FindNonFiniteResult() const;
+
     // --- solution and results ------------------------------------------------------------
     // Solves the block and stores the nodal displacements. False when the system is
     // singular; FailedEquation then names the equation.

@@ -38,9 +38,8 @@ int SkylineSolver::Factor(bool withRhs) {
             sumD += t * u;
             if (withRhs) sumB += t * b[r];
         }
-        const double original = k[diag_[j] - 1];
-        const double d = original - sumD;
-        if (!std::isfinite(d) || d == 0.0 || std::fabs(d) <= kRelativePivotTolerance * std::fabs(original)) {
+        const double d = k[diag_[j] - 1] - sumD;
+        if (!std::isfinite(d) || d == 0.0) {
             failed_ = j;
             return 0;
         }

@@ -12,10 +12,6 @@ namespace quarn {
 
 class SkylineSolver {
 public:
-    // A pivot this small against its column's original diagonal means the matrix is
-    // singular in floating point (for example a body free to move).
-    static constexpr double kRelativePivotTolerance = 1.0e-8;
-
     SkylineSolver() = default;
     SkylineSolver(double* values, double* rhs, const long* diagonalAddresses, long profileLength, int n) {
         Init(values, rhs, diagonalAddresses, profileLength, n);
@@ -28,7 +24,7 @@ public:
     void SetRightHandSide(double* rhs) { rhs_ = rhs; }
 
     // Factorises in place and overwrites the right-hand side with the solution. Returns 1,
-    // or 0 at a zero, non-finite or vanishing pivot (FailedEquation names it); the arrays
+    // or 0 at a zero or non-finite pivot (FailedEquation names it); the arrays
     // are then left partly processed.
     int Solve();
     // Factorisation alone; same result rule.

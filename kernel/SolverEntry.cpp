@@ -88,6 +88,7 @@ bool SolverRun::AnalyseBlocks() {
 
 bool SolverRun::AnalyseBlock(BlockAnalysis& block) {
     PrepareBlock(block);
+    if (!CheckSupports(block)) return false;
 
     std::printf("\n");
     Stamp(" " + program_.solverWord + " Starting Time: ");
@@ -96,6 +97,7 @@ bool SolverRun::AnalyseBlock(BlockAnalysis& block) {
     std::printf("\n");
 
     if (!WriteMessageFile(block)) return false;
+    if (!CheckFiniteResults(block)) return false;
     PrintBlockEnergy(block);
     if (!AppendResults()) return false;
     block.Release();
@@ -110,19 +112,42 @@ void SolverRun::PrepareBlock(BlockAnalysis& block) {
         block.Prepare();
 }
 
+bool SolverRun::CheckSupports(BlockAnalysis& block) {
+    const std::string motion = block.FindRigidBodyMotion();
+    if (motion.empty()) return true;
+    std::printf("Error: the model can move as a rigid body: %s.\n", motion.c_str());
+    DiscardResults(false);
+    return false;
+}
+
 bool SolverRun::SolveBlock(BlockAnalysis& block) {
     if (block.Solve()) return true;
+    // The supports hold every part (CheckSupports), so a vanishing pivot comes from the mesh
+    // or the materials: a hinge between parts, or a modulus that underflows.
     const int eq = block.FailedEquation();
     const Node* node = block.GetNode(eq / 2);
     std::printf(
-        "Error: the stiffness matrix is singular at node %d, %s direction: the prescribed displacements "
-        "do not hold the body in place, or the mesh is broken there.\n",
+        "Error: the stiffness matrix is singular at node %d, %s direction: the mesh or the materials leave "
+        "the body free to move there.\n",
         node->number + 1, eq % 2 == 0 ? "x" : "y");
-    // No result of an unsolved system may pass for a solution.
+    DiscardResults(false);
+    return false;
+}
+
+bool SolverRun::CheckFiniteResults(BlockAnalysis& block) {
+    const std::string where = block.FindNonFiniteResult();
+    if (where.empty()) return true;
+    std::printf("Error: the results are not finite: %s.\n", where.c_str());
+    DiscardResults(true);
+    return false;
+}
+
+void SolverRun::DiscardResults(bool withMessageFile) {
+    // No result of an unsolved or overflowed system may pass for a solution.
     const std::string resultName = model_->Output.ResultName();
     model_->Output.CloseOut();
     std::remove(resultName.c_str());
-    return false;
+    if (withMessageFile) std::remove(model_->FileNames[AnalysisModel::kMessageFile].c_str());
 }
 
 bool SolverRun::WriteMessageFile(BlockAnalysis& block) {

@@ -102,9 +102,13 @@ public:
     // One block: prepared, solved, its results written, released.
     bool AnalyseBlock(BlockAnalysis& block);
     void PrepareBlock(BlockAnalysis& block);
+    // Refuses a block whose supports leave a part free to move as a rigid body.
+    bool CheckSupports(BlockAnalysis& block);
     // A singular system removes the result file, so that no unsolved result passes for one.
     bool SolveBlock(BlockAnalysis& block);
     bool WriteMessageFile(BlockAnalysis& block);
+    // Refuses a solution, strain, stress or energy that is not finite, removing its files.
+    bool CheckFiniteResults(BlockAnalysis& block);
     void PrintBlockEnergy(const BlockAnalysis& block);
     // The results of every node and integration point of the model appended to the result file.
     bool AppendResults();
@@ -122,6 +126,8 @@ public:
 private:
     int End(int status, bool pause);
     bool WriteFailed();
+    // Closes and removes the result file (and the text result file) of a failed run.
+    void DiscardResults(bool withMessageFile);
 
     SolverProgram program_;
     std::function<void()> pause_;

@@ -110,6 +110,35 @@ TEST(FemProgram, UniformTensionWithMinimalSupports) {
     }
 }
 
+TEST(FemProgram, TwoRollerLinesHoldTheirCommonCornerInBothDirections) {
+    ScopedTempDir dir;
+    const double length = 4.0, height = 3.0, sigma = 50.0, e = 3.0e7, nu = 0.3;
+    const int nx = 8, ny = 6;
+    // Rollers uy = 0 along the bottom and ux = 0 along the left edge, each line listing all
+    // its nodes in loop order, so both name the corner (0, 0); either may come first.
+    AnalysisSpec::Line bottom{2, {}}, left{1, {}};
+    for (int i = 0; i <= nx; ++i) bottom.rows.push_back({GridIndex(nx, i, 0), 2, 0.0, 0.0});
+    for (int j = ny; j >= 0; --j) left.rows.push_back({GridIndex(nx, 0, j), 1, 0.0, 0.0});
+    for (bool bottomFirst : {true, false}) {
+        Problem p;
+        p.mesh = RectangleMesh(length, height, nx, ny, 0.3, 5);
+        std::vector<LoadRow> right;
+        for (int j = 0; j <= ny; ++j) right.push_back({GridIndex(nx, nx, j), sigma, 0.0});
+        p.analysis.loadLines = {right};
+        p.analysis.fixedLines = bottomFirst ? std::vector<AnalysisSpec::Line>{bottom, left}
+                                            : std::vector<AnalysisSpec::Line>{left, bottom};
+        RunResult run;
+        ResultFile r = Solve(p, "rollers", &run);
+        EXPECT_EQ(run.output.find("Warning"), std::string::npos) << run.output;
+        const double largest = sigma / e * length;
+        for (std::size_t i = 0; i < p.mesh.nodes.size(); ++i) {
+            const auto& res = r.nodeResults[0][i];
+            EXPECT_NEAR(res[0], sigma / e * p.mesh.nodes[i][0], 1e-10 * largest) << bottomFirst << " node " << i;
+            EXPECT_NEAR(res[1], -nu * sigma / e * p.mesh.nodes[i][1], 1e-10 * largest) << bottomFirst << " node " << i;
+        }
+    }
+}
+
 TEST(FemProgram, BlockEnergyIsHalfTheWorkOfTheLoads) {
     ScopedTempDir dir;
     Problem p;
@@ -264,16 +293,6 @@ TEST(FemProgram, FailuresEndWithTheirMessageAndStatus) {
     EXPECT_EQ(material.exitCode, 1);
     EXPECT_NE(material.output.find("Material model can not be recognized.\n"), std::string::npos);
 
-    Problem free = Cantilever(2);
-    free.analysis.fixedNodes.clear();
-    ASSERT_TRUE(WriteProblem(free, "free"));
-    RunResult singular = RunFem("free.in");
-    EXPECT_EQ(singular.exitCode, 1);
-    EXPECT_NE(singular.output.find("Error: the stiffness matrix is singular at node"), std::string::npos)
-        << singular.output;
-    EXPECT_FALSE(FileExists("freeFEM.out"));
-    EXPECT_FALSE(FileExists("free.msg"));
-
     ASSERT_TRUE(WriteProblem(Cantilever(2), "two"));
     std::string mesh = ReadFile("two.tem");
     mesh.replace(mesh.size() - 2, 2, "2\nA 1 1 1 0\n1\n1\nB 1 1 1 0\n2\n2\n");
@@ -334,6 +353,75 @@ TEST(FemProgram, EmptyModelIsRefusedWithoutAResultFile) {
             << r.output;
         EXPECT_FALSE(FileExists(base + "FEM.out")) << base;
         EXPECT_FALSE(FileExists(base + ".msg")) << base;
+    }
+}
+
+TEST(FemProgram, ModelsFreeToMoveAsARigidBodyAreRefused) {
+    ScopedTempDir dir;
+    // The cantilever's mesh (48 x 12, 8 x 2 squares) under its end shear, with supports that
+    // leave it free to move.
+    const int nx = 8;
+    AnalysisSpec::Line leftRollers{1, {}}, bottomRollers{1, {}};
+    for (int j = 2; j >= 0; --j) leftRollers.rows.push_back({GridIndex(nx, 0, j), 1, 0.0, 0.0});
+    for (int i = 0; i <= nx; ++i) bottomRollers.rows.push_back({GridIndex(nx, i, 0), 1, 0.0, 0.0});
+    const struct {
+        const char* name;
+        std::vector<FixRow> nodes;
+        std::vector<AnalysisSpec::Line> lines;
+        const char* motion;
+    } cases[] = {
+        {"none", {}, {}, "is free to translate in x and y and to rotate"},
+        {"pin", {{GridIndex(nx, 0, 0), 3, 0.0, 0.0}}, {}, "is free to rotate about (0, 0)"},
+        {"xrollers", {}, {leftRollers}, "is free to translate in y"},
+        {"xline", {{GridIndex(nx, nx, 0), 2, 0.0, 0.0}}, {bottomRollers}, "is free to rotate about (48, 0)"},
+    };
+    for (const auto& c : cases) {
+        Problem p = Cantilever(2);
+        p.analysis.fixedNodes = c.nodes;
+        p.analysis.fixedLines = c.lines;
+        ASSERT_TRUE(WriteProblem(p, c.name));
+        const RunResult run = RunFem(std::string(c.name) + ".in");
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        const std::string message =
+            "Error: the model can move as a rigid body: the part holding node 1 " + std::string(c.motion) + ".\n";
+        EXPECT_NE(run.output.find(message), std::string::npos) << c.name << "\n" << run.output;
+        EXPECT_EQ(run.output.find("Solver Starting Time"), std::string::npos) << c.name;
+        EXPECT_FALSE(FileExists(std::string(c.name) + "FEM.out")) << c.name;
+        EXPECT_FALSE(FileExists(std::string(c.name) + ".msg")) << c.name;
+    }
+}
+
+TEST(FemProgram, ResultsThatAreNotFiniteAreAFailure) {
+    ScopedTempDir dir;
+    // A traction of 1e308 on a modulus of 1e-308 overflows the displacements. A prescribed
+    // displacement of 1e153 over cells 1e-150 wide keeps displacements and strains finite
+    // and overflows the stresses; one of 1e110 on a modulus of 1e100 keeps all three finite
+    // and overflows the energy.
+    const struct {
+        const char* name;
+        const char* material;
+        double traction, prescribed, scale;
+        const char* what;
+    } cases[] = {
+        {"displacement", "Vapour Elastic 1.0e-308 0.3 1.0", -1.0e308, 0.0, 1.0, "the displacement u"},
+        {"stress", "Steel Elastic 3.0e7 0.3 1.0", 0.0, 1.0e153, 1.0e-150, "the stress s"},
+        {"energy", "Hard Elastic 1.0e100 0.3 1.0", 0.0, 1.0e110, 1.0, "the block energy is "},
+    };
+    for (const auto& c : cases) {
+        Problem p = Cantilever(2);
+        for (auto& node : p.mesh.nodes) node = {node[0] * c.scale, node[1] * c.scale};
+        p.analysis.material = c.material;
+        for (LoadRow& row : p.analysis.loadLines[0]) row.ty = row.ty == 0.0 ? 0.0 : c.traction;
+        for (FixRow& row : p.analysis.fixedNodes) row.ux = row.uy = 0.0;
+        p.analysis.fixedNodes[0].ux = c.prescribed;
+        ASSERT_TRUE(WriteProblem(p, c.name));
+        const RunResult run = RunFem(std::string(c.name) + ".in");
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("Error: the results are not finite: " + std::string(c.what)), std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("Block energy"), std::string::npos) << run.output;
+        EXPECT_FALSE(FileExists(std::string(c.name) + "FEM.out")) << c.name;
+        EXPECT_FALSE(FileExists(std::string(c.name) + ".msg")) << c.name;
     }
 }
 

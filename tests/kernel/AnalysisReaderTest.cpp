@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -173,35 +175,64 @@ TEST(AnalysisReader, LoadLineIsSplitWithInterpolatedTractions) {
     for (const Node& n : m.Nodes) EXPECT_EQ(n.constraint, 0);
 }
 
-TEST(AnalysisReader, ConstraintBitsAndCountersAcrossSections) {
+TEST(AnalysisReader, NodesHeldBySeveralRecordsCarryTheUnionOfTheirDirections) {
     ScopedTempDir dir;
-    // Prescribed nodes: node 3 twice (type 1), node 1 once (type 2). Lines along the loop:
-    // 1-3 (type 1), 3-5 (type 2), 4-5 (type 1).
+    // Prescribed nodes: node 3 twice (ux 0.1), node 1 (uy 0). Lines along the loop: 1-3 in
+    // x (ux 0 to 0.2, cut at 2), 3-5 in y (cut at 4), 5-6 in x.
     const std::string conditions =
         "0\n0\n"
-        "3\n3 0.0 0.0 1 0.0\n3 0.0 0.0 1 0.0\n1 0.0 0.0 2 0.0\n"
+        "3\n3 0.0 0.0 1 0.1\n3 0.0 0.0 1 0.1\n1 0.0 0.0 2 0.0\n"
         "3\n"
-        "1 2 0.0 0.0 1\n1 0.0\n3 0.0\n"
+        "1 2 0.0 0.0 1\n1 0.0\n3 0.2\n"
         "2 2 0.0 0.0 2\n3 0.0\n5 0.0\n"
-        "3 2 0.0 0.0 1\n4 0.0\n5 0.0\n";
+        "3 2 0.0 0.0 1\n5 0.0\n6 0.0\n";
     AnalysisModel m;
     std::string out;
     ASSERT_TRUE(LoadAndSetUp(m, StripMesh(), ElasticAnalysis(conditions), &out)) << out;
-    EXPECT_EQ(m.Nodes[4].constraint, 3);
-    EXPECT_EQ(m.Nodes[2].constraint, 3);
-    // Node 1: listed once as a prescribed node, so its line does not list it again.
-    EXPECT_EQ(CountFor(m.EliminatedConstraints, 1), 1);
-    // Node 3: counter 2 after the node section, so the first line adds it (3) and the
-    // second finds counter 3 and adds it again (4).
-    EXPECT_EQ(CountFor(m.EliminatedConstraints, 3), 4);
-    // Node 5 ends two lines: listed by the first, not by the second (counter 1).
-    EXPECT_EQ(CountFor(m.EliminatedConstraints, 5), 1);
-    // Cut nodes take every bit their line's end node has: node 4 (cut of 3-5) gets node 5's
-    // 1|2, and node 2 (cut of 1-3) gets node 3's 1|2, though both lines prescribe one direction.
-    EXPECT_EQ(m.Nodes[3].constraint, 3);
-    EXPECT_EQ(m.Nodes[1].constraint, 3);
-    EXPECT_EQ(CountFor(m.EliminatedConstraints, 4), 2);
-    EXPECT_EQ(CountFor(m.PenaltyConstraints, 4), 1);
+    // The line gives node 3 another ux than the node section; the first value stays.
+    EXPECT_EQ(out, "Warning: node 3 is prescribed ux = 0.1 and ux = 0.2; the first value is kept.\n");
+
+    // One eliminated record per node, in the order of each node's first record: prescribed
+    // nodes, listed line nodes, then the cut nodes of the split.
+    std::vector<int> order;
+    for (const auto& r : m.EliminatedConstraints) order.push_back(r.node->number + 1);
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 4), (std::vector<int>{3, 1, 5, 6}));
+    EXPECT_EQ(std::set<int>(order.begin() + 4, order.end()), (std::set<int>{2, 4}));
+    auto record = [&m](int node) {
+        for (const auto& r : m.EliminatedConstraints)
+            if (r.node->number + 1 == node) return r;
+        return IntensiveDisplacement();
+    };
+    const struct { int node, type; double ux, uy; } expected[] = {
+        {3, 3, 0.1, 0.0},  // union of the x records and the y line; the first ux
+        {1, 3, 0.0, 0.0},  // a y node that ends an x line: the corner of two rollers
+        {5, 3, 0.0, 0.0},
+        {6, 1, 0.0, 0.0},
+        {4, 2, 0.0, 0.0},  // cut nodes take their own line's type, not their end node's
+        {2, 1, 0.1, 0.0},  // halfway along the chord from 0 to 0.2
+    };
+    for (const auto& e : expected) {
+        const IntensiveDisplacement r = record(e.node);
+        EXPECT_EQ(r.type, e.type) << e.node;
+        EXPECT_EQ(m.Nodes[static_cast<std::size_t>(e.node - 1)].constraint, e.type) << e.node;
+        EXPECT_NEAR(r.ux, e.ux, 1e-15) << e.node;
+        if (r.PrescribesY()) {
+            EXPECT_EQ(r.uy, e.uy) << e.node;
+        }
+    }
+    // The penalty list keeps one record per prescribed node and per cut node, as read.
+    EXPECT_EQ(CountFor(m.PenaltyConstraints, 3), 2);
+    EXPECT_EQ(CountFor(m.PenaltyConstraints, 1), 1);
+    EXPECT_EQ(CountFor(m.PenaltyConstraints, 5), 0);
+    for (const auto& r : m.PenaltyConstraints) {
+        if (r.node->number + 1 == 4) {
+            EXPECT_EQ(r.type, 2);
+        }
+        if (r.node->number + 1 == 2) {
+            EXPECT_EQ(r.type, 1);
+        }
+    }
 }
 
 TEST(AnalysisReader, LoadLineListedEitherWayLoadsOnlyItsOwnStretch) {
