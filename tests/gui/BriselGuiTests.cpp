@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -110,8 +111,13 @@ class BriselGui : public ::testing::Test {
 protected:
     void SetUp() override {
         xvfb_ = FindOnPath("xvfb-run");
-        if (xvfb_.empty())
+        if (xvfb_.empty()) {
+            // A build machine that leaves it out would pass every window test unseen.
+            const char* ci = std::getenv("CI");
+            if (ci && std::string(ci) == "true")
+                FAIL() << "xvfb-run is not installed";
             GTEST_SKIP() << "xvfb-run is not installed";
+        }
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("XDG_CONFIG_HOME", dir_.Path().c_str(), 1);
         setenv("LSAN_OPTIONS", "suppressions=" QUARN_LSAN_SUPPRESSIONS, 1);
@@ -121,7 +127,13 @@ protected:
     RunResult RunUnderX(const std::string& program, const std::vector<std::string>& args) {
         std::vector<std::string> all = {"-a", "-s", "-screen 0 1280x1024x24", program};
         all.insert(all.end(), args.begin(), args.end());
-        return RunProgram(xvfb_, all, 90);
+        RunResult result = RunProgram(xvfb_, all, 90);
+        // xvfb-run hands on the program's end as a shell reports it: 128 + the signal.
+        if (result.exitCode > 128 && result.exitCode < 128 + 65) {
+            result.signal = result.exitCode - 128;
+            result.exitCode = -1;
+        }
+        return result;
     }
 
     // Runs Brisel at 1000 x 700 with the steps (and the file to open, when given); the run
@@ -277,14 +289,14 @@ TEST_F(BriselGui, CapturedDrawingViewHasTheBackgroundInItsCorners) {
         }
 }
 
+#if QUARN_GUI_SANITIZED
 TEST_F(BriselGui, SuppressionsStillReportOurOwnLeaks) {
-    if (!QUARN_GUI_SANITIZED)
-        GTEST_SKIP() << "built without the sanitizers";
     const RunResult result = RunUnderX(BinaryPath("gui_leak_probe"), {});
-    EXPECT_NE(result.exitCode, 0);
+    EXPECT_EQ(result.signal, SIGABRT) << result.output;  // a sanitizer's report ends it like a crash
     EXPECT_NE(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("LeakProbe.cpp"), std::string::npos) << result.output;
 }
+#endif
 
 }  // namespace
 
@@ -500,6 +512,7 @@ TEST_F(BriselGui, ADrawingArchiveNamedOnTheCommandLineOpensWithItsEntitiesOnly) 
     WriteFile(File("short.qdr"), archive.Bytes().substr(0, archive.Bytes().size() - 3));
     const RunResult bad = RunBrisel({"dump:" + File("never.txt")}, File("short.qdr"));
     EXPECT_NE(bad.exitCode, 0);
+    EXPECT_EQ(bad.signal, 0) << bad.output;  // refused, not crashed
     EXPECT_NE(bad.output.find("harness: message Quarn2D\tThe file is not a drawing of Quarn2D"),
               std::string::npos)
         << bad.output;

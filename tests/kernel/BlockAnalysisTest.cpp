@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -90,7 +92,49 @@ TEST(BlockAnalysis, EqualDistancesKeepTheHeapSortOrder) {
     EXPECT_EQ(list.ValueAt(2), 0);
 }
 
+namespace {
+
+// The integral of x^px y^py over a triangle in closed form: the monomial written in the area
+// coordinates (x = x0 + L1 (x1 - x0) + L2 (x2 - x0), y likewise) and integrated term by term
+// with the integral of L1^i L2^j over the triangle, 2 |A| i! j! / (i + j + 2)!.
+double MonomialIntegral(const Cell& cell, int px, int py) {
+    const Node &a = *cell.vertices[0], &b = *cell.vertices[1], &c = *cell.vertices[2];
+    const int degree = px + py;
+    // coefficient[i][j] of L1^i L2^j
+    std::vector<std::vector<double>> coefficient(degree + 1, std::vector<double>(degree + 1, 0.0));
+    coefficient[0][0] = 1.0;
+    auto multiply = [&](double constant, double d1, double d2) {
+        std::vector<std::vector<double>> next(degree + 1, std::vector<double>(degree + 1, 0.0));
+        for (int i = 0; i <= degree; ++i)
+            for (int j = 0; i + j <= degree; ++j) {
+                const double v = coefficient[i][j];
+                if (v == 0.0) continue;
+                next[i][j] += constant * v;
+                if (i + j < degree) {
+                    next[i + 1][j] += d1 * v;
+                    next[i][j + 1] += d2 * v;
+                }
+            }
+        coefficient = next;
+    };
+    for (int k = 0; k < px; ++k) multiply(a.x, b.x - a.x, c.x - a.x);
+    for (int k = 0; k < py; ++k) multiply(a.y, b.y - a.y, c.y - a.y);
+    auto factorial = [](int n) {
+        double f = 1.0;
+        for (int k = 2; k <= n; ++k) f *= k;
+        return f;
+    };
+    double sum = 0.0;
+    for (int i = 0; i <= degree; ++i)
+        for (int j = 0; i + j <= degree; ++j)
+            sum += coefficient[i][j] * factorial(i) * factorial(j) / factorial(i + j + 2);
+    return 2.0 * std::fabs(cell.area) * sum;
+}
+
+}  // namespace
+
 TEST(BlockAnalysis, TriangleGaussRulesIntegrateToTheirDegree) {
+    // Every coordinate difference positive, so that no term of the closed form cancels.
     Node a = NodeAt(1, 1), b = NodeAt(4, 2), c = NodeAt(2, 5);
     Cell cell;
     cell.vertices[0] = &a;
@@ -99,24 +143,32 @@ TEST(BlockAnalysis, TriangleGaussRulesIntegrateToTheirDegree) {
     cell.ComputeArea();
     cell.phase = 2;
     cell.material = 1;
-    // The integral of x^i y^j over the triangle, from the 7-point rule's degree 5, checked
-    // against the 1-point rule's exact area for degree 0.
     auto integrate = [&](int count, int px, int py) {
         GaussPoint pts[7];
         const int n = cell.GaussPoints(9, count, pts);
+        EXPECT_EQ(n, count);
         double s = 0.0;
         for (int i = 0; i < n; ++i) s += pts[i].weight * std::pow(pts[i].x, px) * std::pow(pts[i].y, py);
         return s;
     };
-    EXPECT_NEAR(integrate(1, 0, 0), cell.area, 1e-14);
+    // Exact up to its degree, to the 15 digits the points and weights are given with; the
+    // next degree is out of its reach.
     const struct { int count, degree; } rules[] = {{1, 1}, {3, 2}, {4, 3}, {6, 4}, {7, 5}};
-    for (const auto& r : rules)
+    for (const auto& r : rules) {
         for (int px = 0; px <= r.degree; ++px)
             for (int py = 0; px + py <= r.degree; ++py) {
-                const double exact = integrate(7, px, py);
-                EXPECT_NEAR(integrate(r.count, px, py), exact, 1e-12 * std::fabs(exact))
+                const double exact = MonomialIntegral(cell, px, py);
+                EXPECT_NEAR(integrate(r.count, px, py), exact, 1e-14 * exact)
                     << r.count << " points, x^" << px << " y^" << py;
             }
+        double worst = 0.0;
+        for (int px = 0; px <= r.degree + 1; ++px) {
+            const int py = r.degree + 1 - px;
+            const double exact = MonomialIntegral(cell, px, py);
+            worst = std::max(worst, std::fabs(integrate(r.count, px, py) - exact) / exact);
+        }
+        EXPECT_GT(worst, 1e-6) << r.count << " points, degree " << r.degree + 1;
+    }
     GaussPoint pts[3];
     for (int count : {0, 8, -1}) EXPECT_EQ(cell.GaussPoints(0, count, pts), 3);
     EXPECT_EQ(pts[0].phase, 2);

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <thread>
 
 extern char** environ;
@@ -58,17 +60,50 @@ long FileSize(const std::string& path) {
     return ec ? -1 : static_cast<long>(s);
 }
 
+namespace {
+
+// The environment of a started program: this one's, with the sanitizers told to end the
+// program by abort() after a report rather than by exit status 1, which the programs use
+// for their own failures. Settings already present come later and so keep the last word.
+std::vector<std::string> ChildEnvironment() {
+    std::vector<std::string> env;
+    bool asan = false, ubsan = false;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        for (auto [name, seen] : {std::pair<const char*, bool*>{"ASAN_OPTIONS=", &asan}, {"UBSAN_OPTIONS=", &ubsan}}) {
+            const std::size_t n = std::char_traits<char>::length(name);
+            if (entry.compare(0, n, name) == 0) {
+                entry.insert(n, "abort_on_error=1:");
+                *seen = true;
+            }
+        }
+        env.push_back(entry);
+    }
+    if (!asan) env.push_back("ASAN_OPTIONS=abort_on_error=1");
+    if (!ubsan) env.push_back("UBSAN_OPTIONS=abort_on_error=1");
+    return env;
+}
+
+}  // namespace
+
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      int timeoutSeconds) {
     RunResult result;
     char outTemplate[] = "/tmp/quarn-run-XXXXXX";
-    int outFd = mkstemp(outTemplate);
+    const int outFd = mkostemp(outTemplate, O_CLOEXEC);
     if (outFd < 0) throw std::runtime_error("mkstemp failed");
     unlink(outTemplate);
+    // Neither end may leak into the program (or into others started meanwhile) other than
+    // as its standard input: an inherited write end would keep the pipe open on its own.
+    int input[2];
+    if (pipe2(input, O_CLOEXEC) != 0) {
+        close(outFd);
+        throw std::runtime_error("pipe failed");
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
     posix_spawn_file_actions_adddup2(&actions, outFd, 1);
     posix_spawn_file_actions_adddup2(&actions, outFd, 2);
 
@@ -78,30 +113,39 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     std::vector<char*> argv;
     for (auto& a : argvStore) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envStore = ChildEnvironment();
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
     if (rc != 0) {
+        close(input[1]);
         close(outFd);
         throw std::runtime_error("cannot start " + program);
     }
 
     int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     for (;;) {
-        pid_t w = waitpid(pid, &status, WNOHANG);
+        const pid_t w = waitpid(pid, &status, WNOHANG);
         if (w == pid) break;
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            result.output = "(killed after timeout)\n";
+            result.timedOut = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    close(input[1]);
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 
+    if (result.timedOut) result.output = "(killed after timeout)\n";
     lseek(outFd, 0, SEEK_SET);
     char buf[4096];
     ssize_t n;

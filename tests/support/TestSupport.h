@@ -27,12 +27,17 @@ bool FileExists(const std::string& path);
 long FileSize(const std::string& path);
 
 struct RunResult {
-    int exitCode = -1;     // exit status, or -1 when the program did not exit normally
-    std::string output;    // standard output and standard error, interleaved
+    int exitCode = -1;      // exit status, or -1 when the program did not exit by itself
+    int signal = 0;         // the signal that ended the program, 0 when it exited
+    bool timedOut = false;  // killed because it outlived its time
+    std::string output;     // standard output and standard error, interleaved
 };
 
-// Runs a program with an argument vector (no shell), standard input from /dev/null,
-// in the current directory; kills it after timeoutSeconds.
+// Runs a program with an argument vector (no shell) in the current directory; kills it
+// after timeoutSeconds. Its standard input is a pipe that stays open and silent until the
+// program ends, so a program that waits for input runs into the timeout instead of reading
+// end-of-file. A sanitizer's report ends the program by a signal, so that it cannot pass
+// for an exit status of its own.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      int timeoutSeconds = 60);
 
