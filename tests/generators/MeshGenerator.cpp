@@ -115,10 +115,10 @@ void CantileverDisplacement(double x, double y, double& ux, double& uy) {
     uy = -k * (x * (x * (144.0 - x) + 198.0) + 0.9 * yc * yc * (48.0 - x));
 }
 
-Problem Cantilever(int ny) {
+Problem Cantilever(int ny, double jitter) {
     const int nx = 4 * ny;
     Problem p;
-    p.mesh = RectangleMesh(48.0, 12.0, nx, ny);
+    p.mesh = RectangleMesh(48.0, 12.0, nx, ny, jitter);
     std::vector<LoadRow> end;
     for (int j = 0; j <= ny; ++j) {
         const int n = GridIndex(nx, nx, j);

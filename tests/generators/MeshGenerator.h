@@ -41,9 +41,10 @@ inline int GridIndex(int nx, int i, int j) { return i + (nx + 1) * j; }
 
 // The cantilever of length 48 and depth 12 (E 3e7, nu 0.3, plane stress) with 4 ny x ny
 // squares, a parabolic end shear of total 1000 downwards at x = 48 and the exact
-// displacements prescribed at x = 0.
+// displacements prescribed at x = 0. A `jitter` above 0 moves the interior nodes as
+// RectangleMesh does; the boundary nodes, and with them the loads and supports, stay.
 struct Problem { PlaneMesh mesh; AnalysisSpec analysis; };
-Problem Cantilever(int ny);
+Problem Cantilever(int ny, double jitter = 0.0);
 // Exact displacement of that cantilever.
 void CantileverDisplacement(double x, double y, double& ux, double& uy);
 

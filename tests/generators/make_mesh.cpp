@@ -1,5 +1,6 @@
 // Writes the mesh and analysis files of the generated problems:
 //   quarn_make_mesh cantilever <ny> <base>   (4 ny x ny squares)
+//   quarn_make_mesh perturbed-cantilever <ny> <jitter> <base>   (interior nodes moved)
 //   quarn_make_mesh plate <nq> <nr> <base>
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +15,16 @@ int main(int argc, char** argv) {
     if (kind == "cantilever" && argc == 4) {
         p = quarn_gen::Cantilever(std::atoi(argv[2]));
         base = argv[3];
+    } else if (kind == "perturbed-cantilever" && argc == 5) {
+        p = quarn_gen::Cantilever(std::atoi(argv[2]), std::atof(argv[3]));
+        base = argv[4];
     } else if (kind == "plate" && argc == 5) {
         p = quarn_gen::PlateWithHole(std::atoi(argv[2]), std::atoi(argv[3]));
         base = argv[4];
     } else {
-        std::fprintf(stderr, "usage: quarn_make_mesh cantilever <ny> <base> | plate <nq> <nr> <base>\n");
+        std::fprintf(stderr,
+                     "usage: quarn_make_mesh cantilever <ny> <base> | perturbed-cantilever <ny> <jitter> <base>"
+                     " | plate <nq> <nr> <base>\n");
         return 2;
     }
     if (!quarn_gen::WriteProblem(p, base)) {
