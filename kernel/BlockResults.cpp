@@ -1,6 +1,9 @@
 // Solution of a block, strain and stress recovery, the text result file and the energy.
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "kernel/BlockAnalysis.h"
 #include "kernel/SkylineSolver.h"
@@ -8,11 +11,29 @@
 namespace quarn {
 
 bool BlockAnalysis::Solve() {
-    SkylineSolver solver(Stiffness.data(), Force.data(), DiagonalAddresses.data(), ProfileLength, EquationCount);
+    lastSolve_ = SolveReport{};
+    // What the residual is measured against: the system as it stands before the solve.
+    const SparseSymmetricMatrix system = Skyline.NonZeros();
+    const std::vector<double> load = Force;
+    SkylineSolver solver;
+    solver.Init(Skyline, Force.data());
     const int ok = solver.Solve();
-    Stiffness = {};
-    failedEquation_ = ok ? -1 : solver.FailedEquation();
-    if (!ok) return false;
+    Skyline.ReleaseValues();
+    lastSolve_.smallPivots = solver.SmallPivots();
+    if (!ok) {
+        lastSolve_.failedEquation = solver.FailedEquation();
+        lastSolve_.relativeResidual = std::numeric_limits<double>::quiet_NaN();
+        return false;
+    }
+    std::vector<double> ku(Force.size());
+    system.Multiply(Force.data(), ku.data());
+    double residual = 0.0, norm = 0.0;
+    for (std::size_t e = 0; e < ku.size(); ++e) {
+        const double r = ku[e] - load[e];
+        residual += r * r;
+        norm += load[e] * load[e];
+    }
+    lastSolve_.relativeResidual = norm > 0.0 ? std::sqrt(residual / norm) : std::sqrt(residual);
     for (int k = 0; k < NodeCount; ++k) {
         Node* n = GetNode(k);
         const std::size_t e = static_cast<std::size_t>(EquationOf(n));

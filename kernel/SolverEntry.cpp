@@ -84,6 +84,14 @@ int RunSolverProgram(int argc, char** argv, const SolverProgram& program) {
             return Finish(1);
         }
         Stamp(timer, " Solver End Time: ");
+        const SolveReport& report = block.LastSolve();
+        for (const SmallPivot& pivot : report.smallPivots)
+            std::printf("Warning: the pivot of node %d, %s direction is %.3e of its diagonal; the results may be "
+                        "inaccurate.\n",
+                        block.GetNode(pivot.equation / 2)->number + 1, pivot.equation % 2 == 0 ? "x" : "y",
+                        pivot.ratio);
+        if (report.relativeResidual > 1.0e-6)
+            std::printf("Warning: the relative residual of the solution is %.3e.\n", report.relativeResidual);
         std::printf("\n");
 
         if (!block.WriteMsgFile()) {
