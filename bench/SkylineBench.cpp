@@ -131,6 +131,9 @@ int main(int argc, char** argv) {
     const SolveReport& report = block.LastSolve();
     std::fprintf(out, "  (relative residual %.3e, %zu small pivots)\n", report.relativeResidual,
                  report.smallPivots.size());
+    block.ComputeCellStresses();
+    block.AverageNodalStresses();
+    lap("cell and nodal stresses");
     if (!block.WriteMsgFile()) return 1;
     lap("stresses and text results");
     if (model->WriteNodeResults() < 0 || model->WriteGaussPointResults() < 0) return 1;

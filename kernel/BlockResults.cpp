@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kernel/BlockAnalysis.h"
 #include "kernel/SkylineSolver.h"
+#include "kernel/TextFields.h"
 
 namespace quarn {
 
@@ -83,39 +85,80 @@ bool BlockAnalysis::WriteMsgFile() {
     std::unique_ptr<std::FILE, Closer> file(std::fopen(Model->FileNames[AnalysisModel::kMessageFile].c_str(), "w"));
     if (!file) return false;
     std::FILE* f = file.get();
-    // Integer fields are six wide; " %5d" writes the same bytes as "%6d" up to 99999 and
-    // keeps a blank before larger numbers, so the fields never run together.
-    std::fprintf(f, " %5d %5d %5d %5d %5d %5d\n", NodeCount, LoopCount, NodeCount, 1, 1, CellCount);
+    // The lines are formed in a buffer written in large pieces. Integer fields are six
+    // wide; " %5d" writes the same bytes as "%6d" up to 99999 and keeps a blank before
+    // larger numbers, so the fields never run together.
+    std::string text;
+    bool written = true;
+    auto flush = [&](std::size_t above) {
+        if (text.size() > above) {
+            written = written && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+            text.clear();
+        }
+    };
+    auto integer = [&](int v) {
+        text += ' ';
+        AppendInteger(text, v, 5);
+    };
+    auto real = [&](double v) { AppendScientific(text, v, 13, 4); };
+    auto endLine = [&] {
+        text += '\n';
+        flush(std::size_t{1} << 20);
+    };
+    for (int v : {NodeCount, LoopCount, NodeCount, 1, 1, CellCount}) integer(v);
+    endLine();
     for (int k = 0; k < NodeCount; ++k) {
         const Node* n = GetNode(k);
-        std::fprintf(f, " %5d%13.4E%13.4E\n", n->number + 1, n->x, n->y);
+        integer(n->number + 1);
+        real(n->x);
+        real(n->y);
+        endLine();
     }
     for (std::size_t i = 0; i < BlockLoops.size(); ++i) {
         const BoundaryLoop* loop = GetBoundaryLoop(BlockLoops[i]);
-        std::fprintf(f, "%d  %d\n", static_cast<int>(i) + 1, loop->Count());
+        AppendInteger(text, static_cast<int>(i) + 1, 0);
+        text += "  ";
+        AppendInteger(text, loop->Count(), 0);
+        endLine();
         int j = 0;
-        for (const BoundaryNode& b : *loop) std::fprintf(f, " %5d %5d\n", ++j, b.node->number + 1);
+        for (const BoundaryNode& b : *loop) {
+            integer(++j);
+            integer(b.node->number + 1);
+            endLine();
+        }
     }
     for (int c = 0; c < CellCount; ++c) {
         const Cell* cell = GetCell(c);
-        std::fprintf(f, " %5d %5d %5d %5d\n", c + 1, cell->vertices[0]->number + 1, cell->vertices[1]->number + 1,
-                     cell->vertices[2]->number + 1);
+        integer(c + 1);
+        for (const Node* v : cell->vertices) integer(v->number + 1);
+        endLine();
     }
     for (int k = 0; k < NodeCount; ++k) {
         const Node* n = GetNode(k);
-        std::fprintf(f, " %5d%13.4E%13.4E%13.4E\n", n->number + 1, n->ux, n->uy, 0.0);
+        integer(n->number + 1);
+        real(n->ux);
+        real(n->uy);
+        real(0.0);
+        endLine();
     }
     for (int k = 0; k < NodeCount; ++k) {
         const Node* n = GetNode(k);
-        std::fprintf(f, " %5d%13.4E%13.4E%13.4E\n", n->number + 1, n->exx, n->eyy, n->gxy);
+        integer(n->number + 1);
+        real(n->exx);
+        real(n->eyy);
+        real(n->gxy);
+        endLine();
     }
     for (int k = 0; k < NodeCount; ++k) {
         const Node* n = GetNode(k);
         double s1, s2, angle;
         n->PrincipalStress(s1, s2, angle);
-        std::fprintf(f, " %5d%13.4E%13.4E%13.4E%13.4E%13.4E\n", n->number + 1, n->sxx, n->syy, n->sxy, s1, s2);
+        integer(n->number + 1);
+        for (double v : {n->sxx, n->syy, n->sxy, s1, s2}) real(v);
+        endLine();
     }
-    const bool written = !std::ferror(f);
+    flush(0);
+    written = written && !std::ferror(f);
     return std::fclose(file.release()) == 0 && written;
 }
 
