@@ -88,7 +88,9 @@ bool BlockAnalysis::WriteMsgFile() {
     // The lines are formed in a buffer written in large pieces. Integer fields are six
     // wide; " %5d" writes the same bytes as "%6d" up to 99999 and keeps a blank before
     // larger numbers, so the fields never run together.
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
     std::string text;
+    text.reserve(kPiece + 256);
     bool written = true;
     auto flush = [&](std::size_t above) {
         if (text.size() > above) {
@@ -103,7 +105,7 @@ bool BlockAnalysis::WriteMsgFile() {
     auto real = [&](double v) { AppendScientific(text, v, 13, 4); };
     auto endLine = [&] {
         text += '\n';
-        flush(std::size_t{1} << 20);
+        flush(kPiece);
     };
     for (int v : {NodeCount, LoopCount, NodeCount, 1, 1, CellCount}) integer(v);
     endLine();

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <thread>
 
+#include "kernel/ParallelSlices.h"
+
 namespace quarn {
 
 // The factorisation works by rows of L (= columns of the store), left-looking: row j is
@@ -313,18 +315,23 @@ void SkylineSolver::Init(double* values, double* rhs, const long* diagonalAddres
 
 int SkylineSolver::WorkerCount() const {
     if (threads_ > 0) return threads_;
-    // Multiply-adds of the factorisation; below a few million a thread's start costs more
-    // than it saves.
+    if (n_ <= 0) return 1;
+    // Multiply-adds of the factorisation: below some ten million a thread costs more to
+    // start than it saves.
     double work = 0.0;
     for (int j = 0; j < n_; ++j) {
         const double h = static_cast<double>(skyline::ColumnHeight(diag_, j));
         work += 0.5 * h * h;
     }
-    constexpr double kWorkPerThread = 2.0e6;
-    const unsigned hardware = std::thread::hardware_concurrency();
-    const double byWork = std::floor(work / kWorkPerThread);
-    const double count = std::min(static_cast<double>(std::max(hardware, 1u)), std::max(byWork, 1.0));
-    return static_cast<int>(count);
+    constexpr double kWorkPerThread = 1.0e7;
+    // A group can start only when the group before it is nearly done: the threads that
+    // keep busy are about as many as the work of a group is larger than what remains to be
+    // done once the rows before it are finished, some mean column height / 24.
+    constexpr double kHeightPerThread = 24.0;
+    const double height = static_cast<double>(length_) / n_;
+    const double count = std::min({static_cast<double>(HardwareThreads()), std::floor(work / kWorkPerThread),
+                                   std::floor(height / kHeightPerThread)});
+    return std::max(1, static_cast<int>(count));
 }
 
 int SkylineSolver::Factor(bool withRhs) {
