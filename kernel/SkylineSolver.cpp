@@ -68,8 +68,12 @@ QUARN_VECTOR_CLONES double Dot(const double* x, const double* y, long len) { ret
 
 // The rows of a group against the finished rows r0..r1-1: w_i[r - lo] -= sum over l in
 // [max(f(r), lo), r) of L(r, l) w_i[l - lo], for the group's rows w_i = w + i span. Each
-// sum is formed exactly as Dot forms it; the rows share the loads of L(r, .).
+// sum is formed exactly as Dot forms it; the rows share the loads of L(r, .). The last
+// terms of a sum take a whole vector with the lanes past the end left as they were: the
+// rows w_i must be readable kLanes - 1 values past the sums' ends.
 QUARN_VECTOR_CLONES void ReduceGroup(const long* a, const double* k, int r0, int r1, int lo, double* w, long span) {
+    Lanes lane;
+    for (int t = 0; t < kLanes; ++t) lane[t] = t;
     for (int r = r0; r < r1; ++r) {
         const int start = std::max(skyline::FirstRow(a, r), lo);
         const double* x = k + skyline::ColumnBase(a, r) + start;
@@ -87,14 +91,51 @@ QUARN_VECTOR_CLONES void ReduceGroup(const long* a, const double* k, int r0, int
                 acc[i] += v * u;
             }
         }
-        for (int t = 0; l < len; ++l, ++t) {
-            const double v = x[l];
+        if (l < len) {
+            // The store may end right after the sum's last term.
+            Lanes v = {};
+            std::memcpy(&v, x + l, static_cast<std::size_t>(len - l) * sizeof(double));
+            const Lanes used = lane < static_cast<double>(len - l) ? Lanes{} + 1.0 : Lanes{};
 #pragma GCC unroll 8
-            for (int i = 0; i < kGroupRows; ++i) acc[i][t] += v * y[i * span + l];
+            for (int i = 0; i < kGroupRows; ++i) {
+                Lanes u;
+                Load(u, y + i * span + l);
+                const Lanes sum = acc[i] + v * u;
+                acc[i] = used != 0.0 ? sum : acc[i];
+            }
         }
 #pragma GCC unroll 8
         for (int i = 0; i < kGroupRows; ++i) w[i * span + (r - lo)] -= Sum(acc[i]);
     }
+}
+
+// u[l] = t[l] / d[l] for l < len. With z, returns the sum of u[l] z[l], formed exactly as
+// Dot forms it; otherwise 0.
+template <bool withZ>
+QUARN_INLINE double DivideRowInline(const double* t, const double* d, double* u, const double* z, long len) {
+    Lanes acc = {};
+    long l = 0;
+    for (; l + kLanes <= len; l += kLanes) {
+        Lanes tv, dv;
+        Load(tv, t + l);
+        Load(dv, d + l);
+        const Lanes uv = tv / dv;
+        std::memcpy(u + l, &uv, sizeof uv);
+        if (withZ) {
+            Lanes zv;
+            Load(zv, z + l);
+            acc += uv * zv;
+        }
+    }
+    for (int s = 0; l < len; ++l, ++s) {
+        u[l] = t[l] / d[l];
+        if (withZ) acc[s] += u[l] * z[l];
+    }
+    return Sum(acc);
+}
+
+QUARN_VECTOR_CLONES double DivideRow(const double* t, const double* d, double* u, const double* z, long len) {
+    return z ? DivideRowInline<true>(t, d, u, z, len) : DivideRowInline<false>(t, d, u, z, len);
 }
 
 inline void Relax() {
@@ -116,8 +157,9 @@ public:
         for (int g = 0; g < groups_; ++g) done_[g].store(false, std::memory_order_relaxed);
         long tallest = 0;
         for (int j = 0; j < n_; ++j) tallest = std::max(tallest, skyline::ColumnHeight(a_, j));
-        // A group's rows, padded in front to the first row of the tallest.
-        span_ = tallest + kGroupRows;
+        // A group's rows, padded in front to the first row of the tallest, and readable a
+        // vector past their ends.
+        span_ = tallest + kGroupRows + kLanes;
     }
 
     // Returns the first equation with a zero or non-finite pivot, or -1.
@@ -252,28 +294,29 @@ private:
             r = end;
         }
 
-        // The group's own rows, in order.
+        // The group's own rows, in order: a row is divided by the pivots, then reduced
+        // against itself, which leaves its pivot on its diagonal, together with the later
+        // rows of the group.
+        double original[kGroupRows];
+        for (int i = 0; i < kGroupRows; ++i) original[i] = w[i][g0 + i - lo];
         for (int j = g0; j < g1; ++j) {
             double* wj = w[j - g0];
             const int fj = first[j - g0];
-            for (int q = g0; q < j; ++q) {
-                const int start = std::max(skyline::FirstRow(a_, q), fj);
-                wj[q - lo] -= Dot(k_ + skyline::ColumnBase(a_, q) + start, wj + (start - lo), q - start);
-            }
             double* row = k_ + skyline::ColumnBase(a_, j);
-            for (int q = fj; q < j; ++q) row[q] = wj[q - lo] / d_[static_cast<std::size_t>(q)];
-            const double original = wj[j - lo];
-            const double dj = original - Dot(wj + (fj - lo), row + fj, j - fj);
+            const double zSum = DivideRow(wj + (fj - lo), d_.data() + fj, row + fj, b_ ? z_.data() + fj : nullptr, j - fj);
+            ReduceGroup(a_, k_, j, j + 1, lo, buffer, span_);
+            const double dj = wj[j - lo];
+            const double diagonal = original[j - g0];
             if (!std::isfinite(dj) || dj == 0.0) {
                 Fail(j);
                 return false;
             }
-            if (std::fabs(dj) < SkylineSolver::kSmallPivotRatio * std::fabs(original))
-                worker.small.push_back({j, std::fabs(dj) / std::fabs(original)});
+            if (std::fabs(dj) < SkylineSolver::kSmallPivotRatio * std::fabs(diagonal))
+                worker.small.push_back({j, std::fabs(dj) / std::fabs(diagonal)});
             row[j] = dj;
             d_[static_cast<std::size_t>(j)] = dj;
             if (b_) {
-                const double zj = b_[j] - Dot(row + fj, z_.data() + fj, j - fj);
+                const double zj = b_[j] - zSum;
                 z_[static_cast<std::size_t>(j)] = zj;
                 b_[j] = zj / dj;
             }
