@@ -25,7 +25,9 @@ namespace quarn {
 // needs until that row's group has finished. Every sum is formed in an order fixed by the
 // code: each inner product accumulates in kLanes lanes (term i in lane i mod kLanes of its
 // range) which are added in a fixed tree at the end. So the results do not depend on the
-// number of threads, nor on which thread does what.
+// number of threads, nor on which thread does what. The tree adds lanes 4 apart, then 2
+// apart: a cyclic shift of the lanes only swaps the operands of additions, so a sum does
+// not depend on where its range starts, and zeros in front of it change nothing.
 namespace {
 
 constexpr int kGroupRows = 4;
