@@ -103,6 +103,23 @@ SkylineMatrix::SkylineMatrix(const SkylineMatrix& other)
     }
 }
 
+SkylineMatrix::SkylineMatrix(SkylineMatrix&& other) noexcept
+    : n_(std::exchange(other.n_, 0)), length_(std::exchange(other.length_, 0L)), diag_(std::move(other.diag_)),
+      values_(std::move(other.values_)) {
+    other.diag_.clear();
+}
+
+SkylineMatrix& SkylineMatrix::operator=(SkylineMatrix&& other) noexcept {
+    if (this != &other) {
+        n_ = std::exchange(other.n_, 0);
+        length_ = std::exchange(other.length_, 0L);
+        diag_ = std::move(other.diag_);
+        other.diag_.clear();
+        values_ = std::move(other.values_);
+    }
+    return *this;
+}
+
 SkylineMatrix& SkylineMatrix::operator=(const SkylineMatrix& other) {
     if (this != &other) {
         SkylineMatrix copy(other);
@@ -134,7 +151,7 @@ void SkylineMatrix::Allocate(std::vector<long> diagonalAddresses) {
 void SkylineMatrix::ReleaseValues() { values_.reset(); }
 
 void SkylineMatrix::ClearValues() {
-    // Fresh pages are zero already and cost nothing until they are touched.
+    // A fresh store is zero already.
     values_.reset();
     values_ = ZeroedStore(length_);
 }

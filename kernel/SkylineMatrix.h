@@ -56,8 +56,9 @@ public:
     SkylineMatrix() = default;
     SkylineMatrix(const SkylineMatrix& other);
     SkylineMatrix& operator=(const SkylineMatrix& other);
-    SkylineMatrix(SkylineMatrix&&) noexcept = default;
-    SkylineMatrix& operator=(SkylineMatrix&&) noexcept = default;
+    // A matrix moved from is left empty.
+    SkylineMatrix(SkylineMatrix&& other) noexcept;
+    SkylineMatrix& operator=(SkylineMatrix&& other) noexcept;
 
     // Profile of m nodes with two equations each, node k coupled down to node p[k]; values
     // zeroed.

@@ -175,6 +175,19 @@ TEST(SkylineSolver, ColumnHeightsOfAnUncoupledNode) {
     m.Entry(5, 1) = 7.0;  // row 1 of column 5: position 17 - 1 - (5 - 1)
     EXPECT_EQ(m.Values()[12], 7.0);
     EXPECT_EQ(m.Entry(1, 5), 7.0);
+    // A copy has its own values; the solve frees the values and keeps the profile, and a
+    // new stiffness starts from a zeroed store on the same profile.
+    SkylineMatrix copy = m;
+    copy.Entry(5, 1) = 1.0;
+    EXPECT_EQ(m.Entry(5, 1), 7.0);
+    m.ReleaseValues();
+    EXPECT_FALSE(m.HasValues());
+    EXPECT_EQ(m.ProfileLength(), 17);
+    m.ClearValues();
+    for (long q = 0; q < m.ProfileLength(); ++q) EXPECT_EQ(m.Values()[q], 0.0);
+    const SkylineMatrix moved = std::move(copy);
+    EXPECT_EQ(moved.Entry(1, 5), 1.0);
+    EXPECT_EQ(copy.EquationCount(), 0);  // a matrix moved from is left empty
 }
 
 TEST(SkylineSolver, SolvesFactorisesAndResolvesAProfileSystem) {
