@@ -164,8 +164,7 @@ void BlockAnalysis::Release() {
     LocalCellMap = {};
     LocalGaussPointMap = {};
     BlockLoops = {};
-    DiagonalAddresses = {};
-    Stiffness = {};
+    Skyline.Release();
     BodyForce = {};
     Force = {};
     ProfileMinNode = {};

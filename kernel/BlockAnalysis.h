@@ -12,6 +12,8 @@
 #include "kernel/Codes.h"
 #include "kernel/KernelLists.h"
 #include "kernel/RingList.h"
+#include "kernel/SkylineMatrix.h"
+#include "kernel/SkylineSolver.h"
 
 namespace quarn {
 
@@ -98,9 +100,11 @@ public:
 
     // --- solution and results ------------------------------------------------------------
     // Solves the block and stores the nodal displacements. False when the system is
-    // singular; FailedEquation then names the equation.
+    // singular; FailedEquation then names the equation. LastSolve tells what the solve
+    // found: the failed equation, small pivots and the residual of the solution.
     bool Solve();
-    int FailedEquation() const { return failedEquation_; }
+    int FailedEquation() const { return lastSolve_.failedEquation; }
+    const SolveReport& LastSolve() const { return lastSolve_; }
     void ComputeCellStresses();
     void AverageNodalStresses();
     // Recovers strains and stresses and writes the text result file; false when it cannot
@@ -263,10 +267,8 @@ public:
     IntensiveDisplacementList EliminatedConstraints;
     DistributedDisplacementList SegmentConstraints;
     double PenaltyFactor = 1.0e5;
-    int EquationCount = 0;
-    long ProfileLength = 0;
-    std::vector<long> DiagonalAddresses; // 1-based position of each column's diagonal
-    std::vector<double> Stiffness;       // profile values
+    // The block stiffness: equation count, profile length, diagonal addresses and values.
+    SkylineMatrix Skyline;
     std::vector<double> Force;           // right-hand side; the solution after Solve
     std::vector<double> BodyForce;
     AnalysisModel* Model = nullptr;
@@ -288,7 +290,7 @@ public:
     // --- end of support domains, visibility and relay points --------------------------
 
 private:
-    int failedEquation_ = -1;
+    SolveReport lastSolve_;
     // Work storage of SortNodesByDistance, which runs once per evaluation point.
     std::vector<double> sortDistances_;
     std::vector<int> sortIndices_;

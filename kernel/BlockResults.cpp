@@ -1,18 +1,41 @@
 // Solution of a block, strain and stress recovery, the text result file and the energy.
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kernel/BlockAnalysis.h"
 #include "kernel/SkylineSolver.h"
+#include "kernel/TextFields.h"
 
 namespace quarn {
 
 bool BlockAnalysis::Solve() {
-    SkylineSolver solver(Stiffness.data(), Force.data(), DiagonalAddresses.data(), ProfileLength, EquationCount);
+    lastSolve_ = SolveReport{};
+    // What the residual is measured against: the system as it stands before the solve.
+    const SparseSymmetricMatrix system = Skyline.NonZeros();
+    const std::vector<double> load = Force;
+    SkylineSolver solver;
+    solver.Init(Skyline, Force.data());
     const int ok = solver.Solve();
-    Stiffness = {};
-    failedEquation_ = ok ? -1 : solver.FailedEquation();
-    if (!ok) return false;
+    Skyline.ReleaseValues();
+    lastSolve_.smallPivots = solver.SmallPivots();
+    if (!ok) {
+        lastSolve_.failedEquation = solver.FailedEquation();
+        lastSolve_.relativeResidual = std::numeric_limits<double>::quiet_NaN();
+        return false;
+    }
+    std::vector<double> ku(Force.size());
+    system.Multiply(Force.data(), ku.data());
+    double residual = 0.0, norm = 0.0;
+    for (std::size_t e = 0; e < ku.size(); ++e) {
+        const double r = ku[e] - load[e];
+        residual += r * r;
+        norm += load[e] * load[e];
+    }
+    lastSolve_.relativeResidual = norm > 0.0 ? std::sqrt(residual / norm) : std::sqrt(residual);
     for (int k = 0; k < NodeCount; ++k) {
         Node* n = GetNode(k);
         const std::size_t e = static_cast<std::size_t>(EquationOf(n));
@@ -62,39 +85,82 @@ bool BlockAnalysis::WriteMsgFile() {
     std::unique_ptr<std::FILE, Closer> file(std::fopen(Model->FileNames[AnalysisModel::kMessageFile].c_str(), "w"));
     if (!file) return false;
     std::FILE* f = file.get();
-    // Integer fields are six wide; " %5d" writes the same bytes as "%6d" up to 99999 and
-    // keeps a blank before larger numbers, so the fields never run together.
-    std::fprintf(f, " %5d %5d %5d %5d %5d %5d\n", NodeCount, LoopCount, NodeCount, 1, 1, CellCount);
+    // The lines are formed in a buffer written in large pieces. Integer fields are six
+    // wide; " %5d" writes the same bytes as "%6d" up to 99999 and keeps a blank before
+    // larger numbers, so the fields never run together.
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    std::string text;
+    text.reserve(kPiece + 256);
+    bool written = true;
+    auto flush = [&](std::size_t above) {
+        if (text.size() > above) {
+            written = written && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+            text.clear();
+        }
+    };
+    auto integer = [&](int v) {
+        text += ' ';
+        AppendInteger(text, v, 5);
+    };
+    auto real = [&](double v) { AppendScientific(text, v, 13, 4); };
+    auto endLine = [&] {
+        text += '\n';
+        flush(kPiece);
+    };
+    for (int v : {NodeCount, LoopCount, NodeCount, 1, 1, CellCount}) integer(v);
+    endLine();
     for (int k = 0; k < NodeCount; ++k) {
         const Node* n = GetNode(k);
-        std::fprintf(f, " %5d%13.4E%13.4E\n", n->number + 1, n->x, n->y);
+        integer(n->number + 1);
+        real(n->x);
+        real(n->y);
+        endLine();
     }
     for (std::size_t i = 0; i < BlockLoops.size(); ++i) {
         const BoundaryLoop* loop = GetBoundaryLoop(BlockLoops[i]);
-        std::fprintf(f, "%d  %d\n", static_cast<int>(i) + 1, loop->Count());
+        AppendInteger(text, static_cast<int>(i) + 1, 0);
+        text += "  ";
+        AppendInteger(text, loop->Count(), 0);
+        endLine();
         int j = 0;
-        for (const BoundaryNode& b : *loop) std::fprintf(f, " %5d %5d\n", ++j, b.node->number + 1);
+        for (const BoundaryNode& b : *loop) {
+            integer(++j);
+            integer(b.node->number + 1);
+            endLine();
+        }
     }
     for (int c = 0; c < CellCount; ++c) {
         const Cell* cell = GetCell(c);
-        std::fprintf(f, " %5d %5d %5d %5d\n", c + 1, cell->vertices[0]->number + 1, cell->vertices[1]->number + 1,
-                     cell->vertices[2]->number + 1);
+        integer(c + 1);
+        for (const Node* v : cell->vertices) integer(v->number + 1);
+        endLine();
     }
     for (int k = 0; k < NodeCount; ++k) {
         const Node* n = GetNode(k);
-        std::fprintf(f, " %5d%13.4E%13.4E%13.4E\n", n->number + 1, n->ux, n->uy, 0.0);
+        integer(n->number + 1);
+        real(n->ux);
+        real(n->uy);
+        real(0.0);
+        endLine();
     }
     for (int k = 0; k < NodeCount; ++k) {
         const Node* n = GetNode(k);
-        std::fprintf(f, " %5d%13.4E%13.4E%13.4E\n", n->number + 1, n->exx, n->eyy, n->gxy);
+        integer(n->number + 1);
+        real(n->exx);
+        real(n->eyy);
+        real(n->gxy);
+        endLine();
     }
     for (int k = 0; k < NodeCount; ++k) {
         const Node* n = GetNode(k);
         double s1, s2, angle;
         n->PrincipalStress(s1, s2, angle);
-        std::fprintf(f, " %5d%13.4E%13.4E%13.4E%13.4E%13.4E\n", n->number + 1, n->sxx, n->syy, n->sxy, s1, s2);
+        integer(n->number + 1);
+        for (double v : {n->sxx, n->syy, n->sxy, s1, s2}) real(v);
+        endLine();
     }
-    const bool written = !std::ferror(f);
+    flush(0);
+    written = written && !std::ferror(f);
     return std::fclose(file.release()) == 0 && written;
 }
 

@@ -40,28 +40,12 @@ void BlockAnalysis::ComputeProfile() {
         if (ProfileMinNode[static_cast<std::size_t>(k)] == -1) ProfileMinNode[static_cast<std::size_t>(k)] = k;
 }
 
-void BlockAnalysis::AllocateSkyline() {
-    EquationCount = 2 * NodeCount;
-    DiagonalAddresses.assign(static_cast<std::size_t>(EquationCount), 0);
-    long sum = 0;
-    for (int k = 0; k < NodeCount; ++k) {
-        const long h = 2L * (k - ProfileMinNode[static_cast<std::size_t>(k)]) + 1;
-        sum += h;
-        DiagonalAddresses[static_cast<std::size_t>(2 * k)] = sum;
-        sum += h + 1;
-        DiagonalAddresses[static_cast<std::size_t>(2 * k + 1)] = sum;
-    }
-    ProfileLength = EquationCount > 0 ? DiagonalAddresses.back() : 0;
-    Stiffness.assign(static_cast<std::size_t>(ProfileLength), 0.0);
-}
+void BlockAnalysis::AllocateSkyline() { Skyline.Allocate(NodeCount, ProfileMinNode.data()); }
 
-double& BlockAnalysis::ProfileEntry(int r, int s) {
-    const int lo = std::min(r, s), hi = std::max(r, s);
-    return Stiffness[static_cast<std::size_t>(DiagonalAddresses[static_cast<std::size_t>(hi)] + lo - hi - 1)];
-}
+double& BlockAnalysis::ProfileEntry(int r, int s) { return Skyline.Entry(r, s); }
 
 void BlockAnalysis::AssembleLoads() {
-    Force.assign(static_cast<std::size_t>(EquationCount), 0.0);
+    Force.assign(static_cast<std::size_t>(Skyline.EquationCount()), 0.0);
     AssembleDistributedLoads(Force);
     AssemblePointLoads(Force);
 }

@@ -1,9 +1,352 @@
 #include "kernel/SkylineSolver.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "kernel/ParallelSlices.h"
 
 namespace quarn {
+
+// The factorisation works by rows of L (= columns of the store), left-looking: row j is
+// t(j, r) = K(j, r) - sum over l < r of L(r, l) t(j, l), then L(j, r) = t(j, r) / d(r) and
+// d(j) = K(j, j) - sum over r of t(j, r) L(j, r). Rows are taken in groups of kGroupRows
+// consecutive rows. A group reduces its rows together against every finished row above it
+// (sharing each load of a finished row among its rows), then finishes its own rows one
+// after another. Groups go to threads as they become free, and a group waits for a row it
+// needs until that row's group has finished. Every sum is formed in an order fixed by the
+// code: each inner product accumulates in kLanes lanes (term i in lane i mod kLanes of its
+// range) which are added in a fixed tree at the end. So the results do not depend on the
+// number of threads, nor on which thread does what. The tree adds lanes 4 apart, then 2
+// apart: a cyclic shift of the lanes only swaps the operands of additions, so a sum does
+// not depend on where its range starts, and zeros in front of it change nothing.
+namespace {
+
+constexpr int kGroupRows = 4;
+constexpr int kLanes = 8;
+typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
+
+#define QUARN_INLINE inline __attribute__((always_inline))
+// The hot loops are compiled for wider vector units too and chosen at load time. Every
+// variant performs the same operations lane for lane (there is no fused multiply-add, and
+// nothing is reassociated), so they give the same bits.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define QUARN_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define QUARN_VECTOR_CLONES
+#endif
+
+// Vectors are passed by reference only: passing them by value would tie the calling
+// convention to the instruction set.
+QUARN_INLINE void Load(Lanes& v, const double* p) { std::memcpy(&v, p, sizeof v); }
+
+QUARN_INLINE double Sum(const Lanes& v) {
+    return ((v[0] + v[4]) + (v[2] + v[6])) + ((v[1] + v[5]) + (v[3] + v[7]));
+}
+
+// Sum of x[l] y[l] for l < len.
+QUARN_INLINE double DotInline(const double* x, const double* y, long len) {
+    Lanes acc = {};
+    long l = 0;
+    for (; l + kLanes <= len; l += kLanes) {
+        Lanes u, v;
+        Load(u, x + l);
+        Load(v, y + l);
+        acc += u * v;
+    }
+    for (int t = 0; l < len; ++l, ++t) acc[t] += x[l] * y[l];
+    return Sum(acc);
+}
+
+QUARN_VECTOR_CLONES double Dot(const double* x, const double* y, long len) { return DotInline(x, y, len); }
+
+// The rows of a group against the finished rows r0..r1-1: w_i[r - lo] -= sum over l in
+// [max(f(r), lo), r) of L(r, l) w_i[l - lo], for the group's rows w_i = w + i span. Each
+// sum is formed exactly as Dot forms it; the rows share the loads of L(r, .). The last
+// terms of a sum take a whole vector with the lanes past the end left as they were: the
+// rows w_i must be readable kLanes - 1 values past the sums' ends.
+QUARN_VECTOR_CLONES void ReduceGroup(const long* a, const double* k, int r0, int r1, int lo, double* w, long span) {
+    Lanes lane;
+    for (int t = 0; t < kLanes; ++t) lane[t] = t;
+    for (int r = r0; r < r1; ++r) {
+        const int start = std::max(skyline::FirstRow(a, r), lo);
+        const double* x = k + skyline::ColumnBase(a, r) + start;
+        const double* y = w + (start - lo);
+        const long len = r - start;
+        Lanes acc[kGroupRows] = {};
+        long l = 0;
+        for (; l + kLanes <= len; l += kLanes) {
+            Lanes v;
+            Load(v, x + l);
+#pragma GCC unroll 8
+            for (int i = 0; i < kGroupRows; ++i) {
+                Lanes u;
+                Load(u, y + i * span + l);
+                acc[i] += v * u;
+            }
+        }
+        if (l < len) {
+            // The store may end right after the sum's last term.
+            Lanes v = {};
+            std::memcpy(&v, x + l, static_cast<std::size_t>(len - l) * sizeof(double));
+            const Lanes used = lane < static_cast<double>(len - l) ? Lanes{} + 1.0 : Lanes{};
+#pragma GCC unroll 8
+            for (int i = 0; i < kGroupRows; ++i) {
+                Lanes u;
+                Load(u, y + i * span + l);
+                const Lanes sum = acc[i] + v * u;
+                acc[i] = used != 0.0 ? sum : acc[i];
+            }
+        }
+#pragma GCC unroll 8
+        for (int i = 0; i < kGroupRows; ++i) w[i * span + (r - lo)] -= Sum(acc[i]);
+    }
+}
+
+// u[l] = t[l] / d[l] for l < len. With z, returns the sum of u[l] z[l], formed exactly as
+// Dot forms it; otherwise 0.
+template <bool withZ>
+QUARN_INLINE double DivideRowInline(const double* t, const double* d, double* u, const double* z, long len) {
+    Lanes acc = {};
+    long l = 0;
+    for (; l + kLanes <= len; l += kLanes) {
+        Lanes tv, dv;
+        Load(tv, t + l);
+        Load(dv, d + l);
+        const Lanes uv = tv / dv;
+        std::memcpy(u + l, &uv, sizeof uv);
+        if (withZ) {
+            Lanes zv;
+            Load(zv, z + l);
+            acc += uv * zv;
+        }
+    }
+    for (int s = 0; l < len; ++l, ++s) {
+        u[l] = t[l] / d[l];
+        if (withZ) acc[s] += u[l] * z[l];
+    }
+    return Sum(acc);
+}
+
+QUARN_VECTOR_CLONES double DivideRow(const double* t, const double* d, double* u, const double* z, long len) {
+    return z ? DivideRowInline<true>(t, d, u, z, len) : DivideRowInline<false>(t, d, u, z, len);
+}
+
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+class Factorisation {
+    using Clock = std::chrono::steady_clock;
+
+public:
+    // b may be null (factorisation alone); otherwise it is reduced row by row and holds
+    // z(j) / d(j) afterwards.
+    Factorisation(const long* a, double* k, int n, double* b)
+        : a_(a), k_(k), n_(n), b_(b), groups_((n + kGroupRows - 1) / kGroupRows), d_(static_cast<std::size_t>(n)),
+          done_(new std::atomic<bool>[static_cast<std::size_t>(groups_)]) {
+        if (b_) z_.resize(static_cast<std::size_t>(n));
+        for (int g = 0; g < groups_; ++g) done_[g].store(false, std::memory_order_relaxed);
+        long tallest = 0;
+        for (int j = 0; j < n_; ++j) tallest = std::max(tallest, skyline::ColumnHeight(a_, j));
+        // A group's rows, padded in front to the first row of the tallest, and readable a
+        // vector past their ends.
+        span_ = tallest + kGroupRows + kLanes;
+    }
+
+    // Returns the first equation with a zero or non-finite pivot, or -1.
+    int Run(int count, std::vector<SmallPivot>& small) {
+        std::vector<Worker> workers(static_cast<std::size_t>(count));
+        for (Worker& w : workers) w.buffer.resize(static_cast<std::size_t>(kGroupRows * span_));
+        workers[0].stays = true;
+        std::vector<std::thread> threads;
+        for (std::size_t t = 1; t < workers.size(); ++t) {
+            try {
+                threads.emplace_back([this, &workers, t] { Work(workers[t]); });
+            } catch (const std::system_error&) {
+                break;  // the groups are shared out among the threads there are
+            }
+        }
+        Work(workers[0]);
+        for (std::thread& t : threads) t.join();
+        const int failed = failed_.load() == INT_MAX ? -1 : failed_.load();
+        small.clear();
+        for (const Worker& w : workers)
+            for (const SmallPivot& p : w.small)
+                if (failed < 0 || p.equation < failed) small.push_back(p);
+        std::sort(small.begin(), small.end(),
+                  [](const SmallPivot& x, const SmallPivot& y) { return x.equation < y.equation; });
+        return failed;
+    }
+
+private:
+    struct Worker {
+        std::vector<double> buffer;  // the rows of its group
+        std::vector<SmallPivot> small;
+        Clock::time_point start = Clock::now();
+        Clock::duration waited{0};
+        bool stays = false;
+    };
+
+    // A thread that spends most of its time waiting finds the rows it needs finished too
+    // late: the other threads, or a busy system, cannot keep up with it. It leaves the
+    // rest of the groups to them; the calling thread always stays. Waits while the pipeline
+    // fills up are normal, so a thread is judged only after a while.
+    static bool MostlyWaiting(const Worker& w) {
+        const Clock::duration elapsed = Clock::now() - w.start;
+        return elapsed > std::chrono::milliseconds(50) && w.waited * 3 > elapsed * 2;
+    }
+
+    void Work(Worker& worker) {
+        for (;;) {
+            const int g = next_.fetch_add(1, std::memory_order_relaxed);
+            if (g >= groups_ || g * kGroupRows >= failed_.load(std::memory_order_relaxed)) return;
+            if (!Group(g, worker)) return;
+            if (!worker.stays && MostlyWaiting(worker)) return;
+        }
+    }
+
+    // Waits until group g is finished; false when it never will be (a pivot failed in it
+    // or above it). A short wait spins; a longer one sleeps, so that a thread that the
+    // system has put aside gets its processor back soon.
+    bool WaitFor(int g, Worker& worker) {
+        if (done_[g].load(std::memory_order_acquire)) return true;
+        const int last = std::min((g + 1) * kGroupRows, n_) - 1;
+        auto over = [&] {
+            return done_[g].load(std::memory_order_acquire) || failed_.load(std::memory_order_acquire) <= last;
+        };
+        const Clock::time_point begin = Clock::now();
+        const Clock::time_point deadline = begin + kSpinTime;
+        for (;;) {
+            for (int spins = 0; spins < 64; ++spins) {
+                if (over()) {
+                    worker.waited += Clock::now() - begin;
+                    return done_[g].load(std::memory_order_acquire);
+                }
+                Relax();
+            }
+            if (Clock::now() > deadline) break;
+        }
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            sleepers_.fetch_add(1);
+            wake_.wait(lock, over);
+            sleepers_.fetch_sub(1);
+        }
+        worker.waited += Clock::now() - begin;
+        return done_[g].load(std::memory_order_acquire);
+    }
+
+    // Publishes a finished group, or a failure, to the waiting threads.
+    void Publish() {
+        if (sleepers_.load() > 0) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            wake_.notify_all();
+        }
+    }
+
+    void Fail(int j) {
+        int current = failed_.load();
+        while (j < current && !failed_.compare_exchange_weak(current, j)) {
+        }
+        Publish();
+    }
+
+    bool Group(int g, Worker& worker) {
+        double* buffer = worker.buffer.data();
+        const int g0 = g * kGroupRows;
+        const int g1 = std::min(g0 + kGroupRows, n_);
+        int first[kGroupRows];
+        int lo = g0;
+        for (int i = 0; i < kGroupRows; ++i) {
+            const int j = g0 + i;
+            first[i] = j < g1 ? skyline::FirstRow(a_, j) : g1;
+            lo = std::min(lo, first[i]);
+        }
+        // w[i][l - lo] = t(g0 + i, l), zero left of the row's first entry (rows past the
+        // end of the matrix stay zero).
+        double* w[kGroupRows];
+        for (int i = 0; i < kGroupRows; ++i) {
+            const int j = g0 + i;
+            w[i] = buffer + static_cast<long>(i) * span_;
+            const long length = std::max(j, g1 - 1) - lo + 1;
+            std::fill(w[i], w[i] + length, 0.0);
+            if (j < g1) {
+                const double* column = k_ + skyline::ColumnBase(a_, j);
+                std::copy(column + first[i], column + j + 1, w[i] + (first[i] - lo));
+            }
+        }
+
+        // Against the finished rows above the group.
+        for (int r = lo; r < g0;) {
+            const int owner = r / kGroupRows;
+            if (!WaitFor(owner, worker)) return false;
+            const int end = std::min(g0, (owner + 1) * kGroupRows);
+            ReduceGroup(a_, k_, r, end, lo, buffer, span_);
+            r = end;
+        }
+
+        // The group's own rows, in order: a row is divided by the pivots, then reduced
+        // against itself, which leaves its pivot on its diagonal, together with the later
+        // rows of the group.
+        double original[kGroupRows];
+        for (int i = 0; i < kGroupRows; ++i) original[i] = w[i][g0 + i - lo];
+        for (int j = g0; j < g1; ++j) {
+            double* wj = w[j - g0];
+            const int fj = first[j - g0];
+            double* row = k_ + skyline::ColumnBase(a_, j);
+            const double zSum = DivideRow(wj + (fj - lo), d_.data() + fj, row + fj, b_ ? z_.data() + fj : nullptr, j - fj);
+            ReduceGroup(a_, k_, j, j + 1, lo, buffer, span_);
+            const double dj = wj[j - lo];
+            const double diagonal = original[j - g0];
+            if (!std::isfinite(dj) || dj == 0.0) {
+                Fail(j);
+                return false;
+            }
+            if (std::fabs(dj) < SkylineSolver::kSmallPivotRatio * std::fabs(diagonal))
+                worker.small.push_back({j, std::fabs(dj) / std::fabs(diagonal)});
+            row[j] = dj;
+            d_[static_cast<std::size_t>(j)] = dj;
+            if (b_) {
+                const double zj = b_[j] - zSum;
+                z_[static_cast<std::size_t>(j)] = zj;
+                b_[j] = zj / dj;
+            }
+        }
+        done_[g].store(true);
+        Publish();
+        return true;
+    }
+
+    const long* a_;
+    double* k_;
+    int n_;
+    double* b_;
+    int groups_;
+    long span_ = 0;
+    std::vector<double> d_;  // the pivots, for the divisions
+    std::vector<double> z_;  // the forward-reduced right-hand side before its division
+    std::unique_ptr<std::atomic<bool>[]> done_;
+    std::atomic<int> next_{0};
+    std::atomic<int> failed_{INT_MAX};
+    // Sleeping waiters and what wakes them.
+    static constexpr std::chrono::microseconds kSpinTime{500};
+    std::atomic<int> sleepers_{0};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+};
+
+}  // namespace
 
 void SkylineSolver::Init(double* values, double* rhs, const long* diagonalAddresses, long profileLength, int n) {
     values_ = values;
@@ -12,49 +355,45 @@ void SkylineSolver::Init(double* values, double* rhs, const long* diagonalAddres
     length_ = profileLength;
     n_ = n;
     failed_ = -1;
+    smallPivots_.clear();
+}
+
+int SkylineSolver::WorkerCount() const {
+    if (threads_ > 0) return threads_;
+    if (n_ <= 0) return 1;
+    // Multiply-adds of the factorisation: below some ten million a thread costs more to
+    // start than it saves.
+    double work = 0.0;
+    for (int j = 0; j < n_; ++j) {
+        const double h = static_cast<double>(skyline::ColumnHeight(diag_, j));
+        work += 0.5 * h * h;
+    }
+    constexpr double kWorkPerThread = 1.0e7;
+    // A group can start only when the group before it is nearly done: the threads that
+    // keep busy are about as many as the work of a group is larger than what remains to be
+    // done once the rows before it are finished, some mean column height / 24.
+    constexpr double kHeightPerThread = 24.0;
+    const double height = static_cast<double>(length_) / n_;
+    const double count = std::min({static_cast<double>(HardwareThreads()), std::floor(work / kWorkPerThread),
+                                   std::floor(height / kHeightPerThread)});
+    return std::max(1, static_cast<int>(count));
 }
 
 int SkylineSolver::Factor(bool withRhs) {
     failed_ = -1;
-    double* k = values_;
-    double* b = rhs_;
-    for (int j = 0; j < n_; ++j) {
-        const long fj = FirstRow(j);
-        const long baseJ = diag_[j] - 1 - j;  // K(r, j) = k[baseJ + r]
-        // Reduce the column: K(r, j) becomes t(r) = d(r) U(r, j).
-        for (long r = fj + 1; r < j; ++r) {
-            const int ri = static_cast<int>(r);
-            const long lo = std::max(FirstRow(ri), fj);
-            const long baseR = diag_[ri] - 1 - r;
-            double s = 0.0;
-            for (long l = lo; l < r; ++l) s += k[baseR + l] * k[baseJ + l];
-            k[baseJ + r] -= s;
-        }
-        double sumD = 0.0, sumB = 0.0;
-        for (long r = fj; r < j; ++r) {
-            const double t = k[baseJ + r];
-            const double u = t / k[diag_[r] - 1];
-            k[baseJ + r] = u;
-            sumD += t * u;
-            if (withRhs) sumB += t * b[r];
-        }
-        const double d = k[diag_[j] - 1] - sumD;
-        if (!std::isfinite(d) || d == 0.0) {
-            failed_ = j;
-            return 0;
-        }
-        k[diag_[j] - 1] = d;
-        if (withRhs) b[j] = (b[j] - sumB) / d;
-    }
-    return 1;
+    smallPivots_.clear();
+    if (n_ <= 0) return 1;
+    Factorisation f(diag_, values_, n_, withRhs ? rhs_ : nullptr);
+    failed_ = f.Run(WorkerCount(), smallPivots_);
+    return failed_ < 0 ? 1 : 0;
 }
 
 void SkylineSolver::BackSubstitute() {
     double* b = rhs_;
     for (int j = n_ - 1; j >= 1; --j) {
         const double bj = b[j];
-        const long baseJ = diag_[j] - 1 - j;
-        for (long r = FirstRow(j); r < j; ++r) b[r] -= bj * values_[baseJ + r];
+        const double* column = values_ + skyline::ColumnBase(diag_, j);
+        for (int r = skyline::FirstRow(diag_, j); r < j; ++r) b[r] -= bj * column[r];
     }
 }
 
@@ -67,12 +406,15 @@ int SkylineSolver::Solve() {
 int SkylineSolver::Factorize() { return Factor(false); }
 
 void SkylineSolver::Resolve() {
+    // The reduction of Solve, term for term.
     double* b = rhs_;
+    std::vector<double> z(static_cast<std::size_t>(n_));
     for (int j = 0; j < n_; ++j) {
-        const long baseJ = diag_[j] - 1 - j;
-        double s = 0.0;
-        for (long r = FirstRow(j); r < j; ++r) s += values_[diag_[r] - 1] * b[r] * values_[baseJ + r];
-        b[j] = (b[j] - s) / values_[diag_[j] - 1];
+        const double* column = values_ + skyline::ColumnBase(diag_, j);
+        const int f = skyline::FirstRow(diag_, j);
+        const double zj = b[j] - Dot(column + f, z.data() + f, j - f);
+        z[static_cast<std::size_t>(j)] = zj;
+        b[j] = zj / column[j];
     }
     BackSubstitute();
 }
@@ -80,17 +422,17 @@ void SkylineSolver::Resolve() {
 void SkylineSolver::Multiply(const double* x, double* y) const {
     std::fill(y, y + n_, 0.0);
     for (int l = 0; l < n_; ++l) {
-        const long base = diag_[l] - 1 - l;
-        for (long r = FirstRow(l); r < l; ++r) {
-            y[l] += x[r] * values_[base + r];
-            y[r] += values_[base + r] * x[l];
+        const double* column = values_ + skyline::ColumnBase(diag_, l);
+        for (int r = skyline::FirstRow(diag_, l); r < l; ++r) {
+            y[l] += x[r] * column[r];
+            y[r] += column[r] * x[l];
         }
-        y[l] += values_[diag_[l] - 1] * x[l];
+        y[l] += column[l] * x[l];
     }
 }
 
 namespace {
-double Dot(const double* a, const double* b, int n) {
+double SumOfProducts(const double* a, const double* b, int n) {
     double s = 0.0;
     for (int i = 0; i < n; ++i) s += a[i] * b[i];
     return s;
@@ -100,17 +442,17 @@ double Dot(const double* a, const double* b, int n) {
 int SkylineSolver::CG(double* x, double* r, int maxIterations, double tolerance) {
     const std::size_t n = static_cast<std::size_t>(n_);
     std::vector<double> p(r, r + n), q(n);
-    double rr = Dot(r, r, n_);
+    double rr = SumOfProducts(r, r, n_);
     int count = 0;
     if (tolerance < rr) {
         while (count < maxIterations) {
             Multiply(p.data(), q.data());
-            const double alpha = rr / Dot(q.data(), p.data(), n_);
+            const double alpha = rr / SumOfProducts(q.data(), p.data(), n_);
             for (std::size_t i = 0; i < n; ++i) {
                 x[i] += alpha * p[i];
                 r[i] -= alpha * q[i];
             }
-            const double rr2 = Dot(r, r, n_);
+            const double rr2 = SumOfProducts(r, r, n_);
             for (std::size_t i = 0; i < n; ++i) p[i] = r[i] + (rr2 / rr) * p[i];
             ++count;
             rr = rr2;
@@ -134,31 +476,24 @@ int SkylineSolver::SolveCGFromStart(double* x, int maxIterations, double toleran
 }
 
 void SkylineSolver::SetColumnHeights(int m, const int* p) {
-    n_ = 2 * m;
-    ownDiag_.assign(static_cast<std::size_t>(n_), 0);
-    long sum = 0;
-    for (int k = 0; k < m; ++k) {
-        const long h = 2L * (k - p[k]) + 1;
-        sum += h;
-        ownDiag_[static_cast<std::size_t>(2 * k)] = sum;
-        sum += h + 1;
-        ownDiag_[static_cast<std::size_t>(2 * k + 1)] = sum;
-    }
-    diag_ = ownDiag_.data();
-    length_ = n_ > 0 ? ownDiag_.back() : 0;
+    own_.SetNodeProfile(m, p);
+    diag_ = own_.DiagonalAddresses();
+    length_ = own_.ProfileLength();
+    n_ = own_.EquationCount();
 }
 
 void SkylineSolver::Allocate(int m, const int* p) {
-    SetColumnHeights(m, p);
-    ownValues_.assign(static_cast<std::size_t>(length_), 0.0);
+    own_.Allocate(m, p);
+    diag_ = own_.DiagonalAddresses();
+    length_ = own_.ProfileLength();
+    n_ = own_.EquationCount();
+    values_ = own_.Values();
     ownRhs_.assign(static_cast<std::size_t>(n_), 0.0);
-    values_ = ownValues_.data();
     rhs_ = ownRhs_.data();
 }
 
 void SkylineSolver::Free() {
-    ownDiag_ = {};
-    ownValues_ = {};
+    own_.Release();
     ownRhs_ = {};
     diag_ = nullptr;
     values_ = nullptr;

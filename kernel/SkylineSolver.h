@@ -1,17 +1,35 @@
-// Symmetric profile ("skyline") equation solver: LDL^T factorisation with forward
-// reduction in one column-by-column pass, then back substitution.
-//
-// Column j stores its rows from its first coupled row f(j) down to the diagonal; the
-// 1-based diagonal addresses a(j) count the values stored in columns 0..j, so the value of
-// row r of column j lies at 0-based position a(j) - 1 - (j - r).
+// Symmetric profile ("skyline") equation solver: LDL^T factorisation in place, with the
+// forward reduction of the right-hand side in the same pass, then back substitution.
+// The profile's layout and addressing are SkylineMatrix's.
 #pragma once
 
 #include <vector>
 
+#include "kernel/SkylineMatrix.h"
+
 namespace quarn {
+
+// A pivot that came out much smaller than its column's diagonal: the factorisation went on,
+// but the digits lost there may spoil the solution.
+struct SmallPivot {
+    int equation;
+    double ratio;  // |pivot| / |original diagonal|
+};
+
+// What the solve of a block found.
+struct SolveReport {
+    int failedEquation = -1;  // equation of a zero or non-finite pivot; -1 when solved
+    std::vector<SmallPivot> smallPivots;
+    // ||K u - f|| / ||f|| of the system solved (||K u - f|| itself when f = 0); not a number
+    // when there is no solution.
+    double relativeResidual = 0.0;
+};
 
 class SkylineSolver {
 public:
+    // Pivots below this fraction of their column's original diagonal are reported.
+    static constexpr double kSmallPivotRatio = 1.0e-12;
+
     SkylineSolver() = default;
     SkylineSolver(double* values, double* rhs, const long* diagonalAddresses, long profileLength, int n) {
         Init(values, rhs, diagonalAddresses, profileLength, n);
@@ -21,15 +39,22 @@ public:
     SkylineSolver& operator=(const SkylineSolver&) = delete;
 
     void Init(double* values, double* rhs, const long* diagonalAddresses, long profileLength, int n);
+    void Init(SkylineMatrix& matrix, double* rhs) {
+        Init(matrix.Values(), rhs, matrix.DiagonalAddresses(), matrix.ProfileLength(), matrix.EquationCount());
+    }
     void SetRightHandSide(double* rhs) { rhs_ = rhs; }
+    // Threads of the factorisation; 0 (the default) chooses by the size of the system. The
+    // results are the same bit for bit whatever the count.
+    void SetThreadCount(int threads) { threads_ = threads < 0 ? 0 : threads; }
 
     // Factorises in place and overwrites the right-hand side with the solution. Returns 1,
-    // or 0 at a zero or non-finite pivot (FailedEquation names it); the arrays
-    // are then left partly processed.
+    // or 0 at a zero or non-finite pivot (FailedEquation names it); the arrays are then left
+    // partly processed.
     int Solve();
     // Factorisation alone; same result rule.
     int Factorize();
-    // Forward reduction and back substitution with a factorised store.
+    // Forward reduction and back substitution with a factorised store; the same solution
+    // as Solve to the last bit.
     void Resolve();
     // Conjugate gradients on the unfactorised store; the squared residual norm is compared
     // with the tolerance. Returns the iterations, or 0 when the tolerance was not reached.
@@ -47,15 +72,15 @@ public:
     long GetProfileLength() const { return length_; }
     int GetEquationCount() const { return n_; }
     int FailedEquation() const { return failed_; }
+    // Small pivots of the last factorisation, by equation.
+    const std::vector<SmallPivot>& SmallPivots() const { return smallPivots_; }
 
     // y = K x over the symmetric profile.
     void Multiply(const double* x, double* y) const;
 
 private:
-    long FirstRow(int j) const { return j - (diag_[j] - (j > 0 ? diag_[j - 1] : 0)) + 1; }
-    // Position of row r of column j.
-    long At(int j, long r) const { return diag_[j] - 1 - (j - r); }
     int Factor(bool withRightHandSide);
+    int WorkerCount() const;
     void BackSubstitute();
     int CG(double* x, double* r, int maxIterations, double tolerance);
 
@@ -64,9 +89,10 @@ private:
     const long* diag_ = nullptr;
     double* values_ = nullptr;
     double* rhs_ = nullptr;
+    int threads_ = 0;
     int failed_ = -1;
-    std::vector<long> ownDiag_;
-    std::vector<double> ownValues_;
+    std::vector<SmallPivot> smallPivots_;
+    SkylineMatrix own_;
     std::vector<double> ownRhs_;
 };
 

@@ -94,6 +94,7 @@ bool SolverRun::AnalyseBlock(BlockAnalysis& block) {
     Stamp(" " + program_.solverWord + " Starting Time: ");
     if (!SolveBlock(block)) return false;
     Stamp(" " + program_.solverWord + " End Time: ");
+    WarnAboutSolution(block);
     std::printf("\n");
 
     if (!WriteMessageFile(block)) return false;
@@ -132,6 +133,16 @@ bool SolverRun::SolveBlock(BlockAnalysis& block) {
         node->number + 1, eq % 2 == 0 ? "x" : "y");
     DiscardResults(false);
     return false;
+}
+
+void SolverRun::WarnAboutSolution(const BlockAnalysis& block) {
+    const SolveReport& report = block.LastSolve();
+    for (const SmallPivot& pivot : report.smallPivots)
+        std::printf("Warning: the pivot of node %d, %s direction is %.3e of its diagonal; the results may be "
+                    "inaccurate.\n",
+                    block.GetNode(pivot.equation / 2)->number + 1, pivot.equation % 2 == 0 ? "x" : "y", pivot.ratio);
+    if (report.relativeResidual > kResidualWarning)
+        std::printf("Warning: the relative residual of the solution is %.3e.\n", report.relativeResidual);
 }
 
 bool SolverRun::CheckFiniteResults(BlockAnalysis& block) {

@@ -106,6 +106,10 @@ public:
     bool CheckSupports(BlockAnalysis& block);
     // A singular system removes the result file, so that no unsolved result passes for one.
     bool SolveBlock(BlockAnalysis& block);
+    // A warning line per pivot below 1e-12 of its diagonal, and one when the relative residual
+    // exceeds kResidualWarning; the run goes on.
+    void WarnAboutSolution(const BlockAnalysis& block);
+    static constexpr double kResidualWarning = 1.0e-6;
     bool WriteMessageFile(BlockAnalysis& block);
     // Refuses a solution, strain, stress or energy that is not finite, removing its files.
     bool CheckFiniteResults(BlockAnalysis& block);

@@ -1,6 +1,8 @@
 // QuarnAppFEM run as a program in a temporary folder, checked against exact solutions.
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -423,6 +425,66 @@ TEST(FemProgram, ResultsThatAreNotFiniteAreAFailure) {
         EXPECT_FALSE(FileExists(std::string(c.name) + "FEM.out")) << c.name;
         EXPECT_FALSE(FileExists(std::string(c.name) + ".msg")) << c.name;
     }
+}
+
+// A stiff beam held at its support by a layer 3e14 times softer: well posed, but the
+// solution loses most of its digits. The solve goes on and says so after its end time.
+TEST(FemProgram, SmallPivotsAndALargeResidualAreReported) {
+    ScopedTempDir dir;
+    Problem p = Cantilever(2);
+    ASSERT_TRUE(WriteProblem(p, "soft"));
+    std::string soft, stiff;
+    int softCount = 0;
+    for (std::size_t c = 0; c < p.mesh.cells.size(); ++c) {
+        bool atSupport = false;
+        for (int v : p.mesh.cells[c]) atSupport = atSupport || p.mesh.nodes[static_cast<std::size_t>(v)][0] == 0.0;
+        (atSupport ? soft : stiff) += " " + std::to_string(c + 1);
+        softCount += atSupport;
+    }
+    const int cells = static_cast<int>(p.mesh.cells.size());
+    WriteFile("soft.tem", ReadFile("soft.tem") + "2\n1 " + std::to_string(cells - softCount) + " 1" + stiff + "\n2 " +
+                              std::to_string(softCount) + " 2" + soft + "\n");
+    std::string analysis = ReadFile("soft.in");
+    const std::string materials = "\n1\n" + p.analysis.material + "\n";
+    const std::size_t at = analysis.find(materials);
+    ASSERT_NE(at, std::string::npos);
+    analysis.replace(at, materials.size(), "\n2\n" + p.analysis.material + "\nSoft Elastic 1.0e-7 0.3 1.0\n");
+    WriteFile("soft.in", analysis);
+
+    RunResult r = RunFem("soft.in");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(FileExists("softFEM.out"));
+    const std::size_t end = r.output.find(" Solver End Time: ");
+    ASSERT_NE(end, std::string::npos) << r.output;
+    // Each line is read back and written again in its own format: the same text.
+    auto pivotLine = [](const std::string& line) {
+        int node = 0;
+        char direction[2] = {};
+        double ratio = 0.0;
+        if (std::sscanf(line.c_str(), "Warning: the pivot of node %d, %1[xy] direction is %lf", &node, direction,
+                        &ratio) != 3)
+            return false;
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "Warning: the pivot of node %d, %s direction is %.3e of its diagonal; the results may be "
+                      "inaccurate.",
+                      node, direction, ratio);
+        return line == text && ratio < 1e-12;
+    };
+    std::istringstream lines(r.output.substr(r.output.find('\n', end) + 1));
+    std::string line;
+    int pivots = 0;
+    while (std::getline(lines, line) && pivotLine(line)) ++pivots;
+    EXPECT_GT(pivots, 0) << r.output;
+    double residual = 0.0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "Warning: the relative residual of the solution is %lf", &residual), 1)
+        << r.output;
+    char text[100];
+    std::snprintf(text, sizeof text, "Warning: the relative residual of the solution is %.3e.", residual);
+    EXPECT_EQ(line, text);
+    EXPECT_GT(residual, 1e-6);
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "");
 }
 
 TEST(Examples, BundledFilesAreTheGeneratorOutput) {

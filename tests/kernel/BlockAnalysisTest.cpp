@@ -256,7 +256,7 @@ TEST(BlockAnalysis, ProfileEliminationAndNodalAverages) {
     EXPECT_EQ(b.Force[static_cast<std::size_t>(f)], 0.5);
     // A corner prescribed in both directions has both rows and columns cleared.
     const int g = b.EquationOf(&p.model.Nodes[0]);
-    for (int e = 0; e < b.EquationCount; ++e)
+    for (int e = 0; e < b.Skyline.EquationCount(); ++e)
         if (e != g && e != g + 1 && std::abs(e / 2 - g / 2) <= b.NodeCount) {
             const int lo = std::min(e, g) / 2, hi = std::max(e, g) / 2;
             if (b.ProfileMinNode[static_cast<std::size_t>(hi)] <= lo) {
@@ -266,6 +266,13 @@ TEST(BlockAnalysis, ProfileEliminationAndNodalAverages) {
         }
     ASSERT_TRUE(b.Solve());
     EXPECT_EQ(centre->ux, 0.5);
+    // The residual is that of the system solved, measured on its entries as they were
+    // before the factorisation overwrote them.
+    const SolveReport& report = b.LastSolve();
+    EXPECT_EQ(report.failedEquation, -1);
+    EXPECT_TRUE(report.smallPivots.empty());
+    EXPECT_LT(report.relativeResidual, 1e-14);
+    EXPECT_FALSE(b.Skyline.HasValues());
 
     // Area-weighted averaging: give the centre's six cells stresses by their area.
     for (Cell& c : p.model.Cells) c.sxx = 0.0;

@@ -86,13 +86,15 @@ Agreement SolveAgainstReference(const std::string& mesh, const std::string& anal
     if (!p.Load(mesh, analysis)) return {};
     BlockAnalysis& b = p.block;
     EXPECT_EQ(b.FindRigidBodyMotion(), "");
-    const std::vector<double> stiffness = b.Stiffness, force = b.Force;
-    const std::vector<long double> reference = BandSolve(b.DiagonalAddresses, stiffness, force);
+    const SkylineMatrix& k = b.Skyline;
+    const std::vector<long> diag(k.DiagonalAddresses(), k.DiagonalAddresses() + k.EquationCount());
+    const std::vector<double> stiffness(k.Values(), k.Values() + k.ProfileLength()), force = b.Force;
+    const std::vector<long double> reference = BandSolve(diag, stiffness, force);
     if (!b.Solve()) {
         ADD_FAILURE() << "singular at equation " << b.FailedEquation();
         return {};
     }
-    const int n = b.EquationCount;
+    const int n = static_cast<int>(diag.size());
     std::vector<double> u(At(n));
     for (int k = 0; k < b.NodeCount; ++k) {
         const Node* node = b.GetNode(k);
@@ -103,8 +105,8 @@ Agreement SolveAgainstReference(const std::string& mesh, const std::string& anal
     // Residual F - K u of the assembled system, and the row sums of |K|.
     std::vector<long double> residual(force.begin(), force.end()), rowSum(At(n), 0.0L);
     for (int j = 0; j < n; ++j) {
-        const long a = b.DiagonalAddresses[At(j)];
-        for (long r = j - (a - (j > 0 ? b.DiagonalAddresses[At(j - 1)] : 0)) + 1; r <= j; ++r) {
+        const long a = diag[At(j)];
+        for (long r = j - (a - (j > 0 ? diag[At(j - 1)] : 0)) + 1; r <= j; ++r) {
             const long double v = stiffness[At(a - 1 - (j - r))];
             residual[At(j)] -= v * u[At(r)];
             rowSum[At(j)] += std::fabs(v);
