@@ -12,25 +12,6 @@
 using namespace quarn;
 using namespace quarn_test;
 
-namespace {
-
-// A model read from text and set up, with its block extracted and numbered.
-struct PreparedBlock {
-    AnalysisModel model;
-    BlockAnalysis block;
-    bool Load(const std::string& mesh, const std::string& analysis) {
-        std::string out;
-        if (!LoadAndSetUp(model, mesh, analysis, &out)) {
-            ADD_FAILURE() << out;
-            return false;
-        }
-        block.SetModel(&model);
-        return true;
-    }
-};
-
-}  // namespace
-
 TEST(BlockAnalysis, ExtractionNumberingAndFileNames) {
     ScopedTempDir dir;
     PreparedBlock p;

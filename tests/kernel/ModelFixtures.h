@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/AnalysisModel.h"
+#include "kernel/BlockAnalysis.h"
 #include "kernel/Reporter.h"
 #include "tests/support/TestSupport.h"
 
@@ -82,5 +83,22 @@ inline bool LoadAndSetUp(quarn::AnalysisModel& model, const std::string& mesh, c
     if (output) *output = out;
     return ok;
 }
+
+// A model read from text and set up, with its block bound to it; `prepare` also runs the
+// finite-element block driver (extraction, numbering, assembly, elimination).
+struct PreparedBlock {
+    quarn::AnalysisModel model;
+    quarn::BlockAnalysis block;
+    bool Load(const std::string& mesh, const std::string& analysis, bool prepare = false) {
+        std::string out;
+        if (!LoadAndSetUp(model, mesh, analysis, &out)) {
+            ADD_FAILURE() << out;
+            return false;
+        }
+        block.SetModel(&model);
+        if (prepare) block.Prepare();
+        return true;
+    }
+};
 
 }  // namespace quarn_test

@@ -18,28 +18,12 @@ namespace {
 
 std::size_t At(long i) { return static_cast<std::size_t>(i); }
 
-// A model read from text, set up and prepared as the finite-element program does.
-struct PreparedModel {
-    AnalysisModel model;
-    BlockAnalysis block;
-    bool Load(const std::string& mesh, const std::string& analysis) {
-        std::string out;
-        if (!LoadAndSetUp(model, mesh, analysis, &out)) {
-            ADD_FAILURE() << out;
-            return false;
-        }
-        block.SetModel(&model);
-        block.Prepare();
-        return true;
-    }
-    // Held directions by 1-based model node number.
-    std::vector<int> Held(const std::vector<std::pair<int, int>>& byNode) const {
-        std::vector<int> held(static_cast<std::size_t>(block.NodeCount), 0);
-        for (const auto& h : byNode)
-            held[At(block.EquationOrder[At(h.first - 1)])] |= h.second;
-        return held;
-    }
-};
+// Held directions of a prepared block by 1-based model node number.
+std::vector<int> Held(const BlockAnalysis& block, const std::vector<std::pair<int, int>>& byNode) {
+    std::vector<int> held(static_cast<std::size_t>(block.NodeCount), 0);
+    for (const auto& h : byNode) held[At(block.EquationOrder[At(h.first - 1)])] |= h.second;
+    return held;
+}
 
 // Solves the symmetric positive definite profile system by a banded Cholesky factorisation
 // in extended precision: an independent reference for the skyline solver.
@@ -82,8 +66,8 @@ struct Agreement {
 // Prepares the model, checks that it is held, solves it and compares the displacements
 // with the reference solution of the same assembled system.
 Agreement SolveAgainstReference(const std::string& mesh, const std::string& analysis) {
-    PreparedModel p;
-    if (!p.Load(mesh, analysis)) return {};
+    PreparedBlock p;
+    if (!p.Load(mesh, analysis, true)) return {};
     BlockAnalysis& b = p.block;
     EXPECT_EQ(b.FindRigidBodyMotion(), "");
     const SkylineMatrix& k = b.Skyline;
@@ -129,9 +113,9 @@ Agreement SolveAgainstReference(const std::string& mesh, const std::string& anal
 
 TEST(RigidBodyCheck, HeldDirectionsAgainstTranslationsAndRotation) {
     ScopedTempDir dir;
-    PreparedModel p;
+    PreparedBlock p;
     // Nodes 1..9 at (i, j), i, j = 0, 1, 2, numbered row by row.
-    ASSERT_TRUE(p.Load(GridMesh(2, 2), ElasticAnalysis()));
+    ASSERT_TRUE(p.Load(GridMesh(2, 2), ElasticAnalysis(), true));
     const int x = Node::kConstrainX, y = Node::kConstrainY;
     const struct {
         std::vector<std::pair<int, int>> held;
@@ -150,7 +134,7 @@ TEST(RigidBodyCheck, HeldDirectionsAgainstTranslationsAndRotation) {
     };
     for (const auto& c : cases) {
         const std::string expected = *c.motion ? std::string("the part holding node 1") + c.motion : "";
-        EXPECT_EQ(p.block.FindRigidBodyMotion(p.Held(c.held)), expected) << c.motion;
+        EXPECT_EQ(p.block.FindRigidBodyMotion(Held(p.block, c.held)), expected) << c.motion;
     }
 }
 
@@ -163,14 +147,14 @@ TEST(RigidBodyCheck, EveryPartOfTheMeshMustBeHeld) {
         "1 4\n1 1\n2 2\n3 3\n4 4\n"
         "2 4\n1 5\n2 6\n3 7\n4 8\n"
         "1 1 2 3\n2 1 3 4\n3 5 6 7\n4 5 7 8\n1\n";
-    PreparedModel p;
-    ASSERT_TRUE(p.Load(mesh, ElasticAnalysis()));
+    PreparedBlock p;
+    ASSERT_TRUE(p.Load(mesh, ElasticAnalysis(), true));
     const int xy = Node::kConstrainX | Node::kConstrainY;
-    EXPECT_EQ(p.block.FindRigidBodyMotion(p.Held({{1, xy}, {2, xy}})),
+    EXPECT_EQ(p.block.FindRigidBodyMotion(Held(p.block, {{1, xy}, {2, xy}})),
               "the part holding node 5 is free to translate in x and y and to rotate");
-    EXPECT_EQ(p.block.FindRigidBodyMotion(p.Held({{1, xy}, {2, xy}, {6, xy}})),
+    EXPECT_EQ(p.block.FindRigidBodyMotion(Held(p.block, {{1, xy}, {2, xy}, {6, xy}})),
               "the part holding node 5 is free to rotate about (4, 0)");
-    EXPECT_EQ(p.block.FindRigidBodyMotion(p.Held({{1, xy}, {2, xy}, {6, xy}, {8, Node::kConstrainX}})), "");
+    EXPECT_EQ(p.block.FindRigidBodyMotion(Held(p.block, {{1, xy}, {2, xy}, {6, xy}, {8, Node::kConstrainX}})), "");
 }
 
 TEST(RigidBodyCheck, SlenderAndHighContrastModelsSolve) {
