@@ -1,6 +1,7 @@
 #include "kernel/SolverEntry.h"
 
 #include <cstdio>
+#include <new>
 #include <utility>
 
 #include "platform/ConsolePause.h"
@@ -24,7 +25,15 @@ int SolverRun::Run(int argc, char** argv) {
     Stamp("Starting Time: ");
 
     if (!ReadInput(argv[1])) return End(1, program_.pauseAfterUnreadableInput);
-    if (!SetUp() || !Analyse() || !FollowOn()) return End(1, program_.pauseAtEnd);
+    try {
+        if (!SetUp() || !Analyse() || !FollowOn()) return End(1, program_.pauseAtEnd);
+    } catch (const std::bad_alloc&) {
+        // A model larger than the machine's memory is a failure like any other, not a crash.
+        std::printf("Error: there is not enough memory to analyse the model \"%s\".\n",
+                    model_->FileNames[AnalysisModel::kMeshFile].c_str());
+        DiscardResults(true);
+        return End(1, program_.pauseAtEnd);
+    }
     Finish();
     return End(0, program_.pauseAtEnd);
 }
@@ -154,7 +163,9 @@ bool SolverRun::CheckFiniteResults(BlockAnalysis& block) {
 }
 
 void SolverRun::DiscardResults(bool withMessageFile) {
-    // No result of an unsolved or overflowed system may pass for a solution.
+    // No result of an unsolved or overflowed system may pass for a solution. Before set-up
+    // has created the result file there is nothing of this run's to remove.
+    if (!model_->Output.GetOutFile()) return;
     const std::string resultName = model_->Output.ResultName();
     model_->Output.CloseOut();
     std::remove(resultName.c_str());

@@ -257,3 +257,17 @@ TEST(SolverEntry, AFailedLoopOrFollowOnEndsWithStatusOne) {
         EXPECT_EQ(o.transcript.find("Ending Time"), std::string::npos) << o.transcript;
     }
 }
+
+TEST(SolverEntry, RunningOutOfMemoryIsAFailureWithoutResults) {
+    ScopedTempDir dir;
+    ASSERT_TRUE(WriteProblem(StretchedStrip(2, 2), "strip"));
+    quarn::SolverProgram program = TextVariant();
+    program.prepare = [](quarn::BlockAnalysis&) { throw std::bad_alloc(); };
+    const Outcome o = RunInProcess(program, {"strip.in"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.transcript.find("Error: there is not enough memory to analyse the model \"strip.tem\".\n"),
+              std::string::npos)
+        << o.transcript;
+    EXPECT_FALSE(FileExists("stripNSPIM.out"));
+    EXPECT_FALSE(FileExists("strip.msg"));
+}
