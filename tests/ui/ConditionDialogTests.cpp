@@ -15,6 +15,7 @@
 #include "modeller/model/ConditionKinds.h"
 #include "modeller/model/Entity.h"
 #include "modeller/ui/core/ConditionDialogState.h"
+#include "modeller/ui/core/DirectionBitmaps.h"
 #include "tests/generators/ModelExamples.h"
 
 using namespace brisel;
@@ -529,4 +530,30 @@ TEST(ConditionDialog, OkThatMovesTheSpanOrAWeightPlacesTheBoundaryNodesAgain) {
             EXPECT_GT(loop->NodeCount(), nodes);
         }
     }
+}
+
+TEST(ConditionDialog, DirectionPicturesPointOntoAndAwayFromTheSurface) {
+    Picture onto, away, none;
+    ASSERT_TRUE(DirectionBitmap(IDB_DIRECTION_ONTO, onto));
+    ASSERT_TRUE(DirectionBitmap(IDB_DIRECTION_AWAY, away));
+    EXPECT_FALSE(DirectionBitmap(187, none));
+    // The head's weight lies where the arrow points: the arrow's pixels of 185 gather
+    // nearer the surface (the diagonal from the lower left to the upper right) than 186's.
+    const auto meanDistance = [](const Picture& p) {
+        const Rgba surface = p.at(4, p.height - 5);
+        double sum = 0.0;
+        int count = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const Rgba c = p.at(x, y);
+                if (c == surface || c.a == 0) continue;
+                // Only the free side, where the arrow stands.
+                if (x + y >= p.width - 1) continue;
+                sum += (p.width - 1) - (x + y);
+                ++count;
+            }
+        return count ? sum / count : 0.0;
+    };
+    EXPECT_EQ(onto.width, kDirectionBitmapSize);
+    EXPECT_LT(meanDistance(onto), meanDistance(away));
 }
