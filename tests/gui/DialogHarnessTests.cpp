@@ -29,7 +29,10 @@ protected:
 };
 
 TEST_F(DialogHarness, RealInputReachesEveryKindOfControl) {
-    RunProbe({"controls:" + File("open.txt"), "type:1001:2.5", "type:1002: 12 ", "choose:1003:2",
+    // Shifted characters, blanks, quotes, a colon: typed as they stand.
+    const std::string name = "Steel \"A\" 'x' $y;z:~|%&*(){}<>?";
+    RunProbe({"controls:" + File("open.txt"), "type:1001:2.5", "type:1002: 12 ",
+              "type:1006:" + name, "choose:1003:2",
               "choose:1004:1", "check:1005:1", "type:1007:-1", "check:1009:1",
               "double-click:1004", "click:1200", "controls:" + File("edited.txt"),
               "dump:" + File("before.txt"), "click:1", "dump:" + File("after.txt")});
@@ -51,6 +54,7 @@ TEST_F(DialogHarness, RealInputReachesEveryKindOfControl) {
     const State edited = ReadState(File("edited.txt"));
     EXPECT_EQ(edited.at("control.1001.text"), "2.5");
     EXPECT_EQ(edited.at("control.1002.text"), " 12 ");
+    EXPECT_EQ(edited.at("control.1006.text"), name);
     EXPECT_EQ(edited.at("control.1003.text"), "X,Y-Axes");
     EXPECT_EQ(edited.at("control.1004.selection"), "1");
     EXPECT_EQ(edited.at("control.1005.checked"), "1");

@@ -49,6 +49,8 @@ public:
         grid.NumberRow("Number", 1001, &record.number, PositiveNumber());
         grid.Label("Count");
         grid.IntegerEdit(1002, &record.count, IntegerRule{1, 200});
+        grid.Label("Name");
+        grid.Edit(1006);
         grid.Label("Axis");
         wxChoice* choice = grid.DropDown(1003, {"X-Axis", "Y-Axis", "X,Y-Axes"});
         choice->SetSelection(record.choice);
