@@ -19,7 +19,8 @@
 //   dialog:CAPTION        wait until a modal dialog with that caption is on top; when none
 //                         comes within 15 s the run fails and ends
 //   type:ID:TEXT          focus the edit ID, select all of its text and type TEXT key by
-//                         key (an empty TEXT deletes the text)
+//                         key, with Shift where the keyboard needs it (an empty TEXT
+//                         deletes the text; a character no key gives fails the step)
 //   key:KEY               press a key in the window on top: an X key name (Return, Escape,
 //                         Tab, space, Up, Down, Left, Right, Home, End, Page_Up,
 //                         Page_Down, Delete, BackSpace, F1, ...) or one character, with
@@ -27,7 +28,9 @@
 //   click:ID              a left click at the centre of control ID
 //   double-click:ID       a double click there
 //   choose:ID:INDEX       choose entry INDEX (from 0) of the drop-down list or list box ID
-//                         with the keyboard: focus it, Home, then Down INDEX times
+//                         with the keyboard: focus it, Home, then Down INDEX times; each
+//                         entry on the way is chosen in turn and sends its event, as when
+//                         a user steps through the list
 //   check:ID:1|0          check or clear check box ID (radio button ID: 1 only) with a
 //                         click where its state differs
 //   controls:PATH         write the dialog on top and its controls as key=value lines
