@@ -110,7 +110,15 @@ NumberRule NumberRange(double low, double high, Bound lowBound, Bound highBound)
         const bool belowHigh = highBound == Bound::Open ? v < high : v <= high;
         return aboveLow && belowHigh;
     };
-    rule.refusal = EnterNumberBetweenText(low, high);
+    // A range open at one end reads better without the greatest double as its other bound.
+    if (std::isinf(high) && !std::isinf(low))
+        rule.refusal = "Please enter a number " + std::string(lowBound == Bound::Open ? "greater than " : "of at least ") +
+                       ShortestText(low) + ".";
+    else if (std::isinf(low) && !std::isinf(high))
+        rule.refusal = "Please enter a number " + std::string(highBound == Bound::Open ? "less than " : "of at most ") +
+                       ShortestText(high) + ".";
+    else
+        rule.refusal = EnterNumberBetweenText(low, high);
     return rule;
 }
 

@@ -103,7 +103,7 @@ TEST_F(DialogHarness, UntouchedValuesStayBitForBitAndBadOnesKeepTheDialogOpen) {
     EXPECT_EQ(refused.at("message"),
               "Probe\tPlease enter an integer.\n"
               "Probe\tPlease enter an integer between 1 and 200.\n"
-              "Probe\tPlease enter a number between 0 and 1.7976931348623157e+308.\n"
+              "Probe\tPlease enter a number greater than 0.\n"
               "Probe\tPlease enter a number.\n"
               "Probe\tPlease enter a number.");
     EXPECT_EQ(refused.at("window"), "Probe frame\t0\nProbe\t1");

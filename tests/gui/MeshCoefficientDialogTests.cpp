@@ -59,8 +59,8 @@ TEST_F(BriselGui, MeshCoefficientsKeepTheirBitsAndTakeWhatIsTyped) {
     const State refused = ReadState(File("refused.txt"));
     EXPECT_EQ(refused.at("message"),
               "Quarn2D\tPlease enter a number.\n"
-              "Quarn2D\tPlease enter a number between 0 and 1.7976931348623157e+308.\n"
-              "Quarn2D\tPlease enter a number between 0 and 1.7976931348623157e+308.");
+              "Quarn2D\tPlease enter a number greater than 0.\n"
+              "Quarn2D\tPlease enter a number greater than 0.");
     EXPECT_NE(refused.at("window").find("Coefficient for Mesh\t1"), std::string::npos);
     EXPECT_EQ(refused.at("doc.coefficients"), "123456.789 1.5707963267948966");
 

@@ -125,10 +125,11 @@ TEST(NumberText, RangesAcceptTheirBoundsAsDeclaredAndNameThemWhenRefusing) {
     EXPECT_FALSE(positive.Accepts(-0.0));
     EXPECT_TRUE(positive.Accepts(std::numeric_limits<double>::denorm_min()));
     EXPECT_FALSE(positive.Accepts(std::numeric_limits<double>::infinity()));
-    EXPECT_EQ(positive.refusal, "Please enter a number between 0 and 1.7976931348623157e+308.");
+    EXPECT_EQ(positive.refusal, "Please enter a number greater than 0.");
 
     EXPECT_TRUE(NonNegativeNumber().Accepts(0.0));
     EXPECT_FALSE(NonNegativeNumber().Accepts(-1e-300));
+    EXPECT_EQ(NonNegativeNumber().refusal, "Please enter a number of at least 0.");
 
     const NumberRule weight = WeightNumber();
     EXPECT_TRUE(weight.Accepts(0.5));
@@ -167,8 +168,8 @@ TEST(NumberText, AFieldKeepsTheValueShownUntilItsTextChanges) {
         {"abc", "Please enter a number."},
         {"", "Please enter a number."},
         {"0.1x", "Please enter a number."},
-        {"0", "Please enter a number between 0 and 1.7976931348623157e+308."},
-        {"-1", "Please enter a number between 0 and 1.7976931348623157e+308."},
+        {"0", "Please enter a number greater than 0."},
+        {"-1", "Please enter a number greater than 0."},
     };
     for (const auto& r : refused) {
         value = 7.0;
