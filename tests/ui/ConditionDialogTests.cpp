@@ -16,10 +16,12 @@
 #include "modeller/model/Entity.h"
 #include "modeller/ui/core/ConditionDialogState.h"
 #include "modeller/ui/core/DirectionBitmaps.h"
+#include "platform/NumberText.h"
 #include "tests/generators/ModelExamples.h"
 
 using namespace brisel;
 using namespace brisel::model;
+using quarn::platform::ShortestText;
 
 namespace {
 
@@ -35,7 +37,7 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     for (int i = 0; i < 7; ++i)
         if (!SameBits(da[i], db[i]))
             return ::testing::AssertionFailure()
-                   << names[i] << ": " << ShortestNumberText(da[i]) << " vs " << ShortestNumberText(db[i]);
+                   << names[i] << ": " << ShortestText(da[i]) << " vs " << ShortestText(db[i]);
     if (a.kind != b.kind || a.direction != b.direction || a.reversed != b.reversed ||
         a.fixedAngle != b.fixedAngle || a.oppositeSide != b.oppositeSide)
         return ::testing::AssertionFailure() << "an integer field differs";
@@ -78,37 +80,6 @@ bool IsLoadKind(int kind) {
 }
 
 }  // namespace
-
-TEST(ConditionDialogNumbers, WholeTextsAreReadAndShortestTextsReadBackExactly) {
-    struct Case {
-        const char* text;
-        std::optional<double> value;
-    };
-    const Case cases[] = {
-        {"0.1", 0.1},       {" 2.5 ", 2.5},   {"+3", 3.0},         {"-1", -1.0},
-        {"1e-7", 1e-7},     {"1E3", 1000.0},  {"", std::nullopt},  {"  ", std::nullopt},
-        {"1,5", std::nullopt}, {"2abc", std::nullopt}, {"+-1", std::nullopt}, {"--1", std::nullopt},
-        {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e400", std::nullopt}, {"0x10", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        const std::optional<double> parsed = ParseDialogNumber(c.text);
-        ASSERT_EQ(parsed.has_value(), c.value.has_value()) << '"' << c.text << '"';
-        if (parsed) {
-            EXPECT_TRUE(SameBits(*parsed, *c.value)) << c.text;
-        }
-    }
-    // What the single-precision "%f" of old lost: every one of these comes back to the bit.
-    const double values[] = {0.1, 1e-7, 123456.789, kFullPi / 2, -1.0, 1e300, 5e-324, 12345678901234567.0};
-    for (const double v : values) {
-        const std::optional<double> back = ParseDialogNumber(ShortestNumberText(v));
-        ASSERT_TRUE(back) << ShortestNumberText(v);
-        EXPECT_TRUE(SameBits(*back, v)) << ShortestNumberText(v);
-    }
-    EXPECT_EQ(ShortestNumberText(0.1), "0.1");
-    EXPECT_EQ(ShortestNumberText(1e-7), "1e-07");
-    EXPECT_EQ(ShortestNumberText(123456.789), "123456.789");
-    EXPECT_EQ(ShortestNumberText(-1.0), "-1");
-}
 
 TEST(ConditionDialog, OpeningShowsThePositionAsTheEntityMeasuresIt) {
     using namespace ConditionKinds;
@@ -301,7 +272,7 @@ TEST(ConditionDialog, NinetyDegreesOnACircleIsItsQuarterPoint) {
     ASSERT_TRUE(s.entity->PointAt(t0, x, y));
     EXPECT_NEAR(x, 1.0, 1e-15);
     EXPECT_EQ(y, 3.0);
-    EXPECT_EQ(s.dialog->Text(s.Ids().relative[0]), ShortestNumberText(t0));
+    EXPECT_EQ(s.dialog->Text(s.Ids().relative[0]), ShortestText(t0));
 }
 
 TEST(ConditionDialog, EachValueWeightAndAngleEditStoresAndPreviewsAsItsDialogDoes) {
@@ -347,7 +318,7 @@ TEST(ConditionDialog, EachValueWeightAndAngleEditStoresAndPreviewsAsItsDialogDoe
         const ConditionRecord& edited = s.dialog->GetEditedRecord();
         const double fields[] = {edited.startValue, edited.endValue, edited.startWeight,
                                  edited.endWeight, edited.angle};
-        EXPECT_TRUE(SameBits(fields[c.field], c.stored)) << ShortestNumberText(fields[c.field]);
+        EXPECT_TRUE(SameBits(fields[c.field], c.stored)) << ShortestText(fields[c.field]);
         EXPECT_EQ(s.repaints, c.previews ? 1 : 0);
         EXPECT_TRUE(SameRecord(RecordOf(*s.condition), c.previews ? edited : s.dialog->GetSavedRecord()));
         // OK hands over what did not preview.
@@ -444,6 +415,7 @@ TEST(ConditionDialog, OkRefusesTextsThatAreNoNumberOrOutOfRange) {
         const char* message;  // nullptr: accepted
     };
     const char* const number = "Please enter a number.";
+    const char* const weight = "Please enter a number greater than 0, or a negative number for none.";
     const Case cases[] = {
         {kDistributedDisplacement, Rel, "1.5", "Please enter a number between 0 and 1."},
         {kIntensiveLoading, Rel, "-0.25", "Please enter a number between 0 and 1."},
@@ -453,8 +425,8 @@ TEST(ConditionDialog, OkRefusesTextsThatAreNoNumberOrOutOfRange) {
         {kDistributedDisplacement, X, "11", nullptr},  // off the entity: ignored
         {kDistributedLoading, Value, "1e999", number},
         {kIntensiveDisplacement, Value, "-3", nullptr},
-        {kIntensiveLoading, Weight, "0", number},
-        {kDistributedDisplacement, Weight, "-0", number},
+        {kIntensiveLoading, Weight, "0", weight},
+        {kDistributedDisplacement, Weight, "-0", weight},
         {kDistributedLoading, Weight, "1,5", number},
         {kIntensiveLoading, Angle, "nan", number},
         {kDistributedDisplacement, Angle, "720", nullptr},

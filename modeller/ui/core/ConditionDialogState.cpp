@@ -11,12 +11,21 @@
 #include "modeller/model/ConditionKinds.h"
 #include "modeller/model/Domain.h"
 #include "modeller/model/Entity.h"
+#include "platform/NumberText.h"
 
 namespace brisel {
 
 namespace {
 
 using model::ConditionRecord;
+using quarn::platform::ShortestText;
+
+// The whole text one finite number, blanks around it allowed.
+std::optional<double> ParseDialogNumber(const std::string& text) {
+    double value = 0.0;
+    if (!quarn::platform::ParseWholeNumber(text, value)) return std::nullopt;
+    return value;
+}
 
 // Degrees are converted with pi to full precision, so that a typed 90 is the radian value
 // of a right angle to the last bit and pi/2 reads 90.
@@ -27,7 +36,6 @@ constexpr double kDegreesPerRadian = 180.0 / kPi;
 // A negative weight means none; the model's "none" is -1.
 constexpr double kNoWeight = -1.0;
 
-const char* const kNotANumber = "Please enter a number.";
 
 const ConditionDialogIds kDistributedDisplacementIds = {
     187, "Distribution Displacement",
@@ -68,9 +76,9 @@ std::string ReadBackText(double shown, double target, Convert convert) {
             ParseDialogNumber(std::string(buffer.data(), written.ptr));
         if (!rounded) continue;
         const std::optional<double> back = convert(*rounded);
-        if (back && SameBits(*back, target)) return ShortestNumberText(*rounded);
+        if (back && SameBits(*back, target)) return ShortestText(*rounded);
     }
-    return ShortestNumberText(shown);
+    return ShortestText(shown);
 }
 
 bool IsLoad(ConditionDialogKind kind) {
@@ -123,28 +131,6 @@ const std::vector<std::string>& DisplacementDirectionEntries() {
 const std::vector<std::string>& AngleReferenceEntries() {
     static const std::vector<std::string> entries = {"Surface normal vector", "X-Axis"};
     return entries;
-}
-
-std::optional<double> ParseDialogNumber(const std::string& text) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (first < last && blank(*first)) ++first;
-    while (last > first && blank(last[-1])) --last;
-    // from_chars takes no plus sign; a sign after it would make "+-1" a number.
-    if (first < last && *first == '+' && !(last - first > 1 && (first[1] == '-' || first[1] == '+')))
-        ++first;
-    if (first == last) return std::nullopt;
-    double value = 0.0;
-    const auto result = std::from_chars(first, last, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-std::string ShortestNumberText(double value) {
-    std::array<char, 64> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), written.ptr);
 }
 
 // ---- ConditionDialogState ----------------------------------------------------------------
@@ -224,10 +210,10 @@ void ConditionDialogState::Open() {
         for (int row = 0; row < rows; ++row) At(ids.y[row]).shown = false;
     }
     for (int row = 0; row < rows; ++row) {
-        Show(ids.relative[row], ShortestNumberText(parameters[row]), parameters[row]);
+        Show(ids.relative[row], ShortestText(parameters[row]), parameters[row]);
         ShowPosition(row, parameters[row]);
-        Show(ids.value[row], ShortestNumberText(values[row]), values[row]);
-        Show(ids.weight[row], ShortestNumberText(weights[row]), weights[row]);
+        Show(ids.value[row], ShortestText(values[row]), values[row]);
+        Show(ids.weight[row], ShortestText(weights[row]), weights[row]);
     }
     if (IsLoad(kind_)) {
         const double radians = edited_.angle;
@@ -240,7 +226,7 @@ void ConditionDialogState::Open() {
         At(ids.radioAway).checked = edited_.reversed != 0;
         At(ids.marker).checked = edited_.oppositeSide != 0;
     } else {
-        Show(ids.angle, ShortestNumberText(edited_.angle), edited_.angle);
+        Show(ids.angle, ShortestText(edited_.angle), edited_.angle);
         const int codes = static_cast<int>(DisplacementDirectionEntries().size());
         At(ids.directionList).selection =
             edited_.direction >= 0 && edited_.direction < codes ? edited_.direction : -1;
@@ -330,7 +316,7 @@ std::vector<int> ConditionDialogState::OnText(int id, const std::string& text) {
             }
             if (!t) return rewritten;
             live_ = 0;
-            Show(ids.relative[row], ShortestNumberText(*t), *t);
+            Show(ids.relative[row], ShortestText(*t), *t);
             rewritten.push_back(ids.relative[row]);
             // The other coordinate follows; the one typed keeps its text.
             if (!curved_) {
@@ -426,9 +412,12 @@ std::string ConditionDialogState::RangeMessage(int id, double value) const {
     const ConditionDialogIds& ids = *ids_;
     for (int row = 0; row < 2; ++row) {
         if (ids.relative[row] && id == ids.relative[row] && !(value >= 0.0 && value <= 1.0))
-            return "Please enter a number between 0 and 1.";
+            return quarn::platform::EnterNumberBetweenText(0.0, 1.0);
         // A weight is a node spacing: zero would ask for endless nodes.
-        if (ids.weight[row] && id == ids.weight[row] && value == 0.0) return kNotANumber;
+        if (ids.weight[row] && id == ids.weight[row]) {
+            const quarn::platform::NumberRule weight = quarn::platform::WeightNumber();
+            if (!weight.Accepts(value)) return weight.refusal;
+        }
     }
     return std::string();
 }
@@ -452,7 +441,7 @@ std::optional<ConditionDialogState::Refusal> ConditionDialogState::CheckForOk() 
         if (!control || !control->shown || !control->enabled) continue;
         if (control->filled && control->text == control->shownText) continue;
         const std::optional<double> value = ParseDialogNumber(control->text);
-        if (!value) return Refusal{id, kNotANumber};
+        if (!value) return Refusal{id, quarn::platform::EnterNumberText()};
         const std::string message = RangeMessage(id, *value);
         if (!message.empty()) return Refusal{id, message};
     }

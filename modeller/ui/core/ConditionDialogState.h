@@ -69,12 +69,6 @@ const std::vector<std::string>& AngleReferenceEntries();
 // The direction code that lets the angle edit be typed into ("X,Y-Axes").
 constexpr int kDirectionBothAxes = 2;
 
-// A number as the dialogs read it: the whole text (blanks around it allowed) must be one
-// finite double. Nullopt otherwise.
-std::optional<double> ParseDialogNumber(const std::string& text);
-// The shortest text that reads back as exactly this double.
-std::string ShortestNumberText(double value);
-
 class ConditionDialogState {
 public:
     using Repaint = std::function<void()>;
