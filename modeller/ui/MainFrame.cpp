@@ -12,6 +12,7 @@
 
 #include "modeller/ui/core/BriselTables.h"
 #include "modeller/ui/BriselView.h"
+#include "modeller/ui/ConditionDialogEditor.h"
 #include "modeller/ui/core/CommandIds.h"
 #include "modeller/ui/Displacementview.h"
 #include "modeller/ui/core/FrameCommands.h"
@@ -250,6 +251,8 @@ bool CMainFrame::CaptureView(const std::string& path) {
 
 bool CMainFrame::RunStep(const quarn::gui::HarnessStep& step) {
     CSplitterView* window = GetActiveProjectWindow();
+    if (RunConditionStep(step, window))
+        return true;
     // print:PATH prints the drawing view onto a page image written as a bitmap file.
     if (step.name == "print")
         return window && window->GetDrawingView()->PrintToFile(step.arg);
