@@ -195,3 +195,30 @@ TEST(SolverLaunch, StatusTextTellsHowTheProgramEnded) {
     end.exitStatus = 0;
     EXPECT_EQ(FinishedText(end), "QuarnPost finished (exit status 0)");
 }
+
+TEST(AdaptiveParameterDialogFile, WhatWasReadStaysAndBadValuesAreToldAndKept) {
+    ScopedTempDir dir;
+    LaunchSettings settings;
+    settings.m_bAdaptive = 0;
+    settings.m_dAllowableError = 1e-7;
+    // No file yet: nothing to tell and nothing changes.
+    EXPECT_EQ(LoadAdaptiveParameters(dir.Path() + "/beam.pa", settings), "");
+    EXPECT_EQ(settings.m_dAllowableError, 1e-7);
+
+    WriteFile("beam.pa", "0.2\r\n7\r\n0.25\r\n0.5\r\n");
+    EXPECT_EQ(LoadAdaptiveParameters("beam.pa", settings),
+              "beam.pa, line 2: \"7\" is not 0, 1 or 2; the scaling update mode stays 0.\n"
+              "beam.pa, line 5: missing; the allowable global error stays 1e-07.\n"
+              "beam.pa, line 6: missing; the allowable number of steps stays 5.");
+    EXPECT_EQ(settings.m_dRefineFraction, 0.2);
+    EXPECT_EQ(settings.m_nIndicator, 0);
+    EXPECT_EQ(settings.m_dScalingUpdate, 0.25);
+    EXPECT_EQ(settings.m_dUnrefinementScaling, 0.5);
+    EXPECT_EQ(settings.m_dAllowableError, 1e-7);
+    EXPECT_EQ(settings.m_bAdaptive, 0);
+
+    ASSERT_EQ(SaveAdaptiveParameters("beam.pa", settings), "");
+    EXPECT_EQ(ReadFile("beam.pa"), "0.200000\n0\n0.250000\n0.500000\n1e-07\n5\n");
+    EXPECT_EQ(SaveAdaptiveParameters(dir.Path() + "/gone/beam.pa", settings),
+              "Could not write " + dir.Path() + "/gone/beam.pa: No such file or directory");
+}

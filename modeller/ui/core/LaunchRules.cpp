@@ -162,4 +162,20 @@ std::string NoParameterFileText() {
            "first.";
 }
 
+std::string LoadAdaptiveParameters(const std::string& path, LaunchSettings& settings) {
+    quarn::AdaptiveParameters values = settings.Parameters();
+    const quarn::AdaptiveParameterRead read = quarn::ReadAdaptiveParameterFile(path, values);
+    settings.SetParameters(values);
+    if (!read.error.empty())
+        return read.error;
+    std::string text;
+    for (const std::string& problem : read.problems)
+        text += (text.empty() ? "" : "\n") + problem;
+    return text;
+}
+
+std::string SaveAdaptiveParameters(const std::string& path, const LaunchSettings& settings) {
+    return quarn::WriteAdaptiveParameterFile(path, settings.Parameters());
+}
+
 }  // namespace brisel

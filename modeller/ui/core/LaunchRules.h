@@ -81,4 +81,12 @@ std::string FinishedText(const quarn::platform::FinishedProcess& end);
 std::string AdaptiveParameterPath(const std::string& basePath);
 std::string NoParameterFileText();
 
+// Reads the ".pa" file into the settings before the dialog shows them; what was read stays
+// even when the dialog is then cancelled. A value that is missing or bad keeps the
+// setting's value. Gives the text to show: empty when there is no file or nothing was wrong
+// with it, else the reason the file could not be read or one line per value kept.
+std::string LoadAdaptiveParameters(const std::string& path, LaunchSettings& settings);
+// Writes the settings' parameters; empty on success, else the reason naming the file.
+std::string SaveAdaptiveParameters(const std::string& path, const LaunchSettings& settings);
+
 }  // namespace brisel
