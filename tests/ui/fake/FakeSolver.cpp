@@ -1,6 +1,7 @@
 // Stands in for a solver or the viewer in the launch tests: it appends to the file named by
-// QUARN_FAKE_RECORD how it was started (arguments, working folder, open descriptors and
-// what standard input gives), writes one line to standard output and one to standard
+// QUARN_FAKE_RECORD how it was started (arguments, working folder, open descriptors, what
+// standard input gives, its parent's working folder and how many of its parent's children
+// are left unreaped), writes one line to standard output and one to standard
 // error, then waits while the file named by QUARN_FAKE_HOLD is missing, and exits with
 // QUARN_FAKE_EXIT (0 when unset).
 #include <cerrno>
@@ -22,6 +23,31 @@ std::string Target(const std::string& link) {
     return n < 0 ? std::string("?") : std::string(buffer, static_cast<std::size_t>(n));
 }
 
+// Children of `parent` that ended and were never waited for.
+int ZombieChildren(pid_t parent) {
+    int count = 0;
+    if (DIR* proc = opendir("/proc")) {
+        while (const dirent* entry = readdir(proc)) {
+            if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+                continue;
+            std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            // pid (name) state ppid ...: the name may hold blanks and parentheses.
+            const std::size_t close = line.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            char state = 0;
+            long ppid = 0;
+            if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 &&
+                ppid == parent && state == 'Z')
+                ++count;
+        }
+        closedir(proc);
+    }
+    return count;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +57,9 @@ int main(int argc, char** argv) {
         record += "argv" + std::to_string(i) + "=" + argv[i] + "\n";
     char folder[4096];
     record += std::string("cwd=") + (getcwd(folder, sizeof folder) ? folder : "?") + "\n";
+    const std::string parent = "/proc/" + std::to_string(getppid());
+    record += "parentcwd=" + Target(parent + "/cwd") + "\n";
+    record += "zombies=" + std::to_string(ZombieChildren(getppid())) + "\n";
 
     // The descriptors open now, other than the one that lists them.
     std::string descriptors;
