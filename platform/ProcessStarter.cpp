@@ -49,20 +49,31 @@ struct SpawnSetup {
 
 // The log is opened here rather than in the child, so that a log that cannot be written is
 // told apart from a program that cannot be started.
+// A log this start created goes again when the program does not start.
 class LogFile {
 public:
     ~LogFile() {
         if (fd_ >= 0)
             close(fd_);
+        if (created_ && !kept_)
+            unlink(path_.c_str());
     }
     int Open(const std::string& path) {
-        fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+        path_ = path;
+        fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        created_ = fd_ >= 0;
+        if (fd_ < 0 && errno == EEXIST)
+            fd_ = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
         return fd_ >= 0 ? 0 : errno;
     }
     int fd() const { return fd_; }
+    void Keep() { kept_ = true; }
 
 private:
+    std::string path_;
     int fd_ = -1;
+    bool created_ = false;
+    bool kept_ = false;
 };
 
 }  // namespace
@@ -203,6 +214,7 @@ StartedProcess StartProcess(const StartRequest& request) {
         result.error = failure + Reason(error);
         return result;
     }
+    log.Keep();
     result.pid = pid;
     return result;
 }

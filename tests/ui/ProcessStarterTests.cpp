@@ -222,7 +222,8 @@ TEST(ProcessStarter, FailedStartsNameTheProgramAndTheReason) {
         std::string log;
         std::string error;
     } cases[] = {
-        {root + "/plain", "", "Could not start " + root + "/plain: Permission denied"},
+        {root + "/plain", root + "/plain.log",
+         "Could not start " + root + "/plain: Permission denied"},
         {root + "/orphan", "", "Could not start " + root + "/orphan: No such file or directory"},
         {root + "/gone", "", "Could not start " + root + "/gone: No such file or directory"},
         {BinaryPath("quarn_fake_solver"), root + "/no/such.log",
@@ -238,5 +239,9 @@ TEST(ProcessStarter, FailedStartsNameTheProgramAndTheReason) {
         EXPECT_EQ(started.pid, -1) << c.program;
         EXPECT_EQ(started.error, c.error);
         EXPECT_TRUE(children.Running().empty());
+        // A log made for a program that never ran does not stay.
+        if (!c.log.empty()) {
+            EXPECT_FALSE(fs::exists(c.log)) << c.log;
+        }
     }
 }
