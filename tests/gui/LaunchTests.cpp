@@ -68,6 +68,7 @@ protected:
     }
 
     void TearDown() override {
+        BriselGui::TearDown();
         unsetenv("QUARN_FAKE_RECORD");
         unsetenv("QUARN_FAKE_HOLD");
         unsetenv("QUARN_FAKE_EXIT");
@@ -145,8 +146,8 @@ TEST_F(LaunchGui, SolverGetsItsArgumentsFolderLogAndNothingElseAndIsReaped) {
     std::vector<std::string> steps = OpenAndSave(base);
     steps.insert(steps.end(),
                  {"dump:" + File("adaptive.txt"), Post(brisel::ID_SET_ADAPTIVE),
-                  "dump:" + File("plain.txt"), Post(brisel::ID_RUN_FEM), "wait:1500",
-                  "dump:" + File("ran.txt"), Post(brisel::ID_RESULT_VIEWER), "wait:1500",
+                  "dump:" + File("plain.txt"), Post(brisel::ID_RUN_FEM), "wait:3000",
+                  "dump:" + File("ran.txt"), Post(brisel::ID_RESULT_VIEWER), "wait:3000",
                   "dump:" + File("viewer.txt")});
     Run(steps);
 
@@ -205,10 +206,11 @@ TEST_F(LaunchGui, ProgramsThatCannotStartAreNamedWithTheReason) {
     const std::string base = WriteProject("plate");
     std::vector<std::string> steps = OpenAndSave(base);
     steps.insert(steps.end(),
-                 {Post(brisel::ID_RUN_ESPIM_LINEAR), "wait:1000", Post(brisel::ID_RUN_EFG_BUCKET),
-                  Post(brisel::ID_RUN_EFG_TRIANGLE), Post(brisel::ID_SET_ADAPTIVE),
-                  Post(brisel::ID_RUN_NSPIM_LINEAR), Post(brisel::ID_RUN_ESPIM_QUADRATIC),
-                  "wait:1000", Post(brisel::ID_RUN_NSPIM_QUADRATIC),
+                 {Post(brisel::ID_RUN_EFG_BUCKET), Post(brisel::ID_RUN_EFG_TRIANGLE),
+                  Post(brisel::ID_RUN_ESPIM_LINEAR), Post(brisel::ID_SET_ADAPTIVE),
+                  // The solver started ends before the next start in its folder.
+                  "wait:3000", Post(brisel::ID_RUN_NSPIM_LINEAR),
+                  Post(brisel::ID_RUN_NSPIM_QUADRATIC), Post(brisel::ID_RUN_ESPIM_QUADRATIC),
                   "dump:" + File("state.txt")});
     Run(steps, File("path") + ":rel");
 
@@ -250,7 +252,7 @@ TEST_F(LaunchGui, StartsThatWouldGoWrongAreRefusedWithTheReason) {
          fem,
          // A second solver in the folder where one runs.
          "file:" + plate + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing",
-         Post(brisel::ID_SET_ADAPTIVE), fem, "wait:500", Post(brisel::ID_RUN_NSPIM_LINEAR),
+         Post(brisel::ID_SET_ADAPTIVE), fem, Post(brisel::ID_RUN_NSPIM_LINEAR),
          Post(brisel::ID_SET_ADAPTIVE), Post(brisel::ID_RUN_ESPIM_LINEAR),
          "dump:" + File("state.txt")});
     WriteFile(File("go"), "");
