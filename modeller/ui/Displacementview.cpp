@@ -100,6 +100,7 @@ CDisplacementview::CDisplacementview(wxWindow* parent)
     if (CSplitterView* project = CSplitterView::Of(parent))
         m_pDoc = project->GetBriselDocument();
     BindMeshCoefficientCommand(*this);
+    BindLaunchCommands();
 }
 
 // The glyph lists go with the rendering context.
@@ -403,4 +404,5 @@ void CDisplacementview::WriteState(std::ostream& out) const {
     out << "view.modeling=" << m_bModeling << '\n';
     out << "view.fontlists=" << (m_nFontListBase != 0 ? kGlyphCount : 0) << '\n';
     out << "view.image=" << m_bitmap.GetWidth() << ' ' << m_bitmap.GetHeight() << '\n';
+    WriteLaunchState(out);
 }

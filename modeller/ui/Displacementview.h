@@ -12,13 +12,16 @@
 #include <wx/glcanvas.h>
 
 #include "modeller/ui/core/DrawingViewState.h"
+#include "modeller/ui/core/LaunchRules.h"
 #include "modeller/ui/PanePrintout.h"
 #include "modeller/ui/ViewBitmap.h"
 
 class BriselDocument;
 class CBriselView;
 
-class CDisplacementview : public wxGLCanvas, public brisel::DrawingViewState {
+class CDisplacementview : public wxGLCanvas,
+                          public brisel::DrawingViewState,
+                          public brisel::LaunchSettings {
 public:
     explicit CDisplacementview(wxWindow* parent);
     ~CDisplacementview() override;
@@ -83,6 +86,24 @@ private:
     void OnDiscreteDomain(wxCommandEvent& event);
     void OnBackgroundCells(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
+
+    // Starting the solvers, the "Adaptive" switch and the adaptive parameters.
+    void BindLaunchCommands();
+    void WriteLaunchState(std::ostream& out) const;
+    void RunSolver(int command);
+    void OnRunESPIMLinear(wxCommandEvent& event);
+    void OnRunEFGBucket(wxCommandEvent& event);
+    void OnRunEFGTriangle(wxCommandEvent& event);
+    void OnRunNSPIMLinear(wxCommandEvent& event);
+    void OnRunFEM(wxCommandEvent& event);
+    void OnRunESPIMQuadratic(wxCommandEvent& event);
+    void OnRunNSPIMQuadratic(wxCommandEvent& event);
+    void OnRunESRPIM(wxCommandEvent& event);
+    void OnSetAdaptive(wxCommandEvent& event);
+    void OnAdaptiveParameter(wxCommandEvent& event);
+    void OnUpdateAdaptiveSolver(wxUpdateUIEvent& event);
+    void OnUpdateNonAdaptiveSolver(wxUpdateUIEvent& event);
+    void OnUpdateSetAdaptive(wxUpdateUIEvent& event);
 
     BriselDocument* m_pDoc = nullptr;
     CBriselView* m_pPromptPane = nullptr;

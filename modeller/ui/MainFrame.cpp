@@ -42,7 +42,9 @@ wxEND_EVENT_TABLE()
 CMainFrame::CMainFrame()
     : quarn::gui::DocumentParentFrame(kAppTitle, wxSize(800, 600),
                                       wxDEFAULT_FRAME_STYLE | wxMAXIMIZE),
-      m_timers(this) {}
+      m_timers(this) {
+    BindLaunchCommands();
+}
 
 CMainFrame::~CMainFrame() { m_dock.UnInit(); }
 

@@ -5,6 +5,7 @@
 #include <wx/aui/framemanager.h>
 
 #include "modeller/ui/BitmapMenu.h"
+#include "platform/ProcessStarter.h"
 #include "platform/gui/CommandRouting.h"
 #include "platform/gui/TestHarness.h"
 #include "platform/gui/Timers.h"
@@ -35,6 +36,12 @@ public:
     // The active project window, or null.
     CSplitterView* GetActiveProjectWindow() const;
 
+    // Starts a program of the suite and tells in the status bar when it has ended; empty
+    // on success, else why it did not start.
+    std::string StartProgram(const std::string& name,
+                             const quarn::platform::StartRequest& request);
+    const quarn::platform::ChildProcesses& StartedPrograms() const { return m_children; }
+
     // HarnessClient
     void WriteState(std::ostream& out) override;
     bool CaptureView(const std::string& path) override;
@@ -55,6 +62,12 @@ private:
     // Check marks and enabling of the frame's own commands (bars, close, and the two
     // launcher items whose marks the frame keeps).
     void OnUpdateFrameCommand(wxUpdateUIEvent& event);
+
+    // The result viewer and the reaping of the programs started.
+    void BindLaunchCommands();
+    void OnStartResultViewer(wxCommandEvent& event);
+    void OnReapTimer(wxTimerEvent& event);
+    quarn::platform::ChildProcesses m_children;
 
     wxStatusBar* m_wndStatusBar = nullptr;
     wxToolBar* m_wndToolBar = nullptr;

@@ -1,0 +1,181 @@
+#include "modeller/ui/core/LaunchRules.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "modeller/ui/core/CommandIds.h"
+
+namespace brisel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two spellings of one folder (a link, "..") are the same folder.
+std::string FolderKey(const std::string& folder) {
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(folder, error);
+    return error ? fs::path(folder).lexically_normal().string() : canonical.string();
+}
+
+}  // namespace
+
+const std::vector<SolverCommand>& SolverCommands() {
+    static const std::vector<SolverCommand> commands = {
+        {ID_RUN_ESPIM_LINEAR, "QuarnAppESFEM", true},
+        {ID_RUN_NSPIM_LINEAR, "QuarnAppNSFEM", false},
+        {ID_RUN_FEM, "QuarnAppFEM", false},
+        {ID_RUN_ESPIM_QUADRATIC, "QuarnAppESPIM", false},
+        {ID_RUN_NSPIM_QUADRATIC, "QuarnAppNSPIM", false},
+        {ID_RUN_ESRPIM, "QuarnAppESRPIM", false},
+        {ID_RUN_EFG_BUCKET, "QuarnAppEFGold", true},
+        {ID_RUN_EFG_TRIANGLE, "QuarnAppEFGNew", true},
+    };
+    return commands;
+}
+
+const SolverCommand* FindSolverCommand(int command) {
+    for (const SolverCommand& solver : SolverCommands())
+        if (solver.command == command)
+            return &solver;
+    return nullptr;
+}
+
+quarn::AdaptiveParameters LaunchSettings::Parameters() const {
+    quarn::AdaptiveParameters values;
+    values.RefineFraction = m_dRefineFraction;
+    values.ScalingUpdateMode = m_nIndicator;
+    values.ScalingUpdateValue = m_dScalingUpdate;
+    values.UnrefinementScaling = m_dUnrefinementScaling;
+    values.AllowableError = m_dAllowableError;
+    values.MaxRefinementSteps = m_nAllowableSteps;
+    return values;
+}
+
+void LaunchSettings::SetParameters(const quarn::AdaptiveParameters& values) {
+    m_dRefineFraction = values.RefineFraction;
+    m_nIndicator = values.ScalingUpdateMode;
+    m_dScalingUpdate = values.ScalingUpdateValue;
+    m_dUnrefinementScaling = values.UnrefinementScaling;
+    m_dAllowableError = values.AllowableError;
+    m_nAllowableSteps = values.MaxRefinementSteps;
+}
+
+CommandState LaunchCommandState(int command, const LaunchSettings& settings) {
+    if (const SolverCommand* solver = FindSolverCommand(command))
+        return {true, solver->adaptive == (settings.m_bAdaptive != 0), false};
+    if (command == ID_SET_ADAPTIVE)
+        return {true, true, settings.m_bAdaptive != 0};
+    if (command == ID_ADAPTIVE_PARAMETER)
+        return {true, true, false};
+    return {};
+}
+
+void ToggleAdaptive(LaunchSettings& settings) { settings.m_bAdaptive = 1 - settings.m_bAdaptive; }
+
+SolverLaunch PlanSolverLaunch(const std::string& program, const std::string& basePath,
+                              const std::vector<quarn::platform::ChildProcesses::Child>& running) {
+    SolverLaunch launch;
+    launch.program = program;
+    const std::string again = "Discretise the domain and save the project again before starting " +
+                              program + ".";
+    if (basePath.empty()) {
+        launch.refusal = "The project has not been saved yet: save it with \"Save project\" "
+                         "before starting " + program + ".";
+        return launch;
+    }
+
+    // The child works in another folder than ours, so every path it gets is absolute.
+    std::error_code error;
+    fs::path base = fs::absolute(basePath, error);
+    if (error)
+        base = basePath;
+    base = base.lexically_normal();
+    const std::string name = base.filename().string();
+    const std::string full = base.string();
+    launch.input = full + ".in";
+    launch.workingFolder = base.parent_path().string();
+    launch.logPath = full + "." + program + ".log";
+
+    const std::size_t dot = name.find('.');
+    if (dot != std::string::npos) {
+        launch.refusal = "The project name \"" + name + "\" holds a '.': " + program +
+                         " would read \"" + name.substr(0, dot) + ".tem\" instead of \"" +
+                         name + ".tem\". Save the project under a name without '.'.";
+        return launch;
+    }
+
+    const fs::path project = full + ".proj";
+    const fs::file_time_type saved = fs::last_write_time(project, error);
+    const bool haveProject = !error;
+    for (const char* ending : {".in", ".tem"}) {
+        const fs::path file = full + ending;
+        const fs::file_time_type written = fs::last_write_time(file, error);
+        if (error || !fs::is_regular_file(file, error)) {
+            launch.refusal = file.string() + " is missing. " + again;
+            return launch;
+        }
+        if (haveProject && written < saved) {
+            launch.refusal = file.string() + " is older than " + project.string() +
+                             ": the last save wrote no mesh. " + again;
+            return launch;
+        }
+    }
+
+    const std::string folder = FolderKey(launch.workingFolder);
+    for (const auto& child : running) {
+        if (!child.workingFolder.empty() && FolderKey(child.workingFolder) == folder) {
+            launch.refusal = child.name + " is still running in " + launch.workingFolder +
+                             "; " + program + " can start there once it has finished.";
+            return launch;
+        }
+    }
+    return launch;
+}
+
+std::vector<std::string> SolverArguments(const std::string& programPath,
+                                         const SolverLaunch& launch) {
+    return {programPath, launch.input};
+}
+
+std::string FinishedText(const quarn::platform::FinishedProcess& end) {
+    std::string text;
+    if (end.exited)
+        text = end.name + " finished (exit status " + std::to_string(end.exitStatus) + ")";
+    else if (end.signal != 0)
+        text = end.name + " was ended by signal " + std::to_string(end.signal) + " (" +
+               strsignal(end.signal) + ")";
+    else
+        text = end.name + " finished";
+    if (!end.logPath.empty())
+        text += "; output in " + end.logPath;
+    return text;
+}
+
+std::string AdaptiveParameterPath(const std::string& basePath) {
+    return basePath.empty() ? std::string() : quarn::AdaptiveParameterFileName(basePath);
+}
+
+std::string NoParameterFileText() {
+    return "The adaptive parameters are kept beside the project: save it with \"Save project\" "
+           "first.";
+}
+
+std::string LoadAdaptiveParameters(const std::string& path, LaunchSettings& settings) {
+    quarn::AdaptiveParameters values = settings.Parameters();
+    const quarn::AdaptiveParameterRead read = quarn::ReadAdaptiveParameterFile(path, values);
+    settings.SetParameters(values);
+    if (!read.error.empty())
+        return read.error;
+    std::string text;
+    for (const std::string& problem : read.problems)
+        text += (text.empty() ? "" : "\n") + problem;
+    return text;
+}
+
+std::string SaveAdaptiveParameters(const std::string& path, const LaunchSettings& settings) {
+    return quarn::WriteAdaptiveParameterFile(path, settings.Parameters());
+}
+
+}  // namespace brisel

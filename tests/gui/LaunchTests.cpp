@@ -1,0 +1,291 @@
+// Brisel starting the solvers and the viewer: a copy of Brisel and stand-in solvers in a
+// folder of their own, a project saved in a folder whose name a shell would take apart,
+// and what each started program saw (arguments, folders, descriptors, standard input),
+// the logs, the status bar, the refusals and the adaptive parameters.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "kernel/AdaptiveParameterFile.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/WriteReport.h"
+#include "modeller/ui/core/CommandIds.h"
+#include "tests/generators/ModelExamples.h"
+#include "tests/gui/GuiTestSupport.h"
+
+using namespace quarn_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Post(int command) { return "post:" + std::to_string(command); }
+
+// Every record the stand-in programs appended, in order, as key=value maps.
+std::vector<State> Records(const std::string& path) {
+    std::vector<State> records;
+    std::istringstream in(ReadFile(path));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("pid=", 0) == 0)
+            records.emplace_back();
+        const auto eq = line.find('=');
+        if (eq != std::string::npos && !records.empty())
+            records.back()[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return records;
+}
+
+// Whether a process is gone or ended (a zombie of a parent that is not ours).
+bool Ended(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+class LaunchGui : public BriselGui {
+protected:
+    void SetUp() override {
+        BriselGui::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        bin_ = File("bin");
+        project_ = File("my \"dir\" 'x' $y;z");
+        fs::create_directory(bin_);
+        fs::create_directory(project_);
+        fs::copy_file(BinaryPath("Brisel"), bin_ + "/Brisel");
+        fs::permissions(bin_ + "/Brisel", fs::perms::owner_all);
+        setenv("QUARN_FAKE_RECORD", File("record").c_str(), 1);
+        unsetenv("QUARN_FAKE_HOLD");
+        unsetenv("QUARN_FAKE_EXIT");
+    }
+
+    void TearDown() override {
+        BriselGui::TearDown();
+        unsetenv("QUARN_FAKE_RECORD");
+        unsetenv("QUARN_FAKE_HOLD");
+        unsetenv("QUARN_FAKE_EXIT");
+    }
+
+    // The stand-in solver under a program's name, in `folder` (Brisel's own by default).
+    void Install(const std::string& program, const std::string& folder = "",
+                 fs::perms perms = fs::perms::owner_all) {
+        const std::string path = (folder.empty() ? bin_ : folder) + "/" + program;
+        fs::copy_file(BinaryPath("quarn_fake_solver"), path);
+        fs::permissions(path, perms);
+    }
+
+    // The meshed plate with a hole, written by the library under `name` in the project
+    // folder; its files are made older, so that a later save is told from them.
+    std::string WriteProject(const std::string& name) {
+        brisel::model::CBriselDoc doc;
+        EXPECT_TRUE(quarn_gen::BuildPlateWithHole(doc));
+        brisel::model::WriteReport report;
+        const std::string base = project_ + "/" + name;
+        EXPECT_EQ(doc.WriteProjectFiles(base, report), 1) << report.error;
+        for (const char* ending : {".proj", ".tem", ".in"})
+            fs::last_write_time(base + ending,
+                                fs::last_write_time(base + ending) - std::chrono::seconds(60));
+        return base;
+    }
+
+    // Brisel from its copy, the drawing view active first; the run must end cleanly.
+    void Run(const std::vector<std::string>& steps, const std::string& path = "") {
+        std::vector<std::string> args = {"--size", "1000x700"};
+        for (const std::string& step : steps) {
+            args.push_back("--step");
+            args.push_back(step);
+        }
+        if (!path.empty()) {
+            // The PATH Brisel looks in after its own folder.
+            setenv("PATH", (path + ":" + savedPath_).c_str(), 1);
+        }
+        const RunResult result = RunUnderX(bin_ + "/Brisel", args);
+        setenv("PATH", savedPath_.c_str(), 1);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
+    }
+
+    // Opens the project, meshes it and saves it again, as a user would before a run.
+    static std::vector<std::string> OpenAndSave(const std::string& base) {
+        return {"file:" + base + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing",
+                Post(brisel::ID_DISCRETE_DOMAIN), "file:" + base + ".proj",
+                Post(brisel::ID_SAVE_PROJECT)};
+    }
+
+    std::string bin_;
+    std::string project_;
+    std::string savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+};
+
+// The states of the solver commands in a dump: enabled flags in menu order.
+std::string SolverStates(const State& s) {
+    std::string flags;
+    for (int command : {brisel::ID_RUN_ESPIM_LINEAR, brisel::ID_RUN_NSPIM_LINEAR,
+                        brisel::ID_RUN_FEM, brisel::ID_RUN_ESPIM_QUADRATIC,
+                        brisel::ID_RUN_NSPIM_QUADRATIC, brisel::ID_RUN_ESRPIM,
+                        brisel::ID_RUN_EFG_BUCKET, brisel::ID_RUN_EFG_TRIANGLE})
+        flags += s.at("command." + std::to_string(command)).substr(1, 1);
+    return flags;
+}
+
+}  // namespace
+
+TEST_F(LaunchGui, SolverGetsItsArgumentsFolderLogAndNothingElseAndIsReaped) {
+    Install("QuarnAppFEM");
+    Install("QuarnPost");
+    setenv("QUARN_FAKE_EXIT", "3", 1);
+    const std::string base = WriteProject("plate");
+    std::vector<std::string> steps = OpenAndSave(base);
+    steps.insert(steps.end(),
+                 {"dump:" + File("adaptive.txt"), Post(brisel::ID_SET_ADAPTIVE),
+                  "dump:" + File("plain.txt"), Post(brisel::ID_RUN_FEM), "wait:3000",
+                  "dump:" + File("ran.txt"), Post(brisel::ID_RESULT_VIEWER), "wait:3000",
+                  "dump:" + File("viewer.txt")});
+    Run(steps);
+
+    // "Adaptive" starts checked with the three adaptive solvers; unchecked, the five others.
+    const State adaptive = ReadState(File("adaptive.txt"));
+    EXPECT_EQ(adaptive.at("command.33251"), "111");
+    EXPECT_EQ(SolverStates(adaptive), "10000011");
+    const State plain = ReadState(File("plain.txt"));
+    EXPECT_EQ(plain.at("command.33251"), "110");
+    EXPECT_EQ(SolverStates(plain), "01111100");
+    EXPECT_EQ(plain.count("message"), 0u) << plain.at("message");
+
+    const std::string log = base + ".QuarnAppFEM.log";
+    const std::vector<State> records = Records(File("record"));
+    ASSERT_EQ(records.size(), 2u);
+    State run = records[0];
+    EXPECT_EQ(run["argc"], "2");
+    EXPECT_EQ(run["argv0"], bin_ + "/QuarnAppFEM");
+    EXPECT_EQ(run["argv1"], base + ".in");
+    EXPECT_EQ(run["cwd"], project_);
+    EXPECT_EQ(run["parentcwd"], dir_.Path());  // Brisel's own folder never moved
+    EXPECT_EQ(run["fds"], "0,1,2");
+    EXPECT_EQ(run["fd0"], "/dev/null");
+    EXPECT_EQ(run["fd1"], log);
+    EXPECT_EQ(run["fd2"], log);
+    EXPECT_EQ(run["stdin"], "eof");
+    EXPECT_EQ(ReadFile(log), "standard output of " + bin_ + "/QuarnAppFEM\nstandard error of " +
+                                 bin_ + "/QuarnAppFEM\n");
+    const State ran = ReadState(File("ran.txt"));
+    EXPECT_EQ(ran.at("status.0"), "QuarnAppFEM finished (exit status 3); output in " + log);
+
+    // The viewer needs no project: it starts in Brisel's folder, and by then the solver has
+    // been waited for.
+    State viewer = records[1];
+    EXPECT_EQ(viewer["argc"], "1");
+    EXPECT_EQ(viewer["argv0"], bin_ + "/QuarnPost");
+    EXPECT_EQ(viewer["cwd"], dir_.Path());
+    EXPECT_EQ(viewer["fds"], "0,1,2");
+    EXPECT_EQ(viewer["fd0"], "/dev/null");
+    EXPECT_EQ(viewer["zombies"], "0");
+    EXPECT_EQ(ReadState(File("viewer.txt")).at("status.0"), "QuarnPost finished (exit status 3)");
+}
+
+TEST_F(LaunchGui, ProgramsThatCannotStartAreNamedWithTheReason) {
+    Install("QuarnAppESFEM");
+    Install("QuarnAppEFGNew", "", fs::perms::owner_read | fs::perms::owner_write);
+    // A script whose interpreter is missing.
+    WriteFile(bin_ + "/QuarnAppNSFEM", "#!/no/such/interpreter\n");
+    fs::permissions(bin_ + "/QuarnAppNSFEM", fs::perms::owner_all);
+    // Found on PATH only; a relative PATH entry that holds one is never searched.
+    fs::create_directory(File("path"));
+    Install("QuarnAppESPIM", File("path"));
+    fs::create_directory(File("rel"));
+    Install("QuarnAppNSPIM", File("rel"));
+
+    const std::string base = WriteProject("plate");
+    std::vector<std::string> steps = OpenAndSave(base);
+    steps.insert(steps.end(),
+                 {Post(brisel::ID_RUN_EFG_BUCKET), Post(brisel::ID_RUN_EFG_TRIANGLE),
+                  Post(brisel::ID_RUN_ESPIM_LINEAR), Post(brisel::ID_SET_ADAPTIVE),
+                  // The solver started ends before the next start in its folder.
+                  "wait:3000", Post(brisel::ID_RUN_NSPIM_LINEAR),
+                  Post(brisel::ID_RUN_NSPIM_QUADRATIC), Post(brisel::ID_RUN_ESPIM_QUADRATIC),
+                  "dump:" + File("state.txt")});
+    Run(steps, File("path") + ":rel");
+
+    const State s = ReadState(File("state.txt"));
+    EXPECT_EQ(s.at("message"),
+              "Quarn2D\tQuarnAppEFGold was not found beside Brisel (" + bin_ + ") or on PATH.\n"
+              "Quarn2D\tCould not start " + bin_ + "/QuarnAppEFGNew: Permission denied\n"
+              "Quarn2D\tCould not start " + bin_ + "/QuarnAppNSFEM: No such file or directory\n"
+              "Quarn2D\tQuarnAppNSPIM was not found beside Brisel (" + bin_ + ") or on PATH.");
+    const std::vector<State> records = Records(File("record"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].at("argv0"), bin_ + "/QuarnAppESFEM");
+    EXPECT_EQ(records[1].at("argv0"), File("path") + "/QuarnAppESPIM");
+    EXPECT_EQ(records[1].at("cwd"), project_);
+    // A program that did not start leaves no log.
+    EXPECT_FALSE(fs::exists(base + ".QuarnAppEFGNew.log"));
+    EXPECT_FALSE(fs::exists(base + ".QuarnAppNSFEM.log"));
+    EXPECT_TRUE(fs::exists(base + ".QuarnAppESPIM.log"));
+}
+
+TEST_F(LaunchGui, StartsThatWouldGoWrongAreRefusedWithTheReason) {
+    Install("QuarnAppFEM");
+    Install("QuarnAppNSFEM");
+    Install("QuarnAppESFEM");
+    const std::string plate = WriteProject("plate");
+    const std::string dotted = WriteProject("a.b");
+    const std::string stale = WriteProject("stale");
+    setenv("QUARN_FAKE_HOLD", File("go").c_str(), 1);
+
+    const std::string fem = Post(brisel::ID_RUN_FEM);
+    Run({// A new document has never been saved.
+         "pane:drawing", Post(brisel::ID_SET_ADAPTIVE), fem, Post(brisel::ID_ADAPTIVE_PARAMETER),
+         // The solvers would cut "a.b" at its '.'.
+         "file:" + dotted + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing",
+         Post(brisel::ID_SET_ADAPTIVE), fem,
+         // Saved without a mesh: the solver files are those of an earlier save.
+         "file:" + stale + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing",
+         Post(brisel::ID_SET_ADAPTIVE), "file:" + stale + ".proj", Post(brisel::ID_SAVE_PROJECT),
+         fem,
+         // A second solver in the folder where one runs.
+         "file:" + plate + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing",
+         Post(brisel::ID_SET_ADAPTIVE), fem, Post(brisel::ID_RUN_NSPIM_LINEAR),
+         Post(brisel::ID_SET_ADAPTIVE), Post(brisel::ID_RUN_ESPIM_LINEAR),
+         "dump:" + File("state.txt")});
+    WriteFile(File("go"), "");
+
+    const State s = ReadState(File("state.txt"));
+    const std::string again =
+        "Discretise the domain and save the project again before starting QuarnAppFEM.";
+    std::istringstream messages(s.at("message"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(messages, line);)
+        lines.push_back(line.substr(line.find('\t') + 1));
+    ASSERT_EQ(lines.size(), 7u) << s.at("message");
+    EXPECT_EQ(lines[0], "The project has not been saved yet: save it with \"Save project\" "
+                        "before starting QuarnAppFEM.");
+    EXPECT_EQ(lines[1], "The adaptive parameters are kept beside the project: save it with "
+                        "\"Save project\" first.");
+    EXPECT_EQ(lines[2], "The project name \"a.b\" holds a '.': QuarnAppFEM would read \"a.tem\" "
+                        "instead of \"a.b.tem\". Save the project under a name without '.'.");
+    // The save's own error.
+    EXPECT_EQ(lines[3], "The domain has no mesh; discretise it before the solver files are "
+                        "written.");
+    EXPECT_EQ(lines[4], stale + ".in is older than " + stale +
+                            ".proj: the last save wrote no mesh. " + again);
+    EXPECT_EQ(lines[5], "QuarnAppFEM is still running in " + project_ +
+                            "; QuarnAppNSFEM can start there once it has finished.");
+    EXPECT_EQ(lines[6], "QuarnAppFEM is still running in " + project_ +
+                            "; QuarnAppESFEM can start there once it has finished.");
+
+    // Only the one start that was allowed ran; it goes once released.
+    const std::vector<State> records = Records(File("record"));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].at("argv0"), bin_ + "/QuarnAppFEM");
+    for (int i = 0; i < 500 && !Ended(records[0].at("pid")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(Ended(records[0].at("pid")));
+}

@@ -1,0 +1,224 @@
+// The launcher's rules without a window: the program of each command, the "Adaptive"
+// switch, the refusals and their reasons, the argument vector, the log and the status text.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/core/LaunchRules.h"
+#include "tests/support/TestSupport.h"
+
+using namespace brisel;
+using namespace quarn_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A project as a save with a mesh leaves it.
+void WriteProject(const std::string& base) {
+    for (const char* ending : {".proj", ".tem", ".in"})
+        WriteFile(base + ending, "x\n");
+}
+
+void Age(const std::string& path, int seconds) {
+    fs::last_write_time(path, fs::last_write_time(path) - std::chrono::seconds(seconds));
+}
+
+}  // namespace
+
+TEST(LaunchCommands, EachCommandStartsItsProgramAndAdaptiveSwitchesTheGroups) {
+    const struct {
+        int command;
+        const char* program;
+        bool adaptive;
+    } cases[] = {
+        {ID_RUN_ESPIM_LINEAR, "QuarnAppESFEM", true},
+        {ID_RUN_EFG_BUCKET, "QuarnAppEFGold", true},
+        {ID_RUN_EFG_TRIANGLE, "QuarnAppEFGNew", true},
+        {ID_RUN_NSPIM_LINEAR, "QuarnAppNSFEM", false},
+        {ID_RUN_FEM, "QuarnAppFEM", false},
+        {ID_RUN_ESPIM_QUADRATIC, "QuarnAppESPIM", false},
+        {ID_RUN_NSPIM_QUADRATIC, "QuarnAppNSPIM", false},
+        {ID_RUN_ESRPIM, "QuarnAppESRPIM", false},
+    };
+    EXPECT_EQ(SolverCommands().size(), 8u);
+    LaunchSettings settings;
+    ASSERT_EQ(settings.m_bAdaptive, 1);
+    for (int round = 0; round < 3; ++round) {
+        const bool adaptive = round % 2 == 0;
+        for (const auto& c : cases) {
+            const SolverCommand* solver = FindSolverCommand(c.command);
+            ASSERT_NE(solver, nullptr) << c.command;
+            EXPECT_STREQ(solver->program, c.program);
+            const CommandState state = LaunchCommandState(c.command, settings);
+            EXPECT_TRUE(state.handled);
+            EXPECT_EQ(state.enabled, c.adaptive == adaptive) << c.command << " " << round;
+            EXPECT_FALSE(state.checked);
+        }
+        const CommandState toggle = LaunchCommandState(ID_SET_ADAPTIVE, settings);
+        EXPECT_TRUE(toggle.handled && toggle.enabled);
+        EXPECT_EQ(toggle.checked, adaptive);
+        const CommandState parameters = LaunchCommandState(ID_ADAPTIVE_PARAMETER, settings);
+        EXPECT_TRUE(parameters.handled && parameters.enabled && !parameters.checked);
+        ToggleAdaptive(settings);
+    }
+    EXPECT_EQ(FindSolverCommand(ID_RESULT_VIEWER), nullptr);
+    EXPECT_FALSE(LaunchCommandState(ID_RESULT_VIEWER, settings).handled);
+    EXPECT_FALSE(LaunchCommandState(ID_SAVE_PROJECT, settings).handled);
+}
+
+TEST(LaunchSettings, StartWithTheProposedParametersAndHandThemOnWhole) {
+    LaunchSettings settings;
+    const quarn::AdaptiveParameters proposed;
+    EXPECT_EQ(quarn::AdaptiveParameterText(settings.Parameters()),
+              quarn::AdaptiveParameterText(proposed));
+    quarn::AdaptiveParameters values;
+    values.RefineFraction = 1e-7;
+    values.ScalingUpdateMode = 2;
+    values.ScalingUpdateValue = 0.3;
+    values.UnrefinementScaling = 0.0;
+    values.AllowableError = 123456.789;
+    values.MaxRefinementSteps = 17;
+    settings.SetParameters(values);
+    EXPECT_EQ(settings.m_dRefineFraction, 1e-7);
+    EXPECT_EQ(settings.m_nIndicator, 2);
+    EXPECT_EQ(quarn::AdaptiveParameterText(settings.Parameters()),
+              quarn::AdaptiveParameterText(values));
+    EXPECT_EQ(settings.m_bAdaptive, 1);
+
+    EXPECT_EQ(AdaptiveParameterPath(""), "");
+    EXPECT_EQ(AdaptiveParameterPath("/p/my dir/beam"), "/p/my dir/beam.pa");
+    EXPECT_EQ(NoParameterFileText(), "The adaptive parameters are kept beside the project: "
+                                     "save it with \"Save project\" first.");
+}
+
+TEST(SolverLaunch, ASavedProjectGivesTheArgumentsFolderAndLog) {
+    ScopedTempDir dir;
+    const std::string folder = dir.Path() + "/my \"dir\" 'x' $y;z";
+    fs::create_directory(folder);
+    const std::string base = folder + "/b\xc3\xa9 am";
+    WriteProject(base);
+    const SolverLaunch launch = PlanSolverLaunch("QuarnAppFEM", base);
+    EXPECT_EQ(launch.refusal, "");
+    EXPECT_EQ(launch.program, "QuarnAppFEM");
+    EXPECT_EQ(launch.input, base + ".in");
+    EXPECT_EQ(launch.workingFolder, folder);
+    EXPECT_EQ(launch.logPath, base + ".QuarnAppFEM.log");
+    EXPECT_EQ(SolverArguments("/opt/q/QuarnAppFEM", launch),
+              (std::vector<std::string>{"/opt/q/QuarnAppFEM", base + ".in"}));
+
+    // A relative base path is made absolute: the child works in another folder.
+    const SolverLaunch relative =
+        PlanSolverLaunch("QuarnAppESFEM", "my \"dir\" 'x' $y;z/./b\xc3\xa9 am");
+    EXPECT_EQ(relative.refusal, "");
+    EXPECT_EQ(relative.input, base + ".in");
+    EXPECT_EQ(relative.workingFolder, folder);
+    EXPECT_EQ(relative.logPath, base + ".QuarnAppESFEM.log");
+}
+
+TEST(SolverLaunch, RefusalsSayWhy) {
+    ScopedTempDir dir;
+    const std::string root = dir.Path();
+    const std::string again =
+        "Discretise the domain and save the project again before starting QuarnAppFEM.";
+
+    WriteProject("a.b");
+    WriteProject("nomesh");
+    fs::remove("nomesh.tem");
+    WriteProject("noinput");
+    fs::remove("noinput.in");
+    WriteProject("stale");
+    Age("stale.in", 10);
+    Age("stale.tem", 10);
+    WriteProject("staletem");
+    Age("staletem.tem", 10);
+    WriteProject("folderin");
+    fs::remove("folderin.in");
+    fs::create_directory("folderin.in");
+    WriteProject("busy");
+
+    const std::vector<quarn::platform::ChildProcesses::Child> running = {
+        {101, "QuarnPost", "", ""},  // the viewer blocks no folder
+        {102, "QuarnAppNSFEM", root + "/sub/..", root + "/busy.QuarnAppNSFEM.log"},
+    };
+    fs::create_directory("sub");
+
+    const struct {
+        std::string base;
+        std::string refusal;
+    } cases[] = {
+        {"", "The project has not been saved yet: save it with \"Save project\" before "
+             "starting QuarnAppFEM."},
+        {root + "/a.b", "The project name \"a.b\" holds a '.': QuarnAppFEM would read "
+                        "\"a.tem\" instead of \"a.b.tem\". Save the project under a name "
+                        "without '.'."},
+        {root + "/nomesh", root + "/nomesh.tem is missing. " + again},
+        {root + "/noinput", root + "/noinput.in is missing. " + again},
+        {root + "/folderin", root + "/folderin.in is missing. " + again},
+        {root + "/stale", root + "/stale.in is older than " + root +
+                              "/stale.proj: the last save wrote no mesh. " + again},
+        {root + "/staletem", root + "/staletem.tem is older than " + root +
+                                 "/staletem.proj: the last save wrote no mesh. " + again},
+        {root + "/busy", "QuarnAppNSFEM is still running in " + root +
+                             "; QuarnAppFEM can start there once it has finished."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlanSolverLaunch("QuarnAppFEM", c.base, running).refusal, c.refusal) << c.base;
+
+    // A project in another folder starts while a solver runs here; with no ".proj" left
+    // the files are only required to exist.
+    fs::create_directory("other");
+    WriteProject("other/busy");
+    EXPECT_EQ(PlanSolverLaunch("QuarnAppFEM", root + "/other/busy", running).refusal, "");
+    fs::remove("other/busy.proj");
+    EXPECT_EQ(PlanSolverLaunch("QuarnAppFEM", root + "/other/busy", running).refusal, "");
+}
+
+TEST(SolverLaunch, StatusTextTellsHowTheProgramEnded) {
+    quarn::platform::FinishedProcess end;
+    end.name = "QuarnAppFEM";
+    end.logPath = "/p/my dir/beam.QuarnAppFEM.log";
+    end.exited = true;
+    end.exitStatus = 1;
+    EXPECT_EQ(FinishedText(end),
+              "QuarnAppFEM finished (exit status 1); output in /p/my dir/beam.QuarnAppFEM.log");
+    end.exited = false;
+    end.signal = 9;
+    EXPECT_EQ(FinishedText(end), "QuarnAppFEM was ended by signal 9 (Killed); output in "
+                                 "/p/my dir/beam.QuarnAppFEM.log");
+    end.signal = 0;
+    end.logPath.clear();
+    end.name = "QuarnPost";
+    EXPECT_EQ(FinishedText(end), "QuarnPost finished");
+    end.exited = true;
+    end.exitStatus = 0;
+    EXPECT_EQ(FinishedText(end), "QuarnPost finished (exit status 0)");
+}
+
+TEST(AdaptiveParameterDialogFile, WhatWasReadStaysAndBadValuesAreToldAndKept) {
+    ScopedTempDir dir;
+    LaunchSettings settings;
+    settings.m_bAdaptive = 0;
+    settings.m_dAllowableError = 1e-7;
+    // No file yet: nothing to tell and nothing changes.
+    EXPECT_EQ(LoadAdaptiveParameters(dir.Path() + "/beam.pa", settings), "");
+    EXPECT_EQ(settings.m_dAllowableError, 1e-7);
+
+    WriteFile("beam.pa", "0.2\r\n7\r\n0.25\r\n0.5\r\n");
+    EXPECT_EQ(LoadAdaptiveParameters("beam.pa", settings),
+              "beam.pa, line 2: \"7\" is not 0, 1 or 2; the scaling update mode stays 0.\n"
+              "beam.pa, line 5: missing; the allowable global error stays 1e-07.\n"
+              "beam.pa, line 6: missing; the allowable number of steps stays 5.");
+    EXPECT_EQ(settings.m_dRefineFraction, 0.2);
+    EXPECT_EQ(settings.m_nIndicator, 0);
+    EXPECT_EQ(settings.m_dScalingUpdate, 0.25);
+    EXPECT_EQ(settings.m_dUnrefinementScaling, 0.5);
+    EXPECT_EQ(settings.m_dAllowableError, 1e-7);
+    EXPECT_EQ(settings.m_bAdaptive, 0);
+
+    ASSERT_EQ(SaveAdaptiveParameters("beam.pa", settings), "");
+    EXPECT_EQ(ReadFile("beam.pa"), "0.200000\n0\n0.250000\n0.500000\n1e-07\n5\n");
+    EXPECT_EQ(SaveAdaptiveParameters(dir.Path() + "/gone/beam.pa", settings),
+              "Could not write " + dir.Path() + "/gone/beam.pa: No such file or directory");
+}
