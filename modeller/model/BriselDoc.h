@@ -188,9 +188,11 @@ public:
     int SaveProject(const std::string& path, ProjectWindow& window);
     // The Open project command: the dialog, then OpenProject.
     void OnOpenProject(ProjectWindow& window);
-    // Replaces the model by the project file's. The title, project folder and base path are
-    // set first; a file that cannot be read leaves the model as it was, a malformed one
-    // leaves it empty. 1 when the file was read.
+    // Replaces the model by the project file's, and the current material by the one the
+    // project carries (a project of an older version keeps the document's). The title,
+    // project folder and base path are set first; a file that cannot be read leaves the
+    // model as it was, a malformed one leaves it empty and the material as it was. 1 when
+    // the file was read.
     int OpenProject(const std::string& path, ProjectWindow& window);
     // One keyword section, its keyword already read: 0 read and applied, 1 not a keyword of
     // this program (its values skipped), 2 malformed.
