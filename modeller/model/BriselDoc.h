@@ -138,8 +138,10 @@ public:
     // base path, else in the user's data folder ($XDG_DATA_HOME/quarn, or
     // ~/.local/share/quarn); empty when neither is known.
     std::string MaterialFilePath() const;
-    // Writes the whole library. 1 when the file was written; 0 otherwise (nothing is shown).
+    // Writes the whole library. 1 when the file was written; 0 otherwise (nothing is shown),
+    // with the reason in the message when one is asked for.
     int SaveMaterialFile();
+    int SaveMaterialFile(std::string& message);
     // Reads the library file in front of the materials held. 1 when it was read or there is
     // none; 0, with the library unchanged and the reason in the message, when the file is
     // short or malformed.

@@ -1,8 +1,10 @@
 // The project keeps the material its analysis file carries: saved, reopened in another
 // document and saved again, the analysis file is the same to the byte; projects of older
-// versions open as before; a malformed file leaves the material as it was.
+// versions open as before; a malformed file leaves the material as it was. A library file
+// that cannot be written says why.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,4 +129,19 @@ TEST(ProjectMaterial, ANameTheFilesCannotCarryIsSavedAsTheDefault) {
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(quarn_test::ReadFile("beam.proj").find("\nCurrentMaterial 0\n"), std::string::npos);
     EXPECT_EQ(MaterialLine(quarn_test::ReadFile("beam.in")), "Default Elastic   3.0000e+07   3.0000e-01   2.7000e+00\n");
+}
+
+TEST(ProjectMaterial, ALibraryThatCannotBeWrittenSaysWhy) {
+    quarn_test::ScopedTempDir folder;
+    CBriselDoc doc;
+    doc.GetMaterials() = Library();
+    // The library's place is taken by a folder.
+    std::filesystem::create_directories(folder.Path() + "/material.mat");
+    doc.m_strBasePath = folder.Path() + "/beam";
+    std::string message;
+    EXPECT_EQ(doc.SaveMaterialFile(message), 0);
+    EXPECT_EQ(message, "Unable to open the following material file for writing\n'" + folder.Path() + "/material.mat'");
+    std::filesystem::remove(folder.Path() + "/material.mat");
+    EXPECT_EQ(doc.SaveMaterialFile(message), 1);
+    EXPECT_EQ(message, "");
 }
