@@ -46,6 +46,7 @@ bool CBriselApp::OnInit() {
         std::fprintf(stderr, "Brisel: %s\n", options.error.c_str());
         return false;
     }
+    SetAppDisplayName(kAppTitle);  // the caption of the program's own messages
     CSplashWnd::SetEnabled(true);
 
     m_docManager = new quarn::gui::DocumentManager(kRecentFiles);
