@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -356,17 +355,6 @@ TEST(MaterialDialog, NumbersShownAndTakenBackUnchangedKeepEveryBit) {
     s.ConfirmModify(library);
     const CMaterial::Properties kept = PropertiesOf(library[0]);
     for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(std::memcmp(&kept[i], &values[i], sizeof(double)), 0) << i;
-
-    for (const char* text : {"0.1", "1e-7", "1E-07", "+2.5", "-0", ".5", "7."}) {
-        double value = 0.0;
-        EXPECT_TRUE(ReadMaterialNumber(text, value)) << text;
-        EXPECT_EQ(value, std::strtod(text, nullptr)) << text;
-    }
-    for (const char* text : {"", " ", "0x10", "1e", "--1", "+-1", "1 2", "nan", "-inf", "1e400", "½"}) {
-        double value = 7.0;
-        EXPECT_FALSE(ReadMaterialNumber(text, value)) << text;
-        EXPECT_EQ(value, 7.0) << text;
-    }
 }
 
 TEST(MaterialDialog, ModifyPutsTheMaterialInPlaceUnderTheTypedName) {

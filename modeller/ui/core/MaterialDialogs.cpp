@@ -1,10 +1,9 @@
 #include "modeller/ui/core/MaterialDialogs.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 #include "modeller/model/BriselDoc.h"
+#include "platform/NumberText.h"
 
 namespace brisel {
 
@@ -19,7 +18,6 @@ const char* const kNotAvailable = "Not Available! ";
 const char* const kMaterialExists = "This material already exists! ";
 const char* const kEnterMaterialName = "Please enter a material name ! ";
 const char* const kMaterialNameOneWord = "A material name is one word: please leave out the blanks.";
-const char* const kEnterNumber = "Please enter a number.";
 const char* const kCreateAnotherMaterial = "Do you want to create another material";
 const char* const kMaterialCaption = "Material";
 
@@ -33,27 +31,6 @@ const std::vector<std::string>& MaterialListEntries(int list) {
     }};
     static const std::vector<std::string> none;
     return list >= 0 && list < kMaterialListCount ? entries[static_cast<std::size_t>(list)] : none;
-}
-
-std::string MaterialNumberText(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-bool ReadMaterialNumber(const std::string& text, double& value) {
-    // Blanks round the number are allowed; the rest is read as a whole, whatever the locale.
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return false;
-    const std::size_t last = text.find_last_not_of(" \t");
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
-    if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
-    double read = 0.0;
-    const auto result = std::from_chars(begin, end, read);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(read)) return false;
-    value = read;
-    return true;
 }
 
 namespace {
@@ -153,7 +130,7 @@ void MaterialDialogState::UpdateLayout() {
 }
 
 void MaterialDialogState::WriteProperties(const CMaterial::Properties& properties) {
-    for (std::size_t i = 0; i < properties.size(); ++i) propertyTexts[i] = MaterialNumberText(properties[i]);
+    for (std::size_t i = 0; i < properties.size(); ++i) propertyTexts[i] = quarn::platform::ShortestText(properties[i]);
 }
 
 // ---- steps ----
@@ -248,8 +225,8 @@ MaterialReply MaterialDialogState::Build(const std::string& materialName, CMater
     const int kept = options[1] != -1 ? 3 : options[2] != -1 ? kPropertyCount : 0;
     CMaterial::Properties properties = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     for (int i = 0; i < kept; ++i) {
-        if (!ReadMaterialNumber(propertyTexts[At(i)], properties[At(i)]))
-            return Refusal(kEnterNumber, kPropertyEditIds[At(i)]);
+        if (!quarn::platform::ParseWholeNumber(propertyTexts[At(i)], properties[At(i)]))
+            return Refusal(quarn::platform::EnterNumberText(), kPropertyEditIds[At(i)]);
         const std::string refused = RefusedValue(i, properties[At(i)]);
         if (!refused.empty()) return Refusal(refused, kPropertyEditIds[At(i)]);
     }

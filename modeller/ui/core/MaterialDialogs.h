@@ -17,6 +17,9 @@
 
 namespace brisel {
 
+// The model tree's command that selects the current material.
+constexpr int ID_TREE_MATERIAL = 33206;
+
 // Dialog templates and their controls.
 constexpr int IDD_MATERIAL = 262;
 constexpr int IDD_SELECT_MATERIAL = 266;
@@ -56,14 +59,8 @@ extern const char* const kNotAvailable;              // "Not Available! "
 extern const char* const kMaterialExists;            // "This material already exists! "
 extern const char* const kEnterMaterialName;         // "Please enter a material name ! "
 extern const char* const kMaterialNameOneWord;
-extern const char* const kEnterNumber;               // "Please enter a number."
 extern const char* const kCreateAnotherMaterial;     // "Do you want to create another material"
 extern const char* const kMaterialCaption;           // "Material"
-
-// The shortest text that reads back as the same double, and the reading of such a text: a
-// whole finite number or nothing.
-std::string MaterialNumberText(double value);
-bool ReadMaterialNumber(const std::string& text, double& value);
 
 // What the window does after a step of the dialog. At most one of message and question.
 struct MaterialReply {
