@@ -21,6 +21,8 @@ CSelectMaterialDlg::CSelectMaterialDlg(wxWindow* parent, brisel::model::CBriselD
                              wxCB_DROPDOWN);
     for (const std::string& name : m_state.names) m_pList->Append(wxString::FromUTF8(name));
     if (m_state.selection >= 0) m_pList->SetSelection(m_state.selection);
+    // Room for a name of twenty characters or so.
+    m_pList->SetMinSize(wxSize(20 * GetCharWidth(), -1));
     grid.Add(m_pList);
     quarn::gui::FinishDialog(this, grid.Sizer(), quarn::gui::ButtonRow(this));
     m_pList->Bind(wxEVT_COMBOBOX, &CSelectMaterialDlg::OnSelectionChanged, this);
