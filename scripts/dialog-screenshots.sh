@@ -40,7 +40,7 @@ if [ "${1:-}" = "--inside" ]; then
     done < "$shots/$name.steps"
     rm -f "$shots/$name.png"
     args+=(--step "dialog-screenshot:$shots/$name.png" --step close-dialogs)
-    if (cd "$work" && XDG_CONFIG_HOME="$work" "$brisel" "${args[@]}" >"$work/log" 2>&1) &&
+    if (cd "$work" && XDG_CONFIG_HOME="$work" XDG_DATA_HOME="$work" "$brisel" "${args[@]}" >"$work/log" 2>&1) &&
        [ -s "$shots/$name.png" ]; then
       echo "dialog-screenshots: docs/dialogs/$name.png"
     else

@@ -138,8 +138,10 @@ public:
     // base path, else in the user's data folder ($XDG_DATA_HOME/quarn, or
     // ~/.local/share/quarn); empty when neither is known.
     std::string MaterialFilePath() const;
-    // Writes the whole library. 1 when the file was written; 0 otherwise (nothing is shown).
+    // Writes the whole library. 1 when the file was written; 0 otherwise (nothing is shown),
+    // with the reason in the message when one is asked for.
     int SaveMaterialFile();
+    int SaveMaterialFile(std::string& message);
     // Reads the library file in front of the materials held. 1 when it was read or there is
     // none; 0, with the library unchanged and the reason in the message, when the file is
     // short or malformed.
@@ -188,9 +190,11 @@ public:
     int SaveProject(const std::string& path, ProjectWindow& window);
     // The Open project command: the dialog, then OpenProject.
     void OnOpenProject(ProjectWindow& window);
-    // Replaces the model by the project file's. The title, project folder and base path are
-    // set first; a file that cannot be read leaves the model as it was, a malformed one
-    // leaves it empty. 1 when the file was read.
+    // Replaces the model by the project file's, and the current material by the one the
+    // project carries (a project of an older version keeps the document's). The title,
+    // project folder and base path are set first; a file that cannot be read leaves the
+    // model as it was, a malformed one leaves it empty and the material as it was. 1 when
+    // the file was read.
     int OpenProject(const std::string& path, ProjectWindow& window);
     // One keyword section, its keyword already read: 0 read and applied, 1 not a keyword of
     // this program (its values skipped), 2 malformed.

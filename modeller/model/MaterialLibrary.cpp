@@ -24,8 +24,16 @@ std::string CBriselDoc::MaterialFilePath() const {
 }
 
 int CBriselDoc::SaveMaterialFile() {
+    std::string message;
+    return SaveMaterialFile(message);
+}
+
+int CBriselDoc::SaveMaterialFile(std::string& message) {
     const std::filesystem::path path = MaterialFilePath();
-    if (path.empty()) return 0;
+    if (path.empty()) {
+        message = "The material library has no folder: save the project first.";
+        return 0;
+    }
     std::error_code error;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
 
@@ -40,7 +48,8 @@ int CBriselDoc::SaveMaterialFile() {
         for (double property : properties) text += ExactExponent(property, 1) + "  ";
         text += "\n";
     }
-    return WriteTextFile(path.string(), text, "material").empty() ? 1 : 0;
+    message = WriteTextFile(path.string(), text, "material");
+    return message.empty() ? 1 : 0;
 }
 
 int CBriselDoc::LoadMaterialFile(std::string& message) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "modeller/model/Boundary.h"
 #include "modeller/model/BoundaryCondition.h"
@@ -21,6 +22,7 @@ namespace brisel::model {
 
 namespace {
 
+const char* const kCurrentMaterial = "CurrentMaterial";
 const char* const kNotCorrect = "The file format was not correct";
 const char* const kOldVersion =
     "Warning: this file was written by older version of Quarn2D.\nThe boundary conditions are "
@@ -76,6 +78,12 @@ std::string CBriselDoc::ProjectText() {
     std::string out = Format("%d\n", count) + sections;
     out += "0\nExtendedFileFormat\nVersion 2 1 1\n";
     AppendFormat(out, "Alpha 1 %24.12f\nBeta 1 %24.12f\n", m_dAlpha, m_dBeta);
+    // The material the analysis file carries, so that reopening the project keeps it; no
+    // value for the default material. Older readers skip the section by its count.
+    if (CMaterial::IsValidName(m_strMaterialName))
+        out += std::string(kCurrentMaterial) + " 1 " + m_strMaterialName + "\n";
+    else
+        out += std::string(kCurrentMaterial) + " 0\n";
     for (const auto& entity : entities_)
         if (entity->GetIndex() >= 0)
             for (const CBoundaryCondition* condition : entity->GetConditions()) condition->WriteProject(out);
@@ -130,6 +138,8 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     ClearModel();
     m_bRepaint = true;
     window.ModelReplaced();
+    // A file that turns out malformed leaves the material as it was.
+    const std::string materialBefore = m_strMaterialName;
 
     TokenReader in(std::move(text));
     bool oldFormat = false;
@@ -149,6 +159,7 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     if (!correct) {
         window.ShowMessage(kNotCorrect, "");
         ClearModel();
+        m_strMaterialName = materialBefore;
     }
     m_bRepaint = true;
     window.ModelReplaced();
@@ -230,6 +241,17 @@ int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) 
         }
         boundary->LinkSegments();
         return complete ? 0 : 2;
+    }
+
+    if (keyword == kCurrentMaterial) {
+        // No value: the default material. Values after the name belong to a later version.
+        if (count < 0) return 2;
+        std::string name, word;
+        if (count > 0 && !in.ReadWord(name)) return 2;
+        for (int i = 1; i < count; ++i)
+            if (!in.ReadWord(word)) return 2;
+        m_strMaterialName = name;
+        return 0;
     }
 
     if (keyword == "SourceNode") {

@@ -10,6 +10,7 @@
 
 #include "modeller/model/BriselDoc.h"
 #include "modeller/model/ProjectWindow.h"
+#include "modeller/ui/core/MaterialDialogs.h"
 
 class CSplitterView;
 
@@ -29,6 +30,9 @@ public:
     // What the project commands show and ask through: the dialogs, message boxes, the title
     // and the refresh of the panes of this document's project window.
     brisel::model::ProjectWindow& GetWindowLink() { return *m_windowLink; }
+
+    // When the material commands read the library.
+    brisel::MaterialLibraryWatch m_materialWatch;
 
 protected:
     // The framework names the document whenever it gives it a file name; the modeller's

@@ -21,6 +21,7 @@
 #include "platform/gui/CommonDialogs.h"
 #include "modeller/ui/core/DrawingPass.h"
 #include "modeller/ui/GLRenderer.h"
+#include "modeller/ui/MaterialCommands.h"
 #include "modeller/ui/MeshCoefficientDlg.h"
 #include "platform/gui/MessageBox.h"
 #include "modeller/ui/PanePrintout.h"
@@ -101,6 +102,7 @@ CDisplacementview::CDisplacementview(wxWindow* parent)
         m_pDoc = project->GetBriselDocument();
     BindMeshCoefficientCommand(*this);
     BindLaunchCommands();
+    BindMaterialCommands(*this);
 }
 
 // The glyph lists go with the rendering context.

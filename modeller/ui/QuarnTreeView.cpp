@@ -11,6 +11,7 @@
 #include "platform/gui/CommandRouting.h"
 #include "platform/gui/CommonDialogs.h"
 #include "modeller/ui/Displacementview.h"
+#include "modeller/ui/MaterialCommands.h"
 #include "modeller/model/Entity.h"
 #include "platform/gui/MessageBox.h"
 #include "modeller/ui/core/ModelTree.h"
@@ -78,6 +79,7 @@ CQuarnTreeView::CQuarnTreeView(wxWindow* parent)
     if (CSplitterView* project = CSplitterView::Of(parent))
         m_pDoc = project->GetBriselDocument();
     Bind(wxEVT_SET_FOCUS, &CQuarnTreeView::OnSetFocus, this);
+    BindTreeMaterialCommand(*this);
     Bind(wxEVT_KILL_FOCUS, &CQuarnTreeView::OnKillFocus, this);
     Bind(wxEVT_RIGHT_DOWN, &CQuarnTreeView::OnRightDown, this);
 }

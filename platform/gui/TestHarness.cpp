@@ -322,13 +322,14 @@ bool TestHarness::RunDialogStep(const HarnessStep& step, bool& known, std::strin
     }
     if (step.name == "type") {
         wxWindow* control = Control(id, why);
-        auto* edit = dynamic_cast<wxTextCtrl*>(control);
+        // An edit, or the edit of a combo box.
+        auto* edit = dynamic_cast<wxTextEntry*>(control);
         if (!edit) {
             if (control)
                 why = "control " + id + " is not an edit";
             return false;
         }
-        edit->SetFocus();
+        control->SetFocus();
         edit->SelectAll();
         settle();
         return rest.empty() ? RealInput::PressKey("Delete", why) : RealInput::TypeText(rest, why);

@@ -18,9 +18,10 @@
 // quarter of a second later).
 //   dialog:CAPTION        wait until a modal dialog with that caption is on top; when none
 //                         comes within 15 s the run fails and ends
-//   type:ID:TEXT          focus the edit ID, select all of its text and type TEXT key by
-//                         key, with Shift where the keyboard needs it (an empty TEXT
-//                         deletes the text; a character no key gives fails the step)
+//   type:ID:TEXT          focus the edit ID (or the edit of combo box ID), select all of
+//                         its text and type TEXT key by key, with Shift where the
+//                         keyboard needs it (an empty TEXT deletes the text; a character
+//                         no key gives fails the step)
 //   key:KEY               press a key in the window on top: an X key name (Return, Escape,
 //                         Tab, space, Up, Down, Left, Right, Home, End, Page_Up,
 //                         Page_Down, Delete, BackSpace, F1, ...) or one character, with

@@ -90,6 +90,8 @@ void BriselGui::SetUp() {
     }
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("XDG_CONFIG_HOME", dir_.Path().c_str(), 1);
+    // The material library of a document without a project lives in the data folder.
+    setenv("XDG_DATA_HOME", dir_.Path().c_str(), 1);
     setenv("LSAN_OPTIONS", "suppressions=" QUARN_LSAN_SUPPRESSIONS, 1);
 }
 

@@ -86,6 +86,8 @@ TEST(ProjectLayout, EveryKindOfRecordInItsPlace) {
         "Version 2 1 1\n"
         "Alpha 1           0.800000000000\n"
         "Beta 1           1.125000000000\n"
+        // the material the analysis file carries
+        "CurrentMaterial 1 Clay\n"
         // conditions by entity, each entity's in the order attached
         "IntensiveLoading 8\n"
         "   0           0.500000000000           0.500000000000 1\n"
@@ -120,7 +122,7 @@ TEST(ProjectLayout, EveryKindOfRecordInItsPlace) {
         "            -1.000000000000           0.500000000000\n"
         "             0.200000000000           0.200000000000\n";
     EXPECT_EQ(quarn_test::ReadFile("layout.proj"), expected);
-    // The material goes to the analysis file only, with its model keyword.
+    // The material's values go to the analysis file only, with its model keyword.
     const std::string analysis = quarn_test::ReadFile("layout.in");
     EXPECT_EQ(analysis.substr(0, analysis.find('\n', 6) + 1),
               "1 0\n1\nClay  Plastic   3.00e+04   4.50e-01   1.80e+00   2.00e+02\n");
