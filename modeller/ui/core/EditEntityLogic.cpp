@@ -185,7 +185,7 @@ void EditEntityLogic::PutBack() {
 void EditEntityLogic::Rediscretize() {
     if (!entity_)
         return;
-    // The mesh goes first: its cells hold the boundary nodes that are about to be replaced.
+    // The mesh was built on the nodes that are about to be replaced.
     doc_.GetDomain().ClearMesh();
     if (CBoundarySegment* segment = entity_->GetSegment())
         if (CBoundary* boundary = segment->GetBoundary())
