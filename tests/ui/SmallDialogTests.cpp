@@ -293,6 +293,13 @@ TEST(ZoomDialog, TheNewScaleKeepsTheMiddleOfTheWindowInPlace) {
     EXPECT_DOUBLE_EQ(after.x, centre.x);
     EXPECT_DOUBLE_EQ(after.y, centre.y);
 
+    // The scale it has changes no bit of the transform, and the snap size stays as set.
+    view.m_dPanX = 0.1;
+    view.m_dSnapTolerance = 0.25;
+    ASSERT_TRUE(view.ZoomAboutCentre(5.0));
+    EXPECT_TRUE(SameBits(view.m_dPanX, 0.1));
+    EXPECT_EQ(view.m_dSnapTolerance, 0.25);
+
     // A window without area keeps its transform.
     DrawingViewState hidden;
     EXPECT_FALSE(hidden.ZoomAboutCentre(5.0));

@@ -78,6 +78,10 @@ bool DrawingViewState::SetScaleAbout(double a, double b, double s) {
 }
 
 bool DrawingViewState::ZoomAboutCentre(double s) {
+    // The same scale leaves the view where it is; going round the centre would move the
+    // pan by its rounding.
+    if (s == m_dScale)
+        return m_nCx > 0 && m_nCy > 0;
     return SetScaleAbout(m_nCx / 2.0 - m_dPanX, m_nCy - m_nCy / 2.0 - m_dPanY, s);
 }
 

@@ -79,7 +79,8 @@ public:
     // old scale put in the middle of the window. False, with nothing changed, when the window
     // has no area.
     bool SetScaleAbout(double a, double b, double s);
-    // A new scale that keeps the model point in the middle of the window where it is.
+    // A new scale that keeps the model point in the middle of the window where it is; the
+    // scale the view has already changes nothing.
     bool ZoomAboutCentre(double s);
 
     // Fits the drawn entities into the middle half of the window. False, with nothing
