@@ -7,8 +7,8 @@ packages=(
   build-essential cmake make pkg-config
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
-  # GUI programs and their tests under a virtual X server
-  libwxgtk3.2-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth
+  # GUI programs and their tests under a virtual X server (Xlib for the tests' real input)
+  libwxgtk3.2-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev xvfb xauth
 )
 
 missing=()

@@ -47,6 +47,7 @@ bool CBriselApp::OnInit() {
         std::fprintf(stderr, "Brisel: %s\n", options.error.c_str());
         return false;
     }
+    SetAppDisplayName(kAppTitle);  // the caption of the program's own messages
     CSplashWnd::SetEnabled(true);
     BindHelpCommands(*this);
 

@@ -21,6 +21,7 @@
 #include "platform/gui/CommonDialogs.h"
 #include "modeller/ui/core/DrawingPass.h"
 #include "modeller/ui/GLRenderer.h"
+#include "modeller/ui/MeshCoefficientDlg.h"
 #include "platform/gui/MessageBox.h"
 #include "modeller/ui/PanePrintout.h"
 #include "modeller/ui/SplitterView.h"
@@ -98,6 +99,7 @@ CDisplacementview::CDisplacementview(wxWindow* parent)
         wxFontInfo(wxSize(0, 12)).FaceName("Arial").Weight(wxFONTWEIGHT_NORMAL));
     if (CSplitterView* project = CSplitterView::Of(parent))
         m_pDoc = project->GetBriselDocument();
+    BindMeshCoefficientCommand(*this);
 }
 
 // The glyph lists go with the rendering context.

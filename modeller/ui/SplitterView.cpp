@@ -13,6 +13,7 @@
 #include "modeller/ui/core/FrameCommands.h"
 #include "modeller/ui/core/FrameLayout.h"
 #include "modeller/ui/QuarnTreeView.h"
+#include "platform/NumberText.h"
 
 using namespace brisel::model;
 
@@ -154,6 +155,8 @@ void CSplitterView::WriteState(std::ostream& out) const {
         ColorRef background, line, rubberBand;
         doc->GetColors(background, line, rubberBand);
         out << "doc.colors=" << background << ' ' << line << ' ' << rubberBand << '\n';
+        out << "doc.coefficients=" << quarn::platform::ShortestText(doc->m_dAlpha) << ' '
+            << quarn::platform::ShortestText(doc->m_dBeta) << '\n';
     }
     const wxPoint drawing = m_pDrawingView->GetScreenPosition();
     const wxPoint frame = wxGetTopLevelParent(const_cast<CSplitterView*>(this))->GetScreenPosition();

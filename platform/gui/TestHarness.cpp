@@ -5,17 +5,20 @@
 #include <set>
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <wx/checkbox.h>
+#include <wx/ctrlsub.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/dialog.h>
-#include <wx/image.h>
-#include <wx/imagpng.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/time.h>
 
 #include "platform/gui/CommandRouting.h"
+#include "platform/gui/DialogSteps.h"
+#include "platform/gui/RealInput.h"
 
 namespace quarn::gui {
 
@@ -23,12 +26,25 @@ namespace {
 
 TestHarness* g_active = nullptr;
 constexpr int kTickMs = 50;
+constexpr long kDialogTimeoutMs = 15000;
+// The longest the harness waits for the program to take in real input; a program that keeps
+// the X server busy (a running clock) still goes on after it.
+constexpr long kSettleTimeoutMs = 3000;
+// A button worked from the keyboard (Return on the default button, space on a focused one)
+// shows itself pressed for a quarter of a second before it acts.
+constexpr long kKeyActionMs = 300;
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     char x = 0;
     char extra = 0;
     return std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &extra) == 3 &&
            (x == 'x' || x == 'X') && width > 0 && height > 0;
+}
+
+// The steps that send real input.
+bool TakesInput(const std::string& step) {
+    return step == "key" || step == "type" || step == "click" || step == "double-click" ||
+           step == "choose" || step == "check";
 }
 
 int AnswerCode(const std::string& word) {
@@ -142,18 +158,56 @@ bool TestHarness::NextChoice(const std::string& kind, std::string& answer) {
 }
 
 void TestHarness::OnTick(wxTimerEvent&) {
-    if (m_finished || wxGetLocalTimeMillis() < m_waitUntil)
+    if (m_finished || m_running || wxGetLocalTimeMillis() < m_waitUntil)
         return;
     // A posted command waits in the queue until the loop is idle, and on a busy machine the
     // timer can come round first: let the queue drain, so each step sees the one before it done.
     if (wxTheApp && wxTheApp->HasPendingEvents())
         return;
+    if (m_settling) {
+        if (!RealInput::Settled() && wxGetLocalTimeMillis() < m_settleDeadline)
+            return;
+        m_settling = false;
+    }
+    if (!m_awaitedDialog.empty()) {
+        wxDialog* dialog = TopModalDialog();
+        if (dialog && dialog->IsShownOnScreen() &&
+            dialog->GetTitle().utf8_string() == m_awaitedDialog) {
+            m_awaitedDialog.clear();
+            // One more tick: the toolkit places and draws a window after it shows it.
+            m_waitUntil = wxGetLocalTimeMillis() + kTickMs;
+            return;
+        }
+        if (wxGetLocalTimeMillis() < m_dialogDeadline)
+            return;
+        std::fprintf(stderr, "harness: no dialog \"%s\" came\n", m_awaitedDialog.c_str());
+        m_failed = true;
+        Finish();
+        return;
+    }
     if (m_next >= m_options.steps.size()) {
         Finish();
         return;
     }
+    // Real input goes to the window that has the keyboard: give it to the window on top
+    // first and let the toolkit hear of it, or the first key goes astray.
+    if (TakesInput(m_options.steps[m_next].name)) {
+        wxTopLevelWindow* target = InputTarget();
+        if (!target->IsActive()) {
+            if (m_focusDeadline == 0) {
+                target->Raise();
+                m_focusDeadline = wxGetLocalTimeMillis() + kSettleTimeoutMs;
+            }
+            if (wxGetLocalTimeMillis() < m_focusDeadline)
+                return;
+        }
+        m_focusDeadline = 0;
+    }
     const HarnessStep step = m_options.steps[m_next++];
-    if (!Run(step)) {
+    m_running = true;
+    const bool ok = Run(step);
+    m_running = false;
+    if (!ok) {
         std::fprintf(stderr, "harness: step %s:%s failed\n", step.name.c_str(), step.arg.c_str());
         m_failed = true;
     }
@@ -192,7 +246,147 @@ bool TestHarness::Run(const HarnessStep& step) {
         CloseDialogs();
         return true;
     }
+    bool known = false;
+    std::string why;
+    const bool ok = RunDialogStep(step, known, why);
+    if (known) {
+        if (!ok)
+            std::fprintf(stderr, "harness: %s:%s: %s\n", step.name.c_str(), step.arg.c_str(),
+                         why.c_str());
+        return ok;
+    }
     return m_client && m_client->RunStep(step);
+}
+
+wxTopLevelWindow* TestHarness::InputTarget() {
+    wxTopLevelWindow* target = TopModalDialog();
+    return target ? target : m_frame;
+}
+
+wxWindow* TestHarness::Control(const std::string& id, std::string& why) {
+    char* end = nullptr;
+    const long number = std::strtol(id.c_str(), &end, 10);
+    if (id.empty() || *end != '\0' || number <= 0) {
+        why = "'" + id + "' is not a control id";
+        return nullptr;
+    }
+    wxWindow* top = InputTarget();
+    wxWindow* control = FindControl(top, int(number));
+    if (!control)
+        why = "no control " + id + " in \"" + top->GetLabel().utf8_string() + "\"";
+    return control;
+}
+
+bool TestHarness::RunDialogStep(const HarnessStep& step, bool& known, std::string& why) {
+    known = true;
+    const std::string& arg = step.arg;
+    // ID:REST
+    const auto colon = arg.find(':');
+    const std::string id = arg.substr(0, colon);
+    const std::string rest = colon == std::string::npos ? "" : arg.substr(colon + 1);
+    const auto settle = [this] {
+        m_settling = true;
+        m_settleDeadline = wxGetLocalTimeMillis() + kSettleTimeoutMs;
+        m_waitUntil = wxGetLocalTimeMillis() + kTickMs;
+    };
+
+    if (step.name == "dialog") {
+        m_awaitedDialog = arg;
+        m_dialogDeadline = wxGetLocalTimeMillis() + kDialogTimeoutMs;
+        if (arg.empty())
+            why = "no caption";
+        return !arg.empty();
+    }
+    if (step.name == "controls") {
+        wxDialog* dialog = TopModalDialog();
+        if (!dialog) {
+            why = "no modal dialog";
+            return false;
+        }
+        std::ofstream out(arg, std::ios::trunc);
+        WriteControls(dialog, out);
+        return bool(out.flush());
+    }
+    if (step.name == "dialog-screenshot") {
+        wxDialog* dialog = TopModalDialog();
+        if (!dialog) {
+            why = "no modal dialog";
+            return false;
+        }
+        return ScreenshotWindow(dialog, arg);
+    }
+    if (step.name == "key") {
+        settle();
+        m_waitUntil = wxGetLocalTimeMillis() + kKeyActionMs;
+        return RealInput::PressKey(arg, why);
+    }
+    if (step.name == "type") {
+        wxWindow* control = Control(id, why);
+        auto* edit = dynamic_cast<wxTextCtrl*>(control);
+        if (!edit) {
+            if (control)
+                why = "control " + id + " is not an edit";
+            return false;
+        }
+        edit->SetFocus();
+        edit->SelectAll();
+        settle();
+        return rest.empty() ? RealInput::PressKey("Delete", why) : RealInput::TypeText(rest, why);
+    }
+    if (step.name == "click" || step.name == "double-click") {
+        wxWindow* control = Control(id, why);
+        settle();
+        return control && RealInput::Click(control, step.name == "click" ? 1 : 2, why);
+    }
+    if (step.name == "choose") {
+        wxWindow* control = Control(id, why);
+        if (!control)
+            return false;
+        char* end = nullptr;
+        const long index = std::strtol(rest.c_str(), &end, 10);
+        auto* list = dynamic_cast<wxItemContainerImmutable*>(control);
+        if (!list || rest.empty() || *end != '\0' || index < 0 || index >= long(list->GetCount())) {
+            why = "no entry " + rest + " in control " + id;
+            return false;
+        }
+        control->SetFocus();
+        settle();
+        if (!RealInput::PressKey("Home", why))
+            return false;
+        for (long i = 0; i < index; ++i)
+            if (!RealInput::PressKey("Down", why))
+                return false;
+        return true;
+    }
+    if (step.name == "check") {
+        wxWindow* control = Control(id, why);
+        if (!control)
+            return false;
+        if (rest != "0" && rest != "1") {
+            why = "the state is 1 or 0";
+            return false;
+        }
+        const bool wanted = rest == "1";
+        bool current = false;
+        if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
+            current = box->GetValue();
+        } else if (auto* radio = dynamic_cast<wxRadioButton*>(control)) {
+            current = radio->GetValue();
+            if (!wanted) {
+                why = "a radio button is cleared by checking another";
+                return false;
+            }
+        } else {
+            why = "control " + id + " is neither a check box nor a radio button";
+            return false;
+        }
+        if (current == wanted)
+            return true;
+        settle();
+        return RealInput::Click(control, 1, why);
+    }
+    known = false;
+    return false;
 }
 
 bool TestHarness::Dump(const std::string& path) {
@@ -233,21 +427,7 @@ bool TestHarness::Dump(const std::string& path) {
 
 bool TestHarness::Screenshot(const std::string& path) {
     // What the screen shows of the frame, menus and toolbars included.
-    m_frame->Update();
-    const wxRect rect = m_frame->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height, 24);
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(bitmap);
-        if (!memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y))
-            return false;
-    }
-    const wxString name = wxString::FromUTF8(path);
-    const wxBitmapType type =
-        name.Lower().EndsWith(".png") ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_BMP;
-    if (type == wxBITMAP_TYPE_PNG && !wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    return bitmap.ConvertToImage().SaveFile(name, type);
+    return ScreenshotWindow(m_frame, path);
 }
 
 void TestHarness::CloseDialogs() {

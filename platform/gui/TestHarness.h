@@ -9,6 +9,36 @@
 // file:PATH (the path the next file chooser returns; empty: Cancel), colour:RRGGBB (the
 // colour the next colour chooser returns), close-dialogs (end every modal dialog with
 // Cancel), and the program's own steps.
+//
+// Steps that drive the modal dialog on top with real input (key presses and mouse clicks
+// through the X server, as a user makes them; the harness keeps ticking inside modal
+// loops). A control is named by its id; without a modal dialog the main frame's windows
+// are meant. After each of them the harness waits until the program has taken the input
+// in before it goes on (after key:, 0.3 s more: a button worked from the keyboard acts a
+// quarter of a second later).
+//   dialog:CAPTION        wait until a modal dialog with that caption is on top; when none
+//                         comes within 15 s the run fails and ends
+//   type:ID:TEXT          focus the edit ID, select all of its text and type TEXT key by
+//                         key, with Shift where the keyboard needs it (an empty TEXT
+//                         deletes the text; a character no key gives fails the step)
+//   key:KEY               press a key in the window on top: an X key name (Return, Escape,
+//                         Tab, space, Up, Down, Left, Right, Home, End, Page_Up,
+//                         Page_Down, Delete, BackSpace, F1, ...) or one character, with
+//                         optional modifiers before it (Shift+Tab, Ctrl+a, Alt+Down)
+//   click:ID              a left click at the centre of control ID
+//   double-click:ID       a double click there
+//   choose:ID:INDEX       choose entry INDEX (from 0) of the drop-down list or list box ID
+//                         with the keyboard: focus it, Home, then Down INDEX times; each
+//                         entry on the way is chosen in turn and sends its event, as when
+//                         a user steps through the list
+//   check:ID:1|0          check or clear check box ID (radio button ID: 1 only) with a
+//                         click where its state differs
+//   controls:PATH         write the dialog on top and its controls as key=value lines
+//                         (see WriteControls in DialogSteps.h)
+//   dialog-screenshot:PATH  the dialog on top as the screen shows it, title bar included
+//                         where a window manager draws one (".png" or ".bmp")
+// A message box a dialog shows is answered by answer: as any other and listed by dump:
+// as message=CAPTION<tab>TEXT.
 #pragma once
 
 #include <deque>
@@ -19,6 +49,8 @@
 
 #include <wx/event.h>
 #include <wx/timer.h>
+
+class wxTopLevelWindow;
 
 namespace quarn::gui {
 
@@ -79,6 +111,11 @@ private:
     bool Screenshot(const std::string& path);
     void CloseDialogs();
     void Finish();
+    // The dialog steps; `why` says what went wrong.
+    bool RunDialogStep(const HarnessStep& step, bool& known, std::string& why);
+    // The window that real input goes to: the modal dialog on top, else the main frame.
+    wxTopLevelWindow* InputTarget();
+    wxWindow* Control(const std::string& id, std::string& why);
 
     HarnessOptions m_options;
     DocumentParentFrame* m_frame;
@@ -88,6 +125,12 @@ private:
     wxLongLong m_waitUntil = 0;
     bool m_failed = false;
     bool m_finished = false;
+    bool m_running = false;
+    std::string m_awaitedDialog;      // the caption dialog: waits for
+    wxLongLong m_dialogDeadline = 0;
+    bool m_settling = false;          // input was sent that the program may not have seen
+    wxLongLong m_settleDeadline = 0;
+    wxLongLong m_focusDeadline = 0;   // while the window on top is being given the keyboard
     std::deque<int> m_answers;
     std::vector<std::string> m_messages;
     std::map<std::string, std::deque<std::string>> m_choices;

@@ -1,0 +1,151 @@
+#include "platform/gui/DialogSteps.h"
+
+#include <ostream>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/ctrlsub.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/button.h>
+
+namespace quarn::gui {
+
+namespace {
+
+std::string OneLine(const wxString& text) {
+    std::string line = text.utf8_string();
+    for (char& c : line)
+        if (c == '\n' || c == '\r')
+            c = '|';
+    return line;
+}
+
+void Descendants(wxWindow* window, std::vector<wxWindow*>& out) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        out.push_back(child);
+        Descendants(child, out);
+    }
+}
+
+wxString TextOf(wxWindow* control) {
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(control))
+        return edit->GetValue();
+    if (auto* list = dynamic_cast<wxItemContainerImmutable*>(control))
+        return list->GetStringSelection();
+    return control->GetLabel();
+}
+
+// A control shows all of itself: inside the dialog's client area and, where it shows a
+// text, at least as large as that text needs.
+bool Clipped(wxWindow* dialog, wxWindow* control, const wxSize& client) {
+    const wxPoint origin = dialog->ScreenToClient(control->GetScreenPosition());
+    const wxSize size = control->GetSize();
+    if (origin.x < 0 || origin.y < 0 || origin.x + size.x > client.x || origin.y + size.y > client.y)
+        return true;
+    const bool showsText = dynamic_cast<wxStaticText*>(control) || dynamic_cast<wxButton*>(control) ||
+                           dynamic_cast<wxCheckBox*>(control) || dynamic_cast<wxRadioButton*>(control);
+    if (!showsText)
+        return false;
+    const wxSize best = control->GetBestSize();
+    return size.x < best.x || size.y < best.y;
+}
+
+}  // namespace
+
+wxDialog* TopModalDialog() {
+    wxDialog* top = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal() && dialog->IsShown())
+            top = dialog;
+    return top;
+}
+
+wxWindow* FindControl(wxWindow* top, int id) {
+    std::vector<wxWindow*> all;
+    if (top)
+        Descendants(top, all);
+    for (wxWindow* w : all)
+        if (w->GetId() == id)
+            return w;
+    return nullptr;
+}
+
+void WriteControls(wxDialog* dialog, std::ostream& out) {
+    out << "dialog.title=" << OneLine(dialog->GetTitle()) << '\n';
+    out << "dialog.id=" << dialog->GetId() << '\n';
+    const wxSize size = dialog->GetSize(), client = dialog->GetClientSize();
+    out << "dialog.size=" << size.x << ' ' << size.y << '\n';
+    out << "dialog.client=" << client.x << ' ' << client.y << '\n';
+    std::vector<wxWindow*> all;
+    Descendants(dialog, all);
+    const wxWindow* focus = wxWindow::FindFocus();
+    int focusId = 0;
+    for (wxWindow* w : all)
+        if (w == focus && w->GetId() > 0)
+            focusId = w->GetId();
+    out << "dialog.focus=" << focusId << '\n';
+    std::vector<wxWindow*> clipped;
+    for (wxWindow* w : all)
+        if (w->IsShownOnScreen() && Clipped(dialog, w, client))
+            clipped.push_back(w);
+    out << "dialog.clipped=" << clipped.size() << '\n';
+    for (wxWindow* w : clipped)
+        out << "clipped=" << w->GetId() << ' ' << w->GetClassInfo()->GetClassName() << '\n';
+    for (wxWindow* w : all) {
+        const int id = w->GetId();
+        if (id <= 0)
+            continue;
+        const std::string key = "control." + std::to_string(id) + ".";
+        out << "control=" << id << '\n';
+        out << key << "class=" << wxString(w->GetClassInfo()->GetClassName()).utf8_string() << '\n';
+        out << key << "text=" << OneLine(TextOf(w)) << '\n';
+        out << key << "enabled=" << w->IsEnabled() << '\n';
+        out << key << "shown=" << w->IsShown() << '\n';
+        const wxPoint at = dialog->ScreenToClient(w->GetScreenPosition());
+        out << key << "rect=" << at.x << ' ' << at.y << ' ' << w->GetSize().x << ' '
+            << w->GetSize().y << '\n';
+        if (auto* list = dynamic_cast<wxItemContainerImmutable*>(w)) {
+            std::string items;
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                items += (i ? "\t" : "") + OneLine(list->GetString(i));
+            out << key << "items=" << items << '\n';
+            out << key << "selection=" << list->GetSelection() << '\n';
+        }
+        if (auto* box = dynamic_cast<wxCheckBox*>(w))
+            out << key << "checked=" << box->GetValue() << '\n';
+        if (auto* radio = dynamic_cast<wxRadioButton*>(w))
+            out << key << "checked=" << radio->GetValue() << '\n';
+    }
+}
+
+bool ScreenshotWindow(wxWindow* window, const std::string& path) {
+    window->Update();
+    const wxRect rect = window->GetScreenRect();
+    if (rect.width <= 0 || rect.height <= 0)
+        return false;
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(bitmap);
+        if (!memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y))
+            return false;
+    }
+    const wxString name = wxString::FromUTF8(path);
+    const wxBitmapType type =
+        name.Lower().EndsWith(".png") ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_BMP;
+    if (type == wxBITMAP_TYPE_PNG && !wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    return bitmap.ConvertToImage().SaveFile(name, type);
+}
+
+}  // namespace quarn::gui

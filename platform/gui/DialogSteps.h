@@ -1,0 +1,37 @@
+// What the test harness does with the dialogs a program shows: finding the modal dialog on
+// top and its controls by id, writing what they show, and taking pictures of windows.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+class wxDialog;
+class wxWindow;
+
+namespace quarn::gui {
+
+// The modal dialog shown last (the one on top), or null.
+wxDialog* TopModalDialog();
+
+// The window with that id among the descendants of `top`, or null.
+wxWindow* FindControl(wxWindow* top, int id);
+
+// The dialog and its controls with ids of their own (positive ids) as key=value lines:
+//   dialog.title=Coefficient for Mesh     dialog.id=167
+//   dialog.size=W H                       dialog.client=W H
+//   dialog.focus=ID (0: none of its controls with an id)
+//   dialog.clipped=N   controls cut off by the dialog's edge or smaller than their text
+//   clipped=ID CLASS   one line per such control, auto ids included
+//   control=ID         one line per control, in the dialog's order
+//   control.ID.class=wxTextCtrl
+//   control.ID.text=   the label, or an edit's text, or a list's chosen entry
+//   control.ID.enabled=0|1   control.ID.shown=0|1   control.ID.rect=X Y W H (client)
+//   control.ID.items=  a list's entries, separated by '\t'
+//   control.ID.selection=N   (lists)   control.ID.checked=0|1   (check boxes, radios)
+void WriteControls(wxDialog* dialog, std::ostream& out);
+
+// What the screen shows of a window, borders and title bar included where a window
+// manager draws them, written as a ".png" or ".bmp" file.
+bool ScreenshotWindow(wxWindow* window, const std::string& path);
+
+}  // namespace quarn::gui

@@ -1,0 +1,139 @@
+#include "tests/gui/GuiTestSupport.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+#include <unistd.h>
+
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/WriteReport.h"
+#include "modeller/ui/core/DrawingViewState.h"
+#include "tests/generators/ModelExamples.h"
+
+namespace quarn_test {
+
+std::string FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
+            return dir + "/" + name;
+    return {};
+}
+
+State ReadState(const std::string& path) {
+    State state;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        std::string& value = state[line.substr(0, eq)];
+        value += (value.empty() ? "" : "\n") + line.substr(eq + 1);
+    }
+    return state;
+}
+
+int Int(const State& s, const std::string& key) { return std::atoi(s.at(key).c_str()); }
+
+std::pair<int, int> Pair(const State& s, const std::string& key) {
+    std::istringstream in(s.at(key));
+    std::pair<int, int> p;
+    in >> p.first >> p.second;
+    return p;
+}
+
+brisel::RgbImage ReadImage(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    brisel::RgbImage image;
+    EXPECT_TRUE(brisel::DecodeBitmap24(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), image))
+        << path;
+    return image;
+}
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << '(' << c.r << ',' << c.g << ',' << c.b << ')';
+}
+
+Rgb PixelFromBottom(const brisel::RgbImage& image, int column, int row) {
+    if (column < 0 || row < 0 || column >= image.width || row >= image.height)
+        return {-1, -1, -1};
+    const std::uint8_t* p = image.PixelFromTop(column, image.height - 1 - row);
+    return {p[0], p[1], p[2]};
+}
+
+Rgb ColorOf(std::uint32_t c) { return {int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)}; }
+
+bool ColorNear(const brisel::RgbImage& image, const brisel::DrawingViewState& view, double x,
+               double y, const Rgb& color, int reach) {
+    const brisel::ModelPoint p = view.ModelToWindow(x, y);
+    const int column = int(std::floor(p.x)), row = int(std::floor(p.y));
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (PixelFromBottom(image, column + dx, row + dy) == color)
+                return true;
+    return false;
+}
+
+void BriselGui::SetUp() {
+    xvfb_ = FindOnPath("xvfb-run");
+    if (xvfb_.empty()) {
+        // A build machine that leaves it out would pass every window test unseen.
+        const char* ci = std::getenv("CI");
+        if (ci && std::string(ci) == "true")
+            FAIL() << "xvfb-run is not installed";
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("XDG_CONFIG_HOME", dir_.Path().c_str(), 1);
+    setenv("LSAN_OPTIONS", "suppressions=" QUARN_LSAN_SUPPRESSIONS, 1);
+}
+
+RunResult BriselGui::RunUnderX(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"-a", "-s", "-screen 0 1280x1024x24", program};
+    all.insert(all.end(), args.begin(), args.end());
+    RunResult result = RunProgram(xvfb_, all, 90);
+    // xvfb-run hands on the program's end as a shell reports it: 128 + the signal.
+    if (result.exitCode > 128 && result.exitCode < 128 + 65) {
+        result.signal = result.exitCode - 128;
+        result.exitCode = -1;
+    }
+    return result;
+}
+
+RunResult BriselGui::RunBrisel(const std::vector<std::string>& steps, const std::string& file,
+                               const std::string& size) {
+    std::vector<std::string> args = {"--size", size};
+    for (const std::string& step : steps) {
+        args.push_back("--step");
+        args.push_back(step);
+    }
+    if (!file.empty())
+        args.push_back(file);
+    return RunUnderX(BinaryPath("Brisel"), args);
+}
+
+void BriselGui::Run(const std::vector<std::string>& steps, const std::string& file) {
+    const RunResult result = RunBrisel(steps, file);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
+}
+
+std::string BriselGui::WritePlateProject(brisel::model::CBriselDoc& doc) {
+    EXPECT_TRUE(quarn_gen::BuildPlateWithHole(doc));
+    brisel::model::WriteReport report;
+    EXPECT_EQ(doc.WriteProjectFiles(File("plate"), report), 1) << report.error;
+    return File("plate.proj");
+}
+
+void BriselGui::ReadTransform(const State& s, brisel::DrawingViewState& view) {
+    std::tie(view.m_nCx, view.m_nCy) = Pair(s, "view.size");
+    std::istringstream in(s.at("view.transform"));
+    in >> view.m_dScale >> view.m_dPanX >> view.m_dPanY;
+}
+
+}  // namespace quarn_test

@@ -1,0 +1,82 @@
+// What the window tests share: running a program under its own virtual X server, Brisel
+// with harness steps and a window size, the state dumps it writes, and its images.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "modeller/ui/core/BitmapFile.h"
+#include "tests/support/TestSupport.h"
+
+namespace brisel {
+class DrawingViewState;
+namespace model {
+class CBriselDoc;
+}
+}  // namespace brisel
+
+namespace quarn_test {
+
+// The full path of a program on PATH, or empty.
+std::string FindOnPath(const std::string& name);
+
+// The keys of a dump (key=value lines); a key that repeats ("window", "message") keeps its
+// values joined by '\n'.
+using State = std::map<std::string, std::string>;
+State ReadState(const std::string& path);
+int Int(const State& s, const std::string& key);
+std::pair<int, int> Pair(const State& s, const std::string& key);
+
+// A 24-bit ".bmp" file as an image.
+brisel::RgbImage ReadImage(const std::string& path);
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c);
+
+// The pixel at a column and a row counted from the bottom, as OpenGL counts them;
+// (-1,-1,-1) outside the image.
+Rgb PixelFromBottom(const brisel::RgbImage& image, int column, int row);
+// A colour as 0x00BBGGRR.
+Rgb ColorOf(std::uint32_t c);
+// Whether the colour shows within `reach` pixels of where the transform puts a model point.
+bool ColorNear(const brisel::RgbImage& image, const brisel::DrawingViewState& view, double x,
+               double y, const Rgb& color, int reach);
+
+// A test of Brisel under a virtual X server, in a temporary folder of its own (the current
+// folder while it runs, and the configuration folder of the program). Skipped where
+// xvfb-run is missing, except on CI, where that fails.
+class BriselGui : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Runs a program under its own virtual X server (a 1280 x 1024 screen).
+    RunResult RunUnderX(const std::string& program, const std::vector<std::string>& args);
+    // Runs Brisel with the window size and the steps (and the file to open, when given).
+    RunResult RunBrisel(const std::vector<std::string>& steps, const std::string& file = "",
+                        const std::string& size = "1000x700");
+    // The same at 1000 x 700; the run must end cleanly, without a leak.
+    void Run(const std::vector<std::string>& steps, const std::string& file = "");
+
+    // A file in the test's folder.
+    std::string File(const std::string& name) const { return dir_.Path() + "/" + name; }
+
+    // The meshed quarter plate with a hole, saved as a project; `doc` keeps the model.
+    std::string WritePlateProject(brisel::model::CBriselDoc& doc);
+
+    // The view transform the drawing view reports in a dump.
+    static void ReadTransform(const State& s, brisel::DrawingViewState& view);
+
+    ScopedTempDir dir_;
+    std::string xvfb_;
+};
+
+}  // namespace quarn_test
