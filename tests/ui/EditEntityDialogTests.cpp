@@ -308,7 +308,7 @@ TEST(EditEntityDialog, OkIsRefusedWhileAWeightIsNoNumberOrZero) {
         {"0.5", "2x", 1, "Please enter a number."},
         {"inf", "0.5", 0, "Please enter a number."},
         {"0.5", "nan", 1, "Please enter a number."},
-        {"0", "0.5", 0, "Please enter a number between 5e-324 and 1.7976931348623157e+308."},
+        {"0", "0.5", 0, "Please enter a number greater than 0, or a negative number for none."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " / " + c.end);

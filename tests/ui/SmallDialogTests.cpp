@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,96 +23,26 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 const double kQuarterTurn = std::acos(-1.0) / 2.0;
 
-std::vector<std::string> Texts(const std::vector<double>& values) {
-    std::vector<std::string> texts;
-    for (double v : values)
-        texts.push_back(NumberText(v));
-    return texts;
-}
-
 }  // namespace
 
-TEST(DialogNumbers, ShownNumbersReadBackToTheSameBits) {
-    const struct {
-        double value;
-        const char* text;
-    } cases[] = {
-        {0.1, "0.1"},
-        {1e-7, "1e-07"},
-        {123456.789, "123456.789"},
-        {kQuarterTurn, "1.5707963267948966"},
-        {-0.0, "-0"},
-        {6.0, "6"},
-        {std::numeric_limits<double>::denorm_min(), "5e-324"},
-        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(NumberText(c.value), c.text);
-        double back = 1.0;
-        ASSERT_TRUE(ReadNumber(c.text, back)) << c.text;
-        EXPECT_TRUE(SameBits(back, c.value)) << c.text;
-    }
-}
-
-TEST(DialogNumbers, AnEditMustHoldOneWholeFiniteNumber) {
-    const struct {
-        const char* text;
-        bool ok;
-        double value;
-    } cases[] = {
-        {" 2.5 ", true, 2.5},   {"+3", true, 3.0},      {"-4e2", true, -400.0},
-        {".5", true, 0.5},      {"5.", true, 5.0},      {"1e-7", true, 1e-7},
-        {"", false, 0},         {"  ", false, 0},       {"abc", false, 0},
-        {"1,5", false, 0},      {"1.5x", false, 0},     {"1 2", false, 0},
-        {"0x10", false, 0},     {"inf", false, 0},      {"-inf", false, 0},
-        {"nan", false, 0},      {"1e999", false, 0},    {"+-1", false, 0},
-        {"--1", false, 0},      {"+ 1", false, 0},      {"- 1", false, 0},
-    };
-    for (const auto& c : cases) {
-        double value = 0.0;
-        EXPECT_EQ(ReadNumber(c.text, value), c.ok) << '"' << c.text << '"';
-        if (c.ok) {
-            EXPECT_EQ(value, c.value) << c.text;
-        }
-    }
-}
-
-TEST(DialogNumbers, AFieldGivesBackItsOriginalWhileItsTextIsUnchanged) {
-    const NumberRange positive{NumberRange::kPositive, 0, 0};
-    // Even a value the field would refuse stays as it was when it was not touched.
-    for (const double original : {0.1, 1e-7, 123456.789, kQuarterTurn, -2.0,
-                                  std::numeric_limits<double>::quiet_NaN()}) {
-        const FieldResult r = ReadField(NumberText(original), original, positive);
-        ASSERT_TRUE(r.ok) << NumberText(original);
-        EXPECT_TRUE(SameBits(r.value, original));
-    }
-    // A changed text is read and checked.
-    EXPECT_EQ(ReadField("0.25", 0.1, positive).value, 0.25);
-    EXPECT_EQ(ReadField("x", 0.1, positive).message, "Please enter a number.");
-    EXPECT_EQ(ReadField("-1", 0.1, positive).message,
-              "Please enter a number between 5e-324 and 1.7976931348623157e+308.");
-}
-
 TEST(DialogNumbers, EachDialogsEditsAcceptTheirRanges) {
+    const char* const kPositive = "Please enter a number greater than 0.";
     const struct {
         const char* dialog;
         const std::vector<NumberFieldSpec>& fields;
         int field;
         const char* text;
-        const char* message;  // "" when accepted
+        const char* refusal;  // "" when accepted
     } cases[] = {
         {"Source Node", SourceNodeFields(), kSourceX, "-1e6", ""},
         {"Source Node", SourceNodeFields(), kSourceY, "1e400", "Please enter a number."},
-        {"Source Node", SourceNodeFields(), kSourceWeight, "0",
-         "Please enter a number between 5e-324 and 1.7976931348623157e+308."},
+        {"Source Node", SourceNodeFields(), kSourceWeight, "0", kPositive},
         {"Source Node", SourceNodeFields(), kSourceWeight, "0.01", ""},
         {"Source Node", SourceNodeFields(), kSourceEffectRadius, "0", ""},
         {"Source Node", SourceNodeFields(), kSourceEffectRadius, "-0.5",
-         "Please enter a number between 0 and 1.7976931348623157e+308."},
-        {"Option", OptionFields(), kOptionLineWidth, "0",
-         "Please enter a number between 5e-324 and 1.7976931348623157e+308."},
-        {"Option", OptionFields(), kOptionNodeSize, "-3",
-         "Please enter a number between 5e-324 and 1.7976931348623157e+308."},
+         "Please enter a number of at least 0."},
+        {"Option", OptionFields(), kOptionLineWidth, "0", kPositive},
+        {"Option", OptionFields(), kOptionNodeSize, "-3", kPositive},
         {"Option", OptionFields(), kOptionSnapSize, "0.02", ""},
         {"Option", OptionFields(), kOptionWeightScale, "six", "Please enter a number."},
         {"Zoom", ZoomFields(), 0, "1e-9", ""},
@@ -124,24 +53,22 @@ TEST(DialogNumbers, EachDialogsEditsAcceptTheirRanges) {
         {"Average Length", AverageLengthFields(), 0, "2.5.1", "Please enter a number."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.dialog) + " " + c.fields[std::size_t(c.field)].label + " " + c.text);
-        std::vector<double> values(c.fields.size(), 1.0);
-        std::vector<std::string> texts = Texts(values);
-        texts[std::size_t(c.field)] = c.text;
-        int bad = -1;
-        std::string message;
-        const bool ok = ReadForm(c.fields, texts, values, bad, message);
-        EXPECT_EQ(ok, c.message[0] == '\0');
+        const NumberFieldSpec& spec = c.fields[std::size_t(c.field)];
+        SCOPED_TRACE(std::string(c.dialog) + " " + spec.label + " " + c.text);
+        // The edit as its validator runs it: filled with 1, then typed into.
+        quarn::platform::NumberField field(spec.rule);
+        field.Show(1.0);
+        double value = 1.0;
+        std::string refusal;
+        const bool ok = field.Read(c.text, value, refusal);
+        EXPECT_EQ(ok, c.refusal[0] == '\0');
         if (ok) {
             double expected = 0.0;
-            ReadNumber(c.text, expected);
-            EXPECT_EQ(values[std::size_t(c.field)], expected);
+            ASSERT_TRUE(quarn::platform::ParseWholeNumber(c.text, expected));
+            EXPECT_EQ(value, expected);
         } else {
-            EXPECT_EQ(bad, c.field);
-            EXPECT_EQ(message, c.message);
-            // A refused form changes none of its values.
-            for (double v : values)
-                EXPECT_EQ(v, 1.0);
+            EXPECT_EQ(refusal, c.refusal);
+            EXPECT_EQ(value, 1.0);
         }
     }
 }
@@ -243,9 +170,12 @@ TEST(OptionDialog, ValuesComeFromTheViewAndTheDocumentAndGoBack) {
     EXPECT_EQ(values.simulationSpeed, 2300);
     // An unchanged OK writes every value back bit for bit.
     std::vector<double> numbers = OptionNumbers(values);
-    int bad = -1;
-    std::string message;
-    ASSERT_TRUE(ReadForm(OptionFields(), Texts(numbers), numbers, bad, message));
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        quarn::platform::NumberField field(OptionFields()[i].rule);
+        const std::string shown = field.Show(numbers[i]);
+        std::string refusal;
+        ASSERT_TRUE(field.Read(shown, numbers[i], refusal)) << refusal;
+    }
     SetOptionNumbers(numbers, values);
     ApplyOptions(values, doc, view);
     EXPECT_TRUE(SameBits(view.m_dSnapTolerance, 0.1));

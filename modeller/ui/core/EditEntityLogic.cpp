@@ -7,13 +7,14 @@
 #include "modeller/model/BoundarySegment.h"
 #include "modeller/model/BriselDoc.h"
 #include "modeller/model/Entity.h"
-#include "modeller/ui/core/SmallDialogs.h"
+#include "platform/NumberText.h"
 
 namespace brisel {
 
 namespace {
 
-constexpr NumberRange kWeightRange{NumberRange::kPositiveOrNegative, 0.0, 0.0};
+using quarn::platform::ParseWholeNumber;
+using quarn::platform::ShortestText;
 
 // A weight edit on OK: unchanged while its text is the one shown or reads as the value shown.
 bool ReadWeight(const std::string& text, const std::string& shown, double shownValue,
@@ -22,14 +23,15 @@ bool ReadWeight(const std::string& text, const std::string& shown, double shownV
     if (text == shown)
         return true;
     double v = 0.0;
-    if (!ReadNumber(text, v)) {
-        message = kEnterNumberMessage;
+    if (!ParseWholeNumber(text, v)) {
+        message = quarn::platform::EnterNumberText();
         return false;
     }
     if (v == shownValue)
         return true;
-    if (!InRange(v, kWeightRange)) {
-        message = RangeMessage(kWeightRange);
+    const quarn::platform::NumberRule weight = quarn::platform::WeightNumber();
+    if (!weight.Accepts(v)) {
+        message = weight.refusal;
         return false;
     }
     changed = true;
@@ -50,8 +52,8 @@ EditEntityLogic::EditEntityLogic(CEntity& entity, CBriselDoc& doc, EditEntityHos
         lineConditions_.push_back(attached[i]);
     }
     entity.GetDefaultWeights(startShownValue_, endShownValue_);
-    startShown_ = NumberText(startShownValue_);
-    endShown_ = NumberText(endShownValue_);
+    startShown_ = ShortestText(startShownValue_);
+    endShown_ = ShortestText(endShownValue_);
 }
 
 EditEntityLogic::~EditEntityLogic() {

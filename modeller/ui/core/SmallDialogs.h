@@ -1,67 +1,24 @@
-// The logic of the modeller's small value dialogs, without a window: what their edits show,
-// what they accept and where the values go. Numbers are read whole as doubles and shown in
-// the shortest text that reads back as the same double; an edit whose text is still the one
-// shown gives back the value it was filled from bit for bit, so opening a dialog and
-// pressing OK changes nothing.
+// The logic of the modeller's small value dialogs, without a window: what their edits
+// accept, the typed point and radius, the zoom box's arrows and where the values go. The
+// edits' numbers are read and shown as NumberText.h does it.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "modeller/ui/core/ModelNames.h"
+#include "platform/NumberText.h"
 
 namespace brisel {
 
 class DrawingViewState;
 
-// ---- numbers in edits ----
-
-// What an edit accepts besides being a finite number.
-struct NumberRange {
-    enum Kind {
-        kFinite,               // any finite number
-        kPositive,             // > 0
-        kNonNegative,          // >= 0
-        kPositiveOrNegative,   // > 0, or negative for none (a weight)
-        kClosed,               // low <= v <= high
-    };
-    Kind kind = kFinite;
-    double low = 0.0;
-    double high = 0.0;
-};
-
-// The shortest text that reads back as the same double ("0.1", "1e-07", "123456.789").
-std::string NumberText(double value);
-// The whole text as one finite number; white space around it is allowed.
-bool ReadNumber(const std::string& text, double& value);
-bool InRange(double value, const NumberRange& range);
-
-constexpr const char* kEnterNumberMessage = "Please enter a number.";
-// "Please enter a number between %1 and %2." with the range's bounds; the bounds of an open
-// end are the nearest doubles inside it.
-std::string RangeMessage(const NumberRange& range);
-
-// The value an edit gives back on OK. While the text is the one the edit was filled with
-// (NumberText of the original), the original comes back unchanged; otherwise the text must
-// hold a number in range, and the message says what is wrong when it does not.
-struct FieldResult {
-    bool ok = false;
-    double value = 0.0;
-    std::string message;
-};
-FieldResult ReadField(const std::string& text, double original, const NumberRange& range);
-
 // One edit of a dialog: its control id, its label and what it accepts.
 struct NumberFieldSpec {
     int control = 0;
     const char* label = "";
-    NumberRange range;
+    quarn::platform::NumberRule rule;
 };
-
-// Reads every edit of a form in order. False at the first edit that is refused: `bad` is its
-// position and `message` the text to show; the values are then unchanged.
-bool ReadForm(const std::vector<NumberFieldSpec>& specs, const std::vector<std::string>& texts,
-              std::vector<double>& values, int& bad, std::string& message);
 
 // ---- the typed point and radius boxes ----
 
