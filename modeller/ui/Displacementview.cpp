@@ -24,6 +24,7 @@
 #include "modeller/ui/MeshCoefficientDlg.h"
 #include "platform/gui/MessageBox.h"
 #include "modeller/ui/PanePrintout.h"
+#include "modeller/ui/SmallDialogCommands.h"
 #include "modeller/ui/SplitterView.h"
 #include "modeller/ui/core/ViewCommands.h"
 
@@ -100,6 +101,7 @@ CDisplacementview::CDisplacementview(wxWindow* parent)
     if (CSplitterView* project = CSplitterView::Of(parent))
         m_pDoc = project->GetBriselDocument();
     BindMeshCoefficientCommand(*this);
+    BindSmallDialogCommands(*this);
 }
 
 // The glyph lists go with the rendering context.

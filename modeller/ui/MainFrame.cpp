@@ -19,6 +19,7 @@
 #include "modeller/ui/PictureBitmap.h"
 #include "modeller/ui/QuarnTreeView.h"
 #include "modeller/ui/SplashWnd.h"
+#include "modeller/ui/SmallDialogCommands.h"
 #include "modeller/ui/SplitterView.h"
 #include "modeller/ui/core/ToolbarArt.h"
 
@@ -250,6 +251,8 @@ bool CMainFrame::CaptureView(const std::string& path) {
 
 bool CMainFrame::RunStep(const quarn::gui::HarnessStep& step) {
     CSplitterView* window = GetActiveProjectWindow();
+    if (RunSmallDialogStep(step, window))
+        return true;
     // print:PATH prints the drawing view onto a page image written as a bitmap file.
     if (step.name == "print")
         return window && window->GetDrawingView()->PrintToFile(step.arg);
