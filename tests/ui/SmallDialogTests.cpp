@@ -1,5 +1,5 @@
-// The small value dialogs' logic: numbers shown and read back, what each edit accepts, the
-// typed point and radius boxes, the options, the zoom box and the average length.
+// The small value dialogs' logic: what each edit accepts, the typed point and radius
+// boxes, the options, the zoom box and the average length.
 #include <gtest/gtest.h>
 
 #include <cmath>
