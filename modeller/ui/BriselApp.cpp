@@ -10,6 +10,7 @@
 #include "modeller/ui/core/BriselTables.h"
 #include "modeller/ui/core/CommandIds.h"
 #include "modeller/ui/core/FrameCommands.h"
+#include "modeller/ui/HelpWindow.h"
 #include "modeller/ui/MainFrame.h"
 #include "modeller/ui/SplashWnd.h"
 #include "modeller/ui/SplitterView.h"
@@ -48,6 +49,7 @@ bool CBriselApp::OnInit() {
     }
     SetAppDisplayName(kAppTitle);  // the caption of the program's own messages
     CSplashWnd::SetEnabled(true);
+    BindHelpCommands(*this);
 
     m_docManager = new quarn::gui::DocumentManager(kRecentFiles);
     m_docManager->LoadProfile(kProfileName, kProfileKey);
@@ -124,7 +126,7 @@ int CBriselApp::OnExit() {
 }
 
 int CBriselApp::FilterEvent(wxEvent& event) {
-    if (CSplashWnd::FilterAppMessage(event))
+    if (CSplashWnd::FilterAppMessage(event) || HandleHelpButton(event))
         return Event_Processed;
     return Event_Skip;
 }

@@ -11,6 +11,7 @@
 #include "platform/gui/MessageBox.h"
 #include "modeller/model/ModelArchive.h"
 #include "modeller/ui/QuarnTreeView.h"
+#include "modeller/ui/SmallDialogCommands.h"
 #include "modeller/ui/SplitterView.h"
 
 using namespace brisel::model;
@@ -59,7 +60,9 @@ private:
 }  // namespace
 
 BriselDocument::BriselDocument()
-    : m_title(kAppTitle), m_windowLink(std::make_unique<WindowLink>(*this)) {}
+    : m_title(kAppTitle), m_windowLink(std::make_unique<WindowLink>(*this)) {
+    BindSmallDialogCommands(*this);
+}
 
 BriselDocument::~BriselDocument() = default;
 

@@ -25,6 +25,7 @@
 #include "modeller/ui/MeshCoefficientDlg.h"
 #include "platform/gui/MessageBox.h"
 #include "modeller/ui/PanePrintout.h"
+#include "modeller/ui/SmallDialogCommands.h"
 #include "modeller/ui/SplitterView.h"
 #include "modeller/ui/core/ViewCommands.h"
 
@@ -103,6 +104,7 @@ CDisplacementview::CDisplacementview(wxWindow* parent)
     BindMeshCoefficientCommand(*this);
     BindLaunchCommands();
     BindMaterialCommands(*this);
+    BindSmallDialogCommands(*this);
 }
 
 // The glyph lists go with the rendering context.

@@ -20,6 +20,7 @@
 #include "modeller/ui/PictureBitmap.h"
 #include "modeller/ui/QuarnTreeView.h"
 #include "modeller/ui/SplashWnd.h"
+#include "modeller/ui/SmallDialogCommands.h"
 #include "modeller/ui/SplitterView.h"
 #include "modeller/ui/core/ToolbarArt.h"
 
@@ -253,7 +254,7 @@ bool CMainFrame::CaptureView(const std::string& path) {
 
 bool CMainFrame::RunStep(const quarn::gui::HarnessStep& step) {
     CSplitterView* window = GetActiveProjectWindow();
-    if (RunConditionStep(step, window))
+    if (RunConditionStep(step, window) || RunSmallDialogStep(step, window))
         return true;
     // print:PATH prints the drawing view onto a page image written as a bitmap file.
     if (step.name == "print")

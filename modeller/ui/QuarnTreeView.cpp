@@ -16,6 +16,7 @@
 #include "platform/gui/MessageBox.h"
 #include "modeller/ui/core/ModelTree.h"
 #include "modeller/ui/PictureBitmap.h"
+#include "modeller/ui/SmallDialogCommands.h"
 #include "modeller/ui/SplitterView.h"
 #include "modeller/ui/core/ToolbarArt.h"
 
@@ -82,6 +83,7 @@ CQuarnTreeView::CQuarnTreeView(wxWindow* parent)
     BindTreeMaterialCommand(*this);
     Bind(wxEVT_KILL_FOCUS, &CQuarnTreeView::OnKillFocus, this);
     Bind(wxEVT_RIGHT_DOWN, &CQuarnTreeView::OnRightDown, this);
+    BindSmallDialogCommands(*this);
 }
 
 CQuarnTreeView::~CQuarnTreeView() {

@@ -27,6 +27,12 @@ public:
     // Shows or takes back the highlight of a boundary or segment item in the drawing view.
     void HighlightItem(const wxTreeItemId& item, bool on);
 
+    // The number an item carries (index x 8 + kind); -1 for no item.
+    int GetItemNumber(const wxTreeItemId& item) const { return ItemData(item); }
+    // While set, selection and focus changes pass unnoticed (a dialog opened from the tree is
+    // up); the next rebuild clears it.
+    void SetRebuilding(int rebuilding) { m_bRebuilding = rebuilding; }
+
     // For the test harness: the items as "depth data text" lines, and selecting the first
     // item with a text as a click would.
     void WriteState(std::ostream& out) const;
@@ -35,7 +41,6 @@ public:
 private:
     BriselDocument* GetDocument() const;
     CDisplacementview* GetDrawingView() const;
-    // The number an item carries (index x 8 + kind); -1 for no item.
     int ItemData(const wxTreeItemId& item) const;
     void ShowBoundaryMenu(const wxPoint& point);
     // After a tree command changed what the model shows: repaint once, update every view.

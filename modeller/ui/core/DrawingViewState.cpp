@@ -66,6 +66,25 @@ ModelPoint DrawingViewState::ModelToWindow(double x, double y) const {
     return {x * m_dScale + m_dPanX, y * m_dScale + m_dPanY};
 }
 
+bool DrawingViewState::SetScaleAbout(double a, double b, double s) {
+    if (m_nCx <= 0 || m_nCy <= 0)
+        return false;
+    const double f = s / m_dScale;
+    m_dScale = s;
+    m_dPanX = m_nCx / 2.0 - f * a;
+    m_dPanY = m_nCy / 2.0 - f * b;
+    m_dSnapTolerance = 6.0 / s;
+    return true;
+}
+
+bool DrawingViewState::ZoomAboutCentre(double s) {
+    // The same scale leaves the view where it is; going round the centre would move the
+    // pan by its rounding.
+    if (s == m_dScale)
+        return m_nCx > 0 && m_nCy > 0;
+    return SetScaleAbout(m_nCx / 2.0 - m_dPanX, m_nCy - m_nCy / 2.0 - m_dPanY, s);
+}
+
 bool DrawingViewState::ZoomAll(const CBriselDoc& doc) {
     const double w = m_nCx, h = m_nCy;
     // A window without area has no middle to fit into (and would give a scale of 0).

@@ -75,6 +75,14 @@ public:
     // Where a model point lands: column from the left, row from the bottom.
     ModelPoint ModelToWindow(double x, double y) const;
 
+    // A new scale s with the model point that lies a, b pixels from the model origin at the
+    // old scale put in the middle of the window. False, with nothing changed, when the window
+    // has no area.
+    bool SetScaleAbout(double a, double b, double s);
+    // A new scale that keeps the model point in the middle of the window where it is; the
+    // scale the view has already changes nothing.
+    bool ZoomAboutCentre(double s);
+
     // Fits the drawn entities into the middle half of the window. False, with nothing
     // changed, when there is nothing to fit or the window has no area.
     bool ZoomAll(const CBriselDoc& doc);
