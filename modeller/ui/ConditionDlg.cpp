@@ -14,6 +14,7 @@
 
 #include "modeller/model/BoundaryCondition.h"
 #include "modeller/ui/Displacementview.h"
+#include "modeller/ui/HelpWindow.h"
 #include "modeller/ui/PictureBitmap.h"
 #include "modeller/ui/core/DirectionBitmaps.h"
 #include "platform/gui/DialogLayout.h"
@@ -218,6 +219,4 @@ void CConditionDlg::OnClose(wxCloseEvent&) {
         EndModal(wxID_CANCEL);
 }
 
-void CConditionDlg::OnHelp(wxCommandEvent&) {
-    // HELP CALL POINT: the help book opens at Ids().helpContext once it exists.
-}
+void CConditionDlg::OnHelp(wxCommandEvent&) { ShowHelpContext(Ids().helpContext); }

@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "modeller/ui/BriselDocument.h"
+#include "modeller/ui/ConditionDialogEditor.h"
 #include "modeller/ui/Displacementview.h"
 #include "platform/gui/DialogLayout.h"
 #include "platform/gui/MessageBox.h"
@@ -16,9 +17,10 @@
 using namespace quarn::gui;
 
 CEditEntityDlg::CEditEntityDlg(wxWindow* parent, brisel::model::CEntity& entity,
-                               CDisplacementview* view, BriselDocument& doc,
-                               brisel::model::ConditionEditor* editor)
-    : wxDialog(parent, IDD, "Edit entity"), m_pView(view), m_pEditor(editor) {
+                               CDisplacementview* view, BriselDocument& doc)
+    : wxDialog(parent, IDD, "Edit entity"),
+      m_pView(view),
+      m_editor(std::make_unique<CConditionDialogEditor>(this, view, &doc.GetDomain())) {
     PrepareDialog(this);
 
     auto* listColumn = new wxBoxSizer(wxVERTICAL);
@@ -92,8 +94,7 @@ void CEditEntityDlg::FillList() {
 void CEditEntityDlg::OnSelectionChanged(wxCommandEvent&) { m_logic->Select(m_list->GetSelection()); }
 
 void CEditEntityDlg::OnEditCondition(wxCommandEvent&) {
-    if (m_pEditor)
-        m_logic->EditCondition(*m_pEditor);
+    m_logic->EditCondition(*m_editor);
 }
 
 void CEditEntityDlg::OnDeleteCondition(wxCommandEvent&) {

@@ -30,10 +30,10 @@ public:
     static constexpr int IDC_START_WEIGHT = 1277;
     static constexpr int IDC_END_WEIGHT = 1278;
 
-    // `view` and `editor` may be null: then nothing is repainted, and "Edit condition" runs
-    // no dialog.
+    // `view` may be null: then nothing is repainted. "Edit condition" runs the condition's
+    // dialog over this one, which stays open beneath it.
     CEditEntityDlg(wxWindow* parent, brisel::model::CEntity& entity, CDisplacementview* view,
-                   BriselDocument& doc, brisel::model::ConditionEditor* editor);
+                   BriselDocument& doc);
     ~CEditEntityDlg() override;
 
     // EditEntityHost
@@ -54,7 +54,7 @@ private:
     void Accept();
 
     CDisplacementview* m_pView;
-    brisel::model::ConditionEditor* m_pEditor;
+    std::unique_ptr<brisel::model::ConditionEditor> m_editor;
     wxListBox* m_list = nullptr;
     wxTextCtrl* m_startWeight = nullptr;
     wxTextCtrl* m_endWeight = nullptr;

@@ -173,7 +173,7 @@ void OnNothing(wxCommandEvent&) {}
 
 int RunEditEntityDialog(wxWindow* parent, CEntity& entity, CDisplacementview* view,
                         BriselDocument& doc) {
-    CEditEntityDlg dialog(parent, entity, view, doc, nullptr);
+    CEditEntityDlg dialog(parent, entity, view, doc);
     return dialog.ShowModal();
 }
 

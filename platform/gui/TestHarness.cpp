@@ -1,5 +1,6 @@
 #include "platform/gui/TestHarness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -111,6 +112,12 @@ HarnessOptions ParseHarnessOptions(const std::vector<std::string>& args) {
 
 TestHarness::TestHarness(HarnessOptions options, DocumentParentFrame* frame, HarnessClient* client)
     : m_options(std::move(options)), m_frame(frame), m_client(client), m_timer(this) {
+    // The virtual X server drops the first key event a process fakes (it switches the fake
+    // keyboard's map on it): a Shift that nothing reads goes first.
+    std::vector<HarnessStep>& steps = m_options.steps;
+    if (std::any_of(steps.begin(), steps.end(),
+                    [](const HarnessStep& step) { return TakesInput(step.name); }))
+        steps.insert(steps.begin(), HarnessStep{"key", "Shift_L"});
     if (!m_options.steps.empty()) {
         g_active = this;
         // Log messages go to standard error, where the test sees them, not into dialogs.

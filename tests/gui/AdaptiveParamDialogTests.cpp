@@ -26,7 +26,7 @@ protected:
     std::vector<std::string> Opened(std::vector<std::string> steps) {
         brisel::model::CBriselDoc doc;
         const std::string project = WritePlateProject(doc);
-        steps.insert(steps.begin(), {"key:Shift_L", "file:" + project,
+        steps.insert(steps.begin(), {"file:" + project,
                                      "post:" + std::to_string(brisel::ID_FILE_OPEN),
                                      "pane:drawing"});
         return steps;

@@ -82,14 +82,17 @@ protected:
         fs::permissions(path, perms);
     }
 
-    // The meshed plate with a hole, written by the library under `name` in the project
-    // folder; its files are made older, so that a later save is told from them.
+    // The meshed plate with a hole and its material library, written by the library under
+    // `name` in the project folder; its project files are made older, so that a later save is told from them.
     std::string WriteProject(const std::string& name) {
         brisel::model::CBriselDoc doc;
         EXPECT_TRUE(quarn_gen::BuildPlateWithHole(doc));
         brisel::model::WriteReport report;
         const std::string base = project_ + "/" + name;
         EXPECT_EQ(doc.WriteProjectFiles(base, report), 1) << report.error;
+        // The plate's material goes into the folder's library, so that a save finds it.
+        doc.m_strBasePath = base;
+        EXPECT_EQ(doc.SaveMaterialFile(), 1);
         for (const char* ending : {".proj", ".tem", ".in"})
             fs::last_write_time(base + ending,
                                 fs::last_write_time(base + ending) - std::chrono::seconds(60));

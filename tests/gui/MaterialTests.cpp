@@ -56,17 +56,11 @@ std::string MaterialLine(const std::string& analysis) {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// The virtual server drops the first input a run sends; a Shift press takes that place.
-std::vector<std::string> Typed(std::vector<std::string> steps) {
-    steps.insert(steps.begin(), "key:Shift_L");
-    return steps;
-}
-
 }  // namespace
 
 TEST_F(BriselGui, MaterialCreateRefusesThenMakesAnElasticAndAKinematicMaterial) {
     const std::string library = WriteLibrary({Material("Old", {0, 0, -1, -1, -1}, {1e3, 0.2, 1, 0, 0, 0, 0})});
-    Run(Typed({kCreate, kShown, "controls:" + File("create.txt"),
+    Run({kCreate, kShown, "controls:" + File("create.txt"),
          "click:1",                                          // no name
          "type:1222:Old", "click:1",                         // a name of the library
          "type:1222:Mild steel", "click:1",                  // two words
@@ -80,7 +74,7 @@ TEST_F(BriselGui, MaterialCreateRefusesThenMakesAnElasticAndAKinematicMaterial) 
          "choose:1228:2", "choose:1229:1", "controls:" + File("kinematic.txt"),
          "type:1241:3e4", "type:1242:0.1", "type:1243:1.8", "type:1244:0.1", "type:1029:1e-7",
          "type:1245:250", "type:1246:0.02", "answer:no", "key:Return",
-         "dump:" + File("created.txt")}));
+         "dump:" + File("created.txt")});
 
     // Opened to create: the name edit, an elastic material's rows with the defaults.
     const State create = ReadState(File("create.txt"));
@@ -152,17 +146,17 @@ TEST_F(BriselGui, MaterialShowAndUpdateKeepsModifiesAndDeletes) {
         WriteLibrary({exact, Material("Steel", {0, 0, -1, -1, -1}, {2.1e5, 0.3, 7.85, 0, 0, 0, 0}), glass});
     const std::string original = ReadFile(library);
     // Untouched: Modify and OK give the same numbers, to the bit.
-    Run(Typed({kUpdate, kShown, "controls:" + File("shown.txt"), "answer:yes", "click:3", "click:1",
-         "dump:" + File("untouched.txt")}));
+    Run({kUpdate, kShown, "controls:" + File("shown.txt"), "answer:yes", "click:3", "click:1",
+         "dump:" + File("untouched.txt")});
     EXPECT_EQ(ReadFile(library), original);
     // Renamed where it stands; another material's name is refused; Cancel keeps the change.
-    Run(Typed({kUpdate, kShown, "choose:1251:1", "type:1251:Iron", "type:1242:0.28", "answer:yes", "click:3",
+    Run({kUpdate, kShown, "choose:1251:1", "type:1251:Iron", "type:1242:0.28", "answer:yes", "click:3",
          "controls:" + File("renamed.txt"), "type:1251:Glass", "click:3", "key:Escape",
-         "dump:" + File("renamed-dump.txt")}));
+         "dump:" + File("renamed-dump.txt")});
     const std::string renamedLibrary = ReadFile(library);
     // Deleted down to nothing: the dialog closes after the last one.
-    Run(Typed({kUpdate, kShown, "answer:yes", "click:4", "controls:" + File("deleted.txt"), "answer:yes", "click:4",
-         "answer:yes", "click:4", "dump:" + File("emptied.txt")}));
+    Run({kUpdate, kShown, "answer:yes", "click:4", "controls:" + File("deleted.txt"), "answer:yes", "click:4",
+         "answer:yes", "click:4", "dump:" + File("emptied.txt")});
 
     const State shown = ReadState(File("shown.txt"));
     EXPECT_EQ(shown.at("control.1222.shown"), "0");
@@ -221,7 +215,7 @@ TEST_F(BriselGui, MaterialSelectedFromTheMenuAndTheTreeReachesTheAnalysisFile) {
     const std::string open = "post:" + std::to_string(brisel::ID_FILE_OPEN);
     const std::string mesh = "post:" + std::to_string(brisel::ID_DISCRETE_DOMAIN);
     const std::string save = "post:" + std::to_string(brisel::ID_SAVE_PROJECT);
-    Run(Typed({"file:" + project, open, mesh,
+    Run({"file:" + project, open, mesh,
          // Choosing shows the material; OK takes it.
          kSelect, kShown, "controls:" + File("select.txt"), "choose:1250:1", "controls:" + File("one.txt"),
          "key:Escape", "click:1", "file:" + File("clay.proj"), save,
@@ -232,7 +226,7 @@ TEST_F(BriselGui, MaterialSelectedFromTheMenuAndTheTreeReachesTheAnalysisFile) {
          "pane:tree", "post:" + std::to_string(brisel::ID_TREE_MATERIAL), kShown, "type:1250:Steel", "key:Return",
          "pane:drawing", "file:" + File("steel.proj"), save,
          // Reopened, the project brings its material back.
-         "file:" + File("clay.proj"), open, mesh, "file:" + File("again.proj"), save, "dump:" + File("end.txt")}));
+         "file:" + File("clay.proj"), open, mesh, "file:" + File("again.proj"), save, "dump:" + File("end.txt")});
 
     const State select = ReadState(File("select.txt"));
     EXPECT_EQ(select.at("dialog.id"), "266");

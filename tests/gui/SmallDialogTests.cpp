@@ -61,12 +61,10 @@ protected:
         return File("box.proj");
     }
 
-    // Runs the steps, on the opened project when one is given. The virtual server drops the
-    // first key it is sent, so a Shift that nothing reads goes first.
+    // Runs the steps, on the opened project when one is given.
     void RunSteps(std::vector<std::string> steps, const std::string& project = "") {
         if (!project.empty())
             steps.insert(steps.begin(), {"file:" + project, kOpenProject});
-        steps.insert(steps.begin(), "key:Shift_L");
         Run(steps);
     }
 
