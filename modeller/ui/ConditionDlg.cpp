@@ -14,7 +14,6 @@
 
 #include "modeller/model/BoundaryCondition.h"
 #include "modeller/ui/Displacementview.h"
-#include "modeller/ui/HelpWindow.h"
 #include "modeller/ui/PictureBitmap.h"
 #include "modeller/ui/core/DirectionBitmaps.h"
 #include "platform/gui/DialogLayout.h"
@@ -58,7 +57,6 @@ CConditionDlg::CConditionDlg(wxWindow* parent, brisel::model::CBoundaryCondition
     Bind(wxEVT_RADIOBUTTON, &CConditionDlg::OnRadio, this);
     Bind(wxEVT_BUTTON, &CConditionDlg::OnOk, this, quarn::gui::kIdOk);
     Bind(wxEVT_BUTTON, &CConditionDlg::OnCancel, this, quarn::gui::kIdCancel);
-    Bind(wxEVT_BUTTON, &CConditionDlg::OnHelp, this, Ids().help);
     Bind(wxEVT_CLOSE_WINDOW, &CConditionDlg::OnClose, this);
 }
 
@@ -218,5 +216,3 @@ void CConditionDlg::OnClose(wxCloseEvent&) {
     if (IsModal())
         EndModal(wxID_CANCEL);
 }
-
-void CConditionDlg::OnHelp(wxCommandEvent&) { ShowHelpContext(Ids().helpContext); }

@@ -55,7 +55,6 @@ private:
     void OnOk(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
-    void OnHelp(wxCommandEvent& event);
 
     brisel::ConditionDialogState m_state;
     brisel::model::CDomain* m_domain;

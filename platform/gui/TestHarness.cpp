@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -165,7 +166,16 @@ bool TestHarness::NextChoice(const std::string& kind, std::string& answer) {
 }
 
 void TestHarness::OnTick(wxTimerEvent&) {
-    if (m_finished || m_running || wxGetLocalTimeMillis() < m_waitUntil)
+    if (m_running || wxGetLocalTimeMillis() < m_waitUntil)
+        return;
+    if (m_closingDialogs) {
+        if (!EndTopDialog())
+            return;
+        m_closingDialogs = false;
+        if (m_finished)
+            CloseFrames();
+    }
+    if (m_finished)
         return;
     // A posted command waits in the queue until the loop is idle, and on a busy machine the
     // timer can come round first: let the queue drain, so each step sees the one before it done.
@@ -250,7 +260,7 @@ bool TestHarness::Run(const HarnessStep& step) {
     if (step.name == "screenshot")
         return Screenshot(step.arg);
     if (step.name == "close-dialogs") {
-        CloseDialogs();
+        m_closingDialogs = true;
         return true;
     }
     bool known = false;
@@ -438,16 +448,36 @@ bool TestHarness::Screenshot(const std::string& path) {
     return ScreenshotWindow(m_frame, path);
 }
 
-void TestHarness::CloseDialogs() {
+bool TestHarness::EndTopDialog() {
+    // Nested modal dialogs leave innermost first, each once the one above it has left its
+    // loop: ending an outer dialog while an inner loop still runs would stop the inner loop
+    // instead, and the outer dialog would be destroyed under its own ShowModal.
+    if (m_endingLoop && wxEventLoopBase::GetActive() == m_endingLoop)
+        return false;
+    m_endingLoop = nullptr;
+    // A window that holds the input for itself goes before the dialog beneath it: the help
+    // book opened from a modal dialog runs a loop of its own until it closes.
     for (wxWindow* w : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
-            dialog->EndModal(wxID_CANCEL);
+        if (auto* grabbing = dynamic_cast<wxTopLevelWindow*>(w); grabbing && grabbing->IsGrabbed()) {
+            m_endingLoop = wxEventLoopBase::GetActive();
+            grabbing->Close(true);
+            return false;
+        }
+    wxDialog* top = TopModalDialog();
+    if (!top)
+        return true;
+    m_endingLoop = wxEventLoopBase::GetActive();
+    top->EndModal(wxID_CANCEL);
+    return false;
 }
 
 void TestHarness::Finish() {
     m_finished = true;
+    m_closingDialogs = true;
+}
+
+void TestHarness::CloseFrames() {
     m_timer.Stop();
-    CloseDialogs();
     // Other frames (a print preview) go first: the main frame cannot close under them.
     const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
     for (wxWindow* w : windows)

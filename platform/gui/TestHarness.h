@@ -8,7 +8,7 @@
 // ".bmp" file), answer:yes|no|ok|cancel (the answer of the next message box),
 // file:PATH (the path the next file chooser returns; empty: Cancel), colour:RRGGBB (the
 // colour the next colour chooser returns), close-dialogs (end every modal dialog with
-// Cancel), and the program's own steps.
+// Cancel, innermost first, after closing a window that holds the input for itself), and the program's own steps.
 //
 // Steps that drive the modal dialog on top with real input (key presses and mouse clicks
 // through the X server, as a user makes them; the harness keeps ticking inside modal
@@ -51,6 +51,7 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
+class wxEventLoopBase;
 class wxTopLevelWindow;
 
 namespace quarn::gui {
@@ -110,8 +111,12 @@ private:
     bool Run(const HarnessStep& step);
     bool Dump(const std::string& path);
     bool Screenshot(const std::string& path);
-    void CloseDialogs();
+    // Ends the modal dialog on top; true once none is left. Called on every tick while
+    // dialogs are being closed.
+    bool EndTopDialog();
+    // Closes every dialog, then the frames.
     void Finish();
+    void CloseFrames();
     // The dialog steps; `why` says what went wrong.
     bool RunDialogStep(const HarnessStep& step, bool& known, std::string& why);
     // The window that real input goes to: the modal dialog on top, else the main frame.
@@ -126,6 +131,8 @@ private:
     wxLongLong m_waitUntil = 0;
     bool m_failed = false;
     bool m_finished = false;
+    bool m_closingDialogs = false;    // the modal dialogs are being ended, one a tick
+    wxEventLoopBase* m_endingLoop = nullptr;  // the loop of the dialog last ended; not owned
     bool m_running = false;
     std::string m_awaitedDialog;      // the caption dialog: waits for
     wxLongLong m_dialogDeadline = 0;

@@ -319,6 +319,31 @@ TEST_F(SmallDialogs, AverageLengthOfTheSelectedBoundary) {
     EXPECT_EQ(ReadState(File("small.txt")).at("boundary.0"), "1e-07");
 }
 
+TEST_F(SmallDialogs, EditConditionRunsTheConditionsDialogOverTheEntityDialog) {
+    std::vector<std::string> steps = kEditBottom;
+    steps.insert(steps.end(),
+                 {"choose:1256:1", "click:1042", "dialog:Intensive Force", "dump:" + File("over.txt"),
+                  "type:1159:2.5", "click:1", "dialog:Edit entity", "conditions:" + File("edited.txt"),
+                  // Help from the condition's dialog; the run then ends both dialogs, the
+                  // inner one first.
+                  "click:1042", "dialog:Intensive Force", "click:1206", "wait:300",
+                  "dump:" + File("help.txt")});
+    RunSteps(steps, WriteProject());
+
+    // Both dialogs are up, the entity's beneath the condition's.
+    const std::string over = ReadState(File("over.txt")).at("window");
+    EXPECT_NE(over.find("Edit entity\t1"), std::string::npos) << over;
+    EXPECT_NE(over.find("Intensive Force\t1"), std::string::npos) << over;
+    // The selected load, and it alone, carries the typed value.
+    const State edited = ReadState(File("edited.txt"));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(Words(edited.at("condition.0." + std::to_string(c)))[4], c == 1 ? "2.5" : "1")
+            << c;
+    // The condition dialog's Help opens the book at the dialog's own page.
+    const std::string help = ReadState(File("help.txt")).at("window");
+    EXPECT_NE(help.find("Quarn2D Help: Intensive Force"), std::string::npos) << help;
+}
+
 TEST_F(SmallDialogs, TopicsOpensTheHelpBook) {
     RunSteps({Post(brisel::ID_HELP_TOPICS), "wait:300", "dump:" + File("help.txt")});
     const State s = ReadState(File("help.txt"));

@@ -41,25 +41,25 @@ const ConditionDialogIds kDistributedDisplacementIds = {
     187, "Distribution Displacement",
     {1267, 1025}, {1163, 1167}, {1164, 1168}, 1269, 1268,
     {1190, 1194}, {1166, 1170}, 1171,
-    1185, 0, 0, 0, 1274, 1200, 32874, "Relative angle"};
+    1185, 0, 0, 0, 1274, 1200, "Relative angle"};
 
 const ConditionDialogIds kDistributedLoadingIds = {
     181, "Distributed Loading",
     {1267, 1025}, {1163, 1167}, {1164, 1168}, 1269, 1268,
     {1165, 1169}, {1166, 1170}, 1171,
-    0, 1266, 1172, 1173, 1275, 1201, 32875, "Rel. angle"};
+    0, 1266, 1172, 1173, 1275, 1201, "Rel. angle"};
 
 const ConditionDialogIds kIntensiveDisplacementIds = {
     185, "Intensive Displacement",
     {1270, 0}, {1180, 0}, {1181, 0}, 1272, 1271,
     {1182, 0}, {1184, 0}, 1171,
-    1185, 0, 0, 0, 1273, 1205, 32883, "Relative angle"};
+    1185, 0, 0, 0, 1273, 1205, "Relative angle"};
 
 const ConditionDialogIds kIntensiveForceIds = {
     175, "Intensive Force",
     {1261, 0}, {1157, 0}, {1158, 0}, 1264, 1265,
     {1159, 0}, {1161, 0}, 1160,
-    0, 1260, 1154, 1263, 1275, 1206, 32877, "Relative angle"};
+    0, 1260, 1154, 1263, 1275, 1206, "Relative angle"};
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

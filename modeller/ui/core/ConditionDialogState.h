@@ -52,8 +52,7 @@ struct ConditionDialogIds {
     int radioOnto;       // reversed flag 0 (the arrow onto the line)
     int radioAway;       // reversed flag 1
     int marker;          // "Draw marker on (the) opposite side"
-    int help;
-    int helpContext;
+    int help;  // its help context is the help book's
     // The X column's heading on an arc or a circle.
     const char* curvedXLabel;
 };
