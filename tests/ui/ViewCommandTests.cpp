@@ -92,3 +92,25 @@ TEST(CancelCommand, TakesBackWhatTheRunningCommandLeftAndClearsTheSelection) {
     EXPECT_EQ(view.m_bSnap, 1);
     EXPECT_EQ(view.m_bPicking, 0);
 }
+
+TEST(ExitCommand, LeavesWhatTheCommandMadeAndKeepsTheStep) {
+    CBriselDoc doc;
+    CEntity* line = doc.AddEntity("LINE", 0, 0, 1, 0, 0, 255, "", 1);
+    DrawingViewState view;
+    doc.m_nCommand = CommandCodes::kArc;
+    doc.m_nStep = 2;
+    doc.GetPreviewEntity().SetType("LINE");
+    line->SetLineStyle(1);
+    view.m_bPicking = 1;
+    view.m_nPickedIndex = 0;
+    view.m_nMouseMode = 5;
+    view.ExitCommand(doc);
+    EXPECT_EQ(doc.m_nCommand, CommandCodes::kIdle);
+    EXPECT_EQ(doc.m_nStep, 2);
+    EXPECT_EQ(doc.GetEntityCount(), 1);
+    EXPECT_EQ(line->GetLineStyle(), 0);
+    EXPECT_EQ(doc.GetPreviewEntity().GetType(), "");
+    EXPECT_EQ(view.m_bPicking, 0);
+    EXPECT_EQ(view.m_nPickedIndex, -1);
+    EXPECT_EQ(view.m_nMouseMode, 0);
+}

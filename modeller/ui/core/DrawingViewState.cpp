@@ -137,6 +137,15 @@ void DrawingViewState::CancelCommand(CBriselDoc& doc) {
     doc.ClearSelection();
 }
 
+void DrawingViewState::ExitCommand(CBriselDoc& doc) {
+    m_bPicking = 0;
+    m_nPickedIndex = -1;
+    m_nMouseMode = 0;
+    doc.m_nCommand = CommandCodes::kIdle;
+    doc.ClearSelection();
+    doc.GetPreviewEntity().Clear();
+}
+
 void DrawingViewState::StartLine(CBriselDoc& doc) {
     CancelCommand(doc);
     doc.m_nCommand = CommandCodes::kLine;

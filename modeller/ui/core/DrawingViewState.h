@@ -64,6 +64,7 @@ public:
     int m_bSnapped = 0;
     ModelPoint m_ptSnap;
     int m_bPicking = 0;  // clicks pick entities
+    int m_nPickedIndex = -1;  // the entity a pick found, -1 for none
     std::unique_ptr<CBoundary> m_pNewBoundary;  // the boundary under construction
     int m_bBoundaryClosed = 0;
     // Two values the model tree keeps here: its boundary-node switch and the item it chose.
@@ -90,6 +91,9 @@ public:
     // Ends the running command: whatever it left half made is taken back, command and step
     // become 0 and no entity stays selected. The window repaints afterwards.
     void CancelCommand(CBriselDoc& doc);
+    // Leaves the running command without taking back what it made: no picking, no mouse
+    // mode, command 0, no entity selected, no preview. The step keeps its value.
+    void ExitCommand(CBriselDoc& doc);
     // Starts a chain of lines (after cancelling the running command).
     void StartLine(CBriselDoc& doc);
 };
