@@ -19,6 +19,10 @@ class ConditionEditor;
 
 namespace brisel {
 
+// An entity's boundary takes its nodes again after the entity's conditions or weights
+// changed; the mesh built on the old nodes goes, whether or not the entity is in a boundary.
+void RediscretizeEntityBoundary(CBriselDoc& doc, CEntity& entity);
+
 // What the dialog asks of the windows round it.
 class EditEntityHost {
 public:
