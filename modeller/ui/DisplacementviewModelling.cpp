@@ -3,6 +3,7 @@
 #include "modeller/ui/Displacementview.h"
 
 #include <fstream>
+#include <vector>
 
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
@@ -117,8 +118,11 @@ bool CDisplacementview::WriteModellingState(const std::string& path) {
     std::ofstream out(path, std::ios::trunc);
     if (!out || !frame || !m_pDoc)
         return false;
-    // The states as the routing gives them to menus and toolbars.
-    for (int command : ModelCommandsWithState()) {
+    // The states as the routing gives them to menus and toolbars; with Line and Discrete
+    // domain, whose rules the view keeps elsewhere.
+    std::vector<int> commands = ModelCommandsWithState();
+    commands.insert(commands.end(), {ID_DRAW_LINE, ID_DISCRETE_DOMAIN});
+    for (int command : commands) {
         const quarn::gui::CommandUiState state = frame->QueryCommandState(command);
         out << "command." << command << '=' << state.handled << state.enabled << state.checked
             << '\n';
