@@ -184,17 +184,17 @@ void EditEntityLogic::PutBack() {
     Rediscretize();
 }
 
+void EditEntityLogic::Rediscretize() {
+    if (entity_)
+        RediscretizeEntityBoundary(doc_, *entity_);
+}
+
 void RediscretizeEntityBoundary(CBriselDoc& doc, CEntity& entity) {
     // The mesh was built on the nodes that are about to be replaced.
     doc.GetDomain().ClearMesh();
     if (CBoundarySegment* segment = entity.GetSegment())
         if (CBoundary* boundary = segment->GetBoundary())
             boundary->DiscretizeBoundary();
-}
-
-void EditEntityLogic::Rediscretize() {
-    if (entity_)
-        RediscretizeEntityBoundary(doc_, *entity_);
 }
 
 }  // namespace brisel

@@ -19,10 +19,6 @@ class ConditionEditor;
 
 namespace brisel {
 
-// An entity's boundary takes its nodes again after the entity's conditions or weights
-// changed; the mesh built on the old nodes goes, whether or not the entity is in a boundary.
-void RediscretizeEntityBoundary(CBriselDoc& doc, CEntity& entity);
-
 // What the dialog asks of the windows round it.
 class EditEntityHost {
 public:
@@ -34,6 +30,10 @@ public:
     // A question with Yes and No buttons; true for Yes.
     virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
 };
+
+// The entity's boundary takes its nodes again after the entity's conditions or weights
+// changed; the mesh built on the old nodes goes.
+void RediscretizeEntityBoundary(CBriselDoc& doc, CEntity& entity);
 
 class EditEntityLogic {
 public:
