@@ -360,16 +360,17 @@ TEST(ModelCommands, ClearAnsweredYesEmptiesTheModelAndEndsTheCommand) {
     EXPECT_TRUE(model.host.Called("repaint"));
 }
 
-// "Exit" in select-boundary mode leaves the boundary under construction behind; taking its
-// entities away must not leave it pointing at them.
+// A boundary under construction, left by "Exit" in select-boundary mode, must not keep
+// pointing at entities that Clear or Undo take away.
 TEST(ModelCommands, ClearAndUndoDropABoundaryLeftUnderConstruction) {
     for (int command : {ID_CLEAR, ID_UNDO}) {
         SCOPED_TRACE(command);
         Rectangle model(false);
+        model.doc.m_nCommand = CommandCodes::kSelectBoundary;
         model.view.m_pNewBoundary = std::make_unique<CBoundary>();
         model.view.m_pNewBoundary->AddSegment(model.sides[3], 0);
         model.view.m_bBoundaryClosed = 1;
-        model.doc.m_nCommand = CommandCodes::kIdle;
+        model.view.ExitCommand(model.doc);
         model.Run(command);
         EXPECT_EQ(model.view.m_pNewBoundary, nullptr);
         EXPECT_EQ(model.view.m_bBoundaryClosed, 0);

@@ -58,7 +58,7 @@ CommandState ModelCommandState(int command, const CBriselDoc& doc, const Drawing
 bool RunModelCommand(int command, CBriselDoc& doc, DrawingViewState& view, ModelCommandHost& host);
 
 // Ends the running command before the model changes under it: what it left half made is
-// taken back, and a boundary under construction goes with it even after "Exit" left it.
+// taken back, and no boundary under construction is left, whatever the code.
 void EndRunningCommand(CBriselDoc& doc, DrawingViewState& view);
 
 }  // namespace brisel
