@@ -179,10 +179,10 @@ void EndRunningCommand(CBriselDoc& doc, DrawingViewState& view) {
 
 const std::vector<int>& ModelCommands() {
     static const std::vector<int> commands = [] {
-        std::vector<int> list = {ID_MODELING,     ID_SELECT_BOUNDARY, ID_MODIFY_ENTITY,
-                                 ID_CLEAR,        ID_UNDO,            ID_REDO,
-                                 ID_SELECT_OBJECTS, ID_MOVE,          ID_SNAP,
-                                 ID_VIEW_DRAWBAR, ID_VIEW_DRAW_EDIT_BAR};
+        std::vector<int> list = {ID_MODELING,       ID_SELECT_BOUNDARY, ID_MODIFY_ENTITY,
+                                 ID_CLEAR,          ID_UNDO,            ID_REDO,
+                                 ID_SELECT_OBJECTS, ID_MOVE,            ID_SNAP,
+                                 ID_VIEW_DRAWBAR,   ID_VIEW_DRAW_EDIT_BAR};
         for (const StartCommand& row : kStartCommands)
             list.push_back(row.command);
         for (const Placeholder& row : kPlaceholders)
@@ -196,13 +196,13 @@ const std::vector<int>& ModelCommands() {
 
 const std::vector<int>& ModelCommandsWithState() {
     static const std::vector<int> commands = {
-        ID_MODELING,      ID_DRAW_SQUARE,       ID_DRAW_CIRCLE,       ID_DRAW_ARC,
-        ID_SOURCE_POINT,  ID_SELECT_BOUNDARY,   ID_FORCE,             ID_TRACTION,
+        ID_MODELING,       ID_DRAW_SQUARE,        ID_DRAW_CIRCLE,  ID_DRAW_ARC,
+        ID_SOURCE_POINT,   ID_SELECT_BOUNDARY,    ID_FORCE,        ID_TRACTION,
         ID_ESSENTIAL_BOUNDARY, ID_NODAL_DISPLACEMENT, ID_DRAW_DELETE, ID_COPY_ENTITY,
-        ID_PASTE_ENTITY,  ID_MODIFY_ENTITY,     ID_CLEAR,             ID_UNDO,
-        ID_REDO,          ID_SELECT_OBJECTS,    ID_MOVE,              ID_SNAP,
-        ID_VIEW_DRAWBAR,  ID_VIEW_DRAW_EDIT_BAR, ID_ENTITY_COPY,      ID_FILLET,
-        ID_OFFSET,        ID_NODE_FREEDOM,      ID_NODE_DENSITY_MODIFY};
+        ID_PASTE_ENTITY,   ID_MODIFY_ENTITY,      ID_CLEAR,        ID_UNDO,
+        ID_REDO,           ID_SELECT_OBJECTS,     ID_MOVE,         ID_SNAP,
+        ID_VIEW_DRAWBAR,   ID_VIEW_DRAW_EDIT_BAR, ID_ENTITY_COPY,  ID_FILLET,
+        ID_OFFSET,         ID_NODE_FREEDOM,       ID_NODE_DENSITY_MODIFY};
     return commands;
 }
 
