@@ -273,6 +273,9 @@ bool CMainFrame::RunStep(const quarn::gui::HarnessStep& step) {
     CSplitterView* window = GetActiveProjectWindow();
     if (RunConditionStep(step, window) || RunSmallDialogStep(step, window))
         return true;
+    // modelling:PATH writes the modelling commands' states and the view's editing flags.
+    if (step.name == "modelling")
+        return window && window->GetDrawingView()->WriteModellingState(step.arg);
     // print:PATH prints the drawing view onto a page image written as a bitmap file.
     if (step.name == "print")
         return window && window->GetDrawingView()->PrintToFile(step.arg);
