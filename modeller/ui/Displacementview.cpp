@@ -105,6 +105,7 @@ CDisplacementview::CDisplacementview(wxWindow* parent)
     BindLaunchCommands();
     BindMaterialCommands(*this);
     BindSmallDialogCommands(*this);
+    BindViewCommands();
 }
 
 // The glyph lists go with the rendering context.
@@ -409,4 +410,5 @@ void CDisplacementview::WriteState(std::ostream& out) const {
     out << "view.fontlists=" << (m_nFontListBase != 0 ? kGlyphCount : 0) << '\n';
     out << "view.image=" << m_bitmap.GetWidth() << ' ' << m_bitmap.GetHeight() << '\n';
     WriteLaunchState(out);
+    WriteViewState(out);
 }
