@@ -2,6 +2,7 @@
 // buttons of the tool bars.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,7 +87,8 @@ TEST_F(BriselGui, PointerAndToolbarStepsRefuseWhatTheyCannotDo) {
 }
 
 TEST_F(BriselGui, PanZoomAndRestoreFromTheirButtons) {
-    Run({"dump:" + File("start.txt"), Tool(brisel::ID_ZOOM_IN), "dump:" + File("in.txt"),
+    Run({"dump:" + File("start.txt"), Tool(brisel::ID_ZOOM_IN), "pointer-move:@340.3,220.6",
+         "dump:" + File("in.txt"),
          Tool(brisel::ID_ZOOM_OUT), Tool(brisel::ID_ZOOM_OUT), "dump:" + File("out.txt"),
          Tool(brisel::ID_DRAW_LINE), Tool(brisel::ID_TRANSLATE), "pointer-move:100,100",
          "dump:" + File("pan.txt"), Tool(brisel::ID_ZOOM_REGION), "pointer-move:120,100",
@@ -103,6 +105,12 @@ TEST_F(BriselGui, PanZoomAndRestoreFromTheirButtons) {
         EXPECT_NEAR(now.x, middle.x, 1e-9) << name;
         EXPECT_NEAR(now.y, middle.y, 1e-9) << name;
     }
+    // A model point (near the middle at the 1000 x 700 window) is placed through the
+    // transform the view has at the time.
+    ReadTransform(ReadState(File("in.txt")), view);
+    const brisel::ModelPoint at = view.ModelToWindow(340.3, 220.6);
+    EXPECT_EQ(ReadState(File("in.txt")).at("pointer.at"),
+              std::to_string(std::lround(at.x)) + ' ' + std::to_string(std::lround(view.m_nCy - at.y)));
 
     // "Translate" ends the line command and pans with the hand; "Zoom" zooms to a rectangle
     // with the magnifier, checked in the menu while its mode lasts.
