@@ -106,6 +106,7 @@ CDisplacementview::CDisplacementview(wxWindow* parent)
     BindMaterialCommands(*this);
     BindSmallDialogCommands(*this);
     BindModellingCommands();
+    BindViewCommands();
 }
 
 // The glyph lists go with the rendering context.
@@ -410,4 +411,5 @@ void CDisplacementview::WriteState(std::ostream& out) const {
     out << "view.fontlists=" << (m_nFontListBase != 0 ? kGlyphCount : 0) << '\n';
     out << "view.image=" << m_bitmap.GetWidth() << ' ' << m_bitmap.GetHeight() << '\n';
     WriteLaunchState(out);
+    WriteViewState(out);
 }
