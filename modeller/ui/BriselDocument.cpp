@@ -13,6 +13,7 @@
 #include "modeller/ui/QuarnTreeView.h"
 #include "modeller/ui/SmallDialogCommands.h"
 #include "modeller/ui/SplitterView.h"
+#include "modeller/ui/UnsavedWork.h"
 
 using namespace brisel::model;
 
@@ -80,9 +81,17 @@ CSplitterView* BriselDocument::GetProjectWindow() const {
 
 void BriselDocument::OnOpenProject(wxCommandEvent&) {
     // Only a project window with its model tree can show what is read.
-    if (GetProjectWindow())
-        CBriselDoc::OnOpenProject(*m_windowLink);
+    CSplitterView* window = GetProjectWindow();
+    if (!window)
+        return;
+    // The project is chosen first, then the work it would replace is saved or let go.
+    std::string path;
+    if (m_windowLink->ChooseProjectToOpen(m_strProjectFolder, path) &&
+        ConfirmUnsavedWork(*this, window))
+        OpenProject(path, *m_windowLink);
 }
+
+bool BriselDocument::OnSaveModified() { return ConfirmUnsavedWork(*this, GetProjectWindow()); }
 
 void BriselDocument::OnUpdateOpenProject(wxUpdateUIEvent& event) { event.Enable(true); }
 

@@ -105,6 +105,10 @@ private:
     void OnUpdateNonAdaptiveSolver(wxUpdateUIEvent& event);
     void OnUpdateSetAdaptive(wxUpdateUIEvent& event);
 
+    // The figure export: File "Export .Fig file" asks for the file and what to write.
+    void BindExportCommands();
+    void ExportFig();
+
     BriselDocument* m_pDoc = nullptr;
     CBriselView* m_pPromptPane = nullptr;
     std::unique_ptr<wxGLContext> m_hRC;

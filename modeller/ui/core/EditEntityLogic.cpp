@@ -86,7 +86,8 @@ bool EditEntityLogic::EditCondition(ConditionEditor& editor) {
     CBoundaryCondition* selected = GetSelectedCondition();
     if (!selected)
         return false;
-    selected->Edit(editor);
+    if (selected->Edit(editor))
+        doc_.SetModifiedFlag();
     Repaint();
     return true;
 }
@@ -189,6 +190,7 @@ void EditEntityLogic::Rediscretize() {
         return;
     // The mesh was built on the nodes that are about to be replaced.
     doc_.GetDomain().ClearMesh();
+    doc_.SetModifiedFlag();
     if (CBoundarySegment* segment = entity_->GetSegment())
         if (CBoundary* boundary = segment->GetBoundary())
             boundary->DiscretizeBoundary();
