@@ -3,8 +3,11 @@
 #include <fstream>
 #include <iterator>
 
+#include <wx/notebook.h>
+
 #include "modeller/ui/core/BriselTables.h"
 #include "platform/gui/CommandId.h"
+#include "platform/gui/CommandRouting.h"
 #include "modeller/ui/core/CommandIds.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DocumentTemplate.h"
@@ -91,7 +94,18 @@ void BriselDocument::OnOpenProject(wxCommandEvent&) {
         OpenProject(path, *m_windowLink);
 }
 
-bool BriselDocument::OnSaveModified() { return ConfirmUnsavedWork(*this, GetProjectWindow()); }
+bool BriselDocument::OnSaveModified() {
+    CSplitterView* window = GetProjectWindow();
+    // The question names no project: the window it is about comes to the front first.
+    if (IsModified() && window)
+        if (auto* frame = dynamic_cast<quarn::gui::DocumentParentFrame*>(wxGetTopLevelParent(window)))
+            if (wxNotebook* pages = frame->GetClientNotebook()) {
+                const int page = pages->FindPage(window);
+                if (page != wxNOT_FOUND && page != pages->GetSelection())
+                    pages->SetSelection(std::size_t(page));
+            }
+    return ConfirmUnsavedWork(*this, window);
+}
 
 void BriselDocument::OnUpdateOpenProject(wxUpdateUIEvent& event) { event.Enable(true); }
 

@@ -121,6 +121,27 @@ TEST_F(ProjectLifecycle, LeavingTheProgramAsksAndYesSavesAnUnnamedProjectUnderAN
     EXPECT_EQ(std::stod(text.substr(alpha + 9)), 0.5);
 }
 
+TEST_F(ProjectLifecycle, TheQuestionComesWithItsWindowInFrontAndTheHarnessEndAsksNothing) {
+    // The changed project is behind a new window when the program is left.
+    const RunResult run =
+        RunBrisel(Then(OpenAndMesh(), {Post(brisel::ID_FILE_NEW), "dump:" + File("new.txt"),
+                                       "answer:cancel", Post(brisel::ID_APP_EXIT),
+                                       "dump:" + File("asked.txt")}));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadState(File("new.txt")).at("doc.title"), "Quarn2D");
+    const State asked = ReadState(File("asked.txt"));
+    EXPECT_EQ(asked.at("documents"), "2");
+    EXPECT_EQ(asked.at("doc.title"), "plate.proj");
+    EXPECT_EQ(asked.at("frame.title"), "Quarn2D - plate.proj");
+    EXPECT_EQ(asked.at("message"), kSaveChanges);
+    // The run ended with the work unsaved and nobody asked again.
+    EXPECT_FALSE(Saved());
+    const std::string logged = "harness: message " + kSaveChanges;
+    const std::size_t first = run.output.find(logged);
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(logged, first + 1), std::string::npos) << run.output;
+}
+
 TEST_F(ProjectLifecycle, OpeningAnotherProjectAsksAfterItIsChosen) {
     brisel::model::CBriselDoc other;
     other.AddEntity("LINE", 0, 0, 1, 1, 0, 255, "", 0);
