@@ -244,6 +244,14 @@ TEST_F(ProjectLifecycle, PreprocessorAndAnalysisModes) {
 }
 
 TEST_F(ProjectLifecycle, AboutToviTellsWhyAnAddressCannotBeOpened) {
+    // Without an address kept, the help book opens at its start page.
+    Run({Post(brisel::ID_ABOUT_TOVI), "wait:300", "dump:" + File("book.txt")});
+    const State book = ReadState(File("book.txt"));
+    EXPECT_NE(book.at("window").find("Quarn2D Help: Quarn2D\t0"), std::string::npos)
+        << book.at("window");
+    EXPECT_EQ(book.count("message"), 0u);
+    EXPECT_EQ(book.at("command.32885"), "110");
+
     const std::string missing = File("no such page.html");
     WriteFile(File("Brisel.conf"),
               "[Local AppWizard-Generated Applications/Settings]\nToviAddress=" + missing +
