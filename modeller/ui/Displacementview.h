@@ -122,6 +122,7 @@ private:
     void OnChooseFont();
     void OnSetCursor(wxSetCursorEvent& event);
     int m_nShownCursor = -1;  // the ViewCursor the pointer last got over the view; -1 none
+
     // The figure export: File "Export .Fig file" asks for the file and what to write.
     void BindExportCommands();
     void ExportFig();
