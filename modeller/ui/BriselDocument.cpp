@@ -9,10 +9,12 @@
 #include "platform/gui/CommandId.h"
 #include "platform/gui/CommandRouting.h"
 #include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/core/ModelCommands.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DocumentTemplate.h"
 #include "platform/gui/MessageBox.h"
 #include "modeller/model/ModelArchive.h"
+#include "modeller/ui/Displacementview.h"
 #include "modeller/ui/QuarnTreeView.h"
 #include "modeller/ui/SmallDialogCommands.h"
 #include "modeller/ui/SplitterView.h"
@@ -89,9 +91,13 @@ void BriselDocument::OnOpenProject(wxCommandEvent&) {
         return;
     // The project is chosen first, then the work it would replace is saved or let go.
     std::string path;
-    if (m_windowLink->ChooseProjectToOpen(m_strProjectFolder, path) &&
-        ConfirmUnsavedWork(*this, window))
-        OpenProject(path, *m_windowLink);
+    if (!m_windowLink->ChooseProjectToOpen(m_strProjectFolder, path) ||
+        !ConfirmUnsavedWork(*this, window))
+        return;
+    // Nothing half made by the running command may outlive the model it refers to.
+    if (CDisplacementview* view = window->GetDrawingView())
+        brisel::EndRunningCommand(*this, *view);
+    OpenProject(path, *m_windowLink);
 }
 
 bool BriselDocument::OnSaveModified() {
