@@ -15,6 +15,7 @@
 #include "modeller/model/Entity.h"
 #include "modeller/model/Material.h"
 #include "modeller/model/ModelMath.h"
+#include "modeller/model/ProjectWindow.h"
 #include "modeller/model/SourceNode.h"
 #include "modeller/model/WriteReport.h"
 
@@ -251,6 +252,22 @@ bool BuildBracket(CBriselDoc& doc) {
     return doc.DiscretizeDomain() == 1;
 }
 
+namespace {
+
+// Takes the place of the project window while a saved example is opened again: what it
+// would have shown is kept as the reason of a failure.
+class SilentWindow : public ProjectWindow {
+public:
+    bool ChooseProjectToOpen(const std::string&, std::string&) override { return false; }
+    void ShowMessage(const std::string& text, const std::string&) override { shown += text + "\n"; }
+    void SetDisplayTitle(const std::string&) override {}
+    void ModelReplaced() override {}
+
+    std::string shown;
+};
+
+}  // namespace
+
 std::string WriteExamples(const std::string& folder) {
     const std::function<bool(CBriselDoc&)> builders[] = {
         [](CBriselDoc& doc) { return BuildCantilever(doc, kExampleCantileverSpacing); },
@@ -263,13 +280,29 @@ std::string WriteExamples(const std::string& folder) {
         const std::string base = (place / kExampleProjects[i].name).string();
         std::error_code error;
         std::filesystem::create_directories(place, error);
-        CBriselDoc doc;
-        if (!builders[i](doc)) return base + ": " + doc.GetDomain().GetMessage();
+
+        // Drawn and saved once...
+        CBriselDoc drawn;
+        if (!builders[i](drawn)) return base + ": " + drawn.GetDomain().GetMessage();
         WriteReport report;
-        if (!doc.WriteProjectFiles(base, report)) return base + ": " + report.error;
-        if (!report.warnings.empty()) return base + ": " + report.WarningText();
+        if (!drawn.WriteProjectFiles(base, report)) return base + ": " + report.error;
         std::string message;
-        if (!doc.SaveMaterialFile(message)) return base + ": " + message;
+        if (!drawn.SaveMaterialFile(message)) return base + ": " + message;
+
+        // ...then opened, meshed and saved again, as a user who opens the project does. The
+        // file keeps twelve decimals, and the mesher answers even the last bit of a node's
+        // position, so the bundled mesh is the one of the model as the file gives it back.
+        CBriselDoc opened;
+        SilentWindow window;
+        if (!opened.OpenProject(base + ".proj", window) || !window.shown.empty()) return base + ": " + window.shown;
+        if (!opened.LoadMaterialFile(message)) return base + ": " + message;
+        if (opened.DiscretizeDomain() != 1) return base + ": " + opened.GetDomain().GetMessage();
+        const std::string saved = opened.ProjectText();
+        if (saved != drawn.ProjectText()) return base + ": the project reads back as another model";
+        report = WriteReport();
+        if (!opened.WriteProjectFiles(base, report)) return base + ": " + report.error;
+        if (!report.warnings.empty()) return base + ": " + report.WarningText();
+        if (!opened.SaveMaterialFile(message)) return base + ": " + message;
     }
     return "";
 }

@@ -112,8 +112,9 @@ inline constexpr const char* kExampleEndings[] = {".proj", ".tem", ".in"};
 constexpr const char* kMaterialLibraryName = "material.mat";
 
 // Writes the bundled examples into the folder, each as a project saved in its own subfolder
-// (made when missing) with its solver files and its material library. "" on success, else
-// what went wrong.
+// (made when missing) with its material library, then opened again, meshed and saved with
+// its solver files: what Open project, Discrete domain and Save project give from it. "" on
+// success, else what went wrong.
 std::string WriteExamples(const std::string& folder);
 
 }  // namespace quarn_gen
