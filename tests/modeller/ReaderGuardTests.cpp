@@ -151,6 +151,25 @@ TEST(ReaderGuards, ABoundaryMustJoinEndToEnd) {
                                               "\nBoundary 1: piece 2 ends at (1, 1), and piece 1 starts at (0, 0)."});
 }
 
+TEST(ReaderGuards, JoinFaultJudgesALoopBeingBuilt) {
+    Model m;
+    EXPECT_EQ(m.Loop({})->JoinFault(), "");
+    EXPECT_EQ(m.Loop({m.Circle(0, 0, 1)})->JoinFault(), "");
+    EXPECT_EQ(m.Loop(m.Polygon({{0, 0}, {1, 0}, {1, 1}}))->JoinFault(), "");
+    // Half a unit of gap closes a loop of 1000 across (the chaining reaches 1 there), not
+    // one of 10.
+    const auto gapped = [&m](double size, double gap) {
+        return m.Loop({m.Line(0, 0, size, 0), m.Line(size, gap, 0, size), m.Line(0, size, 0, 0)})->JoinFault();
+    };
+    EXPECT_EQ(gapped(1000, 0.5), "");
+    EXPECT_EQ(gapped(1000, 2), "piece 1 ends at (1000, 0), and piece 2 starts at (1000, 2).");
+    EXPECT_EQ(gapped(10, 0.5), "piece 1 ends at (10, 0), and piece 2 starts at (10, 0.5).");
+    // The last piece must lead back to the first.
+    const std::vector<CEntity*> open = m.Polygon({{0, 0}, {1, 0}, {1, 1}});
+    EXPECT_EQ(m.Loop({open[0], open[1]})->JoinFault(), "piece 2 ends at (1, 1), and piece 1 starts at (0, 0).");
+    EXPECT_EQ(m.Loop({m.Line(0, 0, 1, 0), m.Circle(5, 5, 1)})->JoinFault(), "a circle makes a boundary on its own.");
+}
+
 TEST(ReaderGuards, MeshCoefficientsTheMesherMeetsInSeconds) {
     quarn_test::ScopedTempDir folder;
     const std::string tail = "SourceNode 4 0.5 0.5 0.1 1\n";
