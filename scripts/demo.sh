@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs QuarnAppFEM on the bundled examples in a scratch folder and reports a figure of
-# each against its analytical value. Argument: the build folder.
+# each against its analytical value, or for the bracket, which has none, its largest
+# deflection. Argument: the build folder.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$top/build/release}" && pwd)"
 out="$top/build/demo"
 rm -rf "$out"
 mkdir -p "$out"
-cp "$top"/examples/cantilever/cantilever.{tem,in} "$top"/examples/plate-with-hole/plate.{tem,in} "$out"/
+cp "$top"/examples/cantilever/cantilever.{tem,in} "$top"/examples/plate-with-hole/plate.{tem,in} \
+  "$top"/examples/bracket/bracket.{tem,in} "$out"/
 cd "$out"
 
 # Prints the value of column `col` of section `section` (1 displacements, 2 strains,
@@ -23,7 +25,20 @@ msg_value() {
   ' "$1"
 }
 
-for job in cantilever plate; do
+# The largest downward displacement of a .msg file's nodes.
+msg_lowest_uy() {
+  awk '
+    NR == 1 { n = $1; loops = $2; k = $6; line = 1; next }
+    { line++ }
+    line <= n + 1 { next }
+    loops > 0 { if (m == 0) { m = $2; next } if (--m == 0) loops--; next }
+    k > 0 { k--; next }
+    seen < n { if (seen == 0 || $3 + 0 < low + 0) low = $3; seen++ }
+    END { print low }
+  ' "$1"
+}
+
+for job in cantilever plate bracket; do
   echo "=== QuarnAppFEM $job.in"
   "$build/bin/QuarnAppFEM" "$job.in" </dev/null
   echo
@@ -31,9 +46,12 @@ done
 
 tip=$(msg_value cantilever.msg 48 6 1 3)
 peak=$(msg_value plate.msg 0 1 3 2)
+sag=$(msg_lowest_uy bracket.msg)
 echo "Cantilever (48 x 12, tip load 1000): tip deflection uy(48, 6) = $tip   (Timoshenko: -8.9000E-03)"
 echo "Plate with a hole (unit tension):    sxx at the top of the hole = $peak   (infinite plate: 3)"
+echo "Bracket (point force 1000 at x = 20): largest downward displacement uy = $sag"
 echo
 echo "Results are in $out:"
-echo "  cantileverFEM.out, plateFEM.out   binary result files (for the result viewer)"
-echo "  cantilever.msg, plate.msg         text result files: nodes, loops, cells, displacements, strains, stresses"
+echo "  cantileverFEM.out, plateFEM.out, bracketFEM.out   binary result files (for the result viewer)"
+echo "  cantilever.msg, plate.msg, bracket.msg            text result files: nodes, loops, cells, displacements, strains, stresses"
+echo "The projects themselves open in the modeller: Brisel examples/plate-with-hole/plate.proj"

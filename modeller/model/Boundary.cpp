@@ -1,6 +1,7 @@
 #include "modeller/model/Boundary.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "modeller/model/ArcSegment.h"
 #include "modeller/model/BackgroundCell.h"
@@ -36,6 +37,31 @@ int CBoundary::AddSegment(CEntity* entity, int orientation) {
     segments_.push_back(std::move(segment));
     InvalidateCaches();
     return 1;
+}
+
+std::string CBoundary::JoinFault() const {
+    if (segments_.empty()) return std::string();
+    for (const auto& segment : segments_)
+        if (segments_.size() > 1 && segment->GetEntity() && segment->GetEntity()->GetKind() == EntityKind::Circle)
+            return "a circle makes a boundary on its own.";
+    // The chaining starts at 1e-8, ten times more for each factor of ten by which the first
+    // piece's extent exceeds 100, and grows tenfold at most seven times.
+    double sx, sy, ex, ey;
+    if (!segments_.front()->GetStartPoint(sx, sy) || !segments_.front()->GetEndPoint(ex, ey))
+        return "piece 1 has no entity.";
+    double tolerance = 1e-8;
+    for (double u = std::max(std::fabs(ex - sx), std::fabs(ey - sy)); u > 100.0; u *= 0.1) tolerance *= 10.0;
+    tolerance *= 1e7;
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+        const std::size_t next = (i + 1) % segments_.size();
+        double px, py, qx, qy;
+        if (!segments_[i]->GetEndPoint(px, py) || !segments_[next]->GetStartPoint(qx, qy))
+            return "a piece has no entity.";
+        if (!(std::fabs(px - qx) < tolerance && std::fabs(py - qy) < tolerance))
+            return Format("piece %zu ends at (%g, %g), and piece %zu starts at (%g, %g).", i + 1, px, py, next + 1, qx,
+                          qy);
+    }
+    return std::string();
 }
 
 void CBoundary::LinkSegments() {

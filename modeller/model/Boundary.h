@@ -31,6 +31,13 @@ public:
     // Runs the loop the other way; the first segment stays first.
     void ReverseBoundary();
 
+    // Why the loop is no closed curve the mesher can fill, or empty when it is (or has no
+    // pieces yet to judge): each piece must start where the one before it ends, and the last
+    // end where the first starts, within the widest tolerance Select boundary's chaining
+    // reaches from the first piece; a circle is a loop on its own. Works on a loop being
+    // built as well as on a linked one.
+    std::string JoinFault() const;
+
     double GetLength() const;
     // Positive for a counter-clockwise loop.
     double GetSignedArea() const;

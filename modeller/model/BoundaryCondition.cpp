@@ -1,5 +1,7 @@
 #include "modeller/model/BoundaryCondition.h"
 
+#include <algorithm>
+
 #include "modeller/model/Entity.h"
 #include "modeller/model/Renderer.h"
 
@@ -22,9 +24,9 @@ int CBoundaryCondition::EntityIndex() const { return entity_ ? entity_->GetIndex
 void CBoundaryCondition::SpreadSymbols(
     double t0, double t1, double countScale,
     const std::function<RenderVertex(double, double, double)>& symbol,
-    const std::function<void(const RenderVertex&, const RenderVertex&)>& join) const {
+    const std::function<void(const RenderVertex&, const RenderVertex&)>& join, int limit) const {
     if (!entity_) return;
-    const int count = entity_->ArrowCount(t0, t1, countScale);
+    const int count = std::min(entity_->ArrowCount(t0, t1, countScale), std::max(limit, 3));
     RenderVertex previous;
     for (int i = 0; i < count; ++i) {
         const double t = entity_->InterpolateParameter(t0, t1, static_cast<double>(i) / (count - 1));

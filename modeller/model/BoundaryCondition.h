@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "modeller/model/ConditionKinds.h"
@@ -55,12 +56,14 @@ protected:
     void EntityPointAt(double t, double& x, double& y, double& angle) const;
     int EntityIndex() const;
     // The row of symbols of a distributed condition: ArrowCount (t0, t1, countScale) symbols,
-    // the i-th at the parameter i / (count - 1) of the span. symbol (x, y, entity angle) makes
-    // one and returns the point by which it is joined to the previous one; join (previous,
-    // this) runs from the second symbol on.
+    // but no more than the limit (and never fewer than 3), the i-th at the parameter
+    // i / (count - 1) of the span. symbol (x, y, entity angle) makes one and returns the point
+    // by which it is joined to the previous one; join (previous, this) runs from the second
+    // symbol on.
     void SpreadSymbols(double t0, double t1, double countScale,
                        const std::function<RenderVertex(double, double, double)>& symbol,
-                       const std::function<void(const RenderVertex&, const RenderVertex&)>& join) const;
+                       const std::function<void(const RenderVertex&, const RenderVertex&)>& join,
+                       int limit = std::numeric_limits<int>::max()) const;
 
 private:
     int highlighted_ = 0;

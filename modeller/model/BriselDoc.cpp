@@ -285,6 +285,14 @@ int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
     std::string analysis = "1 0\n" + MaterialBlock(report);
     if (!domain_->WriteConditions(analysis, report)) return 0;
     analysis += "0\n";
+    // The rows follow the boundaries' nodes: an entity outside every boundary has none.
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        const CEntity& entity = *entities_[i];
+        if (!entity.GetConditions().empty() && !entity.GetSegment())
+            report.Warn(Format("The conditions on entity %zu (a %s) were left out of the analysis file: it belongs "
+                               "to no boundary.",
+                               i + 1, entity.GetType().c_str()));
+    }
     std::string failure = WriteTextFile(base + ".tem", mesh, ".tem");
     if (failure.empty()) failure = WriteTextFile(base + ".in", analysis, ".in");
     if (!failure.empty()) return report.Refuse(failure);

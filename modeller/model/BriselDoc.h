@@ -229,6 +229,10 @@ private:
     // it as an elastic or plastic material the solvers accept, else the default one.
     std::string MaterialBlock(WriteReport& report) const;
 
+    // Why the project reader refused a file whose format was sound: shown after the
+    // refusal's message.
+    std::string readFault_;
+
     ColorRef backgroundColor_ = 0xffffff;
     ColorRef lineColor_ = 255;
     ColorRef rubberBandColor_ = 255;

@@ -33,7 +33,8 @@ void CDistributedDisplacement::Draw(Renderer& renderer, double scale) const {
                                    middle.y);
             return middle;
         },
-        [&](const RenderVertex& from, const RenderVertex& to) { renderer.DrawLine(from, to); });
+        [&](const RenderVertex& from, const RenderVertex& to) { renderer.DrawLine(from, to); },
+        renderer.GetSymbolLimit());
 }
 
 void CDistributedDisplacement::ExportFig(std::string& out, double scale) const {

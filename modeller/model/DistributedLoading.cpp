@@ -40,7 +40,8 @@ void CDistributedLoading::Draw(Renderer& renderer, double scale) const {
                            oppositeSide_ != 0, tail.x, tail.y);
             return tail;
         },
-        [&](const RenderVertex& from, const RenderVertex& to) { renderer.DrawLine(from, to); });
+        [&](const RenderVertex& from, const RenderVertex& to) { renderer.DrawLine(from, to); },
+        renderer.GetSymbolLimit());
 }
 
 void CDistributedLoading::ExportFig(std::string& out, double scale) const {

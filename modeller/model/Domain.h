@@ -44,6 +44,12 @@ public:
     // Alpha: least distance of a new interior node from the nodes around it, in units of its
     // weight. Beta: least distance between the nodes of one refinement pass. The ratio limits
     // a boundary segment's two end weights.
+    // Coefficients at or below these leave the mesher running for minutes or hours (Alpha
+    // 0.1 takes half a minute on the 48 x 12 beam with 0.75 spacing, 0.2 under two seconds;
+    // Beta does not change the time), so the project reader and the dialog refuse them.
+    static constexpr double kAlphaFloor = 0.2;
+    static constexpr double kBetaFloor = 0.0;
+
     void SetAlpha(double alpha) { alpha_ = alpha; }
     void SetBeta(double beta) { beta_ = beta; }
     void SetMaxWeightRatio(double ratio) { maxWeightRatio_ = ratio; }

@@ -592,6 +592,12 @@ bool CEntity::Serialize(ArchiveReader& archive) {
         if (!archive.ReadDouble(number)) return false;
     if (!archive.ReadUInt32(color) || !archive.ReadString(label) || !archive.ReadInt32(lineStyle))
         return false;
+    for (double number : numbers)
+        if (!std::isfinite(number)) return false;
+    // The project file gets twelve decimals of each angle: a sweep that has no room for
+    // their rounding would not open again once saved.
+    if (EntityKindOf(type) == EntityKind::Arc && !(std::fabs(numbers[3] - numbers[2]) <= kLongestArcSweep - 1e-10))
+        return false;
     SetType(type);
     x1_ = numbers[0];
     y1_ = numbers[1];

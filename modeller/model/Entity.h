@@ -17,6 +17,11 @@ class CBoundaryCondition;
 class CBoundarySegment;
 class Renderer;
 
+// The drawing commands make arcs of less than one turn; the project file keeps twelve
+// decimals of their angles. A longer sweep would have the view draw one chord for every
+// degree of it.
+constexpr double kLongestArcSweep = kTwoPi + 1e-9;
+
 // The shapes an entity can be, each named in the files by one word.
 enum class EntityKind { Other, Line, Arc, Circle, Square };
 
@@ -116,7 +121,8 @@ public:
     void Draw(Renderer& renderer, double scale) const;
 
     // Archive form: type name, the five numbers, colour, label, line style. Reading fails on
-    // a short archive and then leaves the entity unchanged.
+    // a short archive, a number that is not finite or an arc of more than one turn (what the
+    // project file refuses too), and then leaves the entity unchanged.
     void Serialize(ArchiveWriter& archive) const;
     bool Serialize(ArchiveReader& archive);
 

@@ -28,10 +28,6 @@ const char* const kOldVersion =
     "Warning: this file was written by older version of Quarn2D.\nThe boundary conditions are "
     "incompatible, and could not be read\nIf you overwrite this file, the original data will be lost";
 
-// The drawing commands make arcs of less than one turn; the file keeps twelve decimals of
-// their angles. A longer sweep would have the view draw one chord for every degree of it.
-constexpr double kLongestSweep = kTwoPi + 1e-9;
-
 bool AllFinite(std::initializer_list<double> values) {
     for (double value : values)
         if (!std::isfinite(value)) return false;
@@ -144,6 +140,7 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     const std::string materialBefore = m_strMaterialName;
 
     TokenReader in(std::move(text));
+    readFault_.clear();
     bool oldFormat = false;
     bool correct = ReadProjectEntities(in, oldFormat);
     std::string marker;
@@ -153,13 +150,13 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
         // Values missing at the very end are tolerated; anything wrong before it is not.
         for (std::string keyword; in.ReadWord(keyword);) {
             if (ReadProjectKeyword(keyword, in) == 2) {
-                correct = in.RanOut();
+                correct = in.RanOut() && readFault_.empty();
                 break;
             }
         }
     }
     if (!correct) {
-        window.ShowMessage(kNotCorrect, "");
+        window.ShowMessage(readFault_.empty() ? kNotCorrect : std::string(kNotCorrect) + "\n" + readFault_, "");
         ClearModel();
         m_strMaterialName = materialBefore;
     }
@@ -191,7 +188,7 @@ bool CBriselDoc::ReadProjectEntities(TokenReader& in, bool& oldFormat) {
         if (numbers == 4) {
             entity->SetLine(v[0], v[1], v[2], v[3], 0, 0);
         } else if (numbers == 5) {
-            if (!(std::fabs(v[4] - v[3]) <= kLongestSweep)) return false;
+            if (!(std::fabs(v[4] - v[3]) <= kLongestArcSweep)) return false;
             entity->SetArc(v[0], v[1], v[2], v[3], v[4], 0, 0);
         } else {
             entity->SetCircle(v[0], v[1], v[2], 0, 0);
@@ -211,6 +208,11 @@ int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) 
     if (keyword == "Alpha" || keyword == "Beta") {
         double value = 0.0;
         if (!ReadFinite(in, value)) return 2;
+        const double floor = keyword == "Alpha" ? CDomain::kAlphaFloor : CDomain::kBetaFloor;
+        if (!(value > floor)) {
+            readFault_ = keyword + Format(" must be greater than %g.", floor);
+            return 2;
+        }
         (keyword == "Alpha" ? m_dAlpha : m_dBeta) = value;
         return 0;
     }
@@ -244,6 +246,14 @@ int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) 
             if (complete) boundary->AddSegment(entity, orientation);
         }
         boundary->LinkSegments();
+        // A file cut short inside the section keeps what it got, provided that still closes.
+        if (complete || in.RanOut()) {
+            const std::string fault = boundary->JoinFault();
+            if (!fault.empty()) {
+                readFault_ = Format("Boundary %d: ", GetBoundaryCount()) + fault;
+                return 2;
+            }
+        }
         return complete ? 0 : 2;
     }
 

@@ -34,6 +34,16 @@ public:
     virtual void SetLineWidth(double width) = 0;
     // Text drawn with the view's bitmap font, its first glyph at the raster position.
     virtual void DrawRasterText(const RenderVertex& at, const std::string& text) = 0;
+
+    // The most symbols a distributed condition draws in its row: more than the view has
+    // pixels across its width and height could not be told apart. The drawing view sets it
+    // from its size; a renderer of no known size keeps a bound of a large screen.
+    static constexpr int kDefaultSymbolLimit = 4096;
+    void SetSymbolLimit(int limit) { symbolLimit_ = limit; }
+    int GetSymbolLimit() const { return symbolLimit_; }
+
+private:
+    int symbolLimit_ = kDefaultSymbolLimit;
 };
 
 }  // namespace brisel::model

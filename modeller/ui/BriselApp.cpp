@@ -107,7 +107,18 @@ void CBriselApp::RegisterTemplate(CMainFrame* frame) {
 bool CBriselApp::ProcessShellCommand(const std::vector<std::string>& args) {
     if (args.empty())
         return m_docManager->CreateNewDocument() != nullptr;
-    return m_docManager->CreateDocument(wxString::FromUTF8(args.front()), wxDOC_SILENT) != nullptr;
+    // A project opens in a new window as Open project opens it; any other file is read as
+    // the framework's document archive.
+    const std::string& path = args.front();
+    const std::string ending = ".proj";
+    if (path.size() > ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0) {
+        auto* doc = dynamic_cast<BriselDocument*>(m_docManager->CreateNewDocument());
+        if (!doc)
+            return false;
+        doc->OpenProject(path, doc->GetWindowLink());
+        return true;
+    }
+    return m_docManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT) != nullptr;
 }
 
 int CBriselApp::OnRun() {

@@ -3,17 +3,16 @@
 #include "modeller/ui/BriselDocument.h"
 #include "modeller/ui/Displacementview.h"
 #include "modeller/ui/core/CommandIds.h"
+#include "modeller/ui/core/MeshCoefficientRules.h"
 #include "platform/gui/CommandId.h"
 #include "platform/gui/DialogLayout.h"
-
-using quarn::platform::PositiveNumber;
 
 CMeshCoefficientDlg::CMeshCoefficientDlg(wxWindow* parent)
     : wxDialog(parent, IDD, "Coefficient for Mesh") {
     quarn::gui::PrepareDialog(this);
     quarn::gui::FormGrid grid(this);
-    grid.NumberRow("Coefficient Alpha", IDC_ALPHA, &m_dAlpha, PositiveNumber());
-    grid.NumberRow("Coefficient Beta", IDC_BETA, &m_dBeta, PositiveNumber());
+    grid.NumberRow("Coefficient Alpha", IDC_ALPHA, &m_dAlpha, brisel::AlphaRule());
+    grid.NumberRow("Coefficient Beta", IDC_BETA, &m_dBeta, brisel::BetaRule());
     quarn::gui::FinishDialog(this, grid.Sizer(), quarn::gui::ButtonRow(this));
 }
 

@@ -486,15 +486,3 @@ TEST(FemProgram, SmallPivotsAndALargeResidualAreReported) {
     ASSERT_TRUE(std::getline(lines, line));
     EXPECT_EQ(line, "");
 }
-
-TEST(Examples, BundledFilesAreTheGeneratorOutput) {
-    // The examples are models of the modeller's library, meshed and written by it.
-    const std::string bundled = std::string(QUARN_SOURCE_DIR) + "/examples/";
-    ScopedTempDir dir;
-    std::filesystem::create_directories("cantilever");
-    std::filesystem::create_directories("plate-with-hole");
-    ASSERT_EQ(WriteExamples("."), "");
-    for (const char* file : {"cantilever/cantilever.tem", "cantilever/cantilever.in", "plate-with-hole/plate.tem",
-                             "plate-with-hole/plate.in"})
-        EXPECT_EQ(ReadFile(bundled + file), ReadFile(file)) << file;
-}

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "modeller/model/BriselDoc.h"
+#include "modeller/model/ProjectWindow.h"
 #include "modeller/model/WriteReport.h"
 #include "modeller/ui/core/DrawingViewState.h"
 #include "tests/generators/ModelExamples.h"
@@ -129,6 +130,16 @@ std::string BriselGui::WritePlateProject(brisel::model::CBriselDoc& doc) {
     EXPECT_TRUE(quarn_gen::BuildPlateWithHole(doc));
     brisel::model::WriteReport report;
     EXPECT_EQ(doc.WriteProjectFiles(File("plate"), report), 1) << report.error;
+    // The file keeps twelve decimals (the arc ends at pi/2 in memory), and the mesher answers
+    // the last bit of a node's position: the model kept is the one the window opens.
+    struct Silent : brisel::model::ProjectWindow {
+        bool ChooseProjectToOpen(const std::string&, std::string&) override { return false; }
+        void ShowMessage(const std::string& text, const std::string&) override { ADD_FAILURE() << text; }
+        void SetDisplayTitle(const std::string&) override {}
+        void ModelReplaced() override {}
+    } window;
+    EXPECT_EQ(doc.OpenProject(File("plate.proj"), window), 1);
+    EXPECT_EQ(doc.DiscretizeDomain(), 1);
     return File("plate.proj");
 }
 

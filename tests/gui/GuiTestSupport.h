@@ -69,7 +69,8 @@ protected:
     // A file in the test's folder.
     std::string File(const std::string& name) const { return dir_.Path() + "/" + name; }
 
-    // The meshed quarter plate with a hole, saved as a project; `doc` keeps the model.
+    // The quarter plate with a hole, saved as a project; `doc` keeps the model as opening the
+    // project gives it back, meshed.
     std::string WritePlateProject(brisel::model::CBriselDoc& doc);
 
     // The view transform the drawing view reports in a dump.

@@ -1,6 +1,6 @@
 // "Coefficient for Mesh" typed into with real keys: an untouched OK keeps the document's
 // Alpha and Beta bit for bit, typed values are taken whole, and texts that are no number or
-// no positive number are refused with the dialog left open.
+// an Alpha the mesher cannot meet in seconds are refused with the dialog left open.
 #include <gtest/gtest.h>
 
 #include "modeller/model/BriselDoc.h"
@@ -17,10 +17,10 @@ const std::string kOpen = "post:" + std::to_string(brisel::ID_DISCRETE_COEFFICIE
 const std::string kShown = "dialog:Coefficient for Mesh";
 
 TEST_F(BriselGui, MeshCoefficientsKeepTheirBitsAndTakeWhatIsTyped) {
-    // 0.1 and 1e-7 come from a project, whose file holds them exactly.
+    // 0.3 and 1e-7 come from a project, whose file holds them exactly.
     brisel::model::CBriselDoc doc;
     ASSERT_TRUE(quarn_gen::BuildPlateWithHole(doc));
-    doc.m_dAlpha = 0.1;
+    doc.m_dAlpha = 0.3;
     doc.m_dBeta = 1e-7;
     brisel::model::WriteReport report;
     ASSERT_EQ(doc.WriteProjectFiles(File("coef"), report), 1) << report.error;
@@ -36,13 +36,13 @@ TEST_F(BriselGui, MeshCoefficientsKeepTheirBitsAndTakeWhatIsTyped) {
          "type:1135:-2", "key:Return", "dump:" + File("refused.txt"), "click:2",
          "dump:" + File("cancelled.txt")});
 
-    EXPECT_EQ(ReadState(File("opened.txt")).at("doc.coefficients"), "0.1 1e-07");
+    EXPECT_EQ(ReadState(File("opened.txt")).at("doc.coefficients"), "0.3 1e-07");
     const State shown = ReadState(File("shown.txt"));
     EXPECT_EQ(shown.at("dialog.id"), "167");
-    EXPECT_EQ(shown.at("control.1135.text"), "0.1");
+    EXPECT_EQ(shown.at("control.1135.text"), "0.3");
     EXPECT_EQ(shown.at("control.1136.text"), "1e-07");
     EXPECT_EQ(shown.at("dialog.clipped"), "0");
-    EXPECT_EQ(ReadState(File("untouched.txt")).at("doc.coefficients"), "0.1 1e-07");
+    EXPECT_EQ(ReadState(File("untouched.txt")).at("doc.coefficients"), "0.3 1e-07");
 
     // Taken whole, not through single precision; an untouched OK keeps them.
     EXPECT_EQ(ReadState(File("typed.txt")).at("doc.coefficients"),
@@ -59,8 +59,8 @@ TEST_F(BriselGui, MeshCoefficientsKeepTheirBitsAndTakeWhatIsTyped) {
     const State refused = ReadState(File("refused.txt"));
     EXPECT_EQ(refused.at("message"),
               "Quarn2D\tPlease enter a number.\n"
-              "Quarn2D\tPlease enter a number greater than 0.\n"
-              "Quarn2D\tPlease enter a number greater than 0.");
+              "Quarn2D\tPlease enter a number greater than 0.2.\n"
+              "Quarn2D\tPlease enter a number greater than 0.2.");
     EXPECT_NE(refused.at("window").find("Coefficient for Mesh\t1"), std::string::npos);
     EXPECT_EQ(refused.at("doc.coefficients"), "123456.789 1.5707963267948966");
 

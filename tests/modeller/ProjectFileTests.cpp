@@ -179,7 +179,6 @@ TEST(ProjectFile, ReaderTolerances) {
         {"no marker after the old count", "1\nLINE\n0 0 1 0\n0\n", 1, 0, 0, 0, {}},
         {"values missing at the very end", SmallProject("SourceNode 4 0.5 0.5\n"), 2, 0, 0, 0, {}},
         {"condition cut off at the end", SmallProject("IntensiveLoading 8 0 0.5 0 0 0 1"), 2, 0, 0, 0, {}},
-        {"boundary cut off at the end keeps what it got", SmallProject("Boundary 4 0 0 1"), 2, 1, 0, 0, {}},
         {"fewer weights than entities", SmallProject("EntityDefaultWeight 2 0.5 0.25\n"), 2, 0, 0, 0, {}},
         {"condition", SmallProject("DistributedLoading 11 1 0 1 0 0 0 1 2 -1 -1 1\n"), 2, 0, 0, 1, {}},
     };
@@ -228,7 +227,8 @@ TEST(ProjectFile, MalformedFilesLeaveAnEmptyModel) {
         {"boundary with a negative count", SmallProject("Boundary -2\n" + after)},
         {"boundary orientation other than 0 or 1", SmallProject("Boundary 2 0 2\n" + after)},
         {"entity twice in a boundary", SmallProject("Boundary 4 0 0 0 0\n" + after)},
-        {"entity in two boundaries", SmallProject("Boundary 2 0 0\nBoundary 2 0 0\n" + after)},
+        {"entity in two boundaries",
+         "1\nCIRCLE\n0 0 1\n0\nExtendedFileFormat\nVersion 2 1 1\nBoundary 2 0 0\nBoundary 2 0 0\n" + after},
         {"condition on entity -1", SmallProject("IntensiveLoading 8 -1 0.5 0 0 0 1 -1 0\n" + after)},
         {"condition on entity 2 of 2", SmallProject("IntensiveDisplacement 7 2 0.5 0 2 0 -1 0\n" + after)},
         {"condition parameter outside the entity", SmallProject("IntensiveLoading 8 0 1.5 0 0 0 1 -1 0\n" + after)},

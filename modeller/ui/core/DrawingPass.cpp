@@ -107,6 +107,7 @@ void RunDrawingPass(ViewRenderer& r, CBriselDoc& doc, DrawingViewState& view, in
 
     r.PushTranslation(scrollX + view.m_dPanX, scrollY + view.m_dPanY, -view.m_fViewDepth);
     r.SetPointSize(doc.m_dNodeSize);
+    if (view.m_nCx > 0 && view.m_nCy > 0) r.SetSymbolLimit(view.m_nCx + view.m_nCy);
     r.SetLineWidth(doc.m_dLineWidth);
 
     if (view.m_bModeling == 1) {

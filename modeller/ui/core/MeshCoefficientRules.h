@@ -1,0 +1,14 @@
+// What the "Coefficient for Mesh" dialog accepts: the coefficients the mesher meets in
+// seconds, the same ones the project reader takes.
+#pragma once
+
+#include "platform/NumberText.h"
+
+namespace brisel {
+
+// Greater than the domain's floor of Alpha.
+quarn::platform::NumberRule AlphaRule();
+// Greater than the domain's floor of Beta.
+quarn::platform::NumberRule BetaRule();
+
+}  // namespace brisel
