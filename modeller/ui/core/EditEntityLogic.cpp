@@ -185,11 +185,14 @@ void EditEntityLogic::PutBack() {
 }
 
 void EditEntityLogic::Rediscretize() {
-    if (!entity_)
-        return;
+    if (entity_)
+        RediscretizeEntityBoundary(doc_, *entity_);
+}
+
+void RediscretizeEntityBoundary(CBriselDoc& doc, CEntity& entity) {
     // The mesh was built on the nodes that are about to be replaced.
-    doc_.GetDomain().ClearMesh();
-    if (CBoundarySegment* segment = entity_->GetSegment())
+    doc.GetDomain().ClearMesh();
+    if (CBoundarySegment* segment = entity.GetSegment())
         if (CBoundary* boundary = segment->GetBoundary())
             boundary->DiscretizeBoundary();
 }

@@ -31,6 +31,10 @@ public:
     virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
 };
 
+// The entity's boundary takes its nodes again after the entity's conditions or weights
+// changed; the mesh built on the old nodes goes.
+void RediscretizeEntityBoundary(CBriselDoc& doc, CEntity& entity);
+
 class EditEntityLogic {
 public:
     static constexpr const char* kDeleteEntityCaption = "Delete Entity";
