@@ -105,6 +105,7 @@ CDisplacementview::CDisplacementview(wxWindow* parent)
     BindLaunchCommands();
     BindMaterialCommands(*this);
     BindSmallDialogCommands(*this);
+    BindInputHandlers();
 }
 
 // The glyph lists go with the rendering context.

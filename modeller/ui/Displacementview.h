@@ -105,6 +105,10 @@ private:
     void OnUpdateNonAdaptiveSolver(wxUpdateUIEvent& event);
     void OnUpdateSetAdaptive(wxUpdateUIEvent& event);
 
+    // ---- mouse and keyboard input (DisplacementviewInput.cpp) ----
+    friend class DisplacementviewEditorHost;
+    void BindInputHandlers();
+
     BriselDocument* m_pDoc = nullptr;
     CBriselView* m_pPromptPane = nullptr;
     std::unique_ptr<wxGLContext> m_hRC;
