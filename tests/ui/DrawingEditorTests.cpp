@@ -738,3 +738,20 @@ TEST_F(DrawingEditorTest, CoordinateReadout) {
     EXPECT_EQ(host.status[4], "x=50.50");
     EXPECT_EQ(host.status[5], "y=100.00");
 }
+
+TEST_F(DrawingEditorTest, RectangleDrags) {
+    for (int code : {CommandCodes::kNodeFreedom, CommandCodes::kRectangleDrag}) {
+        SCOPED_TRACE(code);
+        doc.m_nCommand = code;
+        Editor().OnLButtonDown(10, 20);
+        EXPECT_EQ(view.m_bShowSelectRect, 1);
+        Editor().OnMouseMove(50, 60);
+        Editor().OnLButtonUp(70, 80);
+        EXPECT_EQ(view.m_bShowSelectRect, 0);
+        EXPECT_EQ(view.m_rectSelect.left, 10);
+        EXPECT_EQ(view.m_rectSelect.top, 20);
+        EXPECT_EQ(view.m_rectSelect.right, 70);
+        EXPECT_EQ(view.m_rectSelect.bottom, 80);
+    }
+    EXPECT_EQ(doc.m_nCommand, CommandCodes::kRectangleReleased);
+}
