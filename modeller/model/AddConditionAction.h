@@ -20,6 +20,7 @@ public:
     ~CAddConditionAction() override;
 
     std::string GetName() const override { return "add boundary condition"; }
+    CEntity* GetEntity() const { return entity_; }
 
 protected:
     void DoUndo() override;

@@ -154,6 +154,8 @@ public:
     void ClearUndo();
     UndoStack& GetUndoStack() { return undoStack_; }
     UndoStack& GetRedoStack() { return redoStack_; }
+    const UndoStack& GetUndoStack() const { return undoStack_; }
+    const UndoStack& GetRedoStack() const { return redoStack_; }
     // The model half of the Undo and Redo commands: the last action of one stack goes onto
     // the other and is taken back or repeated. False when the stack was empty.
     bool UndoLastAction();

@@ -105,6 +105,7 @@ CDisplacementview::CDisplacementview(wxWindow* parent)
     BindLaunchCommands();
     BindMaterialCommands(*this);
     BindSmallDialogCommands(*this);
+    BindModellingCommands();
     BindInputHandlers();
 }
 

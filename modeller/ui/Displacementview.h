@@ -48,6 +48,9 @@ public:
     bool CaptureToFile(const std::string& path);
     bool PrintToFile(const std::string& path);
     void WriteState(std::ostream& out) const;
+    // For the test harness: the modelling commands' states as the menus show them, the
+    // view's editing flags and the entities' marks, as key=value lines.
+    bool WriteModellingState(const std::string& path);
 
     CViewBitmap m_bitmap;
 
@@ -86,6 +89,12 @@ private:
     void OnDiscreteDomain(wxCommandEvent& event);
     void OnBackgroundCells(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
+
+    // The modelling commands (drawing, boundaries, loads, selecting and moving, clear, undo
+    // and redo, the bars, the placeholders) with their enable and check rules.
+    void BindModellingCommands();
+    void OnModellingCommand(wxCommandEvent& event);
+    void OnUpdateModellingCommand(wxUpdateUIEvent& event);
 
     // Starting the solvers, the "Adaptive" switch and the adaptive parameters.
     void BindLaunchCommands();

@@ -252,10 +252,30 @@ bool CMainFrame::CaptureView(const std::string& path) {
     return window && window->GetDrawingView()->CaptureToFile(path);
 }
 
+wxWindow* CMainFrame::PointerWindow() {
+    CSplitterView* window = GetActiveProjectWindow();
+    return window ? window->GetDrawingView() : nullptr;
+}
+
+bool CMainFrame::ModelToPixel(double x, double y, double& column, double& row) {
+    CSplitterView* window = GetActiveProjectWindow();
+    CDisplacementview* view = window ? window->GetDrawingView() : nullptr;
+    if (!view || view->m_nCy <= 0)
+        return false;
+    // The transform counts rows from the bottom, the pointer from the top.
+    const ModelPoint at = view->ModelToWindow(x, y);
+    column = at.x;
+    row = view->m_nCy - at.y;
+    return true;
+}
+
 bool CMainFrame::RunStep(const quarn::gui::HarnessStep& step) {
     CSplitterView* window = GetActiveProjectWindow();
     if (RunConditionStep(step, window) || RunSmallDialogStep(step, window))
         return true;
+    // modelling:PATH writes the modelling commands' states and the view's editing flags.
+    if (step.name == "modelling")
+        return window && window->GetDrawingView()->WriteModellingState(step.arg);
     // print:PATH prints the drawing view onto a page image written as a bitmap file.
     if (step.name == "print")
         return window && window->GetDrawingView()->PrintToFile(step.arg);

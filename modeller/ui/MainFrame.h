@@ -46,6 +46,8 @@ public:
     void WriteState(std::ostream& out) override;
     bool CaptureView(const std::string& path) override;
     bool RunStep(const quarn::gui::HarnessStep& step) override;
+    wxWindow* PointerWindow() override;
+    bool ModelToPixel(double x, double y, double& column, double& row) override;
 
 protected:
     void ApplyMenuItemState(wxMenuItem* item, const quarn::gui::CommandUiState& state) override;

@@ -1,5 +1,7 @@
 #include "platform/gui/DialogSteps.h"
 
+#include <dlfcn.h>
+
 #include <ostream>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/button.h>
 
 namespace quarn::gui {
@@ -60,7 +63,51 @@ bool Clipped(wxWindow* dialog, wxWindow* control, const wxSize& client) {
     return size.x < best.x || size.y < best.y;
 }
 
+// The toolkit's calls that place a tool bar's items, taken from the library the toolkit has
+// loaded: the toolkit's tool bar keeps its tools' places to itself.
+struct ToolkitCalls {
+    using NthItem = void* (*)(void*, int);
+    using Translate = int (*)(void*, void*, int, int, int*, int*);
+    using Extent = int (*)(void*);
+    NthItem nthItem = reinterpret_cast<NthItem>(dlsym(RTLD_DEFAULT, "gtk_toolbar_get_nth_item"));
+    Translate translate =
+        reinterpret_cast<Translate>(dlsym(RTLD_DEFAULT, "gtk_widget_translate_coordinates"));
+    Extent width = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    Extent height = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    bool Loaded() const { return nthItem && translate && width && height; }
+};
+
 }  // namespace
+
+bool ToolScreenRect(wxToolBar* bar, int id, wxRect& rect, std::string& why) {
+    static const ToolkitCalls calls;
+    if (!calls.Loaded()) {
+        why = "the toolkit does not tell where its tools are";
+        return false;
+    }
+    const int position = bar ? bar->GetToolPos(id) : wxNOT_FOUND;
+    if (position == wxNOT_FOUND) {
+        why = "no tool bar has that tool";
+        return false;
+    }
+    if (!bar->IsShownOnScreen()) {
+        why = "the tool bar is not shown";
+        return false;
+    }
+    void* item = calls.nthItem(bar->GTKGetToolbar(), position);
+    int x = 0, y = 0;
+    if (!item || !calls.translate(item, bar->GetHandle(), 0, 0, &x, &y)) {
+        why = "the tool is not placed";
+        return false;
+    }
+    const wxPoint origin = bar->GetScreenPosition();
+    rect = wxRect(origin.x + x, origin.y + y, calls.width(item), calls.height(item));
+    if (rect.width <= 0 || rect.height <= 0) {
+        why = "the tool has no area";
+        return false;
+    }
+    return true;
+}
 
 wxDialog* TopModalDialog() {
     wxDialog* top = nullptr;

@@ -6,6 +6,8 @@
 #include <string>
 
 class wxDialog;
+class wxRect;
+class wxToolBar;
 class wxWindow;
 
 namespace quarn::gui {
@@ -29,6 +31,10 @@ wxWindow* FindControl(wxWindow* top, int id);
 //   control.ID.items=  a list's entries, separated by '\t'
 //   control.ID.selection=N   (lists)   control.ID.checked=0|1   (check boxes, radios)
 void WriteControls(wxDialog* dialog, std::ostream& out);
+
+// Where the screen shows the button of tool `id` (a window id) of a tool bar; false, with
+// a reason, when the bar has no such tool or does not show it.
+bool ToolScreenRect(wxToolBar* bar, int id, wxRect& rect, std::string& why);
 
 // What the screen shows of a window, borders and title bar included where a window
 // manager draws them, written as a ".png" or ".bmp" file.

@@ -54,12 +54,14 @@ Display* ProgramDisplay() { return static_cast<Display*>(wxGetDisplay()); }
 
 // The server takes injected input into its input queue and hands it to the clients in
 // its own time, not before it answers the next request. So every batch of input ends
-// with a one-pixel move of the pointer to a known place: once the server reports the
-// pointer there, it has handed out everything before the move.
+// with a mark: the pointer moves one pixel away and, once the server reports it there
+// (it has handed out everything before), back to where the batch left it. The program
+// sees the pointer end where the input put it.
 struct PointerMark {
     bool known = false;    // where the pointer is
     int x = 0, y = 0;
-    bool pending = false;  // a mark was sent that the server may not have reached
+    int homeX = 0, homeY = 0;  // where the batch left the pointer
+    enum { kNone, kAway, kBack } pending = kNone;  // the move the server may not have reached
 };
 
 PointerMark& Mark() {
@@ -88,8 +90,10 @@ void SendMark(Display* display) {
     PointerMark& mark = Mark();
     if (!mark.known && !PointerAt(display, mark.x, mark.y))
         return;
+    mark.homeX = mark.x;
+    mark.homeY = mark.y;
     MovePointer(display, mark.x > 0 ? mark.x - 1 : mark.x + 1, mark.y);
-    mark.pending = true;
+    mark.pending = PointerMark::kAway;
     XFlush(display);
 }
 
@@ -277,6 +281,48 @@ bool RealInput::Click(wxWindow* window, int count, std::string& why) {
     return ok;
 }
 
+bool RealInput::Pointer(wxWindow* window, int column, int row, int button,
+                        PointerAction action, std::string& why) {
+    if (!window || !window->IsShownOnScreen()) {
+        why = "the window is not on the screen";
+        return false;
+    }
+    const wxPoint at = window->ClientToScreen(wxPoint(column, row));
+    return PointerOnScreen(at.x, at.y, button, action, why);
+}
+
+bool RealInput::PointerOnScreen(int x, int y, int button, PointerAction action, std::string& why) {
+    Display* display = nullptr;
+    if (!Ready(display, why))
+        return false;
+    const XTest& calls = Calls();
+    const auto press = [&](bool down) {
+        return calls.fakeButton(display, unsigned(button), down ? True : False, CurrentTime) != 0;
+    };
+    bool ok = MovePointer(display, x, y);
+    switch (action) {
+    case PointerAction::Move:
+        break;
+    case PointerAction::Press:
+        ok = press(true) && ok;
+        break;
+    case PointerAction::Release:
+        ok = press(false) && ok;
+        break;
+    case PointerAction::Click:
+    case PointerAction::DoubleClick:
+        for (int i = action == PointerAction::Click ? 1 : 2; i > 0; --i) {
+            ok = press(true) && ok;
+            ok = press(false) && ok;
+        }
+        break;
+    }
+    SendMark(display);
+    if (!ok)
+        why = "the X server refused a pointer event";
+    return ok;
+}
+
 bool RealInput::Settled() {
     Display* display = ProgramDisplay();
     if (!display)
@@ -285,11 +331,17 @@ bool RealInput::Settled() {
     // queue; the toolkit takes its events from there into a queue of its own and hands
     // them out one at a time, so both must be empty.
     PointerMark& mark = Mark();
-    if (mark.pending) {
+    if (mark.pending != PointerMark::kNone) {
         int x = 0, y = 0;
         if (PointerAt(display, x, y) && (x != mark.x || y != mark.y))
             return false;
-        mark.pending = false;
+        if (mark.pending == PointerMark::kAway) {
+            MovePointer(display, mark.homeX, mark.homeY);
+            mark.pending = PointerMark::kBack;
+            XFlush(display);
+            return false;
+        }
+        mark.pending = PointerMark::kNone;
     }
     XSync(display, False);
     using EventsPending = int (*)();

@@ -30,6 +30,17 @@ public:
     // Left-button clicks at the centre of a window as the screen has it.
     static bool Click(wxWindow* window, int count, std::string& why);
 
+    // What a pointer step does at its place: the pointer goes there, then the button is
+    // pressed, released, or pressed and released once or twice. A button held from an
+    // earlier press stays held while the pointer moves, as in a drag.
+    enum class PointerAction { Move, Press, Release, Click, DoubleClick };
+    // Button 1 is the left one, 3 the right one. The place is a pixel of the window's
+    // client area (column, row from the top); the window must be on the screen.
+    static bool Pointer(wxWindow* window, int column, int row, int button, PointerAction action,
+                        std::string& why);
+    // The same at a pixel of the screen.
+    static bool PointerOnScreen(int x, int y, int button, PointerAction action, std::string& why);
+
     // Makes sure the program has seen the input made so far: true once no event is left
     // unread on its connection.
     static bool Settled();

@@ -1,8 +1,11 @@
 #include "platform/gui/TestHarness.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include <wx/app.h>
@@ -17,7 +20,10 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/time.h>
+#include <wx/toolbar.h>
+#include <wx/window.h>
 
+#include "platform/gui/CommandId.h"
 #include "platform/gui/CommandRouting.h"
 #include "platform/gui/DialogSteps.h"
 #include "platform/gui/RealInput.h"
@@ -46,8 +52,40 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 // The steps that send real input.
 bool TakesInput(const std::string& step) {
     return step == "key" || step == "type" || step == "click" || step == "double-click" ||
-           step == "choose" || step == "check";
+           step == "choose" || step == "check" || step == "toolbar" ||
+           step.rfind("pointer-", 0) == 0;
 }
+
+struct PointerStep {
+    const char* name;
+    RealInput::PointerAction action;
+    int button;
+};
+constexpr PointerStep kPointerSteps[] = {
+    {"pointer-move", RealInput::PointerAction::Move, 1},
+    {"pointer-down", RealInput::PointerAction::Press, 1},
+    {"pointer-up", RealInput::PointerAction::Release, 1},
+    {"pointer-click", RealInput::PointerAction::Click, 1},
+    {"pointer-double-click", RealInput::PointerAction::DoubleClick, 1},
+    {"pointer-right", RealInput::PointerAction::Click, 3},
+};
+
+// "X,Y" as two numbers; false unless the text is exactly that.
+bool ParsePair(const std::string& text, double& x, double& y) {
+    const auto comma = text.find(',');
+    if (comma == std::string::npos)
+        return false;
+    const std::string first = text.substr(0, comma), second = text.substr(comma + 1);
+    char* end = nullptr;
+    x = std::strtod(first.c_str(), &end);
+    if (first.empty() || *end != '\0')
+        return false;
+    y = std::strtod(second.c_str(), &end);
+    return !second.empty() && *end == '\0' && std::isfinite(x) && std::isfinite(y);
+}
+
+std::string PointText(const wxPoint& p) { return std::to_string(p.x) + ',' + std::to_string(p.y); }
+
 
 int AnswerCode(const std::string& word) {
     if (word == "yes")
@@ -123,11 +161,15 @@ TestHarness::TestHarness(HarnessOptions options, DocumentParentFrame* frame, Har
         g_active = this;
         // Log messages go to standard error, where the test sees them, not into dialogs.
         delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxEvtHandler::AddFilter(this);
+        m_filtering = true;
     }
     Bind(wxEVT_TIMER, &TestHarness::OnTick, this);
 }
 
 TestHarness::~TestHarness() {
+    if (m_filtering)
+        wxEvtHandler::RemoveFilter(this);
     if (g_active == this)
         g_active = nullptr;
 }
@@ -253,7 +295,7 @@ bool TestHarness::Run(const HarnessStep& step) {
         m_answers.push_back(code);
         return true;
     }
-    if (step.name == "file" || step.name == "colour") {
+    if (step.name == "file" || step.name == "colour" || step.name == "font") {
         m_choices[step.name].push_back(step.arg);
         return true;
     }
@@ -265,7 +307,9 @@ bool TestHarness::Run(const HarnessStep& step) {
     }
     bool known = false;
     std::string why;
-    const bool ok = RunDialogStep(step, known, why);
+    bool ok = RunPointerStep(step, known, why);
+    if (!known)
+        ok = RunDialogStep(step, known, why);
     if (known) {
         if (!ok)
             std::fprintf(stderr, "harness: %s:%s: %s\n", step.name.c_str(), step.arg.c_str(),
@@ -273,6 +317,105 @@ bool TestHarness::Run(const HarnessStep& step) {
         return ok;
     }
     return m_client && m_client->RunStep(step);
+}
+
+bool TestHarness::RunPointerStep(const HarnessStep& step, bool& known, std::string& why) {
+    known = true;
+    const auto settle = [this] {
+        m_settling = true;
+        m_settleDeadline = wxGetLocalTimeMillis() + kSettleTimeoutMs;
+        m_waitUntil = wxGetLocalTimeMillis() + kTickMs;
+    };
+    if (step.name == "toolbar") {
+        char* end = nullptr;
+        const long command = std::strtol(step.arg.c_str(), &end, 10);
+        if (step.arg.empty() || *end != '\0' || command <= 0) {
+            why = "'" + step.arg + "' is not a command id";
+            return false;
+        }
+        why = "no tool bar of the main frame has that command";
+        std::vector<wxToolBar*> bars;
+        const std::function<void(wxWindow*)> collect = [&](wxWindow* window) {
+            for (wxWindow* child : window->GetChildren())
+                if (!child->IsTopLevel()) {
+                    if (auto* bar = dynamic_cast<wxToolBar*>(child))
+                        bars.push_back(bar);
+                    collect(child);
+                }
+        };
+        collect(m_frame);
+        wxRect rect;
+        for (wxToolBar* bar : bars) {
+            if (bar->FindById(WxId(int(command))) &&
+                ToolScreenRect(bar, WxId(int(command)), rect, why)) {
+                settle();
+                return RealInput::PointerOnScreen(rect.x + rect.width / 2, rect.y + rect.height / 2, 1,
+                                                  RealInput::PointerAction::Click, why);
+            }
+        }
+        return false;
+    }
+    const PointerStep* kind = nullptr;
+    for (const PointerStep& candidate : kPointerSteps)
+        if (step.name == candidate.name)
+            kind = &candidate;
+    if (!kind) {
+        known = false;
+        return false;
+    }
+    wxWindow* window = m_client ? m_client->PointerWindow() : nullptr;
+    if (!window) {
+        why = "the program has no pointer window";
+        return false;
+    }
+    const bool model = !step.arg.empty() && step.arg[0] == '@';
+    double x = 0.0, y = 0.0;
+    if (!ParsePair(model ? step.arg.substr(1) : step.arg, x, y)) {
+        why = "the place is X,Y or @X,Y";
+        return false;
+    }
+    if (model && !m_client->ModelToPixel(x, y, x, y)) {
+        why = "the pointer window shows no model";
+        return false;
+    }
+    // Pixels are whole; a model point goes to the pixel nearest to it.
+    if (!model && (x != std::floor(x) || y != std::floor(y))) {
+        why = "a pixel is two whole numbers";
+        return false;
+    }
+    if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) {
+        why = "the place is far off the screen";
+        return false;
+    }
+    m_pointerWindow = window;
+    settle();
+    return RealInput::Pointer(window, int(std::lround(x)), int(std::lround(y)), kind->button,
+                              kind->action, why);
+}
+
+int TestHarness::FilterEvent(wxEvent& event) {
+    wxWindow* window = m_pointerWindow.get();
+    if (!window || event.GetEventObject() != window)
+        return Event_Skip;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_KEY_DOWN) {
+        m_pointerEvents.push_back("key@" + std::to_string(static_cast<wxKeyEvent&>(event).GetKeyCode()));
+        return Event_Skip;
+    }
+    const struct {
+        wxEventType type;
+        const char* name;
+    } buttons[] = {{wxEVT_LEFT_DOWN, "left-down"},   {wxEVT_LEFT_UP, "left-up"},
+                   {wxEVT_LEFT_DCLICK, "left-double"}, {wxEVT_RIGHT_DOWN, "right-down"},
+                   {wxEVT_RIGHT_UP, "right-up"}};
+    if (type != wxEVT_MOTION &&
+        std::none_of(std::begin(buttons), std::end(buttons), [type](const auto& b) { return b.type == type; }))
+        return Event_Skip;
+    m_pointerAt = static_cast<wxMouseEvent&>(event).GetPosition();
+    for (const auto& b : buttons)
+        if (b.type == type)
+            m_pointerEvents.push_back(std::string(b.name) + '@' + PointText(m_pointerAt));
+    return Event_Skip;
 }
 
 wxTopLevelWindow* TestHarness::InputTarget() {
@@ -437,6 +580,13 @@ bool TestHarness::Dump(const std::string& path) {
             const CommandUiState s = m_frame->QueryCommandState(id);
             out << "command." << id << '=' << s.handled << s.enabled << s.checked << '\n';
         }
+    }
+    if (m_pointerWindow) {
+        out << "pointer.at=" << m_pointerAt.x << ' ' << m_pointerAt.y << '\n';
+        out << "pointer.events=";
+        for (std::size_t i = 0; i < m_pointerEvents.size(); ++i)
+            out << (i ? " " : "") << m_pointerEvents[i];
+        out << '\n';
     }
     if (m_client)
         m_client->WriteState(out);

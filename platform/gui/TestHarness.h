@@ -7,7 +7,8 @@
 // as a bitmap file), screenshot:PATH (the main window as the screen shows it, a ".png" or
 // ".bmp" file), answer:yes|no|ok|cancel (the answer of the next message box),
 // file:PATH (the path the next file chooser returns; empty: Cancel), colour:RRGGBB (the
-// colour the next colour chooser returns), close-dialogs (end every modal dialog with
+// colour the next colour chooser returns), font:FACE,POINTS,RRGGBB (the font and colour
+// the next font chooser returns; empty: Cancel), close-dialogs (end every modal dialog with
 // Cancel, innermost first, after closing a window that holds the input for itself), and the program's own steps.
 //
 // Steps that drive the modal dialog on top with real input (key presses and mouse clicks
@@ -40,6 +41,26 @@
 //                         where a window manager draws one (".png" or ".bmp")
 // A message box a dialog shows is answered by answer: as any other and listed by dump:
 // as message=CAPTION<tab>TEXT.
+//
+// Steps that work the main frame's windows with the pointer, through the X server as the
+// steps above. PLACE is a pixel of the program's pointer window (the drawing area): "X,Y"
+// its column and row counted from the top left corner, "@X,Y" the pixel where the program
+// shows model point (X, Y) now. The pointer goes there first; between steps a button
+// stays as the last step left it, so down, moves and up make a drag.
+//   pointer-move:PLACE    the pointer goes there
+//   pointer-down:PLACE    the left button goes down there
+//   pointer-up:PLACE      the left button comes up there
+//   pointer-click:PLACE   a left click there
+//   pointer-double-click:PLACE  a left double click there
+//   pointer-right:PLACE   a right click there
+//   toolbar:ID            a left click on the tool-bar button of command ID (the button
+//                         shown on a tool bar of the main frame; a disabled one ignores it)
+// Keys go to the window with the keyboard (key:, above), whatever the pointer is over.
+// dump: lists what the pointer window was sent since the first pointer step:
+//   pointer.at=X Y        where the last mouse event put the pointer (client pixels)
+//   pointer.events=...    its button and key events in order, separated by ' ':
+//                         left-down@X,Y left-up@X,Y left-double@X,Y right-down@X,Y
+//                         right-up@X,Y key@CODE (wx key code of a key press)
 #pragma once
 
 #include <deque>
@@ -49,10 +70,13 @@
 #include <vector>
 
 #include <wx/event.h>
+#include <wx/eventfilter.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 class wxEventLoopBase;
 class wxTopLevelWindow;
+class wxWindow;
 
 namespace quarn::gui {
 
@@ -85,9 +109,16 @@ public:
     virtual bool CaptureView(const std::string& path) = 0;
     // A step the harness does not know; false when the program does not know it either.
     virtual bool RunStep(const HarnessStep& step) = 0;
+    // The window the pointer steps' places are in, or null when there is none now.
+    virtual wxWindow* PointerWindow() { return nullptr; }
+    // Where the pointer window shows model point (x, y): column and row from the top left
+    // corner, in pixels; false when it shows no model.
+    virtual bool ModelToPixel(double /*x*/, double /*y*/, double& /*column*/, double& /*row*/) {
+        return false;
+    }
 };
 
-class TestHarness : public wxEvtHandler {
+class TestHarness : public wxEvtHandler, private wxEventFilter {
 public:
     TestHarness(HarnessOptions options, DocumentParentFrame* frame, HarnessClient* client);
     ~TestHarness() override;
@@ -102,7 +133,7 @@ public:
     // A message box under the harness: logged and answered as scripted.
     int AnswerMessage(const std::string& text, const std::string& caption, long style);
     // A chooser under the harness: its request is logged, and the next scripted answer of
-    // its kind ("file", "colour") is taken; false when none is left.
+    // its kind ("file", "colour", "font") is taken; false when none is left.
     void LogDialog(const std::string& request);
     bool NextChoice(const std::string& kind, std::string& answer);
 
@@ -119,6 +150,10 @@ private:
     void CloseFrames();
     // The dialog steps; `why` says what went wrong.
     bool RunDialogStep(const HarnessStep& step, bool& known, std::string& why);
+    // The pointer steps and toolbar:.
+    bool RunPointerStep(const HarnessStep& step, bool& known, std::string& why);
+    // Takes note of the button and key events the pointer window is sent.
+    int FilterEvent(wxEvent& event) override;
     // The window that real input goes to: the modal dialog on top, else the main frame.
     wxTopLevelWindow* InputTarget();
     wxWindow* Control(const std::string& id, std::string& why);
@@ -143,6 +178,10 @@ private:
     std::vector<std::string> m_messages;
     std::map<std::string, std::deque<std::string>> m_choices;
     std::vector<std::string> m_dialogs;
+    wxWeakRef<wxWindow> m_pointerWindow;  // the window of the last pointer step
+    bool m_filtering = false;
+    wxPoint m_pointerAt{-1, -1};
+    std::vector<std::string> m_pointerEvents;
 };
 
 }  // namespace quarn::gui

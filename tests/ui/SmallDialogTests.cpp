@@ -53,10 +53,10 @@ TEST(DialogNumbers, EachDialogsEditsAcceptTheirRanges) {
         {"Average Length", AverageLengthFields(), 0, "2.5.1", "Please enter a number."},
     };
     for (const auto& c : cases) {
-        const NumberFieldSpec& spec = c.fields[std::size_t(c.field)];
-        SCOPED_TRACE(std::string(c.dialog) + " " + spec.label + " " + c.text);
+        const NumberFieldSpec& shown = c.fields[std::size_t(c.field)];
+        SCOPED_TRACE(std::string(c.dialog) + " " + shown.label + " " + c.text);
         // The edit as its validator runs it: filled with 1, then typed into.
-        quarn::platform::NumberField field(spec.rule);
+        quarn::platform::NumberField field(shown.rule);
         field.Show(1.0);
         double value = 1.0;
         std::string refusal;

@@ -138,6 +138,22 @@ constexpr int ID_RUN_ESPIM_QUADRATIC = 33255;
 constexpr int ID_RUN_NSPIM_QUADRATIC = 33256;
 constexpr int ID_RUN_ESRPIM = 33258;
 
+// Modelling commands without an item in the main menu: selecting and moving entities, and
+// the placeholders that keep their ids.
+constexpr int ID_OUTPUT_ELEMENT = 32801;
+constexpr int ID_FILLET = 32833;
+constexpr int ID_OFFSET = 32835;
+constexpr int ID_ENTITY_COPY = 32836;
+constexpr int ID_MODIFY_DENSITY = 32837;
+constexpr int ID_NODE_FREEDOM = 32839;
+constexpr int ID_NODE_DENSITY_MODIFY = 32843;
+constexpr int ID_REMESH_DOMAIN = 32844;
+constexpr int ID_CHECK_BOUNDARY = 32848;
+constexpr int ID_DELETE_LOADING = 32857;
+constexpr int ID_MODIFY_LOADING = 32858;
+constexpr int ID_SELECT_OBJECTS = 33223;
+constexpr int ID_MOVE = 33225;
+
 // Timers.
 constexpr int ID_CLOCK_TIMER = 101;
 constexpr int ID_SPLASH_TIMER = 1;
