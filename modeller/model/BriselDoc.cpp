@@ -108,6 +108,7 @@ bool CBriselDoc::RemoveZeroLengthLine() {
     undoStack_.pop_back();
     if (m_pPickedEntity == last) m_pPickedEntity = nullptr;
     entities_.pop_back();
+    modified_ = true;
     return true;
 }
 
@@ -119,6 +120,7 @@ void CBriselDoc::DeleteEntity(CEntity* entity) {
     const int index = FindEntity(entity);
     if (index >= 0) entities_.erase(entities_.begin() + index);
     ClearUndo();
+    modified_ = true;
 }
 
 int CBriselDoc::FindEntity(const CEntity* entity) const {
@@ -137,29 +139,51 @@ void CBriselDoc::ClearSelection() {
 }
 
 void CBriselDoc::AddSourceNode(std::unique_ptr<CSourceNode> node) {
-    if (node) sourceNodes_.push_back(std::move(node));
+    if (!node) return;
+    sourceNodes_.push_back(std::move(node));
+    modified_ = true;
 }
 
 CBoundary* CBriselDoc::AddBoundary(std::unique_ptr<CBoundary> boundary) {
-    return domain_->AddBoundary(std::move(boundary));
+    CBoundary* added = domain_->AddBoundary(std::move(boundary));
+    if (added) modified_ = true;
+    return added;
 }
 
 void CBriselDoc::DeleteBoundary(CBoundary* boundary) {
     domain_->RemoveBoundary(boundary);
     ClearUndo();
+    modified_ = true;
 }
 
 int CBriselDoc::DiscretizeDomain() {
     domain_->SetAlpha(m_dAlpha);
     domain_->SetBeta(m_dBeta);
     domain_->SetMaxWeightRatio(m_dWeightScale);
+    // A new mesh, or none where there was one.
+    modified_ = true;
     return domain_->Discretize();
+}
+
+void CBriselDoc::SetMeshCoefficients(double alpha, double beta) {
+    // NaN compares unequal to itself: a NaN kept is no change.
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    if (!same(alpha, m_dAlpha) || !same(beta, m_dBeta)) modified_ = true;
+    m_dAlpha = alpha;
+    m_dBeta = beta;
+}
+
+void CBriselDoc::SelectMaterial(const std::string& name) {
+    if (name != m_strMaterialName) modified_ = true;
+    m_strMaterialName = name;
 }
 
 void CBriselDoc::PushUndo(std::unique_ptr<CUndoAction> action) {
     if (!action) return;
     undoStack_.push_back(std::move(action));
     DeleteActions(redoStack_, false);
+    // Every change that can be taken back is a change of the model.
+    modified_ = true;
 }
 
 bool CBriselDoc::UndoLastAction() {
@@ -169,6 +193,7 @@ bool CBriselDoc::UndoLastAction() {
     redoStack_.back()->Undo();
     // An entity taken back can no longer be the picked one.
     if (m_pPickedEntity && FindEntity(m_pPickedEntity) < 0) m_pPickedEntity = nullptr;
+    modified_ = true;
     return true;
 }
 
@@ -177,6 +202,7 @@ bool CBriselDoc::RedoLastAction() {
     undoStack_.push_back(std::move(redoStack_.back()));
     redoStack_.pop_back();
     undoStack_.back()->Redo();
+    modified_ = true;
     return true;
 }
 
@@ -186,6 +212,7 @@ void CBriselDoc::ClearUndo() {
 }
 
 void CBriselDoc::ClearModel() {
+    if (!entities_.empty() || !sourceNodes_.empty() || domain_->GetBoundaryCount() > 0) modified_ = true;
     ClearUndo();
     domain_ = std::make_unique<CDomain>();
     domain_->SetSourceNodes(&sourceNodes_);

@@ -207,6 +207,19 @@ public:
     std::string FigureText(const FigureContent& content) const;
     // Writes it; 0 when the file cannot be created.
     int ExportFig(const std::string& path, const FigureContent& content) const;
+    // The same, with the reason in the message when the file cannot be written.
+    int ExportFig(const std::string& path, const FigureContent& content, std::string& message) const;
+
+    // ---- unsaved work ----
+    // Whether the model changed since the project file was last written or read: entities,
+    // boundaries, conditions, seeds, the material chosen, the coefficients or the mesh.
+    // Nothing else sets it, so a document is never asked about work it does not hold.
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    // The meshing coefficients; a change marks the model modified.
+    void SetMeshCoefficients(double alpha, double beta);
+    // The material the analysis file carries; a change marks the model modified.
+    void SelectMaterial(const std::string& name);
 
 private:
     // The project file's entity list and old condition count; false when the file is not
@@ -226,6 +239,8 @@ private:
     std::vector<std::unique_ptr<CEntity>> entities_;
     CEntity previewEntity_;
     std::vector<CMaterial> materials_;
+    // Unsaved work.
+    bool modified_ = false;
 };
 
 }  // namespace brisel::model

@@ -1,6 +1,9 @@
 // The xfig 3.2 export of the model: a fixed header, then the entities, the conditions, the
 // seed nodes, the boundary nodes and the triangles, each as the user asked. Model units
 // become figure units at 20 to one.
+#include <cerrno>
+#include <cstring>
+
 #include "modeller/model/BoundaryCondition.h"
 #include "modeller/model/BriselDoc.h"
 #include "modeller/model/TextFormat.h"
@@ -22,7 +25,19 @@ std::string CBriselDoc::FigureText(const FigureContent& content) const {
 }
 
 int CBriselDoc::ExportFig(const std::string& path, const FigureContent& content) const {
-    return WriteTextFile(path, FigureText(content), ".fig").empty() ? 1 : 0;
+    std::string message;
+    return ExportFig(path, content, message);
+}
+
+int CBriselDoc::ExportFig(const std::string& path, const FigureContent& content,
+                          std::string& message) const {
+    const std::string text = FigureText(content);
+    errno = 0;
+    message = WriteTextFile(path, text, ".fig");
+    if (message.empty()) return 1;
+    // What the system said about it, where it said something.
+    if (errno != 0) message += std::string("\n") + std::strerror(errno);
+    return 0;
 }
 
 }  // namespace brisel::model

@@ -103,6 +103,8 @@ int CBriselDoc::WriteProjectFiles(const std::string& base, WriteReport& report) 
     m_strBasePath = base;
     const std::string failure = WriteTextFile(base + ".proj", ProjectText(), ".proj");
     if (!failure.empty()) return report.Refuse(failure);
+    // The project file holds the model; the solver files that follow only restate it.
+    modified_ = false;
     return WriteSolverFiles(base, report);
 }
 
@@ -161,6 +163,8 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
         ClearModel();
         m_strMaterialName = materialBefore;
     }
+    // The window now holds only what the file gave (or nothing of a malformed one).
+    modified_ = false;
     m_bRepaint = true;
     window.ModelReplaced();
     return correct ? 1 : 0;

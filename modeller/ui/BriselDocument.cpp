@@ -3,8 +3,11 @@
 #include <fstream>
 #include <iterator>
 
+#include <wx/notebook.h>
+
 #include "modeller/ui/core/BriselTables.h"
 #include "platform/gui/CommandId.h"
+#include "platform/gui/CommandRouting.h"
 #include "modeller/ui/core/CommandIds.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DocumentTemplate.h"
@@ -13,6 +16,7 @@
 #include "modeller/ui/QuarnTreeView.h"
 #include "modeller/ui/SmallDialogCommands.h"
 #include "modeller/ui/SplitterView.h"
+#include "modeller/ui/UnsavedWork.h"
 
 using namespace brisel::model;
 
@@ -80,8 +84,27 @@ CSplitterView* BriselDocument::GetProjectWindow() const {
 
 void BriselDocument::OnOpenProject(wxCommandEvent&) {
     // Only a project window with its model tree can show what is read.
-    if (GetProjectWindow())
-        CBriselDoc::OnOpenProject(*m_windowLink);
+    CSplitterView* window = GetProjectWindow();
+    if (!window)
+        return;
+    // The project is chosen first, then the work it would replace is saved or let go.
+    std::string path;
+    if (m_windowLink->ChooseProjectToOpen(m_strProjectFolder, path) &&
+        ConfirmUnsavedWork(*this, window))
+        OpenProject(path, *m_windowLink);
+}
+
+bool BriselDocument::OnSaveModified() {
+    CSplitterView* window = GetProjectWindow();
+    // The question names no project: the window it is about comes to the front first.
+    if (IsModified() && window)
+        if (auto* frame = dynamic_cast<quarn::gui::DocumentParentFrame*>(wxGetTopLevelParent(window)))
+            if (wxNotebook* pages = frame->GetClientNotebook()) {
+                const int page = pages->FindPage(window);
+                if (page != wxNOT_FOUND && page != pages->GetSelection())
+                    pages->SetSelection(std::size_t(page));
+            }
+    return ConfirmUnsavedWork(*this, window);
 }
 
 void BriselDocument::OnUpdateOpenProject(wxUpdateUIEvent& event) { event.Enable(true); }

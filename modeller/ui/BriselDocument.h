@@ -34,6 +34,12 @@ public:
     // When the material commands read the library.
     brisel::MaterialLibraryWatch m_materialWatch;
 
+    // Unsaved work: the framework's modified flag is the model's own, and closing the
+    // window asks "Save changes?" while it is set.
+    bool IsModified() const override { return CBriselDoc::IsModified(); }
+    void Modify(bool modified) override { CBriselDoc::SetModifiedFlag(modified); }
+    bool OnSaveModified() override;
+
 protected:
     // The framework names the document whenever it gives it a file name; the modeller's
     // title stays its own name then.

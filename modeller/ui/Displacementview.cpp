@@ -27,6 +27,7 @@
 #include "modeller/ui/PanePrintout.h"
 #include "modeller/ui/SmallDialogCommands.h"
 #include "modeller/ui/SplitterView.h"
+#include "modeller/ui/UnsavedWork.h"
 #include "modeller/ui/core/ViewCommands.h"
 
 using namespace brisel;
@@ -106,6 +107,8 @@ CDisplacementview::CDisplacementview(wxWindow* parent)
     BindMaterialCommands(*this);
     BindSmallDialogCommands(*this);
     BindModellingCommands();
+    BindViewCommands();
+    BindExportCommands();
     BindInputHandlers();
 }
 
@@ -343,19 +346,8 @@ void CDisplacementview::OnSaveImage(wxCommandEvent&) {
 }
 
 void CDisplacementview::OnSaveProject(wxCommandEvent&) {
-    if (!m_pDoc)
-        return;
-    quarn::gui::FileRequest request;
-    request.save = true;
-    request.title = "Save Parameter Set";
-    request.filter = "*.proj|*.proj";
-    request.defaultExtension = "proj";
-    request.defaultFile = "*.proj";
-    request.folder = m_pDoc->m_strProjectFolder;
-    request.promptOverwrite = true;
-    std::string path;
-    if (quarn::gui::AskFileName(this, request, path))
-        m_pDoc->SaveProject(path, m_pDoc->GetWindowLink());
+    if (m_pDoc)
+        SaveProjectWithDialog(*m_pDoc, this);
 }
 
 bool CDisplacementview::CaptureToFile(const std::string& path) {
@@ -411,4 +403,5 @@ void CDisplacementview::WriteState(std::ostream& out) const {
     out << "view.fontlists=" << (m_nFontListBase != 0 ? kGlyphCount : 0) << '\n';
     out << "view.image=" << m_bitmap.GetWidth() << ' ' << m_bitmap.GetHeight() << '\n';
     WriteLaunchState(out);
+    WriteViewState(out);
 }

@@ -114,6 +114,19 @@ private:
     void OnUpdateNonAdaptiveSolver(wxUpdateUIEvent& event);
     void OnUpdateSetAdaptive(wxUpdateUIEvent& event);
 
+    // ---- view commands: pan and zoom modes and steps, restore, colours, font, exit and
+    // the pointer shapes (DisplacementviewView.cpp) ----
+    void BindViewCommands();
+    void WriteViewState(std::ostream& out) const;
+    void OnViewCommand(int command);
+    void OnChooseFont();
+    void OnSetCursor(wxSetCursorEvent& event);
+    int m_nShownCursor = -1;  // the ViewCursor the pointer last got over the view; -1 none
+
+    // The figure export: File "Export .Fig file" asks for the file and what to write.
+    void BindExportCommands();
+    void ExportFig();
+
     // ---- mouse and keyboard input (DisplacementviewInput.cpp) ----
     friend class DisplacementviewEditorHost;
     void BindInputHandlers();

@@ -9,6 +9,7 @@
 #include "modeller/ui/AdaptiveParamDlg.h"
 #include "modeller/ui/BriselDocument.h"
 #include "modeller/ui/MainFrame.h"
+#include "modeller/ui/UnsavedWork.h"
 #include "modeller/ui/core/BriselTables.h"
 #include "modeller/ui/core/CommandIds.h"
 #include "platform/gui/CommandId.h"
@@ -58,6 +59,8 @@ void CDisplacementview::RunSolver(int command) {
     const SolverCommand* solver = FindSolverCommand(command);
     CMainFrame* frame = MainFrameOf(this);
     if (!solver || !m_pDoc || !frame)
+        return;
+    if (!OfferSaveBeforeSolver(*m_pDoc, this))
         return;
     const SolverLaunch launch = PlanSolverLaunch(solver->program, m_pDoc->m_strBasePath,
                                                  frame->StartedPrograms().Running());

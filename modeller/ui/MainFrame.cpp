@@ -45,6 +45,7 @@ CMainFrame::CMainFrame()
                                       wxDEFAULT_FRAME_STYLE | wxMAXIMIZE),
       m_timers(this) {
     BindLaunchCommands();
+    BindModeCommands();
 }
 
 CMainFrame::~CMainFrame() { m_dock.UnInit(); }
@@ -221,11 +222,16 @@ void CMainFrame::OnFileClose(wxCommandEvent&) {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
-    if (wxDocManager* manager = wxDocManager::GetDocumentManager())
+    if (wxDocManager* manager = wxDocManager::GetDocumentManager()) {
+        // A close that cannot be refused leaves nobody to answer "Save changes?".
+        if (!event.CanVeto())
+            for (wxDocument* document : manager->GetDocumentsVector())
+                document->Modify(false);
         if (!manager->CloseDocuments(!event.CanVeto())) {
             event.Veto();
             return;
         }
+    }
     m_timers.Stop(ID_CLOCK_TIMER);
     Destroy();
 }

@@ -71,6 +71,14 @@ private:
     void OnReapTimer(wxTimerEvent& event);
     quarn::platform::ChildProcesses m_children;
 
+    // The pipeline modes, the title that names the active project, "About Tovi", and the
+    // unsaved work that closing the program asks about.
+    void BindModeCommands();
+    void OnPreprocessor(wxCommandEvent& event);
+    void OnAnalysisMode(wxCommandEvent& event);
+    void OnAboutTovi(wxCommandEvent& event);
+    void UpdateTitle(wxIdleEvent& event);
+
     wxStatusBar* m_wndStatusBar = nullptr;
     wxToolBar* m_wndToolBar = nullptr;
     wxToolBar* m_wndDrawBar = nullptr;

@@ -57,7 +57,7 @@ void SelectMaterial(wxWindow* pane) {
     BriselDocument* doc = DocumentOf(pane);
     if (!doc || !CheckLibrary(pane, *doc)) return;
     CSelectMaterialDlg dialog(pane, *doc);
-    if (dialog.ShowModal() == quarn::gui::kIdOk) doc->m_strMaterialName = dialog.GetChosenName();
+    if (dialog.ShowModal() == quarn::gui::kIdOk) doc->SelectMaterial(dialog.GetChosenName());
 }
 
 void UpdateMaterialCommand(wxWindow* pane, wxUpdateUIEvent& event) {

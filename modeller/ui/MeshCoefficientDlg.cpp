@@ -30,8 +30,7 @@ void BindMeshCoefficientCommand(CDisplacementview& view) {
             dialog.m_dBeta = doc->m_dBeta;
             if (dialog.ShowModal() != quarn::gui::kIdOk)
                 return;
-            doc->m_dAlpha = dialog.m_dAlpha;
-            doc->m_dBeta = dialog.m_dBeta;
+            doc->SetMeshCoefficients(dialog.m_dAlpha, dialog.m_dBeta);
         },
         id);
     view.Bind(

@@ -157,6 +157,8 @@ void CSplitterView::WriteState(std::ostream& out) const {
         out << "doc.colors=" << background << ' ' << line << ' ' << rubberBand << '\n';
         out << "doc.coefficients=" << quarn::platform::ShortestText(doc->m_dAlpha) << ' '
             << quarn::platform::ShortestText(doc->m_dBeta) << '\n';
+        out << "doc.modified=" << doc->IsModified() << '\n';
+        out << "doc.pipeline=" << doc->m_nPipelineMode << '\n';
     }
     const wxPoint drawing = m_pDrawingView->GetScreenPosition();
     const wxPoint frame = wxGetTopLevelParent(const_cast<CSplitterView*>(this))->GetScreenPosition();

@@ -26,4 +26,19 @@ bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path
 // A colour as 0x00BBGGRR. True with the chosen colour, false on Cancel.
 bool AskColour(wxWindow* parent, std::uint32_t initial, std::uint32_t& chosen);
 
+struct FontChoice {
+    std::string face;
+    int pointSize = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underlined = false;
+    bool struckThrough = false;
+    std::uint32_t colour = 0;  // 0x00BBGGRR
+};
+// The font chooser for screen fonts with their effects, opened without an initial font.
+// True with the choice, false on Cancel. The toolkit's chooser has no colour: the colour
+// comes back as `initialColour`. Under the harness the answer is the next "font" choice,
+// "FACE,POINTS,RRGGBB" (empty: Cancel).
+bool AskFont(wxWindow* parent, std::uint32_t initialColour, FontChoice& chosen);
+
 }  // namespace quarn::gui

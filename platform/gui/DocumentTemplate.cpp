@@ -111,4 +111,13 @@ void DocumentManager::SaveProfile() {
     config->Flush();
 }
 
+wxString DocumentManager::ReadProfileString(const wxString& group, const wxString& entry,
+                                            const wxString& fallback) const {
+    if (m_appName.empty())
+        return fallback;
+    auto config = OpenProfile(m_appName);
+    config->SetPath("/" + m_key + "/" + group);
+    return config->Read(entry, fallback);
+}
+
 }  // namespace quarn::gui

@@ -69,6 +69,10 @@ public:
     void LoadProfile(const wxString& appName, const wxString& key);
     // Writes it back; does nothing before LoadProfile.
     void SaveProfile();
+    // A text setting of the same configuration file: entry `entry` of group `group` under
+    // the key; `fallback` when it is not there or before LoadProfile.
+    wxString ReadProfileString(const wxString& group, const wxString& entry,
+                               const wxString& fallback) const;
 
     wxFileHistory* OnCreateFileHistory() override;
 

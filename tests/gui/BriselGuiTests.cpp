@@ -264,7 +264,8 @@ TEST_F(BriselGui, BackgroundColorActsThroughThePromptPane) {
     const std::string colour = std::to_string(brisel::ID_BACKGROUND_COLOR);
     Run({"dump:" + File("drawing.txt"), "pane:prompt", "colour:00C040", "post:" + colour,
          "capture:" + File("view.bmp"), "dump:" + File("prompt.txt")});
-    EXPECT_EQ(ReadState(File("drawing.txt")).at("command.32775"), "000");
+    // The drawing view has a colour command of its own under the same id.
+    EXPECT_EQ(ReadState(File("drawing.txt")).at("command.32775"), "110");
     const State s = ReadState(File("prompt.txt"));
     EXPECT_EQ(s.at("command.32775"), "110");
     EXPECT_EQ(s.at("dialog"), "colour");

@@ -36,6 +36,14 @@ bool EntityBox(const CEntity& entity, EntityBounds& box) {
     return false;
 }
 
+// A wanted scale within the bounds; false for one that is not a positive number.
+bool BoundedScale(double wanted, double& scale) {
+    if (!(wanted > 0.0))
+        return false;
+    scale = std::clamp(wanted, DrawingViewState::kMinScale, DrawingViewState::kMaxScale);
+    return true;
+}
+
 }  // namespace
 
 EntityBounds ComputeEntityBounds(const CBriselDoc& doc) {
@@ -67,10 +75,11 @@ ModelPoint DrawingViewState::ModelToWindow(double x, double y) const {
     return {x * m_dScale + m_dPanX, y * m_dScale + m_dPanY};
 }
 
-bool DrawingViewState::SetScaleAbout(double a, double b, double s) {
-    if (m_nCx <= 0 || m_nCy <= 0)
+bool DrawingViewState::SetScaleAbout(double a, double b, double wanted) {
+    double s = 0.0;
+    if (m_nCx <= 0 || m_nCy <= 0 || !BoundedScale(wanted, s))
         return false;
-    const double f = s / m_dScale;
+    const double f = m_dScale > 0.0 && std::isfinite(m_dScale) ? s / m_dScale : 0.0;
     m_dScale = s;
     m_dPanX = m_nCx / 2.0 - f * a;
     m_dPanY = m_nCy / 2.0 - f * b;
@@ -78,7 +87,10 @@ bool DrawingViewState::SetScaleAbout(double a, double b, double s) {
     return true;
 }
 
-bool DrawingViewState::ZoomAboutCentre(double s) {
+bool DrawingViewState::ZoomAboutCentre(double wanted) {
+    double s = 0.0;
+    if (!BoundedScale(wanted, s))
+        return false;
     // The same scale leaves the view where it is; going round the centre would move the
     // pan by its rounding.
     if (s == m_dScale)
@@ -96,12 +108,22 @@ bool DrawingViewState::ZoomAll(const CBriselDoc& doc) {
     const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin;
     if (dx == 0.0 && dy == 0.0)
         return false;
-    const double s = dx != 0.0 && dy / dx < aspect ? w / (2.0 * dx) : w / (2.0 * dy / aspect);
+    double s = 0.0;
+    if (!BoundedScale(dx != 0.0 && dy / dx < aspect ? w / (2.0 * dx) : w / (2.0 * dy / aspect), s))
+        return false;
     m_dScale = s;
     m_dPanX = w / 4.0 - b.xmin * s;
     m_dPanY = h / 4.0 - b.ymin * s;
     m_dSnapTolerance = 6.0 / s;
     return true;
+}
+
+void DrawingViewState::RestoreView() {
+    m_nMouseMode = 0;
+    m_dPanX = 0.0;
+    m_dPanY = 0.0;
+    m_dScale = 1.0;
+    m_dSnapTolerance = 6.0;
 }
 
 void DrawingViewState::CancelCommand(CBriselDoc& doc) {

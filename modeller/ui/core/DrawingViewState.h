@@ -82,16 +82,25 @@ public:
     ModelPoint ModelToWindow(double x, double y) const;
 
     // A new scale s with the model point that lies a, b pixels from the model origin at the
-    // old scale put in the middle of the window. False, with nothing changed, when the window
-    // has no area.
+    // old scale put in the middle of the window (the model origin, when the old scale shows
+    // no model). The scale is held within [kMinScale, kMaxScale]. False, with nothing
+    // changed, when the window has no area or s is not a positive number.
     bool SetScaleAbout(double a, double b, double s);
     // A new scale that keeps the model point in the middle of the window where it is; the
     // scale the view has already changes nothing.
     bool ZoomAboutCentre(double s);
 
-    // Fits the drawn entities into the middle half of the window. False, with nothing
-    // changed, when there is nothing to fit or the window has no area.
+    // Fits the drawn entities into the middle half of the window, as far as the scale
+    // bounds let it. False, with nothing changed, when there is nothing to fit or the window
+    // has no area.
     bool ZoomAll(const CBriselDoc& doc);
+
+    // ---- view commands: the bounds of the scale and the view a new window starts with ----
+    // Pixels per model unit the view takes; beyond them the transform loses the model.
+    static constexpr double kMinScale = 1e-9;
+    static constexpr double kMaxScale = 1e9;
+    // Scale 1 with the model origin in the lower-left corner, no mouse mode.
+    void RestoreView();
 
     // Ends the running command: whatever it left half made is taken back, command and step
     // become 0 and no entity stays selected. The window repaints afterwards.

@@ -86,7 +86,8 @@ bool EditEntityLogic::EditCondition(ConditionEditor& editor) {
     CBoundaryCondition* selected = GetSelectedCondition();
     if (!selected)
         return false;
-    selected->Edit(editor);
+    if (selected->Edit(editor))
+        doc_.SetModifiedFlag();
     Repaint();
     return true;
 }
@@ -192,6 +193,7 @@ void EditEntityLogic::Rediscretize() {
 void RediscretizeEntityBoundary(CBriselDoc& doc, CEntity& entity) {
     // The mesh was built on the nodes that are about to be replaced.
     doc.GetDomain().ClearMesh();
+    doc.SetModifiedFlag();
     if (CBoundarySegment* segment = entity.GetSegment())
         if (CBoundary* boundary = segment->GetBoundary())
             boundary->DiscretizeBoundary();

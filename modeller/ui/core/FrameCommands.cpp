@@ -19,6 +19,10 @@ CommandState FrameCommandState(int command, const FrameFlags& flags) {
         return enabled(flags.preprocessorCheck != 0);
     case ID_RESULT_VIEWER:
         return enabled(flags.resultViewerCheck != 0);
+    case ID_ANALYSIS_MODE:
+        return {true, flags.hasProjectWindow, false};
+    case ID_ABOUT_TOVI:
+        return enabled(false);
     case ID_TEXT_WINDOW:
         return {flags.hasProjectWindow, flags.hasProjectWindow, flags.textWindow != 0};
     case ID_VIEW_TOOLBAR:

@@ -1,0 +1,66 @@
+#include "modeller/ui/UnsavedWork.h"
+
+#include <string>
+
+#include "modeller/ui/BriselDocument.h"
+#include "modeller/ui/core/BriselTables.h"
+#include "platform/gui/CommonDialogs.h"
+#include "platform/gui/MessageBox.h"
+
+using namespace brisel;
+
+namespace {
+
+// Under the project's own name when it has one, else under a name asked for; 1 when every
+// file was written, 0 otherwise (the project file may have been written even so).
+bool SaveNow(BriselDocument& doc, wxWindow* parent) {
+    if (doc.m_strBasePath.empty())
+        return SaveProjectWithDialog(doc, parent);
+    return doc.SaveProject(doc.m_strBasePath + ".proj", doc.GetWindowLink()) == 1;
+}
+
+}  // namespace
+
+bool SaveProjectWithDialog(BriselDocument& doc, wxWindow* parent) {
+    quarn::gui::FileRequest request;
+    request.save = true;
+    request.title = "Save Parameter Set";
+    request.filter = "*.proj|*.proj";
+    request.defaultExtension = "proj";
+    request.defaultFile = "*.proj";
+    request.folder = doc.m_strProjectFolder;
+    request.promptOverwrite = true;
+    std::string path;
+    return quarn::gui::AskFileName(parent, request, path) &&
+           doc.SaveProject(path, doc.GetWindowLink()) == 1;
+}
+
+bool ConfirmUnsavedWork(BriselDocument& doc, wxWindow* parent) {
+    if (!doc.IsModified())
+        return true;
+    switch (quarn::gui::MessageBox(parent, kSaveChangesQuestion, kAppTitle,
+                                   wxYES_NO | wxCANCEL | wxICON_QUESTION)) {
+    case wxYES:
+        SaveNow(doc, parent);
+        // The model is safe once the project file holds it, whatever the solver files said.
+        return !doc.IsModified();
+    case wxNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OfferSaveBeforeSolver(BriselDocument& doc, wxWindow* parent) {
+    if (!doc.IsModified())
+        return true;
+    switch (quarn::gui::MessageBox(parent, kSaveBeforeSolverQuestion, kAppTitle,
+                                   wxYES_NO | wxCANCEL | wxICON_QUESTION)) {
+    case wxYES:
+        return SaveNow(doc, parent);
+    case wxNO:
+        return true;
+    default:
+        return false;
+    }
+}
