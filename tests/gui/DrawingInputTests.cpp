@@ -67,4 +67,28 @@ TEST_F(BriselGui, ARectangleDrawnSelectedAndMeshedWithThePointer) {
     EXPECT_GT(cells, 0);
 }
 
+TEST_F(BriselGui, PanAndZoomDragsGiveTheTransformOfTheEditingState) {
+    Run({Post(brisel::ID_TRANSLATE), "pointer-down:200,200", "pointer-move:230,190",
+         "pointer-up:260,170", "dump:" + File("panned.txt"), Post(brisel::ID_ZOOM_REGION),
+         "pointer-down:100,100", "pointer-move:200,200", "pointer-up:300,250",
+         "dump:" + File("zoomed.txt")});
+    const State panned = ReadState(File("panned.txt"));
+    EXPECT_EQ(panned.at("view.transform"), "1 60 30");
+    EXPECT_EQ(panned.at("view.mousemode"), "0");
+
+    // The same drag on the editing state without a window.
+    brisel::DrawingViewState expected;
+    ReadTransform(panned, expected);
+    expected.m_rectSelect = {100, 100, 300, 250};
+    ASSERT_TRUE(expected.ZoomToRectangle());
+    const State zoomed = ReadState(File("zoomed.txt"));
+    brisel::DrawingViewState shown;
+    ReadTransform(zoomed, shown);
+    EXPECT_DOUBLE_EQ(shown.m_dScale, expected.m_dScale);
+    EXPECT_DOUBLE_EQ(shown.m_dPanX, expected.m_dPanX);
+    EXPECT_DOUBLE_EQ(shown.m_dPanY, expected.m_dPanY);
+    EXPECT_NE(shown.m_dScale, 1.0);
+    EXPECT_EQ(zoomed.at("view.mousemode"), "0");
+}
+
 }  // namespace
