@@ -623,6 +623,7 @@ TEST_F(DrawingEditorTest, SelectedEntitiesMoveAndTheReleaseClearsTheSelection) {
     EXPECT_EQ(b->GetLineStyle(), 1);
     Press(50, 0);
     EXPECT_EQ(view.m_nMouseMode, 5);
+    doc.SetModifiedFlag(false);
     Move(60, 5);
     Move(70, 20);
     Release(70, 20);
@@ -633,6 +634,7 @@ TEST_F(DrawingEditorTest, SelectedEntitiesMoveAndTheReleaseClearsTheSelection) {
     EXPECT_EQ(cx, 220.0);
     EXPECT_EQ(cy, 120.0);
     ExpectLine(*c, 0, 50, 100, 50);
+    EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(a->GetLineStyle(), 0);
     EXPECT_EQ(view.m_nMouseMode, 0);
 }

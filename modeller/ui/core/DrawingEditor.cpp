@@ -613,6 +613,9 @@ void DrawingEditor::MoveSelected(int px, int py) {
         CEntity& entity = *doc_.GetEntity(i);
         if (entity.GetLineStyle() != 1)
             continue;
+        // A moved drawing is unsaved work.
+        if (dx != 0.0 || dy != 0.0)
+            doc_.SetModifiedFlag();
         ColorRef color = 0;
         double x1, y1, x2, y2, r, start, end;
         switch (entity.GetKind()) {
