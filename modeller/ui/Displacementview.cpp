@@ -109,6 +109,7 @@ CDisplacementview::CDisplacementview(wxWindow* parent)
     BindModellingCommands();
     BindViewCommands();
     BindExportCommands();
+    BindInputHandlers();
 }
 
 // The glyph lists go with the rendering context.

@@ -127,6 +127,10 @@ private:
     void BindExportCommands();
     void ExportFig();
 
+    // ---- mouse and keyboard input (DisplacementviewInput.cpp) ----
+    friend class DisplacementviewEditorHost;
+    void BindInputHandlers();
+
     BriselDocument* m_pDoc = nullptr;
     CBriselView* m_pPromptPane = nullptr;
     std::unique_ptr<wxGLContext> m_hRC;

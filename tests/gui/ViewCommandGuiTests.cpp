@@ -48,7 +48,11 @@ TEST_F(BriselGui, PointerStepsReachTheDrawingViewWherePlaced) {
     // model point (20, 30) is column 20, 30 rows above the bottom.
     Run({"dump:" + File("before.txt"), "pointer-move:50,40", "dump:" + File("moved.txt"),
          "pointer-down:60,40", "pointer-move:80,50", "pointer-up:80,50", "pointer-click:100,60",
-         "pointer-double-click:120,70", "pointer-right:130,80", "pointer-click:@20,30",
+         "pointer-double-click:120,70",
+         // With a command running the right button cancels it; idle, it opens the context
+         // menu, which would take the next events.
+         "post:" + std::to_string(brisel::ID_DRAW_LINE), "pointer-right:130,80",
+         "pointer-click:@20,30",
          "pane:drawing", "key:a", "dump:" + File("after.txt")});
     const State before = ReadState(File("before.txt"));
     EXPECT_EQ(before.count("pointer.at"), 0u);

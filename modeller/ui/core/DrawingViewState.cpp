@@ -161,6 +161,12 @@ void DrawingViewState::CancelCommand(CBriselDoc& doc) {
 }
 
 void DrawingViewState::ExitCommand(CBriselDoc& doc) {
+    // A boundary left half built would keep its entities linked, and they would then count
+    // as taken by a boundary that never comes.
+    if (doc.m_nCommand == CommandCodes::kSelectBoundary) {
+        m_pNewBoundary.reset();
+        m_bBoundaryClosed = 0;
+    }
     m_bPicking = 0;
     m_nPickedIndex = -1;
     m_nMouseMode = 0;
@@ -175,6 +181,21 @@ void DrawingViewState::StartLine(CBriselDoc& doc) {
     doc.m_nStep = 0;
     m_bSnap = 1;
     m_bPicking = 0;
+}
+
+bool DrawingViewState::ZoomToRectangle() {
+    if (m_nCx <= 0 || m_nCy <= 0)
+        return false;
+    const double x1 = m_rectSelect.left, y1 = m_rectSelect.top;
+    const double x2 = m_rectSelect.right, y2 = m_rectSelect.bottom;
+    const double rx = x2 != x1 ? m_nCx / std::fabs(x2 - x1) : 1.0;
+    const double ry = y2 != y1 ? m_nCy / std::fabs(y2 - y1) : 1.0;
+    // A rectangle a pixel wide around a far point would otherwise zoom past what the
+    // transform can hold.
+    constexpr double kMinScale = 1e-9, kMaxScale = 1e9;
+    const double s = std::clamp(std::min(rx, ry) * m_dScale, kMinScale, kMaxScale);
+    return SetScaleAbout(((x1 - m_dPanX) + (x2 - m_dPanX)) / 2.0,
+                         ((m_nCy - y1 - m_dPanY) + (m_nCy - y2 - m_dPanY)) / 2.0, s);
 }
 
 }  // namespace brisel

@@ -5,9 +5,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "modeller/model/ModelMath.h"
 #include "modeller/ui/core/ModelNames.h"
+
+namespace brisel::model {
+class CEntity;
+}  // namespace brisel::model
 
 
 namespace brisel {
@@ -105,6 +110,26 @@ public:
     void ExitCommand(CBriselDoc& doc);
     // Starts a chain of lines (after cancelling the running command).
     void StartLine(CBriselDoc& doc);
+
+    // ---- mouse and keyboard editing (the state DrawingEditor advances) ----
+    ModelPoint m_ptFirst;   // first point or centre of the shape being drawn
+    ModelPoint m_ptSecond;  // second point; an arc's start (x) and end (y) angle
+    double m_dRadius = 0.0;  // an arc's radius once its start is clicked
+    int m_bMoving = 0;       // selected entities follow the pointer
+    // The grip a drag would change; no command sets these, so grip dragging never starts.
+    std::string m_strGrip;
+    int m_bGripDrag = 0;
+    int m_nDownX = 0;  // where the left button last went down
+    int m_nDownY = 0;
+    int m_nLastX = 0;  // the previous pointer position of a pan or a move
+    int m_nLastY = 0;
+    int m_bDragging = 0;  // a pan or zoom drag holds the mouse
+    CEntity* m_pFirstPick = nullptr;  // the two entities of a two-entity pick (not owned)
+    CEntity* m_pSecondPick = nullptr;
+    // Zooms so that the window rectangle m_rectSelect fills the window in its limiting
+    // direction, its centre at the window centre; the scale stays within the view's bounds.
+    // False, with nothing changed, when the window has no area.
+    bool ZoomToRectangle();
 };
 
 }  // namespace brisel
