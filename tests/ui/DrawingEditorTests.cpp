@@ -480,6 +480,24 @@ TEST_F(DrawingEditorTest, AnOpenChainIsNotFinished) {
     EXPECT_EQ(line->GetSegment(), nullptr);
 }
 
+TEST_F(DrawingEditorTest, AClosedLoopWhosePiecesDoNotJoinIsNotFinished) {
+    // Two lines whose ends meet the other's start nowhere: closed as far as the flag says,
+    // yet a mesh of it would have cells of no area.
+    CEntity* bottom = Line(0, 0, 10, 0);
+    CEntity* top = Line(10, 5, 0, 5);
+    SelectBoundary();
+    view.m_pNewBoundary = std::make_unique<CBoundary>();
+    view.m_pNewBoundary->AddSegment(bottom, 0);
+    view.m_pNewBoundary->AddSegment(top, 0);
+    view.m_bBoundaryClosed = 1;
+    EXPECT_FALSE(Editor().FinishBoundary());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages.back(), std::string(DrawingEditor::kNotJoined) +
+                                        "piece 1 ends at (10, 0), and piece 2 starts at (10, 5).|");
+    EXPECT_EQ(doc.GetBoundaryCount(), 0);
+    EXPECT_TRUE(view.m_pNewBoundary);
+}
+
 TEST_F(DrawingEditorTest, DeleteAndExitDiscardTheBoundaryUnderConstruction) {
     Outline();
     SelectBoundary();

@@ -444,6 +444,13 @@ bool DrawingEditor::FinishBoundary() {
         host_.ShowMessage(kNotClosed, "");
         return false;
     }
+    // Pieces that do not meet end to end would mesh into cells of no area; the file reader
+    // refuses such a loop too, so it never reaches a saved project.
+    const std::string fault = view_.m_pNewBoundary->JoinFault();
+    if (!fault.empty()) {
+        host_.ShowMessage(std::string(kNotJoined) + fault, "");
+        return false;
+    }
     CBoundary* boundary = view_.m_pNewBoundary.get();
     boundary->LinkSegments();
     doc_.AddBoundary(std::move(view_.m_pNewBoundary));

@@ -67,6 +67,8 @@ class DrawingEditor {
 public:
     static constexpr const char* kAlreadySelected = "This boundary has already been selected!";
     static constexpr const char* kNotClosed = "Selected boundary is not closed!";
+    // Followed by the reason the pieces do not join.
+    static constexpr const char* kNotJoined = "The selected boundary cannot be meshed: ";
     static constexpr const char* kNotImplemented = "Not implemented yet";
     // Why a shape was not added (status-bar pane 0).
     static constexpr const char* kLineRefused = "A line needs two different points";
