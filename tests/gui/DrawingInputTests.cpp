@@ -67,6 +67,37 @@ TEST_F(BriselGui, ARectangleDrawnSelectedAndMeshedWithThePointer) {
     EXPECT_GT(cells, 0);
 }
 
+TEST_F(BriselGui, PreviewSnapMarkerAndGripsShowWhereTheTransformPutsThem) {
+    Run({"dump:" + File("view.txt"), Post(brisel::ID_DRAW_LINE), "pointer-click:@100,100",
+         "pointer-click:@300,100", "pointer-move:@300,250", "capture:" + File("preview.bmp"),
+         "key:Escape", Post(brisel::ID_DRAW_LINE), "pointer-move:@103,97",
+         "capture:" + File("snap.bmp"), "key:Escape", Post(brisel::ID_SELECT_OBJECTS),
+         "pointer-click:@200,100", "capture:" + File("grips.bmp"), "dump:" + File("after.txt")});
+    brisel::DrawingViewState view;
+    ReadTransform(ReadState(File("view.txt")), view);
+    const double tolerance = 6.0 / view.m_dScale;
+    const Rgb drawn = ColorOf(view.m_crNewEntity), black{0, 0, 0}, blue{0, 0, 255};
+
+    // The rubber band of the next line runs dashed from the chain's end to the pointer.
+    const brisel::RgbImage preview = ReadImage(File("preview.bmp"));
+    for (double y : {130.0, 175.0, 220.0})
+        EXPECT_TRUE(ColorNear(preview, view, 300, y, drawn, 4)) << y;
+    EXPECT_FALSE(ColorNear(preview, view, 200, 175, drawn, 4));
+
+    // Near the line's first end the pointer snaps to it: an X of one tolerance each way.
+    const brisel::RgbImage snap = ReadImage(File("snap.bmp"));
+    for (double dx : {-tolerance, tolerance})
+        for (double dy : {-tolerance, tolerance})
+            EXPECT_TRUE(ColorNear(snap, view, 100 + dx, 100 + dy, black, 1)) << dx << "," << dy;
+    EXPECT_FALSE(ColorNear(preview, view, 100 + tolerance, 100 + tolerance, black, 1));
+
+    // A line picked in "Select objects" shows grips at both ends and the middle.
+    const brisel::RgbImage grips = ReadImage(File("grips.bmp"));
+    for (double x : {100.0, 200.0, 300.0})
+        EXPECT_TRUE(ColorNear(grips, view, x, 100, blue, 3)) << x;
+    EXPECT_FALSE(ColorNear(snap, view, 200, 100, blue, 3));
+}
+
 TEST_F(BriselGui, PanAndZoomDragsGiveTheTransformOfTheEditingState) {
     Run({Post(brisel::ID_TRANSLATE), "pointer-down:200,200", "pointer-move:230,190",
          "pointer-up:260,170", "dump:" + File("panned.txt"), Post(brisel::ID_ZOOM_REGION),
