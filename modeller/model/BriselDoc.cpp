@@ -90,28 +90,6 @@ CEntity* CBriselDoc::AddEntityRecord(std::unique_ptr<CEntity> entity) {
     return added;
 }
 
-bool CBriselDoc::RemoveZeroLengthLine() {
-    if (entities_.empty()) return false;
-    CEntity* last = entities_.back().get();
-    if (last->GetKind() != EntityKind::Line) return false;
-    double x1, y1, x2, y2;
-    ColorRef color;
-    last->GetLine(x1, y1, x2, y2, color);
-    if (!(std::fabs(x2 - x1) < m_dChainTolerance && std::fabs(y2 - y1) < m_dChainTolerance)) return false;
-    const auto* record = undoStack_.empty() ? nullptr : dynamic_cast<const CCreateEntityAction*>(undoStack_.back().get());
-    if (!record || record->GetEntity() != last || last->GetSegment()) {
-        // Without its own record on top the history cannot stay consistent; it goes as a
-        // deletion does.
-        DeleteEntity(last);
-        return true;
-    }
-    undoStack_.pop_back();
-    if (m_pPickedEntity == last) m_pPickedEntity = nullptr;
-    entities_.pop_back();
-    modified_ = true;
-    return true;
-}
-
 void CBriselDoc::DeleteEntity(CEntity* entity) {
     if (!entity) return;
     if (m_pPickedEntity == entity) m_pPickedEntity = nullptr;

@@ -99,10 +99,6 @@ public:
     // Appends the entity and records its "create entity" undo action; its index in the array
     // is its number in the project file. Null, with the model unchanged, when memory ran out.
     CEntity* AddEntityRecord(std::unique_ptr<CEntity> entity);
-    // The double click that ends a chain of lines: when the last entity is a line whose ends
-    // lie within the chaining tolerance of each other in x and in y, it goes, and with it
-    // its own undo record. True when a line went.
-    bool RemoveZeroLengthLine();
     // Deletes the entity with the boundary it belongs to, and empties both undo stacks.
     void DeleteEntity(CEntity* entity);
     // -1 when absent.

@@ -189,28 +189,3 @@ TEST(UndoRedo, AnEntityStaysWhileItBelongsToABoundary) {
     ASSERT_EQ(doc.DiscretizeDomain(), 1);
 }
 
-TEST(UndoRedo, ZeroLengthLineGoesWithItsRecord) {
-    CBriselDoc doc;
-    ModelBuilder build(doc);
-    CEntity* line = build.Line(0, 0, 1, 0);
-    EXPECT_FALSE(doc.RemoveZeroLengthLine());  // a real line stays
-    build.Line(1, 0, 1.0005, -0.0005);         // the first click of the double click
-    EXPECT_TRUE(doc.RemoveZeroLengthLine());
-    EXPECT_EQ(doc.GetEntityCount(), 1);
-    ASSERT_EQ(doc.GetUndoStack().size(), 1u);
-    doc.UndoLastAction();
-    EXPECT_EQ(doc.GetEntityCount(), 0);
-    doc.RedoLastAction();
-    EXPECT_EQ(doc.GetEntity(0), line);
-
-    // Only lines: a circle at the origin has zero "end points" too.
-    build.Circle(0, 0, 1);
-    EXPECT_FALSE(doc.RemoveZeroLengthLine());
-    // Without its own record on top, the line goes as a deletion does, with the history.
-    CEntity* dot = build.Line(2, 2, 2, 2);
-    PlaceCondition(doc, dot, quarn_gen::ConditionValues(ConditionKinds::kIntensiveLoading, 0.0, -1.0, 1.0, 0.0));
-    EXPECT_TRUE(doc.RemoveZeroLengthLine());
-    EXPECT_EQ(doc.GetEntityCount(), 2);
-    EXPECT_TRUE(doc.GetUndoStack().empty());
-    EXPECT_FALSE(doc.RemoveZeroLengthLine());
-}
