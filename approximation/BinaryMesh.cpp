@@ -99,14 +99,22 @@ int AnalysisModel::ReadBinaryMesh(const std::string& path) {
     BinaryMeshReader in(path);
     int complete = 1;
     const BlockHeadLayout layout{BinaryMeshReader::kNameField / 4, false};
-    ReadMeshSections(*this, in, layout, [this, &complete] {
-        if (SearchMode != SearchModes::kCandidateLists) return;
-        if (MethodCode == MethodCodes::kPimCandidates)
-            BuildCellVertexLists();
-        else if (!BuildTriangleRings())
-            complete = 0;
-        if (!BuildNodeRings()) complete = 0;
-    });
+    ReadMeshSections(*this, in, layout, [this, &complete] { complete = BuildCandidateLists(); });
+    return complete;
+}
+
+int AnalysisModel::BuildCandidateLists() {
+    // An even method code searches the cell's lists whatever the search mode says, so they
+    // must exist then too.
+    const bool cellSearch = MethodCode == MethodCodes::kMlsCandidates || MethodCode == MethodCodes::kRpimCandidates ||
+                            MethodCode == MethodCodes::kPimCandidates;
+    if (SearchMode != SearchModes::kCandidateLists && !cellSearch) return 1;
+    int complete = 1;
+    if (MethodCode == MethodCodes::kPimCandidates)
+        BuildCellVertexLists();
+    else if (!BuildTriangleRings())
+        complete = 0;
+    if (!BuildNodeRings()) complete = 0;
     return complete;
 }
 

@@ -92,7 +92,10 @@ bool AnalysisModel::SetUp() {
         for (Cell& c : Cells) c.ComputeArea();
         CheckMesh();
         ComputeNodalRadii();
-        CreateDefaultGaussPoint();
+        if (PointsInEveryCell)
+            CreateGaussPoints();
+        else
+            CreateDefaultGaussPoint();
         SetUpBoundaryCorners();
         SplitBoundaryConditions();
         Output.SetNames(FileNames[kBaseName]);
@@ -144,6 +147,24 @@ void AnalysisModel::CreateDefaultGaussPoint() {
         row.gaussPointCount = 0;
         for (const GaussPoint& p : GaussPoints)
             if (p.block == row.index) ++row.gaussPointCount;
+    }
+}
+
+void AnalysisModel::CreateGaussPoints() {
+    if (GaussPointsPerCell < 1 || GaussPointsPerCell > 7) GaussPointsPerCell = 3;
+    const int perCell = GaussPointsPerCell;
+    GaussPointCount = CellCount * perCell;
+    GaussPoints.assign(static_cast<std::size_t>(GaussPointCount), GaussPoint());
+    for (int c = 0; c < CellCount; ++c)
+        Cells[static_cast<std::size_t>(c)].GaussPoints(c, perCell, &GaussPoints[static_cast<std::size_t>(c * perCell)]);
+    for (BlockTableRow& row : BlockTable) row.gaussPointCount = 0;
+    for (GaussPoint& p : GaussPoints) {
+        for (BlockTableRow& row : BlockTable)
+            if (row.index == p.block) ++row.gaussPointCount;
+        // An elastic material keeps whatever yield stress its line carried; only a plastic
+        // one has a yield surface.
+        const BlockMaterial& m = Materials[static_cast<std::size_t>(p.material)];
+        p.yieldRadius = m.GetModelName() == "PLASTIC" ? std::sqrt(2.0 / 3.0) * m.GetYieldStress() : 0.0;
     }
 }
 

@@ -74,6 +74,9 @@ public:
     virtual bool SetUp();
     void ComputeNodalRadii();
     void CreateDefaultGaussPoint();
+    // GaussPointsPerCell points in every cell, cell by cell (a count outside 1 to 7 becomes
+    // 3 and is stored back); per-block counts; each point's initial yield radius.
+    void CreateGaussPoints();
     void SetUpBoundaryCorners();
     // Cuts every distributed record into one record per boundary segment, then merges the
     // eliminated records per node. Throws InputError when a record does not run along one
@@ -107,6 +110,11 @@ public:
     int NodeInPhase(const Node* node, int phase) const;
 
     // --- mesh candidate lists of the support search -----------------------------------------
+    // The lists the support search of the meshfree programs walks, after a mesh was read:
+    // per-cell (the cell's vertices for MethodCode 6, rings of cells otherwise) and per-node
+    // ones, whenever SearchMode is 0 or the method's search is the cell search (even code).
+    // Returns 1, or 0 when a list stayed below its minimum (reported).
+    int BuildCandidateLists();
     // Reads the binary twin of the mesh file; with SearchMode 0 it also builds the candidate
     // lists. Throws InputError naming the file when it cannot be read or is not valid;
     // returns 1, or 0 when a candidate list stayed below its minimum (reported).
@@ -132,10 +140,13 @@ public:
     int PhaseInterfaceCount = 0;
     int GaussPointCount = 0;
     int GaussPointsPerCell = 3;
+    // Set by the meshfree programs: SetUp makes GaussPointsPerCell points in every cell
+    // (CreateGaussPoints) instead of the single default point.
+    bool PointsInEveryCell = false;
     int MaterialCount = 1;
     double SearchRadiusFactor = 4.0;
     std::vector<Node> Nodes;
-    int MinRingNodes = 0;
+    int MinRingNodes = 10;
     int MinNodes = 0;
     int MaxNodes = 0;
     double RadiusScale = 1.0;

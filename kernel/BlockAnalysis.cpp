@@ -178,6 +178,10 @@ void BlockAnalysis::Release() {
     CornerNodes = {};
     RelayRecords = {};
     Curve.reset();
+    SavedPenaltyTerms = {};
+    Meshfree = false;
+    meshfreeRecovery_ = nullptr;
+    profileFault_ = false;
 }
 
 }  // namespace quarn

@@ -28,7 +28,7 @@ class RelayPoints;
 class BlockAnalysis {
 public:
     // Extensions of the eight block files, in the order of BlockFileNames.
-    enum BlockFile { kCheck = 0, kShapeValues, kShapeIndex, kShapeDx, kShapeDy, kError, kAdapt, kMesh };
+    enum BlockFile { kCheck = 0, kShapeSupports, kShapeValues, kShapeDx, kShapeDy, kError, kAdapt, kMesh };
 
     BlockAnalysis() = default;
     virtual ~BlockAnalysis() { Release(); }
@@ -79,6 +79,73 @@ public:
     // Profile value of the symmetric pair of equations (r, s).
     double& ProfileEntry(int r, int s);
 
+    // --- meshfree preparation (the element-free Galerkin programs) -------------------------
+    // Extraction, numbering, shape-function cache, profile, loads, penalty constraints (saved)
+    // and stiffness from the cache. Every step below returns false after a message when it
+    // cannot go on; the block is then not fit to be solved.
+    bool PrepareMeshfree();
+    // Supports and shape functions of every integration point, by MethodCode (1 to 6), into
+    // the four cache files.
+    bool WriteShapeCache();
+    // The profile from the cached supports and from the supports of the penalty nodes and
+    // points, which couple nodes no integration point may couple.
+    bool ComputeProfileFromCache();
+    bool AssembleStiffnessFromCache();
+    // One integration point's B^T D B times its weight into the store.
+    bool AddGaussPointStiffness(const GaussPoint& point, int n, const int* nodes, const double* dndx,
+                                const double* dndy);
+    // out = B^T D B (2n x 2n) for the derivatives of n support nodes, without the weight.
+    static void GaussPointStiffnessMatrix(const Matrix& d, int n, const double* dndx, const double* dndy,
+                                          Matrix& out);
+    // The force vector: distributed loads through the shape functions, point loads, gravity.
+    bool AssembleLoadsMeshfree();
+    bool AssembleDistributedLoadsMeshfree(std::vector<double>& force);
+    // Gravity through the cached shape values into BodyForce, then added to `force`.
+    bool AssembleBodyForce(std::vector<double>& force);
+    // Penalty terms of the prescribed nodes, then of the prescribed segments.
+    bool ApplyPenaltyConditions();
+    bool ApplyPenaltyNodes(double factor, std::vector<double>& force);
+    bool ApplyPenaltySegments(double factor, std::vector<double>& force);
+    // alpha = ec x factor; alpha phi phi^T into the prescribed directions' equations and
+    // alpha u phi into the force. The node form is the point form at the node.
+    bool AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,
+                          std::vector<double>& force);
+    bool AddPenaltyAtPoint(double x, double y, double ec, int type, double ux, double uy, double factor,
+                           std::vector<double>& force);
+    // Saves every non-zero entry of the store with its position (the store holds the penalty
+    // terms alone when this runs).
+    void PenaltyTerms();
+    void RestorePenaltyTerms();
+    // v += K_pen u, u the nodes' current displacements.
+    void AddPenaltyForces(std::vector<double>& v) const;
+    // q(a idx(i) + t) += s p(t) v(i), i < count, t < a.
+    static void AccumulateOuterProduct(const double* p, int a, const int* idx, int count, const double* v, double s,
+                                       double* q);
+    // --- meshfree recovery -----------------------------------------------------------------
+    // Displacement, strain and stress at the point from its support by MethodCode; 0 when the
+    // support or the shape functions failed (reported).
+    int PointSolution(const GaussPoint& point, double u[2], double strain[3], double stress[3], const Matrix& d);
+    // Displacement, strain and stress of every integration point from the cache.
+    bool PointStressFromCache();
+    // Strain and stress of every node from the shape functions at the node.
+    bool NodalStressFromShape();
+    // Adds v to the symmetric pair (r, s) of the store; false after a message when the pair
+    // lies above its column's profile (it would land in another column).
+    bool AddToProfile(int r, int s, double v);
+    // The four cache file names of the block, in the order .dm, .fi, .dfx, .dfy.
+    std::array<std::string, 4> ShapeCacheNames() const;
+    // Average support size of the last NodalStressFromShape.
+    double MeanSupportSize = 0.0;
+    // Wall seconds of the steps of the last PrepareMeshfree.
+    struct MeshfreeTimes {
+        double search = 0.0;     // search structures and irregular nodes
+        double cache = 0.0;      // supports and shape functions into the cache
+        double profile = 0.0;    // profile and store
+        double loads = 0.0;      // loads and penalty terms
+        double stiffness = 0.0;  // stiffness from the cache
+    };
+    MeshfreeTimes PreparationTimes;
+
     // --- checks before and after the solve -------------------------------------------------
     // A part whose held x directions all lie within this fraction of its size of one line
     // y = y0, and its held y directions of one line x = x0, is taken to turn about (x0, y0).
@@ -99,8 +166,9 @@ public:
     std::string FindNonFiniteResult() const;
 
     // --- solution and results ------------------------------------------------------------
-    // Solves the block and stores the nodal displacements. False when the system is
-    // singular; FailedEquation then names the equation. LastSolve tells what the solve
+    // Solves the block and stores the nodal displacements; a meshfree block then recovers the
+    // integration-point and nodal strains and stresses. False when the system is singular
+    // (FailedEquation then names the equation) or the recovery failed (reported). LastSolve tells what the solve
     // found: the failed equation, small pivots and the residual of the solution.
     bool Solve();
     int FailedEquation() const { return lastSolve_.failedEquation; }
@@ -267,6 +335,17 @@ public:
     IntensiveDisplacementList EliminatedConstraints;
     DistributedDisplacementList SegmentConstraints;
     double PenaltyFactor = 1.0e5;
+    // What PenaltyTerms saved: each non-zero entry with its store position, column and row.
+    struct PenaltyEntry {
+        long position;
+        int column;
+        int row;
+        double value;
+    };
+    std::vector<PenaltyEntry> SavedPenaltyTerms;
+    // Set by PrepareMeshfree: the solve recovers from the shape functions and the text
+    // result file is written from the nodal values as they stand.
+    bool Meshfree = false;
     // The block stiffness: equation count, profile length, diagonal addresses and values.
     SkylineMatrix Skyline;
     std::vector<double> Force;           // right-hand side; the solution after Solve
@@ -291,6 +370,14 @@ public:
 
 private:
     SolveReport lastSolve_;
+    // Set by PrepareMeshfree: the recovery Solve runs once the displacements are stored (the
+    // recovery needs the shape functions, which the finite-element program does not link).
+    bool (*meshfreeRecovery_)(BlockAnalysis&) = nullptr;
+    bool profileFault_ = false;  // AddToProfile reported a pair outside the profile
+    // Work storage of the point loops of the meshfree assembly and recovery.
+    std::vector<int> penaltyNodes_;
+    std::vector<double> penaltyValues_;
+    std::vector<double> pointDx_, pointDy_;
     // Work storage of SortNodesByDistance, which runs once per evaluation point.
     std::vector<double> sortDistances_;
     std::vector<int> sortIndices_;

@@ -42,7 +42,7 @@ bool BlockAnalysis::Solve() {
         n->ux = Force[e];
         n->uy = Force[e + 1];
     }
-    return true;
+    return meshfreeRecovery_ ? meshfreeRecovery_(*this) : true;
 }
 
 void BlockAnalysis::ComputeCellStresses() {
@@ -77,8 +77,11 @@ void BlockAnalysis::AverageNodalStresses() {
 }
 
 bool BlockAnalysis::WriteMsgFile() {
-    ComputeCellStresses();
-    AverageNodalStresses();
+    // The meshfree recovery has already given the nodes their strains and stresses.
+    if (!Meshfree) {
+        ComputeCellStresses();
+        AverageNodalStresses();
+    }
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };

@@ -66,7 +66,7 @@ struct Read {
     int result = -1;
     std::string output, error;
     explicit Read(const std::string& bytes, int searchMode = SearchModes::kBucketRadius,
-                  int methodCode = MethodCodes::kMlsCandidates) {
+                  int methodCode = MethodCodes::kMlsScan) {
         WriteFile("m.bin", bytes);
         model.SearchMode = searchMode;
         model.MethodCode = methodCode;
@@ -111,6 +111,12 @@ TEST(BinaryMesh, ReadsWhatTheTextReaderReads) {
     EXPECT_EQ(m.PhaseGroupCount, 1);
     EXPECT_EQ(m.PhaseInterfaceCount, 0);
     EXPECT_TRUE(m.CellCandidates.empty());  // the bucket search needs no candidate lists
+    // The cell search of an even code walks them whatever the search mode.
+    for (int code : {MethodCodes::kMlsCandidates, MethodCodes::kRpimCandidates, MethodCodes::kPimCandidates}) {
+        Read even(Encode(text, Ints({1})), SearchModes::kBucketRadius, code);
+        EXPECT_EQ(even.model.CellCandidates.size(), text.Cells.size()) << "code " << code;
+        EXPECT_EQ(even.model.NodeCandidates.size(), text.Nodes.size()) << "code " << code;
+    }
 }
 
 TEST(BinaryMesh, BlocksPhaseGroupsAndInterfaces) {

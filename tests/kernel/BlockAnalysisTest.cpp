@@ -31,7 +31,7 @@ TEST(BlockAnalysis, ExtractionNumberingAndFileNames) {
     EXPECT_EQ(b.EliminatedConstraints.Count(), 1);
     EXPECT_EQ(b.PenaltyConstraints.Count(), 1);
     b.MakeBlockFileNames();
-    EXPECT_EQ(b.BlockFileNames[BlockAnalysis::kShapeValues], "Block1.dm");
+    EXPECT_EQ(b.BlockFileNames[BlockAnalysis::kShapeSupports], "Block1.dm");
     EXPECT_EQ(b.BlockFileNames[BlockAnalysis::kMesh], "Block1.msh");
 
     // A square box takes its reference point to the left: nodes are ordered by x first.

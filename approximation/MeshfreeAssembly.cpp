@@ -1,0 +1,406 @@
+// The meshfree block of the element-free Galerkin programs: the shape functions of every
+// integration point go once into the block's cache files, and the profile, the stiffness
+// and the body force are streamed from there. Prescribed displacements are imposed by
+// penalty terms, because meshfree shape functions do not pass through the nodal values;
+// the penalty part of the store is saved so that the plastic iterations can rebuild it.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "kernel/BlockAnalysis.h"
+#include "kernel/Reporter.h"
+#include "kernel/ShapeCache.h"
+
+namespace quarn {
+
+namespace {
+
+bool RecoverAfterSolve(BlockAnalysis& block) { return block.PointStressFromCache() && block.NodalStressFromShape(); }
+
+// The 2 x 2 block B(i)^T D B(j) of two support nodes, B(k) = [[dx_k, 0], [0, dy_k], [dy_k, dx_k]].
+inline void NodePairBlock(const Matrix& d, double xi, double yi, double xj, double yj, double out[2][2]) {
+    // D B(j), column by column.
+    double db[3][2];
+    for (int p = 0; p < 3; ++p) {
+        db[p][0] = d[p][0] * xj + d[p][2] * yj;
+        db[p][1] = d[p][1] * yj + d[p][2] * xj;
+    }
+    out[0][0] = xi * db[0][0] + yi * db[2][0];
+    out[0][1] = xi * db[0][1] + yi * db[2][1];
+    out[1][0] = yi * db[1][0] + xi * db[2][0];
+    out[1][1] = yi * db[1][1] + xi * db[2][1];
+}
+
+}  // namespace
+
+std::array<std::string, 4> BlockAnalysis::ShapeCacheNames() const {
+    return {BlockFileNames[kShapeSupports], BlockFileNames[kShapeValues], BlockFileNames[kShapeDx],
+            BlockFileNames[kShapeDy]};
+}
+
+bool BlockAnalysis::PrepareMeshfree() {
+    ExtractBlock();
+    if (NodeCount < 1) {
+        Reportf("Error: block %s has no nodes.\n", Name.c_str());
+        return false;
+    }
+    NodeBoundingBox();
+    RenumberNodes();
+    BuildGlobalToLocal();
+    MakeBlockFileNames();
+    Meshfree = true;
+    meshfreeRecovery_ = &RecoverAfterSolve;
+    profileFault_ = false;
+    PreparationTimes = MeshfreeTimes();
+    auto clock = std::chrono::steady_clock::now();
+    auto lap = [&clock](double& seconds) {
+        const auto now = std::chrono::steady_clock::now();
+        seconds = std::chrono::duration<double>(now - clock).count();
+        clock = now;
+    };
+    if (SearchMode != SearchModes::kCandidateLists && !BuildBuckets()) return false;
+    CollectCornerNodes();
+    if (!FindIrregularNodes()) return false;
+    lap(PreparationTimes.search);
+    if (!WriteShapeCache()) return false;
+    lap(PreparationTimes.cache);
+    if (!ComputeProfileFromCache()) return false;
+    AllocateSkyline();
+    lap(PreparationTimes.profile);
+    if (!AssembleLoadsMeshfree() || !ApplyPenaltyConditions()) return false;
+    // The store holds the penalty terms alone at this moment.
+    PenaltyTerms();
+    lap(PreparationTimes.loads);
+    const bool ok = AssembleStiffnessFromCache();
+    lap(PreparationTimes.stiffness);
+    return ok;
+}
+
+// --- the cache ------------------------------------------------------------------------
+
+bool BlockAnalysis::WriteShapeCache() {
+    if (MethodCode < MethodCodes::kMlsScan || MethodCode > MethodCodes::kPimCandidates) {
+        Reportf("Error: the method code %d has no meshfree shape functions; the codes are 1 to 6.\n", MethodCode);
+        return false;
+    }
+    if (MaxNodes < BasisSize) {
+        Reportf("Error: a support of at most %d nodes cannot carry %d basis terms.\n", MaxNodes, BasisSize);
+        return false;
+    }
+    ShapeCacheWriter writer;
+    if (!writer.Open(ShapeCacheNames())) return false;
+    const std::size_t capacity = static_cast<std::size_t>(MaxNodes);
+    std::vector<int> nodes(capacity);
+    std::vector<double> phi(capacity), phix(capacity), phiy(capacity);
+    const bool scan = MethodCode % 2 == 1;
+    for (int k = 0; k < GaussPointCount; ++k) {
+        const GaussPoint& p = *GetGaussPoint(k);
+        int count = 0;
+        const int found = scan ? FindSupportNodesOfPointInPhase(p.x, p.y, p.phase, nodes.data(), count)
+                               : FindSupportNodesOfGaussPointInPhase(&p, p.phase, nodes.data(), count);
+        int ok = 0;
+        if (found) {
+            switch (MethodCode) {
+            case MethodCodes::kMlsScan:
+            case MethodCodes::kMlsCandidates:
+                ok = MlsShapeAtPoint(p.x, p.y, nodes.data(), count, phi.data(), phix.data(), phiy.data(), BasisSize);
+                break;
+            case MethodCodes::kRpimScan:
+            case MethodCodes::kRpimCandidates:
+                ok = RpimShape(p.x, p.y, nodes.data(), count, phi.data(), phix.data(), phiy.data());
+                break;
+            default:
+                ok = PimShape(p.x, p.y, nodes.data(), count, phi.data(), phix.data(), phiy.data());
+                break;
+            }
+        }
+        if (!ok) {
+            Reportf("Error: the shape functions of integration point %d at (%g, %g) in cell %d cannot be formed.\n",
+                    k + 1, p.x, p.y, p.cell + 1);
+            return false;
+        }
+        if (!writer.Write(count, nodes.data(), phi.data(), phix.data(), phiy.data())) return false;
+    }
+    return writer.Close();
+}
+
+// --- profile and stiffness --------------------------------------------------------------
+
+bool BlockAnalysis::ComputeProfileFromCache() {
+    ProfileMinNode.assign(static_cast<std::size_t>(NodeCount), -1);
+    auto couple = [this](const int* nodes, int count) {
+        if (count < 1) return;
+        const int m = *std::min_element(nodes, nodes + count);
+        for (int i = 0; i < count; ++i) {
+            int& entry = ProfileMinNode[static_cast<std::size_t>(nodes[i])];
+            if (entry == -1 || m < entry) entry = m;
+        }
+    };
+    ShapeCacheReader cache;
+    if (!cache.Open(ShapeCacheNames(), 0, GaussPointCount, NodeCount, MaxNodes)) return false;
+    for (int k = 0; k < GaussPointCount; ++k) {
+        if (!cache.Next()) return false;
+        couple(cache.Nodes(), cache.Count());
+    }
+    if (!cache.Finish()) return false;
+    // A penalty term couples the whole support of its point, which no integration point
+    // need couple.
+    std::vector<int> nodes(static_cast<std::size_t>(MaxNodes));
+    auto penaltySupport = [&](double x, double y) {
+        int count = 0;
+        if (!FindSupportNodesOfPoint(x, y, nodes.data(), count)) {
+            Reportf("Error: the prescribed displacement at (%g, %g) has too few support nodes.\n", x, y);
+            return false;
+        }
+        couple(nodes.data(), count);
+        return true;
+    };
+    for (const IntensiveDisplacement& rec : PenaltyConstraints)
+        if (!penaltySupport(rec.node->x, rec.node->y)) return false;
+    for (const DistributedDisplacement& seg : SegmentConstraints) {
+        double x[4], y[4], w[4];
+        seg.GaussPoints(4, x, y, w);
+        for (int j = 0; j < 4; ++j)
+            if (!penaltySupport(x[j], y[j])) return false;
+    }
+    for (int k = 0; k < NodeCount; ++k)
+        if (ProfileMinNode[static_cast<std::size_t>(k)] == -1) {
+            Reportf("Error: node %d lies in the support of no integration point, so the stiffness does not hold it.\n",
+                    GetModelNodeNumber(k) + 1);
+            return false;
+        }
+    return true;
+}
+
+bool BlockAnalysis::AddToProfile(int r, int s, double v) {
+    const int row = std::min(r, s), column = std::max(r, s);
+    if (row < Skyline.FirstRow(column)) {
+        if (!profileFault_)
+            Reportf("Error: the stiffness couples node %d with node %d outside its profile.\n",
+                    GetModelNodeNumber(column / 2) + 1, GetModelNodeNumber(row / 2) + 1);
+        profileFault_ = true;
+        return false;
+    }
+    Skyline.Entry(r, s) += v;
+    return true;
+}
+
+void BlockAnalysis::GaussPointStiffnessMatrix(const Matrix& d, int n, const double* dndx, const double* dndy,
+                                              Matrix& out) {
+    if (out.Rows() != 2 * n || out.Cols() != 2 * n) out = Matrix(2 * n, 2 * n);
+    double block[2][2];
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            NodePairBlock(d, dndx[i], dndy[i], dndx[j], dndy[j], block);
+            for (int a = 0; a < 2; ++a)
+                for (int b = 0; b < 2; ++b) out[2 * i + a][2 * j + b] = block[a][b];
+        }
+}
+
+bool BlockAnalysis::AddGaussPointStiffness(const GaussPoint& point, int n, const int* nodes, const double* dndx,
+                                           const double* dndy) {
+    // The plastic state of a point enters with the plastic analysis; until then every point
+    // is elastic.
+    const Matrix& d = GetMaterial(point.material)->GetElasticMatrix();
+    const double w = point.weight;
+    double* values = Skyline.Values();
+    const long* diag = Skyline.DiagonalAddresses();
+    double block[2][2];
+    for (int i = 0; i < n; ++i) {
+        const int ki = nodes[i];
+        for (int j = 0; j <= i; ++j) {
+            const int kj = nodes[j];
+            const int high = std::max(ki, kj), low = std::min(ki, kj);
+            if (low < ProfileMinNode[static_cast<std::size_t>(high)]) return AddToProfile(2 * ki, 2 * kj, 0.0);
+            NodePairBlock(d, dndx[i], dndy[i], dndx[j], dndy[j], block);
+            // Rows 2i + a, columns 2j + b of the local matrix with 2j + b <= 2i + a.
+            for (int a = 0; a < 2; ++a)
+                for (int b = 0; b < 2; ++b) {
+                    if (j == i && b > a) continue;
+                    values[skyline::Position(diag, 2 * ki + a, 2 * kj + b)] += block[a][b] * w;
+                }
+        }
+    }
+    return true;
+}
+
+bool BlockAnalysis::AssembleStiffnessFromCache() {
+    ShapeCacheReader cache;
+    if (!cache.Open(ShapeCacheNames(), shape_cache::kDerivatives, GaussPointCount, NodeCount, MaxNodes))
+        return false;
+    for (int k = 0; k < GaussPointCount; ++k)
+        if (!cache.Next() || !AddGaussPointStiffness(*GetGaussPoint(k), cache.Count(), cache.Nodes(), cache.Dx(),
+                                                      cache.Dy()))
+            return false;
+    return cache.Finish();
+}
+
+// --- loads ------------------------------------------------------------------------------
+
+bool BlockAnalysis::AssembleLoadsMeshfree() {
+    Force.assign(static_cast<std::size_t>(Skyline.EquationCount()), 0.0);
+    if (!AssembleDistributedLoadsMeshfree(Force)) return false;
+    AssemblePointLoads(Force);
+    return Model->GravityFlag == 0 || AssembleBodyForce(Force);
+}
+
+bool BlockAnalysis::AssembleDistributedLoadsMeshfree(std::vector<double>& force) {
+    std::vector<int> nodes(static_cast<std::size_t>(MaxNodes));
+    std::vector<double> phi(static_cast<std::size_t>(MaxNodes));
+    for (const DistributedLoad& load : DistributedLoads) {
+        double x[4], y[4], w[4];
+        load.GaussPoints(4, x, y, w);
+        for (int j = 0; j < 4; ++j) {
+            double tx = 0.0, ty = 0.0;
+            // A point computed on a vertical or horizontal segment can fall an ulp outside
+            // its box; it still lies on the segment.
+            if (!load.InterpolateLinear(x[j], y[j], tx, ty)) load.InterpolateNearest(x[j], y[j], tx, ty);
+            int count = 0;
+            int found = 0;
+            if (SearchMode != SearchModes::kCandidateLists) {
+                found = FindSupportNodesOfPoint(x[j], y[j], nodes.data(), count);
+            } else {
+                const Node* end = j < 2 ? load.GetStartNode() : load.GetEndNode();
+                FindSupportNodesOfNode(end->number, nodes.data(), count);
+                found = count >= BasisSize;
+            }
+            if (!found || !MlsValuesAtPoint(x[j], y[j], nodes.data(), count, phi.data(), BasisSize)) {
+                Reportf("Error: the distributed load at (%g, %g) cannot be spread over its support.\n", x[j], y[j]);
+                return false;
+            }
+            for (int i = 0; i < count; ++i) {
+                const std::size_t e = 2 * static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
+                force[e] += phi[static_cast<std::size_t>(i)] * w[j] * tx;
+                force[e + 1] += phi[static_cast<std::size_t>(i)] * w[j] * ty;
+            }
+        }
+    }
+    return true;
+}
+
+bool BlockAnalysis::AssembleBodyForce(std::vector<double>& force) {
+    BodyForce.assign(force.size(), 0.0);
+    ShapeCacheReader cache;
+    if (!cache.Open(ShapeCacheNames(), shape_cache::kValues, GaussPointCount, NodeCount, MaxNodes)) return false;
+    const double g = Model->Gravity, dx = Model->GravityX, dy = Model->GravityY;
+    for (int k = 0; k < GaussPointCount; ++k) {
+        if (!cache.Next()) return false;
+        const GaussPoint& p = *GetGaussPoint(k);
+        const double f = GetMaterial(p.material)->GetDensity() * p.weight * g;
+        const int* nodes = cache.Nodes();
+        const double* phi = cache.Values();
+        for (int i = 0; i < cache.Count(); ++i) {
+            const std::size_t e = 2 * static_cast<std::size_t>(nodes[i]);
+            BodyForce[e] += f * dx * phi[i];
+            BodyForce[e + 1] += f * dy * phi[i];
+        }
+    }
+    if (!cache.Finish()) return false;
+    for (std::size_t e = 0; e < force.size(); ++e) force[e] += BodyForce[e];
+    return true;
+}
+
+// --- penalty constraints ----------------------------------------------------------------
+
+bool BlockAnalysis::ApplyPenaltyConditions() {
+    return ApplyPenaltyNodes(PenaltyFactor, Force) && ApplyPenaltySegments(PenaltyFactor, Force);
+}
+
+bool BlockAnalysis::ApplyPenaltyNodes(double factor, std::vector<double>& force) {
+    for (const IntensiveDisplacement& rec : PenaltyConstraints) {
+        const double ec = GetMaterial(rec.node->material)->GetYoungsModulus();
+        if (!AddPenaltyAtNode(rec.node, ec, rec.type, rec.ux, rec.uy, factor, force)) return false;
+    }
+    return true;
+}
+
+bool BlockAnalysis::ApplyPenaltySegments(double factor, std::vector<double>& force) {
+    for (const DistributedDisplacement& seg : SegmentConstraints) {
+        const double ec = std::min(GetMaterial(seg.GetStartNode()->material)->GetYoungsModulus(),
+                                   GetMaterial(seg.GetEndNode()->material)->GetYoungsModulus());
+        double x[4], y[4], w[4];
+        seg.GaussPoints(4, x, y, w);
+        for (int j = 0; j < 4; ++j) {
+            double ux = 0.0, uy = 0.0;
+            // A point an ulp outside the segment's box still lies on it.
+            if (!seg.InterpolateLinear(x[j], y[j], ux, uy)) seg.InterpolateNearest(x[j], y[j], ux, uy);
+            if (!AddPenaltyAtPoint(x[j], y[j], ec, seg.type, ux, uy, factor * w[j], force)) return false;
+        }
+    }
+    return true;
+}
+
+bool BlockAnalysis::AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,
+                                     std::vector<double>& force) {
+    return AddPenaltyAtPoint(node->x, node->y, ec, type, ux, uy, factor, force);
+}
+
+bool BlockAnalysis::AddPenaltyAtPoint(double x, double y, double ec, int type, double ux, double uy, double factor,
+                                      std::vector<double>& force) {
+    std::vector<int>& nodes = penaltyNodes_;
+    std::vector<double>& phi = penaltyValues_;
+    nodes.resize(static_cast<std::size_t>(std::max(MaxNodes, 1)));
+    phi.resize(nodes.size());
+    int count = 0;
+    if (!FindSupportNodesOfPoint(x, y, nodes.data(), count) ||
+        !MlsValuesAtPoint(x, y, nodes.data(), count, phi.data(), BasisSize)) {
+        Reportf("Error: the prescribed displacement at (%g, %g) cannot be imposed.\n", x, y);
+        return false;
+    }
+    // The constraint is sum phi_i u_i = u: the shape values are not weighted by the nodes'
+    // moduli, so a rigid translation meets it across a material interface too.
+    const double alpha = ec * factor;
+    const bool px = type == ConstraintTypes::kX || type == ConstraintTypes::kXY;
+    const bool py = type == ConstraintTypes::kY || type == ConstraintTypes::kXY;
+    for (int i = 0; i < count; ++i) {
+        const int a = 2 * nodes[static_cast<std::size_t>(i)];
+        const double pi = phi[static_cast<std::size_t>(i)];
+        for (int j = 0; j <= i; ++j) {
+            const int b = 2 * nodes[static_cast<std::size_t>(j)];
+            const double pj = phi[static_cast<std::size_t>(j)];
+            if (px && !AddToProfile(a, b, alpha * pj * pi)) return false;
+            if (py && !AddToProfile(a + 1, b + 1, alpha * pi * pj)) return false;
+        }
+        if (px) force[static_cast<std::size_t>(a)] += alpha * ux * pi;
+        if (py) force[static_cast<std::size_t>(a) + 1] += alpha * uy * pi;
+    }
+    return true;
+}
+
+void BlockAnalysis::PenaltyTerms() {
+    SavedPenaltyTerms.clear();
+    const double* v = Skyline.Values();
+    const long* diag = Skyline.DiagonalAddresses();
+    const long length = Skyline.ProfileLength();
+    int column = 0;
+    for (long q = 0; q < length; ++q) {
+        const double value = v[q];
+        if (value == 0.0 || std::isnan(value)) continue;
+        while (diag[column] <= q) ++column;
+        SavedPenaltyTerms.push_back({q, column, static_cast<int>(column + q - diag[column] + 1), value});
+    }
+}
+
+void BlockAnalysis::RestorePenaltyTerms() {
+    double* v = Skyline.Values();
+    for (const PenaltyEntry& e : SavedPenaltyTerms) v[e.position] += e.value;
+}
+
+void BlockAnalysis::AddPenaltyForces(std::vector<double>& v) const {
+    auto u = [this](int e) {
+        const Node* n = GetNode(e / 2);
+        return e % 2 == 0 ? n->ux : n->uy;
+    };
+    for (const PenaltyEntry& e : SavedPenaltyTerms) {
+        v[static_cast<std::size_t>(e.column)] += e.value * u(e.row);
+        if (e.row != e.column) v[static_cast<std::size_t>(e.row)] += e.value * u(e.column);
+    }
+}
+
+void BlockAnalysis::AccumulateOuterProduct(const double* p, int a, const int* idx, int count, const double* v,
+                                           double s, double* q) {
+    for (int i = 0; i < count; ++i)
+        for (int t = 0; t < a; ++t) q[a * idx[i] + t] += s * p[t] * v[i];
+}
+
+}  // namespace quarn

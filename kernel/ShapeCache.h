@@ -1,0 +1,88 @@
+// The shape-function cache of a meshfree block: four files that hold, for every
+// integration point in block order, its support nodes (".dm": count and block-local node
+// numbers, int32) and its shape-function values (".fi"), x derivatives (".dfx") and y
+// derivatives (".dfy") as doubles, one entry per support node. No header, no trailer:
+// ".dm" has 4 G + 4 S bytes and the others 8 S, S being the sum of the counts.
+//
+// The writer writes the records; the reader streams them back and checks every record
+// against what the block can hold, so a damaged or stale cache stops the block with a
+// message instead of indexing outside it.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quarn {
+
+namespace shape_cache {
+
+// Which files a reader needs, as bits; the supports (".dm") are always read.
+enum FileBits { kValues = 1, kDx = 2, kDy = 4, kDerivatives = kDx | kDy, kAll = kValues | kDx | kDy };
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace shape_cache
+
+class ShapeCacheWriter {
+public:
+    // Creates or empties the four files; false after a message naming the file that
+    // cannot be created.
+    bool Open(const std::array<std::string, 4>& names);
+    // Appends the record of the next integration point; false after a message when a
+    // write failed.
+    bool Write(int count, const int* nodes, const double* phi, const double* phix, const double* phiy);
+    // Closes the files; false after a message when the last bytes could not be written.
+    bool Close();
+
+private:
+    std::array<std::string, 4> names_;
+    std::array<shape_cache::File, 4> files_;
+    std::vector<unsigned char> buffer_;
+    bool WriteBytes(int file, std::size_t bytes);
+};
+
+class ShapeCacheReader {
+public:
+    // Opens .dm and the files of `which` for `records` integration points of a block of
+    // `nodeCount` nodes whose supports hold at most `maxNodes` nodes. False after a message
+    // naming the file that cannot be opened.
+    bool Open(const std::array<std::string, 4>& names, int which, int records, int nodeCount, int maxNodes);
+    // Reads the next record; false after a message naming the file and the record when the
+    // files end early or the record is not one the block can hold.
+    bool Next();
+    // After the last record: false after a message when a file goes on.
+    bool Finish();
+
+    int Record() const { return record_; }  // number of the record last read
+    int Count() const { return count_; }
+    const int* Nodes() const { return nodes_.data(); }
+    const double* Values() const { return values_[0].data(); }
+    const double* Dx() const { return values_[1].data(); }
+    const double* Dy() const { return values_[2].data(); }
+
+private:
+    bool Fail(int file, const std::string& what);
+    bool ReadDoubles(int file, double* out);
+
+    std::array<std::string, 4> names_;
+    std::array<shape_cache::File, 4> files_;
+    int which_ = 0;
+    int records_ = 0;
+    int nodeCount_ = 0;
+    int maxNodes_ = 0;
+    int record_ = -1;
+    int count_ = 0;
+    std::vector<int> nodes_;
+    std::array<std::vector<double>, 3> values_;
+    std::vector<unsigned char> buffer_;
+};
+
+}  // namespace quarn
