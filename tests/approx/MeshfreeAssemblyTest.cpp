@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,9 +33,9 @@ struct Method {
     int searchMode;
 };
 
-std::string Name(const ::testing::TestParamInfo<Method>& info) {
-    return "Code" + std::to_string(info.param.code) + "Search" + std::to_string(info.param.searchMode);
-}
+std::string Name(const Method& m) { return "Code" + std::to_string(m.code) + "Search" + std::to_string(m.searchMode); }
+std::string MethodName(const ::testing::TestParamInfo<Method>& info) { return Name(info.param); }
+void PrintTo(const Method& m, std::ostream* os) { *os << Name(m); }
 
 const std::vector<Method> kMethods = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {1, 1}, {2, 1}};
 
@@ -380,6 +381,75 @@ TEST_P(MeshfreeAssembly, LoadsSumToTheirResultants) {
     for (std::size_t e = 0; e < size; ++e) EXPECT_EQ(still.block.Force[e], rest[e]) << "equation " << e;
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, MeshfreeAssembly, ::testing::ValuesIn(kMethods), Name);
+INSTANTIATE_TEST_SUITE_P(Methods, MeshfreeAssembly, ::testing::ValuesIn(kMethods), MethodName);
+
+// Pairs of nodes that a penalty support couples below the profile the integration points
+// alone would give.
+int PenaltyPairsBeyondIntegration(BlockAnalysis& block) {
+    std::vector<int> low(static_cast<std::size_t>(block.GetNodeCount()), block.GetNodeCount());
+    quarn::ShapeCacheReader cache;
+    EXPECT_TRUE(cache.Open(block.ShapeCacheNames(), 0, block.GaussPointCount, block.GetNodeCount(), block.MaxNodes));
+    for (int g = 0; g < block.GaussPointCount && cache.Next(); ++g) {
+        const int* nodes = cache.Nodes();
+        const int m = *std::min_element(nodes, nodes + cache.Count());
+        for (int i = 0; i < cache.Count(); ++i) low[static_cast<std::size_t>(nodes[i])] = std::min(low[static_cast<std::size_t>(nodes[i])], m);
+    }
+    EXPECT_TRUE(cache.Finish());
+    std::set<std::pair<int, int>> pairs;
+    ForEachPenaltyPoint(block, [&](double x, double y, double, int) {
+        const std::vector<int> nodes = PenaltySupport(block, x, y).first;
+        for (int i : nodes)
+            for (int j : nodes)
+                if (j < i && j < low[static_cast<std::size_t>(i)]) pairs.insert({j, i});
+    });
+    return static_cast<int>(pairs.size());
+}
+
+struct WideCase {
+    Method method;
+    double radiusFactor;  // 0: the model's own
+};
+
+void PrintTo(const WideCase& c, std::ostream* os) { *os << Name(c.method) << "Radius" << c.radiusFactor; }
+std::string WideName(const ::testing::TestParamInfo<WideCase>& info) {
+    return Name(info.param.method) + (info.param.radiusFactor > 0.0 ? "WideRadius" : "");
+}
+
+class PenaltyBeyondIntegration : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(PenaltyBeyondIntegration, ProfileHoldsThePenaltySupports) {
+    MeshfreeBlock m(Plate(), GetParam().method, "", GetParam().radiusFactor);
+    ASSERT_TRUE(m.prepared) << m.report;
+    ASSERT_GT(PenaltyPairsBeyondIntegration(m.block), 0) << "the case does not show what it is for";
+    ExpectStoreEquals(m.block.Skyline, Sum(ElasticReference(m.block), PenaltyReference(m.block)), 1e-13, "store");
+}
+
+INSTANTIATE_TEST_SUITE_P(Supports, PenaltyBeyondIntegration,
+                         ::testing::Values(WideCase{{2, 0}, 0.0}, WideCase{{6, 0}, 0.0}, WideCase{{2, 0}, 8.0},
+                                           WideCase{{2, 1}, 8.0}),
+                         WideName);
+
+TEST(MeshfreeProfile, AddToProfileRefusesAPairOutsideTheProfile) {
+    MeshfreeBlock m(Plate(), {2, 0});
+    ASSERT_TRUE(m.prepared) << m.report;
+    quarn::SkylineMatrix& store = m.block.Skyline;
+    int column = store.EquationCount() - 1;
+    while (column > 0 && store.FirstRow(column) == 0) --column;
+    ASSERT_GT(store.FirstRow(column), 0) << "the profile is full";
+    const std::vector<double> before = Values(store);
+    quarn::ReportCapture capture;
+    EXPECT_FALSE(m.block.AddToProfile(column, 0, 1.0));
+    const std::string text = capture.Take();
+    EXPECT_NE(text.find("outside its profile"), std::string::npos) << text;
+    const std::vector<double> after = Values(store);
+    EXPECT_EQ(0, std::memcmp(before.data(), after.data(), before.size() * sizeof(double)));
+    // Either order of the pair names the same entry.
+    EXPECT_FALSE(m.block.AddToProfile(0, column, 1.0));
+    EXPECT_EQ(0, std::memcmp(before.data(), Values(store).data(), before.size() * sizeof(double)));
+    // A pair inside the profile is added.
+    EXPECT_TRUE(m.block.AddToProfile(column, column, 0.5));
+    EXPECT_EQ(store.Entry(column, column), before[static_cast<std::size_t>(m.block.Skyline.DiagonalAddresses()[column] - 1)] + 0.5);
+}
+
 
 }  // namespace
