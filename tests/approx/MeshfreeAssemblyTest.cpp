@@ -33,9 +33,15 @@ struct Method {
     int searchMode;
 };
 
-std::string Name(const Method& m) { return "Code" + std::to_string(m.code) + "Search" + std::to_string(m.searchMode); }
-std::string MethodName(const ::testing::TestParamInfo<Method>& info) { return Name(info.param); }
-void PrintTo(const Method& m, std::ostream* os) { *os << Name(m); }
+std::string Name(const Method& m) {
+    return "Code" + std::to_string(m.code) + "Search" + std::to_string(m.searchMode);
+}
+std::string MethodName(const ::testing::TestParamInfo<Method>& info) {
+    return Name(info.param);
+}
+void PrintTo(const Method& m, std::ostream* os) {
+    *os << Name(m);
+}
 
 const std::vector<Method> kMethods = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {1, 1}, {2, 1}};
 
@@ -47,8 +53,7 @@ quarn_gen::Problem Plate(double ux = 0.0, double uy = 0.0) {
     quarn_gen::Problem p;
     p.mesh = quarn_gen::RectangleMesh(kLength, kHeight, kNx, kNy, 0.2);
     p.analysis.material = kMaterial;
-    p.analysis.fixedLines.push_back(
-        {3, {{GridIndex(kNx, 0, 0), 3, ux, uy}, {GridIndex(kNx, 0, kNy), 3, ux, uy}}});
+    p.analysis.fixedLines.push_back({3, {{GridIndex(kNx, 0, 0), 3, ux, uy}, {GridIndex(kNx, 0, kNy), 3, ux, uy}}});
     p.analysis.fixedNodes.push_back({GridIndex(kNx, kNx, 0), 2, 0.0, uy});
     p.analysis.fixedNodes.push_back({GridIndex(kNx, 3, 2), 1, ux, 0.0});
     p.analysis.loadLines.push_back({{GridIndex(kNx, kNx, 0), 40.0, -10.0}, {GridIndex(kNx, kNx, kNy), 40.0, -10.0}});
@@ -94,7 +99,9 @@ struct Dense {
     int n = 0;
     std::vector<double> a;
     explicit Dense(int size) : n(size), a(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0.0) {}
-    double& operator()(int r, int s) { return a[static_cast<std::size_t>(r) * static_cast<std::size_t>(n) + static_cast<std::size_t>(s)]; }
+    double& operator()(int r, int s) {
+        return a[static_cast<std::size_t>(r) * static_cast<std::size_t>(n) + static_cast<std::size_t>(s)];
+    }
     double operator()(int r, int s) const {
         return a[static_cast<std::size_t>(r) * static_cast<std::size_t>(n) + static_cast<std::size_t>(s)];
     }
@@ -106,7 +113,8 @@ struct Dense {
     std::vector<double> Times(const std::vector<double>& u) const {
         std::vector<double> v(static_cast<std::size_t>(n), 0.0);
         for (int r = 0; r < n; ++r)
-            for (int s = 0; s < n; ++s) v[static_cast<std::size_t>(r)] += (*this)(r, s) * u[static_cast<std::size_t>(s)];
+            for (int s = 0; s < n; ++s)
+                v[static_cast<std::size_t>(r)] += (*this)(r, s) * u[static_cast<std::size_t>(s)];
         return v;
     }
 };
@@ -155,7 +163,7 @@ std::pair<std::vector<int>, std::vector<double>> PenaltySupport(BlockAnalysis& b
     return {nodes, phi};
 }
 
-// Calls f(x, y, ec, alpha, type) for every penalty point: the prescribed nodes, then the four
+// Calls f(x, y, alpha, type) for every penalty point: the prescribed nodes, then the four
 // Gauss points of every prescribed segment.
 template <class F>
 void ForEachPenaltyPoint(BlockAnalysis& block, F f) {
@@ -207,7 +215,8 @@ void ExpectStoreEquals(const quarn::SkylineMatrix& store, const Dense& reference
         for (int r = 0; r <= s; ++r) {
             if (r < store.FirstRow(s)) {
                 if (reference(r, s) != 0.0 && outside++ < 5)
-                    ADD_FAILURE() << what << ": (" << r << ", " << s << ") = " << reference(r, s) << " outside the profile";
+                    ADD_FAILURE() << what << ": (" << r << ", " << s << ") = " << reference(r, s)
+                                  << " outside the profile";
             } else if (std::fabs(store.Entry(r, s) - reference(r, s)) > tolerance * scale && wrong++ < 5) {
                 ADD_FAILURE() << what << ": (" << r << ", " << s << ") store " << store.Entry(r, s) << " reference "
                               << reference(r, s);
@@ -294,7 +303,8 @@ TEST_P(MeshfreeAssembly, PenaltyEnergyIsASmallPartOfTheWork) {
     for (int s = 0; s < k.EquationCount(); ++s) {
         work += 0.5 * f[static_cast<std::size_t>(s)] * u[static_cast<std::size_t>(s)];
         for (int r = k.FirstRow(s); r <= s; ++r)
-            strain += (r == s ? 0.5 : 1.0) * k.Entry(r, s) * u[static_cast<std::size_t>(r)] * u[static_cast<std::size_t>(s)];
+            strain +=
+                (r == s ? 0.5 : 1.0) * k.Entry(r, s) * u[static_cast<std::size_t>(r)] * u[static_cast<std::size_t>(s)];
     }
     ASSERT_GT(strain, 0.0);
     EXPECT_LE(strain, work);
@@ -314,7 +324,8 @@ TEST_P(MeshfreeAssembly, LoadsSumToTheirResultants) {
     // A linear traction on the right edge x = L: t = (a + b y, c + d y).
     const double a = 30.0, b = -8.0, c = -5.0, d = 12.0;
     quarn_gen::Problem p = Plate();
-    p.analysis.loadLines[0] = {{GridIndex(kNx, kNx, 0), a, c}, {GridIndex(kNx, kNx, kNy), a + b * kHeight, c + d * kHeight}};
+    p.analysis.loadLines[0] = {{GridIndex(kNx, kNx, 0), a, c},
+                               {GridIndex(kNx, kNx, kNy), a + b * kHeight, c + d * kHeight}};
     p.analysis.pointLoads.push_back({GridIndex(kNx, kNx, kNy), -3.0, 2.0});
     const double rho = 7.8, g = 9.8, gx = 0.6, gy = -0.8;
     MeshfreeBlock m(p, GetParam(), "1 9.8 0.6 -0.8\n");
@@ -351,7 +362,8 @@ TEST_P(MeshfreeAssembly, LoadsSumToTheirResultants) {
     const double weight = rho * g * kLength * kHeight;
     // The multiquadric basis alone is no partition of unity (measured 3e-5 and 4e-4 of the
     // weight); moving least squares and polynomial interpolation are.
-    const bool rbf = GetParam().code == quarn::MethodCodes::kRpimScan || GetParam().code == quarn::MethodCodes::kRpimCandidates;
+    const bool rbf =
+        GetParam().code == quarn::MethodCodes::kRpimScan || GetParam().code == quarn::MethodCodes::kRpimCandidates;
     const double tolerance = rbf ? 1e-3 : 1e-12;
     EXPECT_NEAR(bx, weight * gx, tolerance * weight);
     EXPECT_NEAR(by, weight * gy, tolerance * weight);
@@ -383,6 +395,36 @@ TEST_P(MeshfreeAssembly, LoadsSumToTheirResultants) {
 
 INSTANTIATE_TEST_SUITE_P(Methods, MeshfreeAssembly, ::testing::ValuesIn(kMethods), MethodName);
 
+// A translation held on the left edge and at the prescribed nodes, and no load: the
+// penalty forces alpha u phi must move the whole plate with it. The multiquadric basis alone
+// does not reproduce a constant, so codes 3 and 4 are left out.
+class MeshfreeTranslation : public ::testing::TestWithParam<Method> {};
+
+TEST_P(MeshfreeTranslation, HeldTranslationMovesThePlate) {
+    const double cx = 2.0e-3, cy = -1.0e-3;
+    quarn_gen::Problem p = Plate(cx, cy);
+    p.analysis.loadLines.clear();
+    p.analysis.pointLoads.clear();
+    MeshfreeBlock m(p, GetParam());
+    ASSERT_TRUE(m.prepared) << m.report;
+    {
+        quarn::ReportCapture quiet;
+        ASSERT_TRUE(m.block.Solve()) << quiet.Take();
+    }
+    double worst = 0.0;
+    for (int k = 0; k < m.block.GetNodeCount(); ++k) {
+        const quarn::Node* n = m.block.GetNode(k);
+        worst = std::max({worst, std::fabs(n->ux - cx), std::fabs(n->uy - cy)});
+    }
+    // Measured below 1.5e-10 of the translation.
+    EXPECT_LT(worst, 1e-8 * cx);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, MeshfreeTranslation,
+                         ::testing::Values(Method{1, 0}, Method{2, 0}, Method{5, 0}, Method{6, 0}, Method{1, 1},
+                                           Method{2, 1}),
+                         MethodName);
+
 // Pairs of nodes that a penalty support couples below the profile the integration points
 // alone would give.
 int PenaltyPairsBeyondIntegration(BlockAnalysis& block) {
@@ -392,7 +434,8 @@ int PenaltyPairsBeyondIntegration(BlockAnalysis& block) {
     for (int g = 0; g < block.GaussPointCount && cache.Next(); ++g) {
         const int* nodes = cache.Nodes();
         const int m = *std::min_element(nodes, nodes + cache.Count());
-        for (int i = 0; i < cache.Count(); ++i) low[static_cast<std::size_t>(nodes[i])] = std::min(low[static_cast<std::size_t>(nodes[i])], m);
+        for (int i = 0; i < cache.Count(); ++i)
+            low[static_cast<std::size_t>(nodes[i])] = std::min(low[static_cast<std::size_t>(nodes[i])], m);
     }
     EXPECT_TRUE(cache.Finish());
     std::set<std::pair<int, int>> pairs;
@@ -410,7 +453,9 @@ struct WideCase {
     double radiusFactor;  // 0: the model's own
 };
 
-void PrintTo(const WideCase& c, std::ostream* os) { *os << Name(c.method) << "Radius" << c.radiusFactor; }
+void PrintTo(const WideCase& c, std::ostream* os) {
+    *os << Name(c.method) << "Radius" << c.radiusFactor;
+}
 std::string WideName(const ::testing::TestParamInfo<WideCase>& info) {
     return Name(info.param.method) + (info.param.radiusFactor > 0.0 ? "WideRadius" : "");
 }
@@ -448,8 +493,8 @@ TEST(MeshfreeProfile, AddToProfileRefusesAPairOutsideTheProfile) {
     EXPECT_EQ(0, std::memcmp(before.data(), Values(store).data(), before.size() * sizeof(double)));
     // A pair inside the profile is added.
     EXPECT_TRUE(m.block.AddToProfile(column, column, 0.5));
-    EXPECT_EQ(store.Entry(column, column), before[static_cast<std::size_t>(m.block.Skyline.DiagonalAddresses()[column] - 1)] + 0.5);
+    EXPECT_EQ(store.Entry(column, column),
+              before[static_cast<std::size_t>(m.block.Skyline.DiagonalAddresses()[column] - 1)] + 0.5);
 }
-
 
 }  // namespace
