@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -71,20 +72,37 @@ struct MeshfreeBlock {
     bool prepared = false;
 
     MeshfreeBlock(const quarn_gen::Problem& p, const Method& m, const std::string& gravity = "",
-                  double searchRadiusFactor = 0.0) {
+                  double searchRadiusFactor = 0.0, const std::function<void(quarn::AnalysisModel&)>& beforeSetUp = {}) {
         quarn_gen::WriteProblem(p, "plate");
-        if (!gravity.empty()) {
-            // The analysis text ends with the gravity record "0".
-            std::string text = quarn_test::ReadFile("plate.in");
-            text.replace(text.size() - 2, 2, gravity);
-            quarn_test::WriteFile("plate.in", text);
-        }
+        std::string text = quarn_test::ReadFile("plate.in");
+        // The generator writes one material; its text may hold more, one a line.
+        const std::size_t materials =
+            1 + static_cast<std::size_t>(std::count(p.analysis.material.begin(), p.analysis.material.end(), '\n'));
+        const std::size_t count = text.find('\n') + 1;
+        text.replace(count, text.find('\n', count) - count, std::to_string(materials));
+        // The analysis text ends with the gravity record "0".
+        if (!gravity.empty()) text.replace(text.size() - 2, 2, gravity);
+        quarn_test::WriteFile("plate.in", text);
         quarn::approx::MeshfreeSettings s;
         s.methodCode = m.code;
         s.searchMode = m.searchMode;
         if (searchRadiusFactor > 0.0) model.SearchRadiusFactor = searchRadiusFactor;
         quarn::ReportCapture capture;
-        if (quarn::approx::ReadMeshfreeModel(model, "plate.in", s)) {
+        bool read = false;
+        if (beforeSetUp) {
+            // The steps of ReadMeshfreeModel, with a change to the model before its set-up.
+            s.ApplyTo(model);
+            model.SetBaseName("plate.in");
+            model.MakeFileNames();
+            if (model.ReadInput()) {
+                model.BuildCandidateLists();
+                beforeSetUp(model);
+                read = model.SetUp();
+            }
+        } else {
+            read = quarn::approx::ReadMeshfreeModel(model, "plate.in", s);
+        }
+        if (read) {
             block.SetModel(&model);
             prepared = block.PrepareMeshfree();
         }
@@ -473,6 +491,32 @@ INSTANTIATE_TEST_SUITE_P(Supports, PenaltyBeyondIntegration,
                          ::testing::Values(WideCase{{2, 0}, 0.0}, WideCase{{6, 0}, 0.0}, WideCase{{2, 0}, 8.0},
                                            WideCase{{2, 1}, 8.0}),
                          WideName);
+
+// The upper part of the plate of a softer material: the penalty alpha of a node is its own
+// modulus times the factor, a segment across the interface takes the smaller modulus, and
+// the shape values are not weighted by the moduli of their nodes.
+TEST(MeshfreeTwoMaterials, StoreEqualsDenseReference) {
+    quarn_gen::Problem p = Plate();
+    p.analysis.material = std::string(kMaterial) + "\nSoft Elastic 5.0e4 0.25 2.0";
+    auto soften = [](quarn::AnalysisModel& model) {
+        for (quarn::Cell& c : model.Cells)
+            if (c.vertices[0]->y + c.vertices[1]->y + c.vertices[2]->y > 3.0 * 1.6) c.material = 1;
+    };
+    for (const Method& method : {Method{2, 0}, Method{1, 1}}) {
+        SCOPED_TRACE(Name(method));
+        MeshfreeBlock m(p, method, "", 0.0, soften);
+        ASSERT_TRUE(m.prepared) << m.report;
+        int soft = 0, mixed = 0;
+        for (const quarn::DistributedDisplacement& seg : m.block.SegmentConstraints) {
+            const int a = seg.GetStartNode()->material, b = seg.GetEndNode()->material;
+            soft += a == 1 && b == 1;
+            mixed += a != b;
+        }
+        ASSERT_GT(soft, 0);
+        ASSERT_GT(mixed, 0);
+        ExpectStoreEquals(m.block.Skyline, Sum(ElasticReference(m.block), PenaltyReference(m.block)), 1e-13, "store");
+    }
+}
 
 TEST(MeshfreeProfile, AddToProfileRefusesAPairOutsideTheProfile) {
     MeshfreeBlock m(Plate(), {2, 0});
