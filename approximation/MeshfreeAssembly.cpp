@@ -92,28 +92,10 @@ bool BlockAnalysis::WriteShapeCache() {
     const std::size_t capacity = static_cast<std::size_t>(MaxNodes);
     std::vector<int> nodes(capacity);
     std::vector<double> phi(capacity), phix(capacity), phiy(capacity);
-    const bool scan = MethodCode % 2 == 1;
     for (int k = 0; k < GaussPointCount; ++k) {
         const GaussPoint& p = *GetGaussPoint(k);
         int count = 0;
-        const int found = scan ? FindSupportNodesOfPointInPhase(p.x, p.y, p.phase, nodes.data(), count)
-                               : FindSupportNodesOfGaussPointInPhase(&p, p.phase, nodes.data(), count);
-        int ok = 0;
-        if (found) {
-            switch (MethodCode) {
-            case MethodCodes::kMlsScan:
-            case MethodCodes::kMlsCandidates:
-                ok = MlsShapeAtPoint(p.x, p.y, nodes.data(), count, phi.data(), phix.data(), phiy.data(), BasisSize);
-                break;
-            case MethodCodes::kRpimScan:
-            case MethodCodes::kRpimCandidates:
-                ok = RpimShape(p.x, p.y, nodes.data(), count, phi.data(), phix.data(), phiy.data());
-                break;
-            default:
-                ok = PimShape(p.x, p.y, nodes.data(), count, phi.data(), phix.data(), phiy.data());
-                break;
-            }
-        }
+        const int ok = MeshfreeShapeAtPoint(p, true, nodes.data(), count, phi.data(), phix.data(), phiy.data());
         if (!ok) {
             Reportf("Error: the shape functions of integration point %d at (%g, %g) in cell %d cannot be formed.\n",
                     k + 1, p.x, p.y, p.cell + 1);
@@ -122,6 +104,33 @@ bool BlockAnalysis::WriteShapeCache() {
         if (!writer.Write(count, nodes.data(), phi.data(), phix.data(), phiy.data())) return false;
     }
     return writer.Close();
+}
+
+int BlockAnalysis::MeshfreeShapeAtPoint(const GaussPoint& p, bool inPhase, int* nodes, int& count, double* phi,
+                                        double* phix, double* phiy) {
+    count = 0;
+    int found = 0;
+    switch (MethodCode) {
+    case MethodCodes::kMlsScan:
+    case MethodCodes::kRpimScan:
+    case MethodCodes::kPimScan:
+        found = inPhase ? FindSupportNodesOfPointInPhase(p.x, p.y, p.phase, nodes, count)
+                        : FindSupportNodesOfPoint(p.x, p.y, nodes, count);
+        break;
+    case MethodCodes::kMlsCandidates:
+    case MethodCodes::kRpimCandidates:
+    case MethodCodes::kPimCandidates:
+        found = inPhase ? FindSupportNodesOfGaussPointInPhase(&p, p.phase, nodes, count)
+                        : FindSupportNodesOfGaussPoint(&p, nodes, count);
+        break;
+    default:
+        return 0;  // no meshfree approximation: an empty support
+    }
+    if (!found) return 0;
+    if (MethodCode <= MethodCodes::kMlsCandidates)
+        return MlsShapeAtPoint(p.x, p.y, nodes, count, phi, phix, phiy, BasisSize);
+    if (MethodCode <= MethodCodes::kRpimCandidates) return RpimShape(p.x, p.y, nodes, count, phi, phix, phiy);
+    return PimShape(p.x, p.y, nodes, count, phi, phix, phiy);
 }
 
 // --- profile and stiffness --------------------------------------------------------------
@@ -337,10 +346,9 @@ bool BlockAnalysis::AddPenaltyAtNode(const Node* node, double ec, int type, doub
 
 bool BlockAnalysis::AddPenaltyAtPoint(double x, double y, double ec, int type, double ux, double uy, double factor,
                                       std::vector<double>& force) {
+    SizePointBuffers();
     std::vector<int>& nodes = penaltyNodes_;
     std::vector<double>& phi = penaltyValues_;
-    nodes.resize(static_cast<std::size_t>(std::max(MaxNodes, 1)));
-    phi.resize(nodes.size());
     int count = 0;
     if (!FindSupportNodesOfPoint(x, y, nodes.data(), count) ||
         !MlsValuesAtPoint(x, y, nodes.data(), count, phi.data(), BasisSize)) {

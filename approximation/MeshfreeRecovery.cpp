@@ -30,42 +30,24 @@ void FieldFromShape(const BlockAnalysis& block, int count, const int* nodes, con
 
 }  // namespace
 
+void BlockAnalysis::SizePointBuffers() {
+    const std::size_t capacity = static_cast<std::size_t>(std::max(MaxNodes, 1));
+    penaltyNodes_.resize(capacity);
+    penaltyValues_.resize(capacity);
+    pointDx_.resize(capacity);
+    pointDy_.resize(capacity);
+}
+
 int BlockAnalysis::PointSolution(const GaussPoint& point, double u[2], double strain[3], double stress[3],
                                  const Matrix& d) {
     u[0] = u[1] = 0.0;
     for (int r = 0; r < 3; ++r) strain[r] = stress[r] = 0.0;
-    const std::size_t capacity = static_cast<std::size_t>(std::max(MaxNodes, 1));
+    SizePointBuffers();
     std::vector<int>& nodes = penaltyNodes_;
     std::vector<double>& phi = penaltyValues_;
-    nodes.resize(capacity);
-    phi.resize(capacity);
-    pointDx_.resize(capacity);
-    pointDy_.resize(capacity);
-    int count = 0, ok = 0;
-    switch (MethodCode) {
-    case MethodCodes::kMlsScan:
-    case MethodCodes::kRpimScan:
-    case MethodCodes::kPimScan:
-        ok = FindSupportNodesOfPoint(point.x, point.y, nodes.data(), count);
-        break;
-    case MethodCodes::kMlsCandidates:
-    case MethodCodes::kRpimCandidates:
-    case MethodCodes::kPimCandidates:
-        ok = FindSupportNodesOfGaussPoint(&point, nodes.data(), count);
-        break;
-    default:
-        return 0;  // no meshfree approximation: an empty support
-    }
-    if (ok) {
-        double* px = pointDx_.data();
-        double* py = pointDy_.data();
-        if (MethodCode <= MethodCodes::kMlsCandidates)
-            ok = MlsShapeAtPoint(point.x, point.y, nodes.data(), count, phi.data(), px, py, BasisSize);
-        else if (MethodCode <= MethodCodes::kRpimCandidates)
-            ok = RpimShape(point.x, point.y, nodes.data(), count, phi.data(), px, py);
-        else
-            ok = PimShape(point.x, point.y, nodes.data(), count, phi.data(), px, py);
-    }
+    int count = 0;
+    const int ok = MeshfreeShapeAtPoint(point, false, nodes.data(), count, phi.data(), pointDx_.data(),
+                                        pointDy_.data());
     if (!ok) return 0;
     FieldFromShape(*this, count, nodes.data(), phi.data(), pointDx_.data(), pointDy_.data(), d, u, strain, stress);
     return 1;
@@ -93,13 +75,9 @@ bool BlockAnalysis::NodalStressFromShape() {
         Reportf("Error: the method code %d has no meshfree shape functions; the codes are 1 to 6.\n", MethodCode);
         return false;
     }
-    const std::size_t capacity = static_cast<std::size_t>(std::max(MaxNodes, 1));
+    SizePointBuffers();
     std::vector<int>& nodes = penaltyNodes_;
     std::vector<double>& phi = penaltyValues_;
-    nodes.resize(capacity);
-    phi.resize(capacity);
-    pointDx_.resize(capacity);
-    pointDy_.resize(capacity);
     const bool scan = MethodCode % 2 == 1;
     long supportSum = 0;
     for (int k = 0; k < NodeCount; ++k) {

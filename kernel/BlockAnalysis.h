@@ -129,6 +129,13 @@ public:
     bool PointStressFromCache();
     // Strain and stress of every node from the shape functions at the node.
     bool NodalStressFromShape();
+    // Support and shape functions at an integration point by MethodCode: a scan of the block's
+    // nodes for the odd codes, the point's cell candidates for the even ones (kept to the
+    // point's phase when inPhase), then MLS, radial or polynomial point interpolation. 0 when
+    // the code has no meshfree approximation or the support or the shape functions failed
+    // (reported by the routines).
+    int MeshfreeShapeAtPoint(const GaussPoint& point, bool inPhase, int* nodes, int& count, double* phi,
+                             double* phix, double* phiy);
     // Adds v to the symmetric pair (r, s) of the store; false after a message when the pair
     // lies above its column's profile (it would land in another column).
     bool AddToProfile(int r, int s, double v);
@@ -374,10 +381,12 @@ private:
     // recovery needs the shape functions, which the finite-element program does not link).
     bool (*meshfreeRecovery_)(BlockAnalysis&) = nullptr;
     bool profileFault_ = false;  // AddToProfile reported a pair outside the profile
-    // Work storage of the point loops of the meshfree assembly and recovery.
+    // Work storage of the point loops of the meshfree assembly and recovery, MaxNodes
+    // entries each once SizePointBuffers has run.
     std::vector<int> penaltyNodes_;
     std::vector<double> penaltyValues_;
     std::vector<double> pointDx_, pointDy_;
+    void SizePointBuffers();
     // Work storage of SortNodesByDistance, which runs once per evaluation point.
     std::vector<double> sortDistances_;
     std::vector<int> sortIndices_;
