@@ -38,6 +38,34 @@ public:
     void ComputeElasticity();
     const Matrix& GetElasticMatrix() const { return D; }
 
+    // --- von Mises plasticity with mixed isotropic and kinematic hardening ----------------
+    // Stresses are (sxx, syy, sxy); the out-of-plane stress is taken as zero in the deviator.
+    // Only a material whose model word is PLASTIC yields; any other stays elastic whatever
+    // yield stress its line carried.
+    bool IsPlastic() const { return modelName == "PLASTIC"; }
+    void SetHardening(double slope) { H = slope; }
+    void SetIsotropicFraction(double fraction) { beta = fraction; }
+    // Yield stress and hardening slope at the equivalent plastic strain ep: the curve when
+    // there is one, else sy0 + H ep and H.
+    double YieldStress(double ep) const;
+    double HardeningSlope(double ep) const;
+    // Second invariant of the deviator.
+    static double J2(const double* stress);
+    // One radial return of the trial stress onto the yield surface of radius R (in the
+    // deviatoric norm); ep, R, the stress and the back stress are updated. 1 when the point
+    // yielded, 0 when the trial was elastic (nothing changes).
+    int RadialReturn(double& ep, double& R, double* stress, double* back) const;
+    int UpdateStressPoint(double& ep, double& R, double* stress, double* back) const {
+        return RadialReturn(ep, R, stress, back);
+    }
+    // The elastoplastic tangent at the state (plane stress or plane strain by the analysis
+    // type), kept in Dep until the next call.
+    const Matrix& ElastoplasticMatrix(double ep, const double* stress, const double* back);
+    // Mode 1 turns a curve of total strains into one of plastic strains.
+    void ConvertCurve(int mode);
+    // Scales the deviator so that the stress lies on the surface of the given radius.
+    static void ScaleToYieldSurface(double* stress, double radius);
+
     int index = 0;
     std::string name;
     std::string modelName;
