@@ -50,6 +50,7 @@ void AnalysisModel::ReadMaterials(TokenReader& in) {
             nu = in.ReadReal("Poisson's ratio of " + what);
             density = in.ReadReal("the density of " + what);
             yield = in.ReadReal("the yield stress of " + what);
+            if (!(yield > 0.0)) in.Fail("the yield stress of " + what + " must be positive");
             PlasticFlag = 1;
         } else {
             throw InputError("Material model can not be recognized.\nError: " + in.Place() + ": " + what + " \"" +
