@@ -63,7 +63,9 @@ public:
     const Matrix& ElastoplasticMatrix(double ep, const double* stress, const double* back);
     // Mode 1 turns a curve of total strains into one of plastic strains.
     void ConvertCurve(int mode);
-    // Scales the deviator so that the stress lies on the surface of the given radius.
+    // Scales the in-plane deviator so that the von Mises equivalent stress sqrt(3 J2) equals the
+    // radius (a yield stress, not the deviatoric-norm radius R). A zero stress, or a radius
+    // below the least equivalent stress the scaling reaches, leaves the stress as it was.
     static void ScaleToYieldSurface(double* stress, double radius);
 
     int index = 0;
