@@ -208,9 +208,12 @@ void BlockAnalysis::GaussPointStiffnessMatrix(const Matrix& d, int n, const doub
 
 bool BlockAnalysis::AddGaussPointStiffness(const GaussPoint& point, int n, const int* nodes, const double* dndx,
                                            const double* dndy) {
-    // The plastic state of a point enters with the plastic analysis; until then every point
-    // is elastic.
-    const Matrix& d = GetMaterial(point.material)->GetElasticMatrix();
+    // A point flagged plastic takes the elastoplastic tangent of its state.
+    BlockMaterial& m = *GetMaterial(point.material);
+    const double stress[3] = {point.sxx, point.syy, point.sxy};
+    const double back[3] = {point.bxx, point.byy, point.bxy};
+    const Matrix& d = point.state != 0 && m.IsPlastic() ? m.ElastoplasticMatrix(point.plasticStrain, stress, back)
+                                                         : m.GetElasticMatrix();
     const double w = point.weight;
     double* values = Skyline.Values();
     const long* diag = Skyline.DiagonalAddresses();

@@ -1,8 +1,11 @@
 // Runs the meshfree block of the element-free Galerkin programs on a mesh and analysis file
 // and prints the time of each step, for the benchmarks.
 //
-//   quarn_meshfree_driver <name>.in <method code 1-6> [search mode] [points per cell] [--at x y]
+//   quarn_meshfree_driver [--plastic] <name>.in <method code 1-6> [search mode] [points per cell] [--at x y]
 //
+// With --plastic it runs the plastic follow-on of the element-free Galerkin programs after
+// the elastic solve: the result file <name>.out holds the header, the mesh, the elastic
+// result block and one record per load step; it prints the steps, iterations and times.
 // With --at it also prints the displacement the approximation gives at (x, y), which for
 // moving least squares differs from the nodal values of the result file.
 // Writes <name>.msg and the block's cache files in the current folder; exit 0 after a
@@ -13,6 +16,7 @@
 #include <string>
 
 #include "approximation/MeshfreeSetUp.h"
+#include "approximation/PlasticAnalysis.h"
 #include "kernel/BlockAnalysis.h"
 
 namespace {
@@ -51,6 +55,12 @@ bool ParseInt(const char* text, int low, int high, int& out) {
 
 int main(int argc, char** argv) {
     quarn::approx::MeshfreeSettings settings;
+    bool plastic = false;
+    if (argc > 1 && std::string(argv[1]) == "--plastic") {
+        plastic = true;
+        --argc;
+        ++argv;
+    }
     bool at = false;
     double atX = 0.0, atY = 0.0;
     if (argc >= 6 && std::string(argv[argc - 3]) == "--at") {
@@ -63,17 +73,24 @@ int main(int argc, char** argv) {
         (argc > 3 && !ParseInt(argv[3], 0, 1, settings.searchMode)) ||
         (argc > 4 && !ParseInt(argv[4], 1, 7, settings.pointsPerCell))) {
         std::fprintf(stderr,
-                     "usage: %s <name>.in <method code 1-6> [search mode 0|1] [points per cell 1-7] [--at x y]\n",
+                     "usage: %s [--plastic] <name>.in <method code 1-6> [search mode 0|1] [points per cell 1-7] [--at x y]\n",
                      argv[0]);
         return 2;
     }
     auto clock = std::chrono::steady_clock::now();
     quarn::AnalysisModel model;
+    model.Output.SetSuffixes(".out", ".log");
     if (!quarn::approx::ReadMeshfreeModel(model, argv[1], settings)) return 1;
     const double read = Seconds(clock);
     if (model.GetBlockCount() != 1) {
         std::fprintf(stderr, "Error: the model has %d blocks; one block is analysed.\n", model.GetBlockCount());
         return 1;
+    }
+    if (plastic) {
+        if (model.WriteHeader() < 0 || model.WriteMesh() < 0) {
+            std::fprintf(stderr, "Error: cannot write \"%s\".\n", model.Output.ResultName().c_str());
+            return 1;
+        }
     }
     quarn::BlockAnalysis block;
     block.SetModel(&model);
@@ -87,6 +104,10 @@ int main(int argc, char** argv) {
     if (!block.WriteMsgFile()) {
         std::fprintf(stderr, "Error: cannot write \"%s\".\n",
                      model.FileNames[quarn::AnalysisModel::kMessageFile].c_str());
+        return 1;
+    }
+    if (plastic && (model.WriteNodeResults() < 0 || model.WriteGaussPointResults() < 0)) {
+        std::fprintf(stderr, "Error: cannot write \"%s\".\n", model.Output.ResultName().c_str());
         return 1;
     }
     const double write = Seconds(clock);
@@ -112,6 +133,15 @@ int main(int argc, char** argv) {
         double u[2], strain[3], stress[3];
         if (!block.PointSolution(p, u, strain, stress, model.GetMaterial(p.material)->GetElasticMatrix())) return 1;
         std::printf("at %.17g %.17g\nux %.10e\nuy %.10e\n", atX, atY, u[0], u[1]);
+    }
+    // The follow-on reads the model again: the elastic block's tables are gone after it.
+    block.Release();
+    if (plastic) {
+        quarn::PlasticAnalysis analysis;
+        const bool ok = quarn::RunPlasticFollowOn(model, analysis);
+        std::printf("plastic %.3f\nrecords %d\nload_factor %.17g\nplastic_ok %d\n", Seconds(clock),
+                    analysis.RecordsWritten(), analysis.CumulativeFactor(), ok ? 1 : 0);
+        if (!ok) return 1;
     }
     return 0;
 }

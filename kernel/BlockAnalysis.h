@@ -136,6 +136,26 @@ public:
     // (reported by the routines).
     int MeshfreeShapeAtPoint(const GaussPoint& point, bool inPhase, int* nodes, int& count, double* phi,
                              double* phix, double* phiy);
+    // --- the plastic analysis of a meshfree block ---------------------------------------------
+    // ux(k) += v(2k), uy(k) += v(2k + 1) for every block node.
+    void AddNodalDisplacements(const std::vector<double>& v);
+    // Strains, stresses and the other nodal results of every block node to 0; displacements stay.
+    void ClearNodalResults();
+    // The store zeroed for a new stiffness.
+    void ClearStiffness();
+    // Stress update of every stress point for the displacement increment du: elastic trial,
+    // radial return for plastic materials, the point's state; out = the forces of the return
+    // (sum of w B^T (trial - returned)). False when the cache could not be read (reported).
+    bool UpdateStressPoints(const std::vector<double>& du, std::vector<double>& out);
+    // out += sum over the stress points of w B^T sigma.
+    bool InternalForces(std::vector<double>& out);
+    // out = external - internal - penalty forces; the Euclidean norm of out (not a number when
+    // the cache could not be read).
+    double Residual(const std::vector<double>& external, std::vector<double>& out);
+    // Nodal strains and stresses from the three stress points of each cell.
+    void ExtrapolateToNodes();
+    // Adds to every stress point the displacement and strain of the nodes' displacements.
+    bool AccumulatePointStrains();
     // Adds v to the symmetric pair (r, s) of the store; false after a message when the pair
     // lies above its column's profile (it would land in another column).
     bool AddToProfile(int r, int s, double v);

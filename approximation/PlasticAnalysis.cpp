@@ -1,0 +1,206 @@
+#include "approximation/PlasticAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "kernel/AnalysisModel.h"
+#include "kernel/BinaryIO.h"
+#include "kernel/BlockAnalysis.h"
+#include "kernel/Reporter.h"
+
+namespace quarn {
+
+// --- load steps -------------------------------------------------------------------------
+
+double LoadStepControl::NextStep(int i) {
+    double step = i == 0 ? 0.99 * firstYieldFactor_ : i == 1 ? 0.2 * firstYieldFactor_ : 0.1;
+    step = std::min(step, 1.0 - cumulative_);
+    cumulative_ += step;
+    if (std::fabs(1.0 - cumulative_) < kEndTolerance) cumulative_ = 1.0;
+    step_ = step;
+    return step;
+}
+
+// --- the analysis -----------------------------------------------------------------------
+
+bool PlasticAnalysis::SetUp(BlockAnalysis* block) {
+    block_ = block;
+    equationCount_ = block->Skyline.EquationCount();
+    rightHandSide_.assign(static_cast<std::size_t>(equationCount_), 0.0);
+    incrementDisplacement_.assign(rightHandSide_.size(), 0.0);
+    residual_.assign(rightHandSide_.size(), 0.0);
+    control_.Reset();
+    stepFactor_ = 1.0;
+    records_ = 0;
+    failure_.clear();
+    // Nodal values come from the three points of each cell, point j nearest vertex j.
+    bool ordered = block->GaussPointCount == 3 * block->CellCount;
+    for (int c = 0; ordered && c < block->CellCount; ++c)
+        for (int j = 0; j < 3; ++j)
+            if (block->GetGaussPoint(3 * c + j)->cell != block->GetCell(c)->number) ordered = false;
+    if (!ordered)
+        Reportf("Error: the plastic analysis of block %s needs three integration points in every cell, in cell "
+                "order.\n",
+                block->Name.c_str());
+    return ordered;
+}
+
+double PlasticAnalysis::FirstYieldFactor() const {
+    double a = 1.0;
+    for (int k = 0; k < block_->GaussPointCount; ++k) {
+        const GaussPoint& p = *block_->GetGaussPoint(k);
+        const BlockMaterial& m = *block_->GetMaterial(p.material);
+        if (!m.IsPlastic()) continue;
+        const double se = p.EquivalentStress();
+        if (se > 0.0 && a > m.YieldStress(0.0) / se) a = m.YieldStress(0.0) / se;
+    }
+    return a;
+}
+
+bool PlasticAnalysis::WriteResults() {
+    AnalysisModel& model = *block_->GetModel();
+    return model.WriteNodeResults() >= 0 && model.WriteGaussPointResults() >= 0;
+}
+
+bool PlasticAnalysis::WriteIncrementCount(int n) {
+    AnalysisModel& model = *block_->GetModel();
+    std::FILE* f = model.Output.GetOutFile();
+    if (!f) return false;
+    unsigned char bytes[4];
+    PutInt32(bytes, n);
+    const bool ok = std::fseek(f, model.MagicLength + 4, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, f) == 4 &&
+                    std::fflush(f) == 0;
+    model.Output.SeekOutMark();
+    return ok;
+}
+
+bool PlasticAnalysis::WriteRecord(int count) {
+    if (!block_->WriteMsgFile() || !WriteResults() || !WriteIncrementCount(count)) {
+        Reportf("Error: cannot write the results of load step %d.\n", count);
+        return false;
+    }
+    records_ = count;
+    return true;
+}
+
+bool PlasticAnalysis::RunPlastic() {
+    BlockAnalysis& b = *block_;
+    // The elastic solution for the full load.
+    rightHandSide_ = b.Force;
+    solver_.Init(b.Skyline, rightHandSide_.data());
+    if (!solver_.Solve()) {
+        Reportf("Plastic analysis stopped at increment 0: the stiffness has a zero pivot in equation %d; load "
+                "factor 0 reached.\n",
+                solver_.FailedEquation());
+        return false;
+    }
+    b.AddNodalDisplacements(rightHandSide_);
+    if (!b.PointStressFromCache()) return false;
+
+    // The first step, to just below first yield, scales the elastic solution.
+    control_.SetFirstYieldFactor(FirstYieldFactor());
+    stepFactor_ = control_.NextStep(0);
+    for (int k = 0; k < b.GetNodeCount(); ++k) {
+        Node* n = b.GetNode(k);
+        n->ux *= stepFactor_;
+        n->uy *= stepFactor_;
+    }
+    if (!b.PointStressFromCache() || !b.NodalStressFromShape() || !WriteRecord(1)) return false;
+
+    for (int i = 1; !control_.FullLoadReached(); ++i) {
+        const double reached = control_.CumulativeFactor();
+        stepFactor_ = control_.NextStep(i);
+        for (std::size_t e = 0; e < rightHandSide_.size(); ++e) rightHandSide_[e] = b.Force[e] * stepFactor_;
+        if (!IterateIncrement(i)) {
+            Reportf("Plastic analysis stopped at increment %d: %s; load factor %g reached.\n", i, failure_.c_str(),
+                    reached);
+            return false;
+        }
+        b.ClearNodalResults();
+        b.ExtrapolateToNodes();
+        if (!WriteRecord(i + 1)) return false;
+    }
+    return true;
+}
+
+bool PlasticAnalysis::IterateIncrement(int increment) {
+    BlockAnalysis& b = *block_;
+    failure_.clear();
+    // A point is plastic in this increment when any of its iterations returned it, so the
+    // flags start clear, and with them the stiffness is the elastic one. The return keeps the
+    // out-of-plane stress out of the deviator and lands on the surface only when the mean
+    // stress is 0, so a yielded point answers up to three times stiffer than the
+    // elastoplastic tangent (uniaxial tension): iterated with that tangent the corrections
+    // overshoot, leave plastic strain that unloading cannot take back, and soon grow without
+    // bound. The elastic stiffness bounds every answer from above, so each correction
+    // approaches the solution from below.
+    for (int k = 0; k < b.GaussPointCount; ++k) b.GetGaussPoint(k)->state = 0;
+    b.ClearStiffness();
+    b.RestorePenaltyTerms();
+    if (!b.AssembleStiffnessFromCache()) {
+        failure_ = "the shape-function cache cannot be read";
+        return false;
+    }
+    solver_.Init(b.Skyline, rightHandSide_.data());
+    if (!solver_.Factorize()) {
+        failure_ = "the stiffness has a zero pivot in equation " + std::to_string(solver_.FailedEquation());
+        return false;
+    }
+
+    double s = 0.0;
+    for (double f : rightHandSide_) s += f * f;
+    std::fill(incrementDisplacement_.begin(), incrementDisplacement_.end(), 0.0);
+    double error = 1.0;
+    int iteration = 0;
+    while (error > tolerance_) {
+        const double r = Iterate();
+        ++iteration;
+        error = s > 0.0 ? r / std::sqrt(s) : r;
+        Reportf("Increment: %d, Iteration: %d, Factor: %13.4E, Error: %-13.4E, Tolerance: %-13.4E\n", increment,
+                iteration, stepFactor_, error, tolerance_);
+        if (!std::isfinite(error)) {
+            failure_ = "the residual is not finite";
+            return false;
+        }
+        if (iteration >= kMaxIterations) break;
+    }
+    if (error > tolerance_) {
+        failure_ = "no convergence in " + std::to_string(kMaxIterations) + " iterations";
+        return false;
+    }
+    return true;
+}
+
+double PlasticAnalysis::Iterate() {
+    BlockAnalysis& b = *block_;
+    solver_.SetRightHandSide(rightHandSide_.data());
+    solver_.Resolve();
+    for (std::size_t e = 0; e < rightHandSide_.size(); ++e) incrementDisplacement_[e] += rightHandSide_[e];
+    b.AddNodalDisplacements(rightHandSide_);
+    if (!b.UpdateStressPoints(rightHandSide_, residual_)) return std::nan("");
+    external_.resize(b.Force.size());
+    const double factor = control_.CumulativeFactor();
+    for (std::size_t e = 0; e < external_.size(); ++e) external_[e] = b.Force[e] * factor;
+    const double r = b.Residual(external_, residual_);
+    rightHandSide_ = residual_;
+    return r;
+}
+
+// --- the follow-on of the programs --------------------------------------------------------
+
+bool RunPlasticFollowOn(AnalysisModel& model, PlasticAnalysis& plastic) {
+    model.Release();
+    if (!model.ReadInput()) return false;
+    model.BuildCandidateLists();
+    if (!model.SetUp()) return false;
+    for (int i = 0; i < model.GetBlockCount(); ++i) {
+        BlockAnalysis block;
+        block.BlockIndex = i;
+        block.SetModel(&model);
+        if (!block.PrepareMeshfree() || !plastic.SetUp(&block) || !plastic.RunPlastic()) return false;
+    }
+    return true;
+}
+
+}  // namespace quarn
