@@ -28,10 +28,10 @@ namespace {
 
 constexpr double kLength = 96.0, kDepth = 12.0;
 constexpr double kLimitLoad = quarn_gen::kPlasticCantileverLimitLoad;
-constexpr double kLoad = 1.2;  // the analysis file's load in units of the limit load
+constexpr double kLoad = 1.2;  // the analysis file's usual load in units of the limit load
 
-// One run of the cantilever at 8 ny x ny squares under 1.2 P_L; the stress-point records of
-// the plastic follow-on are read back from the result file.
+// One run of the cantilever at 8 ny x ny squares under `load` P_L; the stress-point records
+// of the plastic follow-on are read back from the result file.
 struct CantileverRun {
     bool completed = true;  // RunPlastic's answer
     std::string output;
@@ -39,9 +39,9 @@ struct CantileverRun {
     std::vector<std::array<double, 2>> points;
     std::vector<std::vector<GaussPoint>> records;
 
-    void Run(int ny) {
+    void Run(int ny, double load = kLoad) {
         ScopedTempDir dir;
-        const quarn_gen::Problem p = quarn_gen::PlasticCantilever(ny, kLoad);
+        const quarn_gen::Problem p = quarn_gen::PlasticCantilever(ny, load);
         ASSERT_TRUE(quarn_gen::WriteProblem(p, "beam"));
         AnalysisModel model;
         model.Output.SetSuffixes(".out", ".log");
@@ -71,7 +71,7 @@ struct CantileverRun {
         steps.SetFirstYieldFactor(plastic.StepControl().FirstYieldFactor());
         for (int k = 0; k < plastic.RecordsWritten(); ++k) {
             steps.NextStep(k);
-            recordLoads.push_back(kLoad * steps.CumulativeFactor());
+            recordLoads.push_back(load * steps.CumulativeFactor());
         }
 
         // Header, mesh, the elastic result block, then one block per record.
@@ -168,6 +168,21 @@ TEST_F(PlasticCantilever, PlasticZonesGrowFromTheFacesAtTheClamp) {
     EXPECT_GT(faces, 0);
     EXPECT_GT(core, 0);
     EXPECT_GT(free, 0);
+}
+
+// Below the limit load every increment converges, however short the last one is cut to end
+// at the full load. The residual cannot fall below about 2e-11 of the full load, so measured
+// against the load of a last step of 0.055 (0.9 P_L on 33 x 5 nodes) or 0.033 (0.88 P_L) it
+// would stay above the tolerance for all 1000 iterations.
+TEST(PlasticCantileverShortLastStep, Converges) {
+    for (double load : {0.88, 0.9}) {
+        SCOPED_TRACE("load " + std::to_string(load) + " P_L");
+        CantileverRun r;
+        r.Run(4, load);
+        EXPECT_TRUE(r.completed) << r.output.substr(r.output.size() > 400 ? r.output.size() - 400 : 0);
+        ASSERT_FALSE(r.recordLoads.empty());
+        EXPECT_EQ(r.recordLoads.back(), load);
+    }
 }
 
 }  // namespace
