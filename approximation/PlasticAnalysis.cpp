@@ -14,8 +14,8 @@ namespace quarn {
 // --- load steps -------------------------------------------------------------------------
 
 double LoadStepControl::NextStep(int i) {
-    double step = i == 0 ? 0.99 * firstYieldFactor_ : i == 1 ? 0.2 * firstYieldFactor_ : 0.1;
-    step = std::min(step, 1.0 - cumulative_);
+    nominal_ = i == 0 ? 0.99 * firstYieldFactor_ : i == 1 ? 0.2 * firstYieldFactor_ : 0.1;
+    const double step = std::min(nominal_, 1.0 - cumulative_);
     cumulative_ += step;
     if (std::fabs(1.0 - cumulative_) < kEndTolerance) cumulative_ = 1.0;
     step_ = step;
@@ -150,6 +150,11 @@ bool PlasticAnalysis::IterateIncrement(int increment) {
 
     double s = 0.0;
     for (double f : rightHandSide_) s += f * f;
+    // The residual cannot fall below a small fraction of the whole load, so a last step cut
+    // short to end at the full load is measured against the step the rule gave: against
+    // its own small load the error could stay above the tolerance for good.
+    const double cut = control_.CurrentStep(), nominal = control_.NominalStep();
+    if (cut > 0.0 && cut < nominal) s *= (nominal / cut) * (nominal / cut);
     std::fill(incrementDisplacement_.begin(), incrementDisplacement_.end(), 0.0);
     double error = 1.0;
     int iteration = 0;

@@ -31,12 +31,15 @@ public:
     double NextStep(int i);
     double CumulativeFactor() const { return cumulative_; }
     double CurrentStep() const { return step_; }
+    // The step the rule gave before it was cut to end at the full load.
+    double NominalStep() const { return nominal_; }
     bool FullLoadReached() const { return cumulative_ == 1.0; }
 
 private:
     double firstYieldFactor_ = 0.0;
     double cumulative_ = 0.0;
     double step_ = 0.0;
+    double nominal_ = 0.0;
 };
 
 class PlasticAnalysis {

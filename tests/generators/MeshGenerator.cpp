@@ -135,6 +135,34 @@ Problem Cantilever(int ny, double jitter) {
     return p;
 }
 
+Problem PlasticCantilever(int ny, double loadFactor) {
+    const int nx = 8 * ny;
+    const double length = 96.0, depth = 12.0, c = 0.5 * depth;
+    Problem p;
+    p.mesh = RectangleMesh(length, depth, nx, ny);
+    p.analysis.material = "Steel Plastic 2.0e5 0.3 7.8 250";
+    std::vector<LoadRow> end;
+    for (int j = 0; j <= ny; ++j) {
+        const int n = GridIndex(nx, nx, j);
+        const double yc = p.mesh.nodes[static_cast<std::size_t>(n)][1] - c;
+        end.push_back({n, 0.0, c * c - yc * yc});
+    }
+    double resultant = 0.0;
+    for (std::size_t j = 0; j + 1 < end.size(); ++j) {
+        const double h = p.mesh.nodes[static_cast<std::size_t>(end[j + 1].node)][1] -
+                         p.mesh.nodes[static_cast<std::size_t>(end[j].node)][1];
+        resultant += 0.5 * h * (end[j].ty + end[j + 1].ty);
+    }
+    // The corners carry no traction: a plain 0 rather than -0 in the file.
+    for (LoadRow& r : end)
+        if (r.ty != 0.0) r.ty *= -loadFactor * kPlasticCantileverLimitLoad / resultant;
+    p.analysis.loadLines.push_back(end);
+    AnalysisSpec::Line clamp{3, {}};
+    for (int j = ny; j >= 0; --j) clamp.rows.push_back({GridIndex(nx, 0, j), 3, 0.0, 0.0});
+    p.analysis.fixedLines.push_back(clamp);
+    return p;
+}
+
 int PlateIndex(int nq, int i, int j) { return i + (2 * nq + 1) * j; }
 
 Problem PlateWithHole(int nq, int nr) {

@@ -48,6 +48,14 @@ Problem Cantilever(int ny, double jitter = 0.0);
 // Exact displacement of that cantilever.
 void CantileverDisplacement(double x, double y, double& ux, double& uy);
 
+// The cantilever of length 96 and depth 12 (E 2e5, nu 0.3, plane stress, elastic-perfectly
+// plastic with yield stress 250) of 8 ny x ny squares, clamped along x = 0, under a parabolic
+// end shear downwards at x = 96 whose resultant is exactly `loadFactor` times the limit load
+// 250 * 12^2 / (4 * 96) = 93.75: the nodal values are scaled so that the piecewise-linear
+// line carries the whole of it.
+Problem PlasticCantilever(int ny, double loadFactor);
+constexpr double kPlasticCantileverLimitLoad = 93.75;
+
 // A quarter of a square plate (half-width 10) with a circular hole of radius 1 at the
 // centre under unit tension along x; symmetry conditions on the two cut edges. The mesh has
 // 2 nq angular and nr radial divisions, graded towards the hole.

@@ -2,6 +2,7 @@
 //   quarn_make_mesh cantilever <ny> <base>   (4 ny x ny squares)
 //   quarn_make_mesh perturbed-cantilever <ny> <jitter> <base>   (interior nodes moved)
 //   quarn_make_mesh plate <nq> <nr> <base>
+//   quarn_make_mesh plastic-cantilever <ny> <load factor of the limit load> <base>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,10 +22,14 @@ int main(int argc, char** argv) {
     } else if (kind == "plate" && argc == 5) {
         p = quarn_gen::PlateWithHole(std::atoi(argv[2]), std::atoi(argv[3]));
         base = argv[4];
+    } else if (kind == "plastic-cantilever" && argc == 5) {
+        p = quarn_gen::PlasticCantilever(std::atoi(argv[2]), std::atof(argv[3]));
+        base = argv[4];
     } else {
         std::fprintf(stderr,
                      "usage: quarn_make_mesh cantilever <ny> <base> | perturbed-cantilever <ny> <jitter> <base>"
-                     " | plate <nq> <nr> <base>\n");
+                     " | plate <nq> <nr> <base>"
+                     " | plastic-cantilever <ny> <load factor> <base>\n");
         return 2;
     }
     if (!quarn_gen::WriteProblem(p, base)) {
