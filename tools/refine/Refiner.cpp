@@ -158,7 +158,8 @@ public:
         std::vector<std::vector<int>> out;
         for (const Loop& loop : loops_) {
             std::vector<int> m{loop.first};
-            for (int at = loop.next.at(loop.first); at != loop.first; at = loop.next.at(at)) m.push_back(at);
+            for (int at = loop.next.at(loop.first); at != loop.first && m.size() <= x.size(); at = loop.next.at(at))
+                m.push_back(at);
             out.push_back(std::move(m));
         }
         return out;
