@@ -73,7 +73,7 @@ public:
     std::vector<double> x, y, spacing;
     std::vector<std::array<int, 3>> cells;
     std::vector<std::vector<int>> nodeCells;
-    std::vector<char> split;  // the cell in this slot has been bisected since the last reset
+    std::vector<char> split;  // the cell in this slot has been bisected in this call
 
     explicit Mesh(const RefineMeshFile& in, std::size_t nodeLimit) : nodeLimit_(nodeLimit) {
         const std::size_t n = in.nodes.size();
@@ -646,7 +646,10 @@ int Run(const std::vector<std::string>& args, std::ostream& err) {
     std::vector<ListedNode> list;
     if (!ReadRefinementList(args[1], static_cast<int>(mesh.nodes.size()), list, error)) return fail();
     RefineMeshFile refined;
-    if (!Refine(mesh, list, refined, error)) return fail();
+    if (!Refine(mesh, list, refined, error)) {
+        error = Quoted(args[0]) + ": " + error;
+        return fail();
+    }
 
     Temporaries temporaries;
     const std::string text = CreateTemporaryBeside(args[2], error);
