@@ -136,6 +136,12 @@ public:
     // (reported by the routines).
     int MeshfreeShapeAtPoint(const GaussPoint& point, bool inPhase, int* nodes, int& count, double* phi,
                              double* phix, double* phiy);
+    // --- the call of the mesh refiner ------------------------------------------------------
+    // Runs the refiner on the block's ".msh" and ".adp" files for the model's mesh file of
+    // the next step and waits for it. 1 when the new mesh has at most TargetNodeCount nodes,
+    // 0 when it has more; -1 after a message when the refiner did not end well or did not
+    // leave a mesh file and a ".msh" whose counts agree.
+    int RefineMesh();
     // --- the plastic analysis of a meshfree block ---------------------------------------------
     // ux(k) += v(2k), uy(k) += v(2k + 1) for every block node.
     void AddNodalDisplacements(const std::vector<double>& v);
