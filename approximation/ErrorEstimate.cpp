@@ -162,7 +162,8 @@ int BlockAnalysis::ErrorEstimate(double& ratio) {
 
     OutFile err(BlockFileNames[kError], "w");
     err.Printf("Nodal energy error converted from cell energy error: numerical - exact\n");
-    for (int k = 0; k < NodeCount; ++k) err.Printf("%6d%15.5E\n", GetNode(k)->number + 1, errors[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < NodeCount; ++k)
+        err.Printf("%6d%15.5E\n", GetNode(k)->number + 1, errors[static_cast<std::size_t>(k)]);
     if (!err.Close()) return kEstimateFailed;
 
     const int n = NodeCount;

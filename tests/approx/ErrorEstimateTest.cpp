@@ -280,11 +280,12 @@ TEST(ErrorEstimate, ErrorFileListsEveryNodeInBlockOrder) {
     double ratio = 0.0;
     ASSERT_GE(s.Estimate(ratio), 0) << s.output;
     const std::string text = ReadFile(s.ErrName());
-    EXPECT_EQ(text.rfind("Nodal energy error converted from cell energy error: numerical - exact\n", 0), 0u);
     std::string expected = "Nodal energy error converted from cell energy error: numerical - exact\n";
     bool ordered = true;  // block order differs from number order after the renumbering
+    double spread = 0.0;  // the cell errors given back by the nodes: at least the global error
     for (int k = 0; k < s.block.GetNodeCount(); ++k) {
         const Node* n = s.block.GetNode(k);
+        spread += n->ax * n->ax * n->area;
         char line[64];
         std::snprintf(line, sizeof line, "%6d%15.5E\n", n->number + 1, n->ax);
         expected += line;
@@ -293,6 +294,8 @@ TEST(ErrorEstimate, ErrorFileListsEveryNodeInBlockOrder) {
     }
     EXPECT_FALSE(ordered);
     EXPECT_EQ(text, expected);
+    EXPECT_GE(spread, s.block.BlockError * (1.0 - 1e-12));
+    EXPECT_GT(s.block.BlockError, 0.0);
 }
 
 TEST(ErrorEstimate, AdaptListHoldsTheLargestErrorsAscendingScaledByTheLargestLeftOut) {
@@ -328,9 +331,11 @@ TEST(ErrorEstimate, AdaptListHoldsTheLargestErrorsAscendingScaledByTheLargestLef
             EXPECT_LE(a.factors[static_cast<std::size_t>(i)], 1.0);
             EXPECT_NEAR(a.factors[static_cast<std::size_t>(i)], kept / err, 1e-4 * kept / err);
         }
-        EXPECT_EQ(a.summary, (std::vector<std::string>{"Global Energy in Block: " + Format("%15.5E", s.block.BlockEnergyValue),
-                                                       "Global Error in Block: " + Format("%15.5E", s.block.BlockError),
-                                                       "Error Ratio in Block: " + Format("%15.5E", ratio)}));
+        const std::vector<std::string> summary = {
+            "Global Energy in Block: " + Format("%15.5E", s.block.BlockEnergyValue),
+            "Global Error in Block: " + Format("%15.5E", s.block.BlockError),
+            "Error Ratio in Block: " + Format("%15.5E", ratio)};
+        EXPECT_EQ(a.summary, summary);
     }
 }
 
@@ -451,11 +456,17 @@ struct MeshBlock {
     }
 };
 
-TEST(WriteMeshBinary, SquareOfTwoCellsReadsBackFieldByField) {
+// A 2 x 1 rectangle of two cells, each node at cells of area 1 and two thirds.
+quarn_gen::PlaneMesh TwoCellSquare() {
     quarn_gen::PlaneMesh mesh;
     mesh.nodes = {{0.0, 0.0}, {2.0, 0.0}, {2.0, 1.0}, {0.0, 1.0}};
     mesh.loops = {{0, 1, 2, 3}};
     mesh.cells = {{0, 1, 2}, {0, 2, 3}};
+    return mesh;
+}
+
+TEST(WriteMeshBinary, SquareOfTwoCellsReadsBackFieldByField) {
+    const quarn_gen::PlaneMesh mesh = TwoCellSquare();
     MeshBlock m;
     ASSERT_TRUE(m.Load(mesh)) << m.output;
     std::vector<int> blockOrder;
@@ -536,6 +547,43 @@ TEST(WriteMeshBinary, FileThatCannotBeWrittenIsReported) {
     const std::string report = Reported([&] { ok = m.block.WriteMeshBinary(); });
     EXPECT_FALSE(ok);
     EXPECT_NE(report.find(m.MshName()), std::string::npos) << report;
+}
+
+// The writers no program calls, on the renumbered square: nodes in number order.
+TEST(BlockWriters, MeshTextRawDumpAndDataFile) {
+    MeshBlock m;
+    ASSERT_TRUE(m.Load(TwoCellSquare())) << m.output;
+    ASSERT_TRUE(m.block.WriteMeshText("mesh.txt"));
+    EXPECT_EQ(ReadFile("mesh.txt"),
+              "     4     1     2\n     1   0.0000E+00   0.0000E+00   8.1650E-01\n     2   2.0000E+00   0.0000E+00"
+              "   8.1650E-01\n     3   2.0000E+00   1.0000E+00   8.1650E-01\n     4   0.0000E+00   1.0000E+00   "
+              "8.1650E-01\n1  4\n     1     1\n     2     2\n     3     3\n     4     4\n     1     1     2     3\n"
+              "     2     1     3     4\n");
+
+    ASSERT_TRUE(m.block.WriteDataFile());
+    EXPECT_EQ(ReadFile("t.dat"),
+              "0.4       0.4\n     1\n     1     4\n     4\n1     0.0000e+00     0.0000e+00     1.6330e+00\n2     "
+              "2.0000e+00     0.0000e+00     1.6330e+00\n3     2.0000e+00     1.0000e+00     1.6330e+00\n4     "
+              "0.0000e+00     1.0000e+00     1.6330e+00\nTraction Nodes\nEssential Nodes\n");
+
+    // Counts, four node records of 7 integers and 18 doubles, the loop, two cells.
+    ASSERT_TRUE(m.block.WriteMeshRaw());
+    const std::string raw = ReadFile(m.model.FileNames[AnalysisModel::kMeshDump]);
+    ASSERT_EQ(raw.size(), 12u + 4u * (7u * 4u + 18u * 8u) + (4u + 4u * 4u) + 2u * 12u);
+    const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
+    const Node& second = m.model.Nodes[1];
+    const unsigned char* record = b + 12 + 172;
+    EXPECT_EQ(GetInt32(record), 1);
+    EXPECT_EQ(GetDouble(record + 28), second.x);
+    EXPECT_EQ(GetDouble(record + 28 + 16 * 8), second.area);
+    EXPECT_EQ(GetDouble(record + 28 + 17 * 8), second.radius);
+    EXPECT_EQ(GetInt32(b + raw.size() - 4), 3);  // the last vertex, 0-based
+
+    ASSERT_TRUE(std::filesystem::create_directory("taken.txt"));
+    bool ok = true;
+    const std::string report = Reported([&] { ok = m.block.WriteMeshText("taken.txt"); });
+    EXPECT_FALSE(ok);
+    EXPECT_NE(report.find("\"taken.txt\""), std::string::npos) << report;
 }
 
 }  // namespace
