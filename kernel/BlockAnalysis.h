@@ -136,6 +136,38 @@ public:
     // (reported by the routines).
     int MeshfreeShapeAtPoint(const GaussPoint& point, bool inPhase, int* nodes, int& count, double* phi,
                              double* phix, double* phiy);
+    // --- error estimation and the block files of the refiner ------------------------------
+    // Result of ErrorEstimate when the block cannot be estimated (no meshfree method, points
+    // per cell not as set up, a failed point solution) or its files cannot be written; the
+    // message has been printed and the block's stored estimate is unchanged.
+    static constexpr int kEstimateFailed = -2;
+    // Node-based estimate of a solved meshfree block: compares each cell's integration-point
+    // energy with the energy at its centroid, spreads the differences to the vertices (the
+    // nodal error goes into ax), writes the ".err" and ".adp" files, stores and prints the
+    // block's energy, error and ratio. Returns 1 when the ratio is above AllowableError,
+    // else 0; -1 from step 1 on when the ratio grew; kEstimateFailed as above. The ratio of
+    // a block without energy and without error is 0.
+    int ErrorEstimate(double& ratio);
+    // The block mesh for the refiner (".msh"), nodes in model-number order; the spacing is
+    // the nodal spacing times `spacingFactor`. False after a message when it cannot be written.
+    bool WriteMeshBinary(double spacingFactor = 1.0);
+    // Text writers and benchmark reports that no program calls. The writers return false
+    // after a message when their file cannot be written. `kind` 1 is the cantilever beam,
+    // any other value the plate with a hole.
+    bool WriteMeshText(const std::string& fileName);
+    bool WriteStressPointText();
+    bool WriteMeshRaw();
+    bool WriteDataFile();
+    bool WriteBeamSolution();
+    bool WritePlateSolution();
+    // Relative errors over the integration points against the exact field:
+    // sqrt(sum w |u - u_ex|^2 / sum w |u_ex|^2) and
+    // sqrt(sum w (s - s_ex).(e - e_ex) / sum w s_ex.e_ex).
+    void EnergyNormError(int kind, double& displacementError, double& energyError);
+    // sqrt(sum |u - u_ex|^2) / sqrt(sum |u_ex|^2) over the block nodes.
+    void NodalDisplacementError(int kind, double& error);
+    // Sum over the three stress components of sum |s - s_ex| / sum |s_ex| at the nodes.
+    void PlateStressErrors(double& error);
     // --- the call of the mesh refiner ------------------------------------------------------
     // Runs the refiner on the block's ".msh" and ".adp" files for the model's mesh file of
     // the next step and waits for it. 1 when the new mesh has at most TargetNodeCount nodes,
