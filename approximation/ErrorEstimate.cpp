@@ -12,6 +12,7 @@
 #include "kernel/BenchmarkSolutions.h"
 #include "kernel/BinaryIO.h"
 #include "kernel/BlockAnalysis.h"
+#include "kernel/HeapSort.h"
 #include "kernel/RefineMeshFile.h"
 #include "kernel/Reporter.h"
 
@@ -53,34 +54,6 @@ private:
     std::FILE* f_;
     bool failed_ = false;
 };
-
-// Ascending heap sort of the errors with their node indices carried along. The sift
-// rules (strict comparison of the children, stop on >=) fix the order of equal errors.
-void HeapSortErrors(std::vector<double>& e, std::vector<int>& idx) {
-    const int n = static_cast<int>(e.size());
-    auto at = [](int i) { return static_cast<std::size_t>(i); };
-    auto sift = [&](int p, int size) {
-        const double v = e[at(p)];
-        const int vi = idx[at(p)];
-        int k = 2 * p + 1;
-        while (k < size) {
-            if (k < size - 1 && e[at(k)] < e[at(k + 1)]) ++k;
-            if (v >= e[at(k)]) break;
-            e[at(p)] = e[at(k)];
-            idx[at(p)] = idx[at(k)];
-            p = k;
-            k = 2 * k + 1;
-        }
-        e[at(p)] = v;
-        idx[at(p)] = vi;
-    };
-    for (int j = n / 2 - 1; j >= 0; --j) sift(j, n);
-    for (int i = n - 1; i >= 1; --i) {
-        std::swap(e[0], e[at(i)]);
-        std::swap(idx[0], idx[at(i)]);
-        sift(0, i);
-    }
-}
 
 // How many nodes the refinement list names: the integer part of n x fraction, kept to
 // 0 .. n - 1 so that one unselected error is left to scale the others by.
@@ -170,7 +143,7 @@ int BlockAnalysis::ErrorEstimate(double& ratio) {
     const int count = RefineCount(n, Model->RefineFraction);
     std::vector<int> order(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) order[static_cast<std::size_t>(k)] = k;
-    HeapSortErrors(errors, order);
+    HeapSortWithIndices(errors, order);
     OutFile adp(BlockFileNames[kAdapt], "w");
     adp.Printf("%6d\n", count);
     if (count > 0) {

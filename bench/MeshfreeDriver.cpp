@@ -1,8 +1,11 @@
 // Runs the meshfree block of the element-free Galerkin programs on a mesh and analysis file
 // and prints the time of each step, for the benchmarks.
 //
-//   quarn_meshfree_driver [--plastic] <name>.in <method code 1-6> [search mode] [points per cell] [--at x y]
+//   quarn_meshfree_driver [--plastic | --estimate] <name>.in <method code 1-6> [search mode] [points per cell]
+//                         [--at x y]
 //
+// With --estimate it also runs the error estimate of the solved block and writes the block
+// mesh for the refiner (Block1.err, Block1.adp, Block1.msh), and prints their times.
 // With --plastic it runs the plastic follow-on of the element-free Galerkin programs after
 // the elastic solve: the result file <name>.out holds the header, the mesh, the elastic
 // result block and one record per load step; it prints the steps, iterations and times.
@@ -55,9 +58,10 @@ bool ParseInt(const char* text, int low, int high, int& out) {
 
 int main(int argc, char** argv) {
     quarn::approx::MeshfreeSettings settings;
-    bool plastic = false;
-    if (argc > 1 && std::string(argv[1]) == "--plastic") {
-        plastic = true;
+    bool plastic = false, estimate = false;
+    if (argc > 1 && (std::string(argv[1]) == "--plastic" || std::string(argv[1]) == "--estimate")) {
+        plastic = std::string(argv[1]) == "--plastic";
+        estimate = !plastic;
         --argc;
         ++argv;
     }
@@ -73,7 +77,8 @@ int main(int argc, char** argv) {
         (argc > 3 && !ParseInt(argv[3], 0, 1, settings.searchMode)) ||
         (argc > 4 && !ParseInt(argv[4], 1, 7, settings.pointsPerCell))) {
         std::fprintf(stderr,
-                     "usage: %s [--plastic] <name>.in <method code 1-6> [search mode 0|1] [points per cell 1-7] [--at x y]\n",
+                     "usage: %s [--plastic | --estimate] <name>.in <method code 1-6> [search mode 0|1] "
+                     "[points per cell 1-7] [--at x y]\n",
                      argv[0]);
         return 2;
     }
@@ -118,6 +123,14 @@ int main(int argc, char** argv) {
                 t.cache, t.profile, t.loads, t.stiffness);
     std::printf("prepare %.3f\nsolve %.3f\nwrite %.3f\nmean_support %.2f\n", prepare, solve, write,
                 block.MeanSupportSize);
+    if (estimate) {
+        double ratio = 0.0;
+        const int result = block.ErrorEstimate(ratio);
+        const double estimateTime = Seconds(clock);
+        if (result == quarn::BlockAnalysis::kEstimateFailed || !block.WriteMeshBinary()) return 1;
+        std::printf("estimate %.3f\nratio %.6e\nestimate_result %d\nmesh_binary %.3f\n", estimateTime, ratio, result,
+                    Seconds(clock));
+    }
     if (at) {
         quarn::GaussPoint p;
         p.x = atX;

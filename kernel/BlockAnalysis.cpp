@@ -3,39 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "kernel/HeapSort.h"
+
 namespace quarn {
-
-namespace {
-
-// Heap sort of distances with their indices carried along. The sift rules (strict
-// comparison of the children, stop on >=) fix where equal distances end up, which
-// decides the equation numbering.
-void HeapSortByDistance(std::vector<double>& d, std::vector<int>& idx) {
-    const int n = static_cast<int>(d.size());
-    auto sift = [&](int p, int size) {
-        const double v = d[static_cast<std::size_t>(p)];
-        const int vi = idx[static_cast<std::size_t>(p)];
-        int k = 2 * p + 1;
-        while (k < size) {
-            if (k < size - 1 && d[static_cast<std::size_t>(k)] < d[static_cast<std::size_t>(k + 1)]) ++k;
-            if (v >= d[static_cast<std::size_t>(k)]) break;
-            d[static_cast<std::size_t>(p)] = d[static_cast<std::size_t>(k)];
-            idx[static_cast<std::size_t>(p)] = idx[static_cast<std::size_t>(k)];
-            p = k;
-            k = 2 * k + 1;
-        }
-        d[static_cast<std::size_t>(p)] = v;
-        idx[static_cast<std::size_t>(p)] = vi;
-    };
-    for (int j = n / 2 - 1; j >= 0; --j) sift(j, n);
-    for (int i = n - 1; i >= 1; --i) {
-        std::swap(d[0], d[static_cast<std::size_t>(i)]);
-        std::swap(idx[0], idx[static_cast<std::size_t>(i)]);
-        sift(0, i);
-    }
-}
-
-}  // namespace
 
 void BlockAnalysis::ExtractBlock() {
     AnalysisModel& m = *Model;
@@ -124,7 +94,7 @@ void BlockAnalysis::RenumberNodes() {
         d[static_cast<std::size_t>(k)] = std::sqrt((rx - n->x) * (rx - n->x) + (ry - n->y) * (ry - n->y));
         idx[static_cast<std::size_t>(k)] = k;
     }
-    HeapSortByDistance(d, idx);
+    HeapSortWithIndices(d, idx);
     std::vector<int> renumbered(static_cast<std::size_t>(NodeCount));
     for (int k = 0; k < NodeCount; ++k)
         renumbered[static_cast<std::size_t>(k)] = LocalNodeMap[static_cast<std::size_t>(idx[static_cast<std::size_t>(k)])];
@@ -146,7 +116,7 @@ void BlockAnalysis::SortNodesByDistance(double x, double y, int* nodes, int coun
         const Node* n = GetNode(nodes[i]);
         d[static_cast<std::size_t>(i)] = std::sqrt((x - n->x) * (x - n->x) + (y - n->y) * (y - n->y));
     }
-    HeapSortByDistance(d, idx);
+    HeapSortWithIndices(d, idx);
     for (int i = 0; i < count; ++i) nodes[i] = idx[static_cast<std::size_t>(i)];
 }
 
