@@ -11,7 +11,6 @@
 
 #include "approximation/MeshfreeSetUp.h"
 #include "kernel/BlockAnalysis.h"
-#include "kernel/RefineMeshFile.h"
 #include "tests/approx/DomainFixtures.h"
 #include "tests/generators/MeshGenerator.h"
 
@@ -35,38 +34,6 @@ private:
     std::string old_;
     bool had_ = false;
 };
-
-// The block mesh of a single-block model as the first pass hands it to the refiner.
-void WriteBlockMesh(const AnalysisModel& m, const std::string& path) {
-    RefineMeshFile f;
-    for (const Node& n : m.Nodes) f.nodes.push_back({n.number + 1, n.x, n.y, n.radius / m.SearchRadiusFactor});
-    for (std::size_t l = 0; l < m.Loops.size(); ++l) {
-        RefineMeshFile::LoopRecord r;
-        r.number = static_cast<int>(l) + 1;
-        for (int j = 0; j < m.Loops[l].Count(); ++j) r.members.push_back({j + 1, m.Loops[l].ValueAt(j).node->number + 1});
-        f.loops.push_back(r);
-    }
-    for (const Cell& c : m.Cells)
-        f.cells.push_back({c.number + 1, {c.vertices[0]->number + 1, c.vertices[1]->number + 1,
-                                          c.vertices[2]->number + 1}});
-    std::string error;
-    ASSERT_TRUE(f.Write(path, error)) << error;
-}
-
-// A refinement list in the estimator's layout: the given nodes (1-based) at factor 0.5.
-void WriteList(const std::string& path, const std::vector<int>& nodes) {
-    std::string text;
-    char line[64];
-    std::snprintf(line, sizeof line, "%6d\n", static_cast<int>(nodes.size()));
-    text += line;
-    for (int n : nodes) {
-        std::snprintf(line, sizeof line, "%6d%15.5E\n", n, 0.5);
-        text += line;
-    }
-    text += "Global Energy in Block:     1.00000E+00\nGlobal Error in Block:     1.00000E-01\n"
-            "Error Ratio in Block:     1.00000E-01\n";
-    WriteFile(path, text);
-}
 
 // Reads the mesh of `step` with the analysis file and sets it up as the adaptive program
 // does, then solves it; what was reported.
@@ -103,13 +70,15 @@ TEST(RefineRoundTrip, CantileverFirstPassThroughTheShippedRefiner) {
     std::string text = ReadStep(first, block, 0, ok);
     ASSERT_TRUE(ok) << text;
     ASSERT_EQ(block.GetNodeCount(), 85);
-    // The nodes of the clamped end, where the error of the cantilever is largest.
-    std::vector<int> listed;
-    for (const Node& n : first.Nodes)
-        if (n.x == 0.0) listed.push_back(n.number + 1);
-    ASSERT_EQ(listed.size(), 5u);
-    WriteBlockMesh(first, "Block1.msh");
-    WriteList("Block1.adp", listed);
+    // The first pass: the estimate lists the nodes, the block mesh goes to the refiner.
+    double ratio = 0.0;
+    int estimate = 0;
+    text = Reported([&] {
+        estimate = block.ErrorEstimate(ratio);
+        ok = block.WriteMeshBinary();
+    });
+    ASSERT_NE(estimate, BlockAnalysis::kEstimateFailed) << text;
+    ASSERT_TRUE(ok) << text;
     const std::string mshBefore = ReadFile("Block1.msh");
 
     // Step 1: the target of the first step (3 x 85) holds the new mesh.
@@ -150,10 +119,8 @@ TEST(RefineRoundTrip, CantileverFirstPassThroughTheShippedRefiner) {
     EXPECT_EQ(ReadFile("Block1.msh"), msh);
 
     // Step 2 from the refiner's own block mesh, with a target the grown mesh exceeds.
-    std::vector<int> again;
-    for (const Node& n : second.Nodes)
-        if (n.x < 3.0) again.push_back(n.number + 1);
-    WriteList("Block1.adp", again);
+    text = Reported([&] { estimate = secondBlock.ErrorEstimate(ratio); });
+    ASSERT_NE(estimate, BlockAnalysis::kEstimateFailed) << text;
     second.RefinementStep = 2;
     second.MakeStepFileNames();
     secondBlock.TargetNodeCount = second.NodeCount;
