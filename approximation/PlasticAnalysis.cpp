@@ -188,7 +188,7 @@ double PlasticAnalysis::Iterate() {
     const double factor = control_.CumulativeFactor();
     for (std::size_t e = 0; e < external_.size(); ++e) external_[e] = b.Force[e] * factor;
     const double r = b.Residual(external_, residual_);
-    rightHandSide_ = residual_;
+    rightHandSide_.swap(residual_);  // the residual is the next right-hand side; its old buffer is refilled
     return r;
 }
 

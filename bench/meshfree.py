@@ -18,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 
+import benchrun
+
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 parser = argparse.ArgumentParser()
 parser.add_argument("--repeat", type=int, default=1)
@@ -30,35 +32,15 @@ sizes = [int(s) for s in args.sizes.split(",")]
 codes = [int(c) for c in args.codes.split(",")]
 driver = os.path.join(build, "bin", "quarn_meshfree_driver")
 make_mesh = os.path.join(build, "bin", "quarn_make_mesh")
-for program in (driver, make_mesh):
-    if not os.path.exists(program):
-        sys.exit(f"no {program}")
+benchrun.require(driver, make_mesh)
 
 
 def run(base, code, work):
     """The driver's figures of one run and its peak resident MiB."""
-    read_fd, write_fd = os.pipe()
-    pid = os.fork()
-    if pid == 0:
-        os.chdir(work)
-        os.close(read_fd)
-        null = os.open(os.devnull, os.O_RDWR)
-        os.dup2(null, 0)
-        os.dup2(write_fd, 1)
-        os.dup2(null, 2)
-        os.execv(driver, [driver, base + ".in", str(code), "0", "--at", "48", "6"])
-    os.close(write_fd)
-    with os.fdopen(read_fd) as out:
-        text = out.read()
-    _, status, usage = os.wait4(pid, 0)
+    text, status, _, peak = benchrun.run([driver, base + ".in", str(code), "0", "--at", "48", "6"], work)
     if status != 0:
         sys.exit(f"{driver} {base}.in {code} failed with status {status}")
-    figures = {}
-    for line in text.splitlines():
-        key, _, value = line.partition(" ")
-        figures[key] = value
-    return figures, usage.ru_maxrss / 1024.0
-
+    return benchrun.figures(text), peak
 
 print(f"{'nodes':>8} {'code':>4} {'cache s':>8} {'prof+stiff s':>12} {'solve s':>8} {'us/node':>8} "
       f"{'MiB':>7} {'support':>7}  tip uy")

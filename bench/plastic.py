@@ -19,7 +19,8 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
+
+import benchrun
 
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 parser = argparse.ArgumentParser()
@@ -33,33 +34,18 @@ build = os.path.abspath(args.build)
 sizes = [int(s) for s in args.sizes.split(",")]
 driver = os.path.join(build, "bin", "quarn_meshfree_driver")
 make_mesh = os.path.join(build, "bin", "quarn_make_mesh")
-for program in (driver, make_mesh):
-    if not os.path.exists(program):
-        sys.exit(f"no {program}")
+benchrun.require(driver, make_mesh)
 
 progress = re.compile(r"^Increment: (\d+), Iteration: (\d+),")
 
 
 def run(base, work):
     """The driver's output of one plastic run and its peak resident MiB."""
-    read_fd, write_fd = os.pipe()
-    pid = os.fork()
-    if pid == 0:
-        os.chdir(work)
-        os.close(read_fd)
-        null = os.open(os.devnull, os.O_RDWR)
-        os.dup2(null, 0)
-        os.dup2(write_fd, 1)
-        os.dup2(write_fd, 2)
-        os.execv(driver, [driver, "--plastic", base + ".in", str(args.code)])
-    os.close(write_fd)
-    with os.fdopen(read_fd) as out:
-        text = out.read()
-    _, status, usage = os.wait4(pid, 0)
+    text, status, _, peak = benchrun.run([driver, "--plastic", base + ".in", str(args.code)], work,
+                                         merge_stderr=True)
     if status != 0:
         sys.exit(f"{driver} --plastic {base}.in {args.code} failed with status {status}:\n{text[-2000:]}")
-    return text, usage.ru_maxrss / 1024.0
-
+    return text, peak
 
 def bench(work):
     print(f"{'nodes':>8} {'points':>7} {'increments':>10} {'iter/incr':>9} {'s/incr':>8} "
@@ -89,9 +75,4 @@ def bench(work):
               flush=True)
 
 
-if args.keep:
-    os.makedirs(args.keep, exist_ok=True)
-    bench(os.path.abspath(args.keep))
-else:
-    with tempfile.TemporaryDirectory() as work:
-        bench(work)
+benchrun.in_work_folder(args.keep, bench)

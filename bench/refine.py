@@ -17,8 +17,8 @@ import os
 import shutil
 import struct
 import sys
-import tempfile
-import time
+
+import benchrun
 
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 parser = argparse.ArgumentParser()
@@ -27,8 +27,7 @@ parser.add_argument("--keep", metavar="DIR")
 parser.add_argument("build", nargs="?", default=os.path.join(top, "build", "release"))
 args = parser.parse_args()
 refine = os.path.join(os.path.abspath(args.build), "bin", "refine")
-if not os.path.exists(refine):
-    sys.exit(f"no {refine}")
+benchrun.require(refine)
 
 # (nx, ny) squares of a 4 x 1 rectangle: 10,000 and 99,856 nodes.
 SIZES = [(199, 49), (631, 157)]
@@ -76,20 +75,12 @@ def run(work):
     best, peak = float("inf"), 0.0
     for _ in range(args.runs):
         shutil.copyfile(os.path.join(work, "input.msh"), os.path.join(work, "Block1.msh"))
-        start = time.perf_counter()
-        pid = os.fork()
-        if pid == 0:
-            os.chdir(work)
-            null = os.open(os.devnull, os.O_RDWR)
-            for fd in (0, 1, 2):
-                os.dup2(null, fd)
-            os.execv(refine, ["refine", "Block1.msh", "Block1.adp", "mesh_1.tem", "Block1.msh"])
-        _, status, usage = os.wait4(pid, 0)
-        seconds = time.perf_counter() - start
+        argv = [refine, "Block1.msh", "Block1.adp", "mesh_1.tem", "Block1.msh"]
+        _, status, seconds, used = benchrun.run(argv, work)
         if status != 0:
             sys.exit(f"refine failed with status {status}")
         best = min(best, seconds)
-        peak = max(peak, usage.ru_maxrss / 1024.0)
+        peak = max(peak, used)
     with open(os.path.join(work, "Block1.msh"), "rb") as f:
         n, _, c = struct.unpack("<3i", f.read(12))
     return best, peak, n, c
@@ -112,9 +103,4 @@ def bench(work):
                   flush=True)
 
 
-if args.keep:
-    os.makedirs(args.keep, exist_ok=True)
-    bench(os.path.abspath(args.keep))
-else:
-    with tempfile.TemporaryDirectory() as work:
-        bench(work)
+benchrun.in_work_folder(args.keep, bench)

@@ -133,12 +133,7 @@ struct SolvedBlock {
 quarn_gen::Problem CentredCantilever(int ny) {
     quarn_gen::Problem p = quarn_gen::Cantilever(ny);
     std::vector<quarn_gen::LoadRow>& rows = p.analysis.loadLines.at(0);
-    double resultant = 0.0;
-    for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
-        const double h = p.mesh.nodes[static_cast<std::size_t>(rows[j + 1].node)][1] -
-                         p.mesh.nodes[static_cast<std::size_t>(rows[j].node)][1];
-        resultant += 0.5 * h * (rows[j].ty + rows[j + 1].ty);
-    }
+    const double resultant = quarn_gen::LoadLineResultant(p.mesh, rows);
     for (quarn_gen::LoadRow& r : rows) r.ty *= -1000.0 / resultant;
     for (auto& n : p.mesh.nodes) n[1] -= 6.0;
     return p;

@@ -55,6 +55,14 @@ double Area(const Cell& c) {
     return 0.5 * ((b->x - a->x) * (d->y - a->y) - (b->y - a->y) * (d->x - a->x));
 }
 
+// What a successful call prints for the mesh it left.
+std::string RefinedLines(const AnalysisModel& m) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Mesh refining...... completed.\nNew mesh has %d nodes and %d cells.\n",
+                  m.NodeCount, m.CellCount);
+    return text;
+}
+
 std::string Refined(BlockAnalysis& b, int& result) {
     return Reported([&] { result = b.RefineMesh(); });
 }
@@ -94,10 +102,7 @@ TEST(RefineRoundTrip, CantileverFirstPassThroughTheShippedRefiner) {
     const std::string setUp = ReadStep(second, secondBlock, 1, ok);
     ASSERT_TRUE(ok) << setUp;
     EXPECT_EQ(setUp, "");
-    char expected[128];
-    std::snprintf(expected, sizeof expected, "Mesh refining...... completed.\nNew mesh has %d nodes and %d cells.\n",
-                  second.NodeCount, second.CellCount);
-    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text, RefinedLines(second));
     EXPECT_GT(second.NodeCount, first.NodeCount);
     for (int i = 0; i < first.NodeCount; ++i) {
         const Node &a = first.Nodes[static_cast<std::size_t>(i)], &b = second.Nodes[static_cast<std::size_t>(i)];
@@ -131,9 +136,7 @@ TEST(RefineRoundTrip, CantileverFirstPassThroughTheShippedRefiner) {
     const std::string setUpThird = ReadStep(third, thirdBlock, 2, ok);
     ASSERT_TRUE(ok) << setUpThird;
     EXPECT_EQ(setUpThird, "");
-    std::snprintf(expected, sizeof expected, "Mesh refining...... completed.\nNew mesh has %d nodes and %d cells.\n",
-                  third.NodeCount, third.CellCount);
-    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text, RefinedLines(third));
     EXPECT_GT(third.NodeCount, second.NodeCount);
     std::printf("[    refine] cantilever nodes %d -> %d -> %d, cells %d -> %d -> %d\n", first.NodeCount,
                 second.NodeCount, third.NodeCount, first.CellCount, second.CellCount, third.CellCount);

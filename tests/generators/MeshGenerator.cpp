@@ -135,6 +135,16 @@ Problem Cantilever(int ny, double jitter) {
     return p;
 }
 
+double LoadLineResultant(const PlaneMesh& mesh, const std::vector<LoadRow>& rows) {
+    double resultant = 0.0;
+    for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
+        const double h = mesh.nodes[static_cast<std::size_t>(rows[j + 1].node)][1] -
+                         mesh.nodes[static_cast<std::size_t>(rows[j].node)][1];
+        resultant += 0.5 * h * (rows[j].ty + rows[j + 1].ty);
+    }
+    return resultant;
+}
+
 Problem PlasticCantilever(int ny, double loadFactor) {
     const int nx = 8 * ny;
     const double length = 96.0, depth = 12.0, c = 0.5 * depth;
@@ -147,12 +157,7 @@ Problem PlasticCantilever(int ny, double loadFactor) {
         const double yc = p.mesh.nodes[static_cast<std::size_t>(n)][1] - c;
         end.push_back({n, 0.0, c * c - yc * yc});
     }
-    double resultant = 0.0;
-    for (std::size_t j = 0; j + 1 < end.size(); ++j) {
-        const double h = p.mesh.nodes[static_cast<std::size_t>(end[j + 1].node)][1] -
-                         p.mesh.nodes[static_cast<std::size_t>(end[j].node)][1];
-        resultant += 0.5 * h * (end[j].ty + end[j + 1].ty);
-    }
+    const double resultant = LoadLineResultant(p.mesh, end);
     // The corners carry no traction: a plain 0 rather than -0 in the file.
     for (LoadRow& r : end)
         if (r.ty != 0.0) r.ty *= -loadFactor * kPlasticCantileverLimitLoad / resultant;

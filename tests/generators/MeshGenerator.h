@@ -44,6 +44,10 @@ inline int GridIndex(int nx, int i, int j) { return i + (nx + 1) * j; }
 // displacements prescribed at x = 0. A `jitter` above 0 moves the interior nodes as
 // RectangleMesh does; the boundary nodes, and with them the loads and supports, stay.
 struct Problem { PlaneMesh mesh; AnalysisSpec analysis; };
+// The resultant of a load line along x = const: the integral over y of its piecewise-linear
+// ty between consecutive rows. Nodal values of a curved traction lose the trapezoid rule's
+// error here, which the tests scale away to apply an exact resultant.
+double LoadLineResultant(const PlaneMesh& mesh, const std::vector<LoadRow>& rows);
 Problem Cantilever(int ny, double jitter = 0.0);
 // Exact displacement of that cantilever.
 void CantileverDisplacement(double x, double y, double& ux, double& uy);
