@@ -92,6 +92,7 @@ bool AnalysisModel::SetUp() {
         for (Cell& c : Cells) c.ComputeArea();
         CheckMesh();
         ComputeNodalRadii();
+        BuildDomains();
         if (PointsInEveryCell)
             CreateGaussPoints();
         else
@@ -182,6 +183,7 @@ void AnalysisModel::SetUpBoundaryCorners() {
 
 void AnalysisModel::Release() {
     Nodes = {};
+    EdgeDomainList = {};
     Cells = {};
     NodeCells = {};
     CellCandidates = {};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ public:
     // loops and creates the result file. Returns false after printing a message.
     virtual bool SetUp();
     void ComputeNodalRadii();
+    // What a program's model builds over the mesh once the nodal areas are known (its
+    // smoothing domains); the kernel builds nothing there.
+    virtual void BuildDomains() {}
     void CreateDefaultGaussPoint();
     // GaussPointsPerCell points in every cell, cell by cell (a count outside 1 to 7 becomes
     // 3 and is stored back); per-block counts; each point's initial yield radius.
@@ -128,6 +132,18 @@ public:
     // The other cell that has both nodes as vertices, or -1.
     int NeighbourCellAcross(int a, int b, int cell) const;
 
+    // --- cell neighbours and edge smoothing domains --------------------------------------------
+    // Neighbour j of every cell: the cell across its edge j (vertex j to j + 1), null on the
+    // boundary; from the per-node cell lists. Throws InputError naming `fileName` and the
+    // cells when an edge has three or more cells or two cells running it the same way (the
+    // mesh does not conform or overlaps itself).
+    void LinkCellNeighbours(const std::string& fileName = std::string());
+    void BuildCellNeighbours() { LinkCellNeighbours(); }
+    // One EdgeDomain per distinct edge in EdgeDomainList, cells in order and edges 0, 1, 2
+    // within a cell; each cell points at the records of its edges. Needs the neighbours.
+    void BuildEdgeDomains();
+    void BuildEdgeList() { BuildEdgeDomains(); }
+
     // --- settings and data --------------------------------------------------------------
     int ProblemType = 1;
     int ProblemOption = 0;
@@ -159,6 +175,9 @@ public:
     std::vector<IndexList> CellCandidates;  // per cell: candidate support nodes
     std::vector<IndexList> NodeCandidates;  // per node: candidate support nodes
     std::vector<Cell> Cells;
+    // Edge smoothing domains in creation order; the cells point into them. Shared pointers
+    // let the kernel free records whose class it does not define.
+    std::vector<std::shared_ptr<EdgeDomain>> EdgeDomainList;
     std::vector<BoundaryLoop> Loops;
     std::vector<PhaseInterface> PhaseInterfaces;
     std::vector<GaussPoint> GaussPoints;

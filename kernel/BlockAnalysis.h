@@ -243,9 +243,13 @@ public:
     // Recovers strains and stresses and writes the text result file; false when it cannot
     // be written.
     bool WriteMsgFile();
-    double BlockEnergy() const;
-
-    void Release();
+    // Writes the text result file from the nodal values as they stand. With errorColumns
+    // the strain section carries the nodal error (ax) and ay in place of exx and eyy.
+    bool WriteMessageText(bool errorColumns = false);
+    // The strain energy of the block's solution; a program's block may integrate it its own way.
+    virtual double BlockEnergy() const;
+    // Frees the block's arrays and lists; the object stays usable for the next pass.
+    virtual void Release();
 
     // --- shape functions: weights, moving least squares, point interpolation -------------
     // Every routine takes a support list of block-local node numbers and fills one value
@@ -432,6 +436,11 @@ public:
     std::shared_ptr<approx::RelayCurve> Curve;                     // shapes every relay path
     std::vector<std::shared_ptr<approx::RelayPoints>> RelayRecords;  // one per irregular node
     // --- end of support domains, visibility and relay points --------------------------
+
+protected:
+    // Runs at the end of a successful Solve, once the nodal displacements are stored: the
+    // recovery the block's method needs before its results can be written.
+    virtual bool RecoverFromSolution() { return meshfreeRecovery_ ? meshfreeRecovery_(*this) : true; }
 
 private:
     SolveReport lastSolve_;

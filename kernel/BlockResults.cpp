@@ -42,7 +42,7 @@ bool BlockAnalysis::Solve() {
         n->ux = Force[e];
         n->uy = Force[e + 1];
     }
-    return meshfreeRecovery_ ? meshfreeRecovery_(*this) : true;
+    return RecoverFromSolution();
 }
 
 void BlockAnalysis::ComputeCellStresses() {
@@ -82,6 +82,10 @@ bool BlockAnalysis::WriteMsgFile() {
         ComputeCellStresses();
         AverageNodalStresses();
     }
+    return WriteMessageText(false);
+}
+
+bool BlockAnalysis::WriteMessageText(bool errorColumns) {
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
@@ -149,8 +153,8 @@ bool BlockAnalysis::WriteMsgFile() {
     for (int k = 0; k < NodeCount; ++k) {
         const Node* n = GetNode(k);
         integer(n->number + 1);
-        real(n->exx);
-        real(n->eyy);
+        real(errorColumns ? n->ax : n->exx);
+        real(errorColumns ? n->ay : n->eyy);
         real(n->gxy);
         endLine();
     }

@@ -96,7 +96,10 @@ bool SolverRun::AnalyseBlocks() {
 }
 
 bool SolverRun::AnalyseBlock(BlockAnalysis& block) {
-    PrepareBlock(block);
+    if (!PrepareBlock(block)) {
+        DiscardResults(false);
+        return false;
+    }
     if (!CheckSupports(block)) return false;
 
     std::printf("\n");
@@ -114,12 +117,11 @@ bool SolverRun::AnalyseBlock(BlockAnalysis& block) {
     return true;
 }
 
-void SolverRun::PrepareBlock(BlockAnalysis& block) {
+bool SolverRun::PrepareBlock(BlockAnalysis& block) {
     block.SetModel(model_.get());
-    if (program_.prepare)
-        program_.prepare(block);
-    else
-        block.Prepare();
+    if (program_.prepare) return program_.prepare(block);
+    block.Prepare();
+    return true;
 }
 
 bool SolverRun::CheckSupports(BlockAnalysis& block) {

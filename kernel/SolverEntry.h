@@ -59,8 +59,9 @@ struct SolverProgram {
     std::function<void(AnalysisModel&)> settings;
     // A block object of the program's own class.
     std::function<std::unique_ptr<BlockAnalysis>()> makeBlock;
-    // Takes a block from extraction to a system ready for the solve (BlockAnalysis::Prepare).
-    std::function<void(BlockAnalysis&)> prepare;
+    // Takes a block from extraction to a system ready for the solve (BlockAnalysis::Prepare);
+    // false after a failure it has reported.
+    std::function<bool(BlockAnalysis&)> prepare;
     // Recovers strains and stresses and writes the text result file; false when it cannot be
     // written (BlockAnalysis::WriteMsgFile).
     std::function<bool(BlockAnalysis&)> writeMessageFile;
@@ -101,7 +102,7 @@ public:
     bool AnalyseBlocks();
     // One block: prepared, solved, its results written, released.
     bool AnalyseBlock(BlockAnalysis& block);
-    void PrepareBlock(BlockAnalysis& block);
+    bool PrepareBlock(BlockAnalysis& block);
     // Refuses a block whose supports leave a part free to move as a rigid body.
     bool CheckSupports(BlockAnalysis& block);
     // A singular system removes the result file, so that no unsolved result passes for one.

@@ -170,6 +170,7 @@ TEST(SolverEntry, ALoopReplacesTheSinglePassAndAFollowOnRunsOnItsState) {
         auto* block = dynamic_cast<CountingBlock*>(&b);
         passes.push_back(block ? ++block->passes : 0);
         b.Prepare();
+        return true;
     };
     std::vector<std::string> messageFiles;
     program.writeMessageFile = [&messageFiles](quarn::BlockAnalysis& b) {
@@ -262,7 +263,7 @@ TEST(SolverEntry, RunningOutOfMemoryIsAFailureWithoutResults) {
     ScopedTempDir dir;
     ASSERT_TRUE(WriteProblem(StretchedStrip(2, 2), "strip"));
     quarn::SolverProgram program = TextVariant();
-    program.prepare = [](quarn::BlockAnalysis&) { throw std::bad_alloc(); };
+    program.prepare = [](quarn::BlockAnalysis&) -> bool { throw std::bad_alloc(); };
     const Outcome o = RunInProcess(program, {"strip.in"});
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.transcript.find("Error: there is not enough memory to analyse the model \"strip.tem\".\n"),

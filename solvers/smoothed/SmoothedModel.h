@@ -1,0 +1,15 @@
+// What the models of every smoothed-domain program share: a mesh whose cells know their
+// neighbours, refused at reading when an edge does not belong to one or two cells.
+#pragma once
+
+#include "kernel/AnalysisModel.h"
+
+namespace quarn {
+
+class SmoothedModel : public AnalysisModel {
+public:
+    // The kernel's reader, then the cell neighbours (LinkCellNeighbours).
+    void ReadMeshFile(TokenReader& in) override;
+};
+
+}  // namespace quarn
