@@ -303,3 +303,33 @@ TEST(NsfemProgram, MalformedInputIsRefused) {
     }
     EXPECT_EQ(RunNs({"good.in"}).exitCode, 0);
 }
+
+TEST(NsfemProgram, CellsOfTheSecondMaterialUseItsMatrix) {
+    ScopedTempDir dir;
+    const Problem p = Cantilever(4, 0.3);
+    const ResultFile one = Solve(p, "one");
+    // The same cells, all of material 2 in two phase groups, behind a softer material 1.
+    ASSERT_TRUE(WriteProblem(p, "second"));
+    std::string mesh = ReadFile("second.tem");
+    const std::size_t half = p.mesh.cells.size() / 2;
+    std::string groups = "1\n2\n1 " + std::to_string(half) + " 2\n";
+    for (std::size_t c = 0; c < half; ++c) groups += std::to_string(c + 1) + "\n";
+    groups += "2 " + std::to_string(p.mesh.cells.size() - half) + " 2\n";
+    for (std::size_t c = half; c < p.mesh.cells.size(); ++c) groups += std::to_string(c + 1) + "\n";
+    mesh.replace(mesh.size() - 2, 2, groups);
+    WriteFile("second.tem", mesh);
+    std::string analysis = ReadFile("second.in");
+    const std::size_t at = analysis.find(" 0\n1\n");
+    ASSERT_NE(at, std::string::npos);
+    analysis.replace(at, 5, " 0\n2\nSoft Elastic 1.0e5 0.1 1.0\n");
+    WriteFile("second.in", analysis);
+    RunResult run = RunNs({"second.in"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const ResultFile second = ReadResultFile("secondNSFEM.out");
+    ASSERT_EQ(second.nodeResults.size(), 1u);
+    for (std::size_t i = 0; i < p.mesh.nodes.size(); ++i)
+        for (std::size_t q = 0; q < 8; ++q) {
+            const double want = one.nodeResults[0][i][q];
+            EXPECT_NEAR(second.nodeResults[0][i][q], want, 1e-12 * std::fabs(want) + 1e-300) << i << " " << q;
+        }
+}
