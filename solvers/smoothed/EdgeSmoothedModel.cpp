@@ -9,6 +9,8 @@ EdgeSmoothedModel::EdgeSmoothedModel() {
     InitialNodeFactor = 3.0;
     RefinementStep = 0;
     MaxRefinementSteps = 4;
+    // One result file and one log name for all refinement steps: base + ".out", ".log".
+    Output.SetSuffixes(".out", ".log");
 }
 
 int EdgeSmoothedModel::ReadInput() {
