@@ -186,6 +186,54 @@ TEST(EdgeDomains, OneTrianglesSmoothedStiffnessIsItsFiniteElementStiffness) {
     }
 }
 
+TEST(EdgeDomains, NodalValuesAverageTheDomainsOfTheEdgesThatMeetAtTheNode) {
+    ScopedTempDir dir;
+    quarn::EdgeSmoothedModel m;
+    ASSERT_EQ(ReadProblem(m, Triangles({{0.0, 0.0}, {2.0, 0.0}, {2.2, 1.7}, {0.1, 1.5}}, {0, 1, 2, 3},
+                                       {{0, 1, 2}, {0, 2, 3}}),
+                          "two"),
+              1);
+    ASSERT_TRUE(m.SetUp());
+    quarn::EdgeSmoothedBlock block;
+    block.SetModel(&m);
+    ASSERT_TRUE(block.PrepareSmoothed());
+    // A field of varying strain, so that the weights and the domains taken show.
+    for (quarn::Node& n : m.Nodes) {
+        n.ux = 1e-3 * n.x * n.y;
+        n.uy = 2e-3 * n.x * n.x - 1e-3 * n.y;
+    }
+    block.ComputeEdgeDomainStresses();
+    block.BuildNodeEdgeLists();
+
+    // Domains 0 to 4: 1-2, 2-3, 3-1 (shared), 3-4, 4-1 (model numbers + 1).
+    const std::vector<std::vector<int>> lists = {{0, 2, 4}, {0, 1}, {1, 2, 3}, {3, 4}};
+    ASSERT_EQ(block.NodeEdgeLists.size(), lists.size());
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        const quarn::IndexList& list = block.NodeEdgeLists[k];
+        EXPECT_EQ(std::vector<int>(list.begin(), list.end()), lists[k]) << "node " << k + 1;
+        double w = 0.0, exx = 0.0, sxy = 0.0;
+        for (int d : lists[k]) {
+            const quarn::EdgeDomain& e = *m.EdgeDomainList[static_cast<std::size_t>(d)];
+            w += e.area;
+            exx += e.exx * e.area;
+            sxy += e.sxy * e.area;
+        }
+        EXPECT_NEAR(m.Nodes[k].exx, exx / w, 1e-15) << "node " << k + 1;
+        EXPECT_NEAR(m.Nodes[k].sxy, sxy / w, 1e-9) << "node " << k + 1;
+    }
+    // The shared domain holds node 2 (model number 1) without ending there; its strain differs
+    // from the boundary domains' so that taking it in would show.
+    EXPECT_GT(std::fabs(m.EdgeDomainList[2]->exx - m.Nodes[1].exx), 1e-5);
+
+    block.Release();
+    EXPECT_TRUE(block.NodeEdgeLists.empty());
+    // The strain energy reads the model's domains alone.
+    double energy = 0.0;
+    for (const auto& e : m.EdgeDomainList)
+        energy += 0.5 * (e->sxx * e->exx + e->syy * e->eyy + e->sxy * e->gxy) * e->area;
+    EXPECT_NEAR(block.BlockEnergy(), energy, 1e-12 * energy);
+}
+
 TEST(EdgeDomains, MeshesTheDomainsCannotBeBuiltOnAreRefusedAtReading) {
     ScopedTempDir dir;
     const std::vector<std::array<double, 2>> nodes = {{0.0, 0.0}, {1.0, 0.0}, {0.5, 1.0}, {0.5, -1.0}, {0.4, 0.5}};
