@@ -6,18 +6,9 @@
 
 namespace quarn {
 
-namespace {
-
-// The double nearest 1/3, as the domain areas are weighted.
-constexpr double kThird = 0.3333333333333333;
-
-}  // namespace
-
 const Matrix& EdgeSmoothedBlock::EdgeElasticMatrix(const EdgeDomain& e) {
     const Cell* cells[2] = {e.GetFirstCell(), e.GetSecondCell()};
-    const int count = cells[1] ? 2 : 1;
-    double shares[2] = {cells[0]->area * kThird, count == 2 ? cells[1]->area * kThird : 0.0};
-    return DomainElasticMatrix(cells, shares, count);
+    return DomainElasticMatrix(cells, cells[1] ? 2 : 1);
 }
 
 void EdgeSmoothedBlock::EdgeDomainProfile() {

@@ -15,6 +15,7 @@ class Node;
 // domain once instead of being allocated for every domain.
 struct NodeDomainSums {
     std::vector<double> x, y;
+    std::vector<double> ux, uy;  // the domain nodes' displacements, in domain order
 };
 
 class NodeDomain {

@@ -7,12 +7,6 @@
 
 namespace quarn {
 
-namespace {
-
-constexpr double kThird = 0.3333333333333333;
-
-}  // namespace
-
 const std::vector<NodeDomain>& NodeSmoothedBlock::Domains() const {
     static const std::vector<NodeDomain> none;
     const auto* model = dynamic_cast<const NodeSmoothedModel*>(Model);
@@ -21,9 +15,7 @@ const std::vector<NodeDomain>& NodeSmoothedBlock::Domains() const {
 
 const Matrix& NodeSmoothedBlock::DomainD(const NodeDomain& domain) {
     const std::vector<Cell*>& cells = domain.Cells();
-    shares_.resize(cells.size());
-    for (std::size_t i = 0; i < cells.size(); ++i) shares_[i] = cells[i]->area * kThird;
-    return DomainElasticMatrix(cells.data(), shares_.data(), static_cast<int>(cells.size()));
+    return DomainElasticMatrix(cells.data(), static_cast<int>(cells.size()));
 }
 
 void NodeSmoothedBlock::NodeDomainProfile() {

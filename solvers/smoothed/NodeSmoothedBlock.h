@@ -38,7 +38,6 @@ private:
     // Scratch reused from domain to domain, grown to the largest domain.
     Matrix k_;
     std::vector<int> nodes_;
-    std::vector<double> shares_;
     NodeDomainSums sums_;
 };
 

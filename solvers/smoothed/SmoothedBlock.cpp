@@ -55,17 +55,17 @@ void SmoothedBlock::AddDomainStiffness(const Matrix& k, const int* nodes, int n)
     }
 }
 
-const Matrix& SmoothedBlock::DomainElasticMatrix(const Cell* const* cells, const double* shares, int count) {
+const Matrix& SmoothedBlock::DomainElasticMatrix(const Cell* const* cells, int count) {
     const int first = cells[0]->material;
     bool one = true;
     for (int i = 1; i < count; ++i) one = one && cells[i]->material == first;
     if (one) return GetMaterial(first)->GetElasticMatrix();
     double total = 0.0;
-    for (int i = 0; i < count; ++i) total += shares[i];
+    for (int i = 0; i < count; ++i) total += cells[i]->area;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
             double v = 0.0;
-            for (int i = 0; i < count; ++i) v += shares[i] * GetMaterial(cells[i]->material)->GetElasticMatrix()[r][c];
+            for (int i = 0; i < count; ++i) v += cells[i]->area * GetMaterial(cells[i]->material)->GetElasticMatrix()[r][c];
             meanD_[r][c] = v / total;
         }
     return meanD_;

@@ -39,11 +39,11 @@ protected:
     // equations of its n nodes (model numbers, x then y).
     void AddDomainStiffness(const Matrix& k, const int* nodes, int n);
 
-    // D of a domain over `count` cells holding the given shares of their areas: the
-    // material's own matrix when the cells share one material, else the cells' matrices
-    // weighted by the shares (the exact integral over the domain of its constant strain).
-    // The reference stays valid until the next call.
-    const Matrix& DomainElasticMatrix(const Cell* const* cells, const double* shares, int count);
+    // D of a domain over `count` cells, holding a third of each: the material's own matrix
+    // when the cells share one material, else the cells' matrices weighted by their areas
+    // (the exact integral over the domain of its constant strain). The reference stays
+    // valid until the next call.
+    const Matrix& DomainElasticMatrix(const Cell* const* cells, int count);
 
 private:
     Matrix meanD_ = Matrix(3, 3);
