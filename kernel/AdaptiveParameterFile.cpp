@@ -78,7 +78,7 @@ struct LineRule {
     bool (*intValid)(int);
 };
 
-const LineRule kRules[6] = {
+const LineRule kDialogRules[6] = {
     {"refine fraction", "a number greater than 0 and less than 1", false,
      ValidRefineFraction, nullptr},
     {"scaling update mode", "0, 1 or 2", true, nullptr, ValidScalingUpdateMode},
@@ -89,6 +89,29 @@ const LineRule kRules[6] = {
     {"allowable number of steps", "a whole number of at least 1", true, nullptr,
      ValidRefinementSteps},
 };
+
+bool SolverFraction(double value) { return value >= 0.0 && value <= 1.0; }
+bool SolverPositive(double value) { return std::isfinite(value) && value > 0.0; }
+bool SolverAllowableError(double value) { return std::isfinite(value) && value >= 0.0; }
+bool AnySteps(int) { return true; }
+
+// What the refinement loop can run with: every listed share, a spacing factor that keeps
+// spacings finite and positive, any threshold it can compare with, any step limit (one or
+// less stops after the first step).
+const LineRule kSolverRules[6] = {
+    {"refine fraction", "a number from 0 to 1", false, SolverFraction, nullptr},
+    {"scaling update mode", "0, 1 or 2", true, nullptr, ValidScalingUpdateMode},
+    {"scaling update value", "a finite number greater than 0", false, SolverPositive, nullptr},
+    {"unrefinement scaling factor", "a finite number greater than 0", false, SolverPositive,
+     nullptr},
+    {"allowable global error", "a finite number of at least 0", false, SolverAllowableError,
+     nullptr},
+    {"allowable number of steps", "a whole number", true, nullptr, AnySteps},
+};
+
+bool OnlyBlanks(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
 
 double* RealSlot(AdaptiveParameters& values, int line) {
     switch (line) {
@@ -197,19 +220,23 @@ std::string WriteAdaptiveParameterFile(const std::string& path,
 
 std::vector<std::string> ParseAdaptiveParameters(const std::string& text,
                                                  const std::string& name,
-                                                 AdaptiveParameters& values) {
+                                                 AdaptiveParameters& values,
+                                                 AdaptiveParameterRules rules) {
+    const bool solver = rules == AdaptiveParameterRules::kSolver;
     std::vector<std::string> problems;
     std::size_t start = 0;
     for (int line = 0; line < 6; ++line) {
-        const LineRule& rule = kRules[line];
+        const LineRule& rule = (solver ? kSolverRules : kDialogRules)[line];
         double* real = RealSlot(values, line);
         int* whole = rule.integer ? IntSlot(values, line) : nullptr;
         const std::string kept =
             real ? AdaptiveParameterNumber(*real) : std::to_string(*whole);
         const std::string place = name + ", line " + std::to_string(line + 1) + ": ";
 
-        if (start >= text.size()) {
-            problems.push_back(place + "missing; the " + rule.what + " stays " + kept + ".");
+        // The solver reads a short file as the lines it holds: the rest keep their values.
+        if (start >= text.size() || (solver && OnlyBlanks(std::string_view(text).substr(start)))) {
+            if (!solver)
+                problems.push_back(place + "missing; the " + rule.what + " stays " + kept + ".");
             continue;
         }
         std::size_t stop = text.find('\n', start);
@@ -231,15 +258,18 @@ std::vector<std::string> ParseAdaptiveParameters(const std::string& text,
             if (valid)
                 *whole = value;
         }
-        if (!valid)
-            problems.push_back(place + "\"" + Shown(field) + "\" is not " + rule.expected +
-                               "; the " + rule.what + " stays " + kept + ".");
+        if (valid)
+            continue;
+        std::string problem = place + "\"" + Shown(field) + "\" is not " + rule.expected;
+        problem += solver ? std::string(".") : "; the " + std::string(rule.what) + " stays " + kept + ".";
+        problems.push_back(problem);
     }
     return problems;
 }
 
 AdaptiveParameterRead ReadAdaptiveParameterFile(const std::string& path,
-                                                AdaptiveParameters& values) {
+                                                AdaptiveParameters& values,
+                                                AdaptiveParameterRules rules) {
     AdaptiveParameterRead result;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -266,7 +296,7 @@ AdaptiveParameterRead ReadAdaptiveParameterFile(const std::string& path,
     }
     close(fd);
     text.resize(size);
-    result.problems = ParseAdaptiveParameters(text, path, values);
+    result.problems = ParseAdaptiveParameters(text, path, values, rules);
     return result;
 }
 

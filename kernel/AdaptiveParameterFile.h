@@ -40,20 +40,29 @@ std::string AdaptiveParameterText(const AdaptiveParameters& values);
 // the file and the reason.
 std::string WriteAdaptiveParameterFile(const std::string& path, const AdaptiveParameters& values);
 
+// Whose ranges a reading applies. kDialog: the dialog's ranges; a line that is missing or
+// bad keeps its value and is named in `problems`. kSolver: what the refinement loop can run
+// with (a fraction from 0 to 1, a mode 0 to 2, positive finite scalings, a finite error of at
+// least 0, any whole number of steps); missing trailing lines keep their values silently,
+// every present line that breaks its range is a problem, and the solver stops on it.
+enum class AdaptiveParameterRules { kDialog, kSolver };
+
 struct AdaptiveParameterRead {
     bool found = false;                 // the file exists
     std::string error;                  // it exists but could not be read
     std::vector<std::string> problems;  // one per value kept: "<file>, line N: ..."
 };
 
-// Reads the six lines into `values`. A line that is missing, holds something other than one
-// number of its kind, or a number out of range keeps the value `values` had, and is named in
-// `problems`. Lines may end in a line feed or a carriage return and line feed.
-AdaptiveParameterRead ReadAdaptiveParameterFile(const std::string& path,
-                                                AdaptiveParameters& values);
+// Reads the six lines into `values`. A line that holds something other than one number of
+// its kind, or a number out of range, keeps the value `values` had, and is named in
+// `problems`; so is a missing line under the dialog's rules. Lines may end in a line feed or
+// a carriage return and line feed.
+AdaptiveParameterRead ReadAdaptiveParameterFile(
+    const std::string& path, AdaptiveParameters& values,
+    AdaptiveParameterRules rules = AdaptiveParameterRules::kDialog);
 // The same over text already read; `name` names the file in the problems.
-std::vector<std::string> ParseAdaptiveParameters(const std::string& text,
-                                                 const std::string& name,
-                                                 AdaptiveParameters& values);
+std::vector<std::string> ParseAdaptiveParameters(
+    const std::string& text, const std::string& name, AdaptiveParameters& values,
+    AdaptiveParameterRules rules = AdaptiveParameterRules::kDialog);
 
 }  // namespace quarn

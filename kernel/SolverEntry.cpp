@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 #include <utility>
+#include <unistd.h>
 
 #include "platform/ConsolePause.h"
 
@@ -169,8 +170,15 @@ void SolverRun::DiscardResults(bool withMessageFile) {
     // has created the result file there is nothing of this run's to remove.
     if (!model_->Output.GetOutFile()) return;
     const std::string resultName = model_->Output.ResultName();
-    model_->Output.CloseOut();
-    std::remove(resultName.c_str());
+    if (keptEnd_ > 0) {
+        std::FILE* f = model_->Output.GetOutFile();
+        if (std::fflush(f) != 0 || ftruncate(fileno(f), static_cast<off_t>(keptEnd_)) != 0)
+            std::printf("Error: cannot cut the result file \"%s\" back to its complete steps.\n", resultName.c_str());
+        model_->Output.CloseOut();
+    } else {
+        model_->Output.CloseOut();
+        std::remove(resultName.c_str());
+    }
     if (withMessageFile) std::remove(model_->FileNames[AnalysisModel::kMessageFile].c_str());
 }
 

@@ -119,6 +119,12 @@ public:
     bool AppendResults();
     // Prints the label and the current time.
     void Stamp(const std::string& label);
+    // Closes and removes the result file (and the text result file) of a failed run; after
+    // KeepResultsUpTo the result file is cut back to that offset instead.
+    void DiscardResults(bool withMessageFile);
+    // A run that stores several steps keeps the complete ones when a later one fails: `end`
+    // is the offset behind the last complete step (0: nothing to keep).
+    void KeepResultsUpTo(long end) { keptEnd_ = end; }
 
     // --- state of the run, from the model's creation to Finish --------------------------------
     const SolverProgram& Program() const { return program_; }
@@ -131,14 +137,13 @@ public:
 private:
     int End(int status, bool pause);
     bool WriteFailed();
-    // Closes and removes the result file (and the text result file) of a failed run.
-    void DiscardResults(bool withMessageFile);
 
     SolverProgram program_;
     std::function<void()> pause_;
     std::unique_ptr<AnalysisModel> model_;
     std::vector<std::unique_ptr<BlockAnalysis>> blocks_;
     Timer timer_;
+    long keptEnd_ = 0;
 };
 
 // SolverRun(program).Run(argc, argv).
