@@ -93,26 +93,6 @@ std::string AnalysisSpec::InText() const {
 PlaneMesh RectangleMesh(double length, double height, int nx, int ny, double jitter, unsigned seed) {
     PlaneMesh m;
     const double hx = length / nx, hy = height / ny;
-    unsigned state = seed * 2654435761u + 12345u;
-    auto random = [&state]() {  // uniform in [-1, 1), the same on every machine
-        state = state * 1664525u + 1013904223u;
-        return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
-    };
-    for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i) {
-            double x = i * hx, y = j * hy;
-            if (i > 0 && i < nx && j > 0 && j < ny && jitter > 0.0) {
-                x += jitter * hx * random();
-                y += jitter * hy * random();
-            }
-            m.nodes.push_back({x, y});
-        }
-    std::vector<int> loop;
-    for (int i = 0; i < nx; ++i) loop.push_back(GridIndex(nx, i, 0));
-    for (int j = 0; j < ny; ++j) loop.push_back(GridIndex(nx, nx, j));
-    for (int i = nx; i > 0; --i) loop.push_back(GridIndex(nx, i, ny));
-    for (int j = ny; j > 0; --j) loop.push_back(GridIndex(nx, 0, j));
-    m.loops.push_back(loop);
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             const int a = GridIndex(nx, i, j), b = GridIndex(nx, i + 1, j);
@@ -125,6 +105,45 @@ PlaneMesh RectangleMesh(double length, double height, int nx, int ny, double jit
                 m.cells.push_back({b, c, d});
             }
         }
+    // The cells each node completes: those whose other vertices come before it.
+    std::vector<std::vector<std::size_t>> completes(static_cast<std::size_t>((nx + 1) * (ny + 1)));
+    for (std::size_t c = 0; c < m.cells.size(); ++c)
+        completes[static_cast<std::size_t>(*std::max_element(m.cells[c].begin(), m.cells[c].end()))].push_back(c);
+    auto positive = [&m](const std::array<int, 3>& cell) {
+        const auto& p = m.nodes[static_cast<std::size_t>(cell[0])];
+        const auto& q = m.nodes[static_cast<std::size_t>(cell[1])];
+        const auto& r = m.nodes[static_cast<std::size_t>(cell[2])];
+        return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]) > 0.0;
+    };
+
+    unsigned state = seed * 2654435761u + 12345u;
+    auto random = [&state]() {  // uniform in [-1, 1), the same on every machine
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+    };
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            const double x = i * hx, y = j * hy;
+            m.nodes.push_back({x, y});
+            if (i == 0 || i == nx || j == 0 || j == ny || jitter <= 0.0) continue;
+            // Above a quarter of the spacing a move can fold a cell together with its
+            // neighbours' moves: such a move is drawn again, and after a few tries the node
+            // stays where it was, which up to a third of the spacing no earlier move can fold.
+            // A mesh without a fold draws the same numbers as without the check.
+            const std::vector<std::size_t>& cells = completes[m.nodes.size() - 1];
+            for (int attempt = 0; attempt < 16; ++attempt) {
+                m.nodes.back() = {x + jitter * hx * random(), y + jitter * hy * random()};
+                if (std::all_of(cells.begin(), cells.end(), [&](std::size_t c) { return positive(m.cells[c]); }))
+                    break;
+                m.nodes.back() = {x, y};
+            }
+        }
+    std::vector<int> loop;
+    for (int i = 0; i < nx; ++i) loop.push_back(GridIndex(nx, i, 0));
+    for (int j = 0; j < ny; ++j) loop.push_back(GridIndex(nx, nx, j));
+    for (int i = nx; i > 0; --i) loop.push_back(GridIndex(nx, i, ny));
+    for (int j = ny; j > 0; --j) loop.push_back(GridIndex(nx, 0, j));
+    m.loops.push_back(loop);
     return m;
 }
 

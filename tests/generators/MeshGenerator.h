@@ -40,16 +40,17 @@ struct AnalysisSpec {
 };
 
 // An L x H rectangle of nx x ny squares split into two triangles each, the diagonals
-// alternating; interior nodes moved by up to `jitter` times the spacing (deterministic).
+// alternating; interior nodes moved by up to `jitter` times the spacing (deterministic; up to
+// a third of the spacing every cell stays counter-clockwise).
 // Node (i, j) has index i + (nx + 1) j; one counter-clockwise loop from (0, 0).
 PlaneMesh RectangleMesh(double length, double height, int nx, int ny, double jitter = 0.0, unsigned seed = 1);
 inline int GridIndex(int nx, int i, int j) { return i + (nx + 1) * j; }
 
 // The cantilever of length 48 and depth 12 (E 3e7, nu 0.3, plane stress) with 4 ny x ny
 // squares, a parabolic end shear of total 1000 downwards at x = 48 and the exact
-// displacements prescribed at x = 0. A `jitter` above 0 (up to 0.3 keeps the cells well
-// shaped) moves the interior nodes as RectangleMesh does; the boundary nodes, and with them
-// the loads and supports, stay.
+// displacements prescribed at x = 0. A `jitter` above 0 (0.3 at most keeps the cells
+// reasonably shaped) moves the interior nodes as RectangleMesh does; the boundary nodes, and
+// with them the loads and supports, stay.
 // The end shear is a load line through its nodal values by default, whose piecewise-linear
 // traction falls short of the parabola's area; kNodalForces gives it as point loads, the
 // integral of the parabolic traction times each end node's hat function, which carry the
