@@ -7,8 +7,8 @@ Usage: bench/smoothed.py [--repeat N] [--sizes 50,100] [--jitter J] [build folde
        (default: build/release; run `make release` first)
 
 For each size and program it prints the best wall time of N runs (default 3), the peak
-resident memory of that run and the tip deflection at (48, 6) with its error against the
-exact -8.9000E-03, read from the binary result file. Not a test.
+resident memory of that run and the tip deflection at (48, 6), read from the binary result
+file, with its departure from the exact -8.9000E-03 (negative: too stiff). Not a test.
 """
 import argparse
 import os
@@ -43,7 +43,7 @@ def tip_uy(path, tip):
 
 
 def bench(work):
-    print(f"{'nodes':>8} {'cells':>8} {'program':<14} {'wall s':>8} {'MiB':>7} {'tip uy':>12} {'error %':>8}")
+    print(f"{'nodes':>8} {'cells':>8} {'program':<14} {'wall s':>8} {'MiB':>7} {'tip uy':>12} {'vs exact %':>10}")
     for ny in sizes:
         base = f"beam{ny}"
         info = subprocess.run([make_mesh, "cantilever", str(ny), base, "--jitter", args.jitter, "--nodal-forces"],
@@ -60,7 +60,7 @@ def bench(work):
                 best = min(best, (wall, peak))
             uy = tip_uy(os.path.join(work, base + suffix), tip)
             print(f"{nodes:>8} {cells:>8} {program:<14} {best[0]:>8.3f} {best[1]:>7.0f} {uy:>12.5e} "
-                  f"{100.0 * (uy - EXACT_TIP) / -EXACT_TIP:>8.3f}", flush=True)
+                  f"{100.0 * (uy / EXACT_TIP - 1.0):>10.3f}", flush=True)
 
 
 benchrun.in_work_folder(None, bench)
