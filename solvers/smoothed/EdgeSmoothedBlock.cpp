@@ -1,0 +1,96 @@
+#include "solvers/smoothed/EdgeSmoothedBlock.h"
+
+#include <memory>
+
+#include "approximation/EdgeDomain.h"
+
+namespace quarn {
+
+namespace {
+
+// The double nearest 1/3, as the domain areas are weighted.
+constexpr double kThird = 0.3333333333333333;
+
+}  // namespace
+
+const Matrix& EdgeSmoothedBlock::EdgeElasticMatrix(const EdgeDomain& e) {
+    const Cell* cells[2] = {e.GetFirstCell(), e.GetSecondCell()};
+    const int count = cells[1] ? 2 : 1;
+    double shares[2] = {cells[0]->area * kThird, count == 2 ? cells[1]->area * kThird : 0.0};
+    return DomainElasticMatrix(cells, shares, count);
+}
+
+void EdgeSmoothedBlock::EdgeDomainProfile() {
+    ClearProfile();
+    int nodes[4];
+    for (const std::shared_ptr<EdgeDomain>& e : Model->EdgeDomainList) {
+        const int n = e->GetDomainNodes(nodes);
+        CoupleInProfile(nodes, n);
+    }
+    FinishProfile();
+}
+
+void EdgeSmoothedBlock::AssembleEdgeDomains() {
+    int nodes[4];
+    for (const std::shared_ptr<EdgeDomain>& e : Model->EdgeDomainList) {
+        const Matrix& d = EdgeElasticMatrix(*e);
+        e->SmoothedStiffness(d, nodes, stiffness_);
+        AddDomainStiffness(stiffness_, nodes, e->GetNodeCount());
+    }
+}
+
+void EdgeSmoothedBlock::ComputeEdgeDomainStresses() {
+    for (const std::shared_ptr<EdgeDomain>& e : Model->EdgeDomainList) e->SmoothedStrainStress(EdgeElasticMatrix(*e));
+}
+
+void EdgeSmoothedBlock::BuildNodeEdgeLists() {
+    const std::vector<std::shared_ptr<EdgeDomain>>& domains = Model->EdgeDomainList;
+    NodeEdgeLists.assign(Model->Nodes.size(), IndexList());
+    for (std::size_t i = 0; i < domains.size(); ++i) {
+        const int index = static_cast<int>(i);
+        NodeEdgeLists[static_cast<std::size_t>(domains[i]->GetStartNode()->number)].Append(index);
+        NodeEdgeLists[static_cast<std::size_t>(domains[i]->GetEndNode()->number)].Append(index);
+    }
+    for (int k = 0; k < NodeCount; ++k) {
+        Node* node = GetNode(k);
+        // Every node lies in a cell (the set-up refuses one that does not), so two of that
+        // cell's edges end at it and W is positive.
+        double w = 0.0, e[3] = {0.0, 0.0, 0.0}, s[3] = {0.0, 0.0, 0.0};
+        for (int index : NodeEdgeLists[static_cast<std::size_t>(node->number)]) {
+            const EdgeDomain& d = *domains[static_cast<std::size_t>(index)];
+            w += d.area;
+            e[0] += d.exx * d.area;
+            e[1] += d.eyy * d.area;
+            e[2] += d.gxy * d.area;
+            s[0] += d.sxx * d.area;
+            s[1] += d.syy * d.area;
+            s[2] += d.sxy * d.area;
+        }
+        node->exx = e[0] / w;
+        node->eyy = e[1] / w;
+        node->gxy = e[2] / w;
+        node->sxx = s[0] / w;
+        node->syy = s[1] / w;
+        node->sxy = s[2] / w;
+    }
+}
+
+bool EdgeSmoothedBlock::RecoverFromSolution() {
+    ComputeEdgeDomainStresses();
+    BuildNodeEdgeLists();
+    return true;
+}
+
+double EdgeSmoothedBlock::SmoothedBlockEnergy() const {
+    if (!Model) return 0.0;
+    double energy = 0.0;
+    for (const std::shared_ptr<EdgeDomain>& e : Model->EdgeDomainList) energy += e->Energy() * e->area;
+    return energy;
+}
+
+void EdgeSmoothedBlock::Release() {
+    NodeEdgeLists = {};
+    SmoothedBlock::Release();
+}
+
+}  // namespace quarn

@@ -1,0 +1,52 @@
+// The block of the linear edge-smoothed analysis: stiffness from the edge smoothing domains
+// of the model, their strains and stresses after the solve, and nodal values averaged over
+// the domains of the edges that meet at each node.
+#pragma once
+
+#include <vector>
+
+#include "kernel/KernelLists.h"
+#include "kernel/Matrix.h"
+#include "solvers/smoothed/SmoothedBlock.h"
+
+namespace quarn {
+
+class EdgeDomain;
+
+class EdgeSmoothedBlock : public SmoothedBlock {
+public:
+    // ProfileMinNode from the node sets of the model's edge domains.
+    void EdgeDomainProfile();
+    // Every edge domain's stiffness into the store.
+    void AssembleEdgeDomains();
+    // Smoothed strain and stress of every edge domain from the nodal displacements.
+    void ComputeEdgeDomainStresses();
+    // NodeEdgeLists anew, then every block node's strain and stress: the area-weighted mean
+    // over the domains whose edge starts or ends at the node.
+    void BuildNodeEdgeLists();
+    // The text result file from the nodal values as they stand; the strain section carries
+    // the nodal error (ax) and ay where the kernel's file has exx and eyy.
+    bool WriteMessageFile() { return WriteMessageText(true); }
+
+    // The strain energy over the model's edge domains; it reads the domains alone, so it
+    // holds after the block's release.
+    double SmoothedBlockEnergy() const override;
+    void Release() override;
+
+    // Per model node: the indices in EdgeDomainList of the domains whose edge starts or ends
+    // there, increasing. Built by every solve.
+    std::vector<IndexList> NodeEdgeLists;
+
+protected:
+    void DomainProfile() override { EdgeDomainProfile(); }
+    void AssembleDomains() override { AssembleEdgeDomains(); }
+    bool RecoverFromSolution() override;
+
+private:
+    // D of the domain from its one or two cells, each holding a third of its area in it.
+    const Matrix& EdgeElasticMatrix(const EdgeDomain& e);
+
+    Matrix stiffness_ = Matrix(8, 8);
+};
+
+}  // namespace quarn

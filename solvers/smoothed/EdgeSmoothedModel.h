@@ -1,0 +1,27 @@
+// The model of the linear edge-smoothed analysis: the smoothed model with the adaptive
+// settings of the refinement loop and one smoothing domain per mesh edge, built by every
+// set-up. Its file names follow RefinementStep (AnalysisModel::MakeStepFileNames).
+#pragma once
+
+#include "solvers/smoothed/SmoothedModel.h"
+
+namespace quarn {
+
+class EdgeSmoothedModel : public SmoothedModel {
+public:
+    EdgeSmoothedModel();
+
+    // The mesh file (its cells linked to their neighbours), then the analysis file.
+    int ReadInput() override;
+    // EdgeDomainList and the cells' edge pointers, rebuilt by every set-up.
+    void BuildDomains() override { BuildEdgeDomains(); }
+
+    // How the refinement list spaces the refined nodes: 2 gives every refined node
+    // ScalingUpdateValue. Without a parameter file the modeller's proposals hold: mode 0
+    // and an unrefinement factor of 1.0.
+    int ScalingUpdateMode = 0;
+    double UnrefinementScaling = 1.0;  // factor on the nodal spacing of the refiner's mesh
+    double ScalingUpdateValue = 0.5;
+};
+
+}  // namespace quarn
