@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/Codes.h"
 #include "kernel/SolverEntry.h"
 #include "solvers/smoothed/SmoothedPrograms.h"
 #include "tests/support/TestSupport.h"
@@ -13,32 +12,13 @@ namespace quarn_test {
 
 namespace {
 
-// The description QuarnAppFEM's main() runs.
-quarn::SolverProgram FiniteElementProgram() {
-    quarn::SolverProgram fem;
-    fem.title = "FEM";
-    fem.resultSuffix = "FEM.out";
-    fem.logSuffix = "FEM.log";
-    fem.settings = [](quarn::AnalysisModel& m) {
-        m.RadiusScale = 2.5;
-        m.RbfExponent = 1.03;
-        m.RbfShapeParameter = 1.0;
-        m.MethodCode = quarn::MethodCodes::kFiniteElements;
-        m.BasisMode = 2;
-        m.SearchMode = quarn::SearchModes::kCandidateLists;
-        m.MinNodes = 6;
-        m.MaxNodes = 200;
-    };
-    return fem;
-}
-
 quarn::SolverProgram Program(Method m) {
     switch (m) {
         case Method::kEdgeSmoothing: return quarn::EdgeSmoothedLinearProgram();
         case Method::kNodeSmoothing: return quarn::NodeSmoothedLinearProgram();
         case Method::kFiniteElements: break;
     }
-    return FiniteElementProgram();
+    return quarn::FiniteElementProgram();
 }
 
 }  // namespace
