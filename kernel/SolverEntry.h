@@ -149,4 +149,7 @@ private:
 // SolverRun(program).Run(argc, argv).
 int RunSolverProgram(int argc, char** argv, const SolverProgram& program);
 
+// QuarnAppFEM: the kernel's own steps with the finite-element settings.
+SolverProgram FiniteElementProgram();
+
 }  // namespace quarn

@@ -1,5 +1,6 @@
 #include "tests/generators/MeshGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -29,6 +30,20 @@ std::string PlaneMesh::TemText() const {
     for (std::size_t c = 0; c < cells.size(); ++c)
         s << c + 1 << " " << cells[c][0] + 1 << " " << cells[c][1] + 1 << " " << cells[c][2] + 1 << "\n";
     s << "1\n";
+    int groups = 0;
+    for (int m : cellMaterials) groups = std::max(groups, m + 1);
+    if (groups > 0) {
+        // One group alone would not be listed, and its cells would fall back to material 0.
+        groups = std::max(groups, 2);
+        s << groups << "\n";
+        for (int g = 0; g < groups; ++g) {
+            std::vector<int> members;
+            for (std::size_t c = 0; c < cellMaterials.size(); ++c)
+                if (cellMaterials[c] == g) members.push_back(static_cast<int>(c));
+            s << g + 1 << " " << members.size() << " " << g + 1 << "\n";
+            for (int c : members) s << c + 1 << "\n";
+        }
+    }
     return s.str();
 }
 
@@ -42,7 +57,13 @@ void Values(std::ostringstream& s, const FixRow& r) {
 
 std::string AnalysisSpec::InText() const {
     std::ostringstream s;
-    s << problemType << " 0\n1\n" << material << "\n";
+    s << problemType << " 0\n";
+    if (materials.empty()) {
+        s << "1\n" << material << "\n";
+    } else {
+        s << materials.size() << "\n";
+        for (const std::string& m : materials) s << m << "\n";
+    }
     s << pointLoads.size() << "\n";
     for (const PointLoad& p : pointLoads) s << p.node + 1 << " 0.0 0.0 " << Real(p.fx) << " " << Real(p.fy) << "\n";
     s << loadLines.size() << "\n";
@@ -72,26 +93,6 @@ std::string AnalysisSpec::InText() const {
 PlaneMesh RectangleMesh(double length, double height, int nx, int ny, double jitter, unsigned seed) {
     PlaneMesh m;
     const double hx = length / nx, hy = height / ny;
-    unsigned state = seed * 2654435761u + 12345u;
-    auto random = [&state]() {  // uniform in [-1, 1), the same on every machine
-        state = state * 1664525u + 1013904223u;
-        return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
-    };
-    for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i) {
-            double x = i * hx, y = j * hy;
-            if (i > 0 && i < nx && j > 0 && j < ny && jitter > 0.0) {
-                x += jitter * hx * random();
-                y += jitter * hy * random();
-            }
-            m.nodes.push_back({x, y});
-        }
-    std::vector<int> loop;
-    for (int i = 0; i < nx; ++i) loop.push_back(GridIndex(nx, i, 0));
-    for (int j = 0; j < ny; ++j) loop.push_back(GridIndex(nx, nx, j));
-    for (int i = nx; i > 0; --i) loop.push_back(GridIndex(nx, i, ny));
-    for (int j = ny; j > 0; --j) loop.push_back(GridIndex(nx, 0, j));
-    m.loops.push_back(loop);
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             const int a = GridIndex(nx, i, j), b = GridIndex(nx, i + 1, j);
@@ -104,6 +105,45 @@ PlaneMesh RectangleMesh(double length, double height, int nx, int ny, double jit
                 m.cells.push_back({b, c, d});
             }
         }
+    // The cells each node completes: those whose other vertices come before it.
+    std::vector<std::vector<std::size_t>> completes(static_cast<std::size_t>((nx + 1) * (ny + 1)));
+    for (std::size_t c = 0; c < m.cells.size(); ++c)
+        completes[static_cast<std::size_t>(*std::max_element(m.cells[c].begin(), m.cells[c].end()))].push_back(c);
+    auto positive = [&m](const std::array<int, 3>& cell) {
+        const auto& p = m.nodes[static_cast<std::size_t>(cell[0])];
+        const auto& q = m.nodes[static_cast<std::size_t>(cell[1])];
+        const auto& r = m.nodes[static_cast<std::size_t>(cell[2])];
+        return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]) > 0.0;
+    };
+
+    unsigned state = seed * 2654435761u + 12345u;
+    auto random = [&state]() {  // uniform in [-1, 1), the same on every machine
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+    };
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            const double x = i * hx, y = j * hy;
+            m.nodes.push_back({x, y});
+            if (i == 0 || i == nx || j == 0 || j == ny || jitter <= 0.0) continue;
+            // Above a quarter of the spacing a move can fold a cell together with its
+            // neighbours' moves: such a move is drawn again, and after a few tries the node
+            // stays where it was, which up to a third of the spacing no earlier move can fold.
+            // A mesh without a fold draws the same numbers as without the check.
+            const std::vector<std::size_t>& cells = completes[m.nodes.size() - 1];
+            for (int attempt = 0; attempt < 16; ++attempt) {
+                m.nodes.back() = {x + jitter * hx * random(), y + jitter * hy * random()};
+                if (std::all_of(cells.begin(), cells.end(), [&](std::size_t c) { return positive(m.cells[c]); }))
+                    break;
+                m.nodes.back() = {x, y};
+            }
+        }
+    std::vector<int> loop;
+    for (int i = 0; i < nx; ++i) loop.push_back(GridIndex(nx, i, 0));
+    for (int j = 0; j < ny; ++j) loop.push_back(GridIndex(nx, nx, j));
+    for (int i = nx; i > 0; --i) loop.push_back(GridIndex(nx, i, ny));
+    for (int j = ny; j > 0; --j) loop.push_back(GridIndex(nx, 0, j));
+    m.loops.push_back(loop);
     return m;
 }
 
@@ -115,17 +155,33 @@ void CantileverDisplacement(double x, double y, double& ux, double& uy) {
     uy = -k * (x * (x * (144.0 - x) + 198.0) + 0.9 * yc * yc * (48.0 - x));
 }
 
-Problem Cantilever(int ny, double jitter) {
+Problem Cantilever(int ny, double jitter, EndShear shear) {
     const int nx = 4 * ny;
     Problem p;
     p.mesh = RectangleMesh(48.0, 12.0, nx, ny, jitter);
-    std::vector<LoadRow> end;
-    for (int j = 0; j <= ny; ++j) {
-        const int n = GridIndex(nx, nx, j);
-        const double yc = p.mesh.nodes[static_cast<std::size_t>(n)][1] - 6.0;
-        end.push_back({n, 0.0, -1000.0 / (2.0 * 144.0) * (36.0 - yc * yc)});
+    auto traction = [](double y) {
+        const double yc = y - 6.0;
+        return -1000.0 / (2.0 * 144.0) * (36.0 - yc * yc);
+    };
+    auto endY = [&p, nx](int j) { return p.mesh.nodes[static_cast<std::size_t>(GridIndex(nx, nx, j))][1]; };
+    if (shear == EndShear::kLoadLine) {
+        std::vector<LoadRow> end;
+        for (int j = 0; j <= ny; ++j) end.push_back({GridIndex(nx, nx, j), 0.0, traction(endY(j))});
+        p.analysis.loadLines.push_back(end);
+    } else {
+        // Per segment the traction (quadratic) times a hat function (linear) is a cubic,
+        // which Simpson's rule integrates exactly.
+        std::vector<double> f(static_cast<std::size_t>(ny) + 1, 0.0);
+        for (int j = 0; j < ny; ++j) {
+            const double y0 = endY(j), y1 = endY(j + 1), h = y1 - y0;
+            const double t0 = traction(y0), tm = traction(0.5 * (y0 + y1)), t1 = traction(y1);
+            f[static_cast<std::size_t>(j)] += h / 6.0 * (t0 + 2.0 * tm);
+            f[static_cast<std::size_t>(j) + 1] += h / 6.0 * (2.0 * tm + t1);
+        }
+        // The corners too: the traction vanishes there, but not along their segments.
+        for (int j = 0; j <= ny; ++j)
+            p.analysis.pointLoads.push_back({GridIndex(nx, nx, j), 0.0, f[static_cast<std::size_t>(j)]});
     }
-    p.analysis.loadLines.push_back(end);
     for (int j = 0; j <= ny; ++j) {
         const int n = GridIndex(nx, 0, j);
         double ux, uy;

@@ -12,6 +12,10 @@ struct PlaneMesh {
     std::vector<std::array<double, 2>> nodes;  // node i is number i + 1 in the file
     std::vector<std::vector<int>> loops;       // 0-based nodes in loop order
     std::vector<std::array<int, 3>> cells;     // counter-clockwise
+    // Material of each cell (0-based, in the order of the analysis file); empty: material 0
+    // throughout. Written as one phase group per material from 0 to the largest, so that a
+    // mesh of material 1 alone still names it.
+    std::vector<int> cellMaterials;
     std::string TemText() const;
 };
 
@@ -24,6 +28,8 @@ struct PointLoad { int node; double fx, fy; };
 struct AnalysisSpec {
     int problemType = 1;
     std::string material = "Steel Elastic 3.0e7 0.3 1.0";
+    // When not empty, the material lines in order, in place of `material`.
+    std::vector<std::string> materials;
     std::vector<PointLoad> pointLoads;
     std::vector<std::vector<LoadRow>> loadLines;
     std::vector<FixRow> fixedNodes;
@@ -34,21 +40,28 @@ struct AnalysisSpec {
 };
 
 // An L x H rectangle of nx x ny squares split into two triangles each, the diagonals
-// alternating; interior nodes moved by up to `jitter` times the spacing (deterministic).
+// alternating; interior nodes moved by up to `jitter` times the spacing (deterministic; up to
+// a third of the spacing every cell stays counter-clockwise).
 // Node (i, j) has index i + (nx + 1) j; one counter-clockwise loop from (0, 0).
 PlaneMesh RectangleMesh(double length, double height, int nx, int ny, double jitter = 0.0, unsigned seed = 1);
 inline int GridIndex(int nx, int i, int j) { return i + (nx + 1) * j; }
 
 // The cantilever of length 48 and depth 12 (E 3e7, nu 0.3, plane stress) with 4 ny x ny
 // squares, a parabolic end shear of total 1000 downwards at x = 48 and the exact
-// displacements prescribed at x = 0. A `jitter` above 0 moves the interior nodes as
-// RectangleMesh does; the boundary nodes, and with them the loads and supports, stay.
+// displacements prescribed at x = 0. A `jitter` above 0 (0.3 at most keeps the cells
+// reasonably shaped) moves the interior nodes as RectangleMesh does; the boundary nodes, and
+// with them the loads and supports, stay.
+// The end shear is a load line through its nodal values by default, whose piecewise-linear
+// traction falls short of the parabola's area; kNodalForces gives it as point loads, the
+// integral of the parabolic traction times each end node's hat function, which carry the
+// whole 1000 and do the same work as the parabola on every displacement linear along the end.
+enum class EndShear { kLoadLine, kNodalForces };
 struct Problem { PlaneMesh mesh; AnalysisSpec analysis; };
 // The resultant of a load line along x = const: the integral over y of its piecewise-linear
 // ty between consecutive rows. Nodal values of a curved traction lose the trapezoid rule's
 // error here, which the tests scale away to apply an exact resultant.
 double LoadLineResultant(const PlaneMesh& mesh, const std::vector<LoadRow>& rows);
-Problem Cantilever(int ny, double jitter = 0.0);
+Problem Cantilever(int ny, double jitter = 0.0, EndShear shear = EndShear::kLoadLine);
 // Exact displacement of that cantilever.
 void CantileverDisplacement(double x, double y, double& ux, double& uy);
 

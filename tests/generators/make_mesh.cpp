@@ -1,5 +1,7 @@
 // Writes the mesh and analysis files of the generated problems:
-//   quarn_make_mesh cantilever <ny> <base>   (4 ny x ny squares)
+//   quarn_make_mesh cantilever <ny> <base> [--jitter J] [--nodal-forces]
+//       4 ny x ny squares; --jitter moves the interior nodes by up to J (0 to 0.3) of the
+//       spacing, --nodal-forces gives the end shear as exactly integrated point loads
 //   quarn_make_mesh perturbed-cantilever <ny> <jitter> <base>   (interior nodes moved)
 //   quarn_make_mesh plate <nq> <nr> <base>
 //   quarn_make_mesh plastic-cantilever <ny> <load factor of the limit load> <base>
@@ -9,12 +11,35 @@
 
 #include "tests/generators/MeshGenerator.h"
 
+namespace {
+
+// The options after `cantilever <ny> <base>`; false for anything it does not know.
+bool CantileverOptions(int argc, char** argv, double& jitter, quarn_gen::EndShear& shear) {
+    for (int i = 4; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--nodal-forces") {
+            shear = quarn_gen::EndShear::kNodalForces;
+        } else if (option == "--jitter" && i + 1 < argc) {
+            char* end = nullptr;
+            jitter = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !(jitter >= 0.0 && jitter <= 0.3)) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "";
     quarn_gen::Problem p;
     std::string base;
-    if (kind == "cantilever" && argc == 4) {
-        p = quarn_gen::Cantilever(std::atoi(argv[2]));
+    double jitter = 0.0;
+    quarn_gen::EndShear shear = quarn_gen::EndShear::kLoadLine;
+    if (kind == "cantilever" && argc >= 4 && CantileverOptions(argc, argv, jitter, shear)) {
+        p = quarn_gen::Cantilever(std::atoi(argv[2]), jitter, shear);
         base = argv[3];
     } else if (kind == "perturbed-cantilever" && argc == 5) {
         p = quarn_gen::Cantilever(std::atoi(argv[2]), std::atof(argv[3]));
@@ -27,7 +52,8 @@ int main(int argc, char** argv) {
         base = argv[4];
     } else {
         std::fprintf(stderr,
-                     "usage: quarn_make_mesh cantilever <ny> <base> | perturbed-cantilever <ny> <jitter> <base>"
+                     "usage: quarn_make_mesh cantilever <ny> <base> [--jitter <0 to 0.3>] [--nodal-forces]"
+                     " | perturbed-cantilever <ny> <jitter> <base>"
                      " | plate <nq> <nr> <base>"
                      " | plastic-cantilever <ny> <load factor> <base>\n");
         return 2;

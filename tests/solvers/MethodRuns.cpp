@@ -1,0 +1,56 @@
+#include "tests/solvers/MethodRuns.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/SolverEntry.h"
+#include "solvers/smoothed/SmoothedPrograms.h"
+#include "tests/support/TestSupport.h"
+
+namespace quarn_test {
+
+namespace {
+
+quarn::SolverProgram Program(Method m) {
+    switch (m) {
+        case Method::kEdgeSmoothing: return quarn::EdgeSmoothedLinearProgram();
+        case Method::kNodeSmoothing: return quarn::NodeSmoothedLinearProgram();
+        case Method::kFiniteElements: break;
+    }
+    return quarn::FiniteElementProgram();
+}
+
+}  // namespace
+
+const char* MethodName(Method m) {
+    switch (m) {
+        case Method::kEdgeSmoothing: return "ES";
+        case Method::kNodeSmoothing: return "NS";
+        case Method::kFiniteElements: break;
+    }
+    return "FEM";
+}
+
+MethodRun RunMethod(Method m, const quarn_gen::Problem& p, const std::string& base) {
+    MethodRun run;
+    if (!quarn_gen::WriteProblem(p, base)) {
+        ADD_FAILURE() << "cannot write " << base;
+        return run;
+    }
+    quarn::SolverProgram program = Program(m);
+    // The energy as the run computes it, before the console rounds it.
+    program.blockEnergy = [inner = program.blockEnergy, &run](const quarn::BlockAnalysis& b) {
+        run.energy = inner ? inner(b) : b.BlockEnergy();
+        return run.energy;
+    };
+    std::string argument = base + ".in", name = "solver";
+    std::vector<char*> argv{name.data(), argument.data(), nullptr};
+    testing::internal::CaptureStdout();
+    run.status = quarn::SolverRun(program, [] {}).Run(2, argv.data());
+    run.transcript = MaskTimeStamps(testing::internal::GetCapturedStdout());
+    if (run.status == 0) run.result = ReadResultFile(base + program.resultSuffix);
+    return run;
+}
+
+}  // namespace quarn_test
