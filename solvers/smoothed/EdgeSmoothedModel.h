@@ -11,8 +11,13 @@ class EdgeSmoothedModel : public SmoothedModel {
 public:
     EdgeSmoothedModel();
 
-    // The mesh file (its cells linked to their neighbours), then the analysis file.
+    // The adaptive parameter file (base name + ".pa") when there is one, the mesh file (its
+    // cells linked to their neighbours), then the analysis file. 0 after a message when one
+    // cannot be read or holds a value the refinement loop cannot run with.
     int ReadInput() override;
+    // The settings from base + ".pa" (ReadAdaptiveParameterFile with the solver's rules);
+    // true without the file, false after a message.
+    bool ReadAdaptiveParameters();
     // EdgeDomainList and the cells' edge pointers, rebuilt by every set-up.
     void BuildDomains() override { BuildEdgeDomains(); }
 

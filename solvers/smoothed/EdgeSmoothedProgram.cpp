@@ -1,4 +1,4 @@
-// One linear edge-smoothed pass over the blocks, as the shared solver run performs it.
+// The linear edge-smoothed pass over the blocks, alone and inside the refinement loop.
 #include <memory>
 
 #include "kernel/Codes.h"
@@ -31,6 +31,26 @@ SolverProgram EdgeSmoothedLinearProgram() {
     p.makeBlock = [] { return std::make_unique<EdgeSmoothedBlock>(); };
     p.prepare = [](BlockAnalysis& b) { return static_cast<EdgeSmoothedBlock&>(b).PrepareSmoothed(); };
     p.writeMessageFile = [](BlockAnalysis& b) { return static_cast<EdgeSmoothedBlock&>(b).WriteMessageFile(); };
+    return p;
+}
+
+AdaptiveRules EdgeSmoothedAdaptiveRules() {
+    AdaptiveRules r;
+    r.prepare = [](BlockAnalysis& b) { return static_cast<EdgeSmoothedBlock&>(b).PrepareSmoothed(); };
+    r.estimate = [](BlockAnalysis& b, double& ratio) { return static_cast<EdgeSmoothedBlock&>(b).ErrorEstimateEdge(ratio); };
+    r.meshFileSteps = AdaptiveRules::MeshFileSteps::kModeTwoOrBelowStepTwo;
+    r.scalingUpdateMode = [](const AnalysisModel& m) { return static_cast<const EdgeSmoothedModel&>(m).ScalingUpdateMode; };
+    r.spacingFactor = [](const AnalysisModel& m) { return static_cast<const EdgeSmoothedModel&>(m).UnrefinementScaling; };
+    r.stepLimit = AdaptiveRules::StepLimit::kFromMaxMinusOne;
+    r.lastStepRefiningGrowth = 1;
+    r.newlineAfterPass = false;
+    r.divergenceAdvice = true;
+    return r;
+}
+
+SolverProgram EdgeSmoothedAdaptiveProgram() {
+    SolverProgram p = EdgeSmoothedLinearProgram();
+    p.analyse = AdaptiveAnalysis(EdgeSmoothedAdaptiveRules());
     return p;
 }
 

@@ -1,0 +1,488 @@
+// QuarnAppESFEM run as a program with the test refiner and the stand-in refiner: every stop
+// reason with its lines and the steps the result file holds, the files of each step, the
+// failures inside the loop and the adaptive parameter file.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/BinaryIO.h"
+#include "kernel/RefineMeshFile.h"
+#include "tests/generators/MeshGenerator.h"
+#include "tests/support/TestSupport.h"
+
+using namespace quarn_test;
+using namespace quarn_gen;
+
+namespace {
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (hadOld_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+// One refinement step of the result file.
+struct Step {
+    int nodes = 0, cells = 0, segments = 0, points = 0;
+    std::vector<std::array<double, 2>> xy;
+    std::vector<std::array<int, 3>> cellNodes;
+    std::vector<std::array<double, 8>> nodeResults;
+};
+
+// The adaptive result file: the count at byte 20, then exactly that many steps.
+struct AdaptiveResults {
+    bool valid = false;
+    std::string fault;
+    int count = 0;
+    std::vector<Step> steps;
+};
+
+AdaptiveResults ReadAdaptiveResults(const std::string& path) {
+    AdaptiveResults r;
+    const std::string bytes = ReadFile(path);
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t at = 64;
+    auto need = [&](std::size_t n) { return at + n <= bytes.size(); };
+    auto integer = [&] {
+        const int v = quarn::GetInt32(b + at);
+        at += 4;
+        return v;
+    };
+    auto real = [&] {
+        const double v = quarn::GetDouble(b + at);
+        at += 8;
+        return v;
+    };
+    if (bytes.size() < 64 || bytes.compare(0, 20, "{QuarnCenterForTovi}") != 0) {
+        r.fault = "no header";
+        return r;
+    }
+    r.count = quarn::GetInt32(b + 20);
+    for (int k = 0; k < r.count; ++k) {
+        Step s;
+        if (!need(16)) return r.fault = "step " + std::to_string(k) + " missing", r;
+        s.nodes = integer(), s.cells = integer(), s.segments = integer(), s.points = integer();
+        const std::size_t size = 20u * s.nodes + 24u * s.cells + 16u * s.segments + 28u * s.points + 64u * s.nodes +
+                                 108u * s.points;
+        if (!need(size)) return r.fault = "step " + std::to_string(k) + " short", r;
+        for (int i = 0; i < s.nodes; ++i) {
+            integer();
+            const double x = real();
+            s.xy.push_back({x, real()});
+        }
+        for (int i = 0; i < s.cells; ++i) {
+            s.cellNodes.push_back({integer(), integer(), integer()});
+            at += 12;
+        }
+        at += 16u * s.segments + 28u * s.points;
+        for (int i = 0; i < s.nodes; ++i) {
+            std::array<double, 8> v;
+            for (double& d : v) d = real();
+            s.nodeResults.push_back(v);
+        }
+        at += 108u * s.points;
+        r.steps.push_back(s);
+    }
+    if (at != bytes.size()) return r.fault = std::to_string(bytes.size() - at) + " bytes after the last step", r;
+    r.valid = true;
+    return r;
+}
+
+struct EsRun {
+    RunResult result;
+    std::string console;  // time stamps masked
+};
+
+EsRun RunEs(const std::string& argument, const std::string& refinerMode) {
+    ScopedEnv refiner("QUARN_REFINE", refinerMode == "stand-in" ? BinaryPath("refine") : BinaryPath("quarn_test_refiner"));
+    ScopedEnv mode("QUARN_TEST_REFINER", refinerMode);
+    ScopedEnv record("QUARN_TEST_REFINER_RECORD", "refiner-called");
+    EsRun run;
+    run.result = RunProgram(BinaryPath("QuarnAppESFEM"), {argument}, 60);
+    run.console = MaskTimeStamps(run.result.output);
+    return run;
+}
+
+std::string Text(double v) {
+    char s[40];
+    std::snprintf(s, sizeof s, "%.17g", v);
+    return s;
+}
+
+void WritePa(const std::string& base, double fraction, int mode, double value, double scaling, double error,
+             int steps) {
+    WriteFile(base + ".pa", Text(fraction) + "\n" + std::to_string(mode) + "\n" + Text(value) + "\n" + Text(scaling) +
+                                "\n" + Text(error) + "\n" + std::to_string(steps) + "\n");
+}
+
+// The block mesh of a problem, as the refiner takes and gives it.
+void WriteBlockMesh(const PlaneMesh& m, const std::string& path) {
+    quarn::RefineMeshFile f;
+    for (std::size_t i = 0; i < m.nodes.size(); ++i)
+        f.nodes.push_back({static_cast<int>(i) + 1, m.nodes[i][0], m.nodes[i][1], 0.1});
+    for (std::size_t l = 0; l < m.loops.size(); ++l) {
+        quarn::RefineMeshFile::LoopRecord loop;
+        loop.number = static_cast<int>(l) + 1;
+        for (std::size_t j = 0; j < m.loops[l].size(); ++j)
+            loop.members.push_back({static_cast<int>(j) + 1, m.loops[l][j] + 1});
+        f.loops.push_back(loop);
+    }
+    for (std::size_t c = 0; c < m.cells.size(); ++c)
+        f.cells.push_back({static_cast<int>(c) + 1, {m.cells[c][0] + 1, m.cells[c][1] + 1, m.cells[c][2] + 1}});
+    std::string error;
+    ASSERT_TRUE(f.Write(path, error)) << error;
+}
+
+// The lines after "Refinement process is stopped ", up to the blank line of the end.
+std::string StopLinesOf(const std::string& console) {
+    const std::string head = "Refinement process is stopped ";
+    const std::size_t at = console.find(head);
+    if (at == std::string::npos) return "<none>";
+    const std::size_t end = console.find("\nEnding Time: ", at);
+    return console.substr(at + head.size(), end == std::string::npos ? std::string::npos : end - at - head.size());
+}
+
+int StepLines(const std::string& console) {
+    int n = 0;
+    for (std::size_t at = console.find("Refinement step: "); at != std::string::npos;
+         at = console.find("Refinement step: ", at + 1))
+        ++n;
+    return n;
+}
+
+// A loaded plate under uniform tension: every edge domain has the same strain.
+Problem UniformTension() {
+    Problem p;
+    p.mesh = RectangleMesh(4.0, 2.0, 4, 2, 0.25, 3);
+    const int nx = 4, ny = 2;
+    for (int j = 0; j <= ny; ++j) p.analysis.fixedNodes.push_back({GridIndex(nx, 0, j), j == 0 ? 3 : 1, 0.0, 0.0});
+    std::vector<LoadRow> rows;
+    for (int j = 0; j <= ny; ++j) rows.push_back({GridIndex(nx, nx, j), 1.0, 0.0});
+    p.analysis.loadLines.push_back(rows);
+    return p;
+}
+
+}  // namespace
+
+// Every stop reason: its lines byte for byte, exit status 0, and as many meshes stored as
+// the count at byte 20 says and the console announced.
+TEST(EsfemProgram, StopReasons) {
+    struct Case {
+        const char* name;
+        Problem problem;
+        double allowable;
+        int maxSteps;
+        std::string refiner;
+        const char* stop;
+        int steps;
+    };
+    const std::string divergent =
+        "solution is divergent.\nPlease make sure the quality of initial mesh is proper.\n"
+        "suggest modify the adptive parameters.\n";
+    std::vector<Case> cases = {
+        {"accurate", UniformTension(), 0.02, 4, "identity", "accuracy requirement is achieved.\n", 1},
+        {"steps", PlateWithHole(2, 4), 0.0, 4, "stand-in", "maximum refinement step is reached.\n", 4},
+        {"one", PlateWithHole(2, 4), 0.0, 1, "identity", "maximum refinement step is reached.\n", 1},
+        {"none", PlateWithHole(2, 4), 0.0, 0, "identity", "maximum refinement step is reached.\n", 1},
+        {"divergent", PlateWithHole(2, 4), 0.0, 10, "uniform,first", divergent.c_str(), 3},
+        // The interior nodes moved at refinement 1, back at 2: the error grows, is refined,
+        // and falls again.
+        {"grown", Cantilever(2), 0.0, 3, "jittered.msh,first", "maximum refinement step is reached.\n", 3},
+        {"nodes", PlateWithHole(2, 4), 0.0, 4, "uniform", "maximum node number is reached.\n", 3},
+        {"nodes-and-steps", PlateWithHole(2, 4), 0.0, 3, "uniform", "maximum refinement step is reached.\n", 3},
+        {"identity", PlateWithHole(2, 4), 0.0, 4, "identity", "because the refined mesh has no new node.\n", 1},
+    };
+    for (Case& c : cases) {
+        ScopedTempDir dir;
+        ASSERT_TRUE(WriteProblem(c.problem, "plate"));
+        WritePa("plate", 0.1, 0, 0.5, 1.0, c.allowable, c.maxSteps);
+        WriteBlockMesh(Cantilever(2, 0.4).mesh, "jittered.msh");
+        const EsRun run = RunEs("plate.in", c.refiner);
+        EXPECT_EQ(run.result.exitCode, 0) << c.name << "\n" << run.console;
+        EXPECT_EQ(StopLinesOf(run.console), c.stop) << c.name << "\n" << run.console;
+        const AdaptiveResults results = ReadAdaptiveResults("plate.out");
+        EXPECT_TRUE(results.valid) << c.name << ": " << results.fault;
+        EXPECT_EQ(results.count, c.steps) << c.name;
+        EXPECT_EQ(StepLines(run.console), c.steps) << c.name;
+        if (std::string(c.name) == "accurate") {
+            EXPECT_FALSE(FileExists("refiner-called")) << "the refiner ran";
+            EXPECT_NE(run.console.find("\t\tBlock relative error: 0.00000000e+00\n"), std::string::npos) << run.console;
+        }
+        if (std::string(c.name) == "nodes") {
+            // The step above the target was analysed before the stop.
+            ASSERT_EQ(results.steps.size(), 3u);
+            EXPECT_GT(results.steps[2].nodes, 9 * results.steps[0].nodes);
+            EXPECT_LE(results.steps[1].nodes, 9 * results.steps[0].nodes);
+        }
+    }
+}
+
+namespace {
+
+// A 2 x 1 rectangle held on its left edge and pulled on its right one.
+Problem HeldRectangle() {
+    Problem p;
+    p.mesh = RectangleMesh(2.0, 1.0, 4, 2);
+    for (int j = 0; j <= 2; ++j) p.analysis.fixedNodes.push_back({GridIndex(4, 0, j), 3, 0.0, 0.0});
+    std::vector<LoadRow> rows;
+    for (int j = 0; j <= 2; ++j) rows.push_back({GridIndex(4, 4, j), 1.0, 0.5});
+    p.analysis.loadLines.push_back(rows);
+    return p;
+}
+
+// The rectangle with a triangle of its own beside it, which nothing holds.
+PlaneMesh WithLooseTriangle(PlaneMesh m) {
+    const int n = static_cast<int>(m.nodes.size());
+    m.nodes.push_back({3.0, 0.0});
+    m.nodes.push_back({4.0, 0.0});
+    m.nodes.push_back({3.0, 1.0});
+    m.loops.push_back({n, n + 1, n + 2});
+    m.cells.push_back({n, n + 1, n + 2});
+    return m;
+}
+
+}  // namespace
+
+// Failures inside the loop: a message, status 1, and the result file cut back to the steps
+// complete before the failure, with their count (removed when there is none).
+TEST(EsfemProgram, FailuresKeepTheCompleteSteps) {
+    struct Case {
+        const char* refiner;
+        const char* message;  // a part of the console the failure must show
+        int steps;            // complete steps kept; 0: no result file
+        bool errFolder = false;
+    };
+    const Case cases[] = {
+        {"fail", "failed with exit status 1", 1},
+        {"none", "left no mesh file \"plate_1.tem\"", 1},
+        {"malformed", "plate_1.tem", 1},
+        {"mismatch", "with different counts", 1},
+        {"twoblocks", "Error: the refined mesh file \"plate_1.tem\" has 2 blocks", 1},
+        {"badpa", "Error: plate.pa, line 2: \"7\" is not 0, 1 or 2.\n", 1},
+        {"loose.msh", "Error: the model can move as a rigid body", 1},
+        {"identity", "Block1.err", 0, true},
+    };
+    for (const Case& c : cases) {
+        ScopedTempDir dir;
+        const Problem p = HeldRectangle();
+        ASSERT_TRUE(WriteProblem(p, "plate"));
+        WritePa("plate", 0.2, 0, 0.5, 1.0, 0.0, 6);
+        WriteBlockMesh(WithLooseTriangle(p.mesh), "loose.msh");
+        if (c.errFolder) std::filesystem::create_directory("Block1.err");
+        const EsRun run = RunEs("plate.in", c.refiner);
+        EXPECT_EQ(run.result.exitCode, 1) << c.refiner << "\n" << run.console;
+        EXPECT_NE(run.console.find(c.message), std::string::npos) << c.refiner << "\n" << run.console;
+        EXPECT_EQ(run.console.find("Refinement process is stopped"), std::string::npos) << run.console;
+        if (c.steps == 0) {
+            EXPECT_FALSE(FileExists("plate.out")) << c.refiner;
+            continue;
+        }
+        const std::string kept = "the result file \"plate.out\" keeps steps 0 to " + std::to_string(c.steps - 1) + ".\n";
+        EXPECT_NE(run.console.find(kept), std::string::npos) << c.refiner << "\n" << run.console;
+        const AdaptiveResults results = ReadAdaptiveResults("plate.out");
+        EXPECT_TRUE(results.valid) << c.refiner << ": " << results.fault;
+        EXPECT_EQ(results.count, c.steps) << c.refiner;
+    }
+}
+
+// The solver reads the parameter file with its own rules: a short file keeps the values it
+// does not hold, a value the loop cannot run with stops the run before anything is written.
+TEST(EsfemProgram, AdaptiveParameterFile) {
+    {
+        ScopedTempDir dir;
+        ASSERT_TRUE(WriteProblem(HeldRectangle(), "plate"));
+        WriteFile("plate.pa", "0.25\n-1\n");
+        const EsRun run = RunEs("plate.in", "identity");
+        EXPECT_EQ(run.result.exitCode, 1);
+        EXPECT_NE(run.console.find("Error: plate.pa, line 2: \"-1\" is not 0, 1 or 2.\nPlease input the correct file!\n"),
+                  std::string::npos)
+            << run.console;
+        EXPECT_FALSE(FileExists("plate.out"));
+    }
+    {
+        // Three lines: mode 1 lists the uniform value; the error 0.02 and the four steps of
+        // the program stay.
+        ScopedTempDir dir;
+        ASSERT_TRUE(WriteProblem(PlateWithHole(2, 4), "plate"));
+        WriteFile("plate.pa", "0.2\n1\n0.25\n\n");
+        const EsRun run = RunEs("plate.in", "refine");
+        EXPECT_EQ(run.result.exitCode, 0) << run.console;
+        EXPECT_EQ(StopLinesOf(run.console), "maximum refinement step is reached.\n") << run.console;
+        EXPECT_EQ(ReadAdaptiveResults("plate.out").count, 4);
+        const std::vector<std::string> adp = Tokens(ReadFile("Block1.adp"));
+        const int k = std::stoi(adp.at(0));
+        EXPECT_GT(k, 0);
+        for (int i = 0; i < k; ++i) EXPECT_EQ(adp.at(2 + 2 * static_cast<std::size_t>(i)), "2.50000E-01");
+    }
+}
+
+namespace {
+
+// The nodes and cells of a text mesh file.
+Step ReadMeshText(const std::string& path) {
+    const std::vector<std::string> t = Tokens(ReadFile(path));
+    std::size_t at = 0;
+    auto next = [&] { return t.at(at++); };
+    Step s;
+    s.nodes = std::stoi(next());
+    const int loops = std::stoi(next());
+    s.cells = std::stoi(next());
+    for (int i = 0; i < s.nodes; ++i) {
+        next();
+        const double x = std::stod(next());
+        s.xy.push_back({x, std::stod(next())});
+    }
+    for (int l = 0; l < loops; ++l) {
+        next();
+        at += 2 * static_cast<std::size_t>(std::stoi(next()));
+    }
+    for (int c = 0; c < s.cells; ++c) {
+        next();
+        const int a = std::stoi(next()) - 1, b = std::stoi(next()) - 1;
+        s.cellNodes.push_back({a, b, std::stoi(next()) - 1});
+    }
+    return s;
+}
+
+}  // namespace
+
+// Each step of the result file is that step's mesh file with its results; each step writes
+// its own text results; the refiner's block mesh is written at every step in mode 2 and at
+// steps 0 and 1 otherwise.
+TEST(EsfemProgram, EveryStepIsStoredAsItsMeshFile) {
+    for (int mode : {0, 2}) {
+        ScopedTempDir dir;
+        ASSERT_TRUE(WriteProblem(PlateWithHole(2, 4), "plate"));
+        WriteFile("plate.a.in", ReadFile("plate.in"));
+        WritePa("plate", 0.2, mode, 0.5, 1.0, 0.0, 4);
+        ScopedEnv keep("QUARN_TEST_REFINER_KEEP", "1");
+        const EsRun run = RunEs("plate.a.in", "refine");
+        ASSERT_EQ(run.result.exitCode, 0) << run.console;
+        const AdaptiveResults results = ReadAdaptiveResults("plate.out");
+        ASSERT_TRUE(results.valid) << results.fault;
+        ASSERT_EQ(results.count, 4);
+        for (int k = 0; k < 4; ++k) {
+            const std::string stem = k == 0 ? "plate" : "plate_" + std::to_string(k);
+            const Step mesh = ReadMeshText(stem + ".tem");
+            const Step& stored = results.steps[static_cast<std::size_t>(k)];
+            EXPECT_EQ(stored.nodes, mesh.nodes) << stem;
+            EXPECT_EQ(stored.cells, mesh.cells) << stem;
+            EXPECT_EQ(stored.cellNodes, mesh.cellNodes) << stem;
+            for (std::size_t i = 0; i < mesh.xy.size() && i < stored.xy.size(); ++i)
+                for (int d = 0; d < 2; ++d)
+                    EXPECT_NEAR(stored.xy[i][static_cast<std::size_t>(d)], mesh.xy[i][static_cast<std::size_t>(d)],
+                                1e-12 * (1.0 + std::fabs(mesh.xy[i][static_cast<std::size_t>(d)])))
+                        << stem;
+            EXPECT_EQ(stored.nodeResults.size(), static_cast<std::size_t>(mesh.nodes));
+            EXPECT_TRUE(FileExists(stem + ".msg")) << stem;
+        }
+        EXPECT_FALSE(FileExists("plate_4.msg"));
+        EXPECT_FALSE(FileExists("plate_1.out"));
+        // Refinement k hands the refiner the block mesh of step k - 1: the loop's own, or
+        // the one the refiner left at refinement k - 1.
+        EXPECT_NE(ReadFile("given-2.msh"), ReadFile("left-1.msh")) << "mode " << mode;
+        if (mode == 2)
+            EXPECT_NE(ReadFile("given-3.msh"), ReadFile("left-2.msh"));
+        else
+            EXPECT_EQ(ReadFile("given-3.msh"), ReadFile("left-2.msh"));
+    }
+}
+
+// With the stand-in refiner on the bundled plate with a hole: the relative error falls at
+// every step; QuarnAppNSFEM then analyses the last refined mesh.
+TEST(EsfemProgram, BundledPlateRefinesAndTheErrorFalls) {
+    ScopedTempDir dir;
+    for (const char* f : {"plate.in", "plate.tem"})
+        WriteFile(f, ReadFile(std::string(QUARN_SOURCE_DIR) + "/examples/plate-with-hole/" + f));
+    WritePa("plate", 0.1, 0, 0.5, 1.0, 0.0, 4);
+    const EsRun run = RunEs("plate.in", "stand-in");
+    ASSERT_EQ(run.result.exitCode, 0) << run.console;
+    EXPECT_EQ(StopLinesOf(run.console), "maximum refinement step is reached.\n");
+    std::vector<double> eta;
+    const std::string label = "\t\tBlock relative error: ";
+    for (std::size_t at = run.console.find(label); at != std::string::npos; at = run.console.find(label, at + 1))
+        eta.push_back(std::strtod(run.console.c_str() + at + label.size(), nullptr));
+    ASSERT_EQ(eta.size(), 4u) << run.console;
+    for (std::size_t k = 1; k < eta.size(); ++k) EXPECT_LT(eta[k], eta[k - 1]) << "step " << k;
+    const AdaptiveResults results = ReadAdaptiveResults("plate.out");
+    ASSERT_TRUE(results.valid) << results.fault;
+    ASSERT_EQ(results.count, 4);
+
+    const RunResult ns = RunProgram(BinaryPath("QuarnAppNSFEM"), {"plate.in"}, 60);
+    ASSERT_EQ(ns.exitCode, 0) << ns.output;
+    EXPECT_EQ(ReadMeshText("plate_3.tem").nodes, results.steps[3].nodes);
+    const std::string bytes = ReadFile("plateNSFEM.out");
+    ASSERT_GT(bytes.size(), 68u);
+    EXPECT_EQ(quarn::GetInt32(reinterpret_cast<const unsigned char*>(bytes.data()) + 64), results.steps[3].nodes);
+}
+
+// On an L-shaped plate the error concentrates at the re-entrant corner: the node listed
+// last (largest error) at step 0 is the corner or a neighbour of it.
+TEST(EsfemProgram, LShapeListsTheReentrantCornerLast) {
+    ScopedTempDir dir;
+    // (0, 0) to (2, 2) without the square above and right of (1, 1); 8 divisions a unit.
+    const int m = 8, n = 2 * m;
+    Problem p;
+    std::vector<std::vector<int>> id(n + 1, std::vector<int>(n + 1, -1));
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            if (i <= m || j <= m) {
+                id[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = static_cast<int>(p.mesh.nodes.size());
+                p.mesh.nodes.push_back({static_cast<double>(i) / m, static_cast<double>(j) / m});
+            }
+    auto at = [&](int i, int j) { return id[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; };
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            if (at(i, j) >= 0 && at(i + 1, j) >= 0 && at(i, j + 1) >= 0 && at(i + 1, j + 1) >= 0 && (i < m || j < m)) {
+                p.mesh.cells.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+                p.mesh.cells.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+            }
+    std::vector<int> loop;
+    for (int i = 0; i < n; ++i) loop.push_back(at(i, 0));
+    for (int j = 0; j < m; ++j) loop.push_back(at(n, j));
+    for (int i = n; i > m; --i) loop.push_back(at(i, m));
+    for (int j = m; j < n; ++j) loop.push_back(at(m, j));
+    for (int i = m; i > 0; --i) loop.push_back(at(i, n));
+    for (int j = n; j > 0; --j) loop.push_back(at(0, j));
+    p.mesh.loops.push_back(loop);
+    // Held along the bottom, the top of the upright arm pulled up.
+    for (int i = 0; i <= n; ++i) p.analysis.fixedNodes.push_back({at(i, 0), 3, 0.0, 0.0});
+    std::vector<LoadRow> pull;
+    for (int i = m; i >= 0; --i) pull.push_back({at(i, n), 0.0, 1.0});
+    p.analysis.loadLines.push_back(pull);
+    ASSERT_TRUE(WriteProblem(p, "ell"));
+    WritePa("ell", 0.1, 0, 0.5, 1.0, 0.0, 1);
+    const EsRun run = RunEs("ell.in", "identity");
+    ASSERT_EQ(run.result.exitCode, 0) << run.console;
+    const std::vector<std::string> adp = Tokens(ReadFile("Block1.adp"));
+    const int k = std::stoi(adp.at(0));
+    ASSERT_GT(k, 0);
+    const int largest = std::stoi(adp.at(1 + 2 * static_cast<std::size_t>(k - 1))) - 1;
+    const int corner = at(m, m);
+    bool nextToCorner = largest == corner;
+    for (const auto& c : p.mesh.cells)
+        for (int v : c)
+            if (v == corner)
+                for (int w : c) nextToCorner = nextToCorner || w == largest;
+    EXPECT_TRUE(nextToCorner) << "node " << largest + 1 << " at (" << p.mesh.nodes[static_cast<std::size_t>(largest)][0]
+                              << ", " << p.mesh.nodes[static_cast<std::size_t>(largest)][1] << ")";
+}
