@@ -85,9 +85,8 @@ bool AdaptiveRun::BlockPass(BlockAnalysis& block) {
     const bool meshFileDue =
         rules_.meshFileSteps == AdaptiveRules::MeshFileSteps::kStepZeroOnly
             ? model.RefinementStep == 0
-            : (rules_.scalingUpdateMode && rules_.scalingUpdateMode(model) == 2) || model.RefinementStep < 2;
-    if (meshFileDue && !block.WriteMeshBinary(rules_.spacingFactor ? rules_.spacingFactor(model) : 1.0))
-        return false;
+            : model.ScalingUpdateMode == 2 || model.RefinementStep < 2;
+    if (meshFileDue && !block.WriteMeshBinary(rules_.scaleSpacing ? model.UnrefinementScaling : 1.0)) return false;
     block.Release();
     if (!run_.AppendResults() || !StoreStepCount()) return false;
 

@@ -45,10 +45,8 @@ struct AdaptiveRules {
         kStepZeroOnly,           // at RefinementStep 0 only
     };
     MeshFileSteps meshFileSteps = MeshFileSteps::kModeTwoOrBelowStepTwo;
-    // The model's ScalingUpdateMode for the rule above.
-    std::function<int(const AnalysisModel&)> scalingUpdateMode;
-    // The factor on the nodal spacing written there; empty: 1.0.
-    std::function<double(const AnalysisModel&)> spacingFactor;
+    // The nodal spacing written there times the model's UnrefinementScaling, or as it is.
+    bool scaleSpacing = true;
 
     // --- stop rules ---------------------------------------------------------------------------
     enum class StepLimit {

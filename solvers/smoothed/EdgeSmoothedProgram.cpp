@@ -39,8 +39,7 @@ AdaptiveRules EdgeSmoothedAdaptiveRules() {
     r.prepare = [](BlockAnalysis& b) { return static_cast<EdgeSmoothedBlock&>(b).PrepareSmoothed(); };
     r.estimate = [](BlockAnalysis& b, double& ratio) { return static_cast<EdgeSmoothedBlock&>(b).ErrorEstimateEdge(ratio); };
     r.meshFileSteps = AdaptiveRules::MeshFileSteps::kModeTwoOrBelowStepTwo;
-    r.scalingUpdateMode = [](const AnalysisModel& m) { return static_cast<const EdgeSmoothedModel&>(m).ScalingUpdateMode; };
-    r.spacingFactor = [](const AnalysisModel& m) { return static_cast<const EdgeSmoothedModel&>(m).UnrefinementScaling; };
+    r.scaleSpacing = true;
     r.stepLimit = AdaptiveRules::StepLimit::kFromMaxMinusOne;
     r.lastStepRefiningGrowth = 1;
     r.newlineAfterPass = false;

@@ -147,7 +147,8 @@ int Act(const std::string& mode, char** argv) {
     if (mode == "twoblocks") {
         // The first node and cell in a block of their own, the rest in a second one.
         tem.resize(tem.size() - 2);
-        tem += "2\nBlockA 1 1 0\n1\n1\nBlockB " + std::to_string(n - 1) + " " + std::to_string(mesh.cells.size() - 1) + " 0\n";
+        tem += "2\nBlockA 1 1 0 0\n1\n1\nBlockB " + std::to_string(n - 1) + " " + std::to_string(mesh.cells.size() - 1) +
+               " 0 0\n";
         for (int i = 2; i <= n; ++i) tem += std::to_string(i) + "\n";
         for (std::size_t c = 2; c <= mesh.cells.size(); ++c) tem += std::to_string(c) + "\n";
     }

@@ -203,12 +203,13 @@ TEST(EsfemProgram, StopReasons) {
         {"steps", PlateWithHole(2, 4), 0.0, 4, "stand-in", "maximum refinement step is reached.\n", 4},
         {"one", PlateWithHole(2, 4), 0.0, 1, "identity", "maximum refinement step is reached.\n", 1},
         {"none", PlateWithHole(2, 4), 0.0, 0, "identity", "maximum refinement step is reached.\n", 1},
-        {"divergent", PlateWithHole(2, 4), 0.0, 10, "uniform,first", divergent.c_str(), 3},
+        {"divergent", PlateWithHole(2, 4), 0.0, 10, "refine,first", divergent.c_str(), 3},
         // The interior nodes moved at refinement 1, back at 2: the error grows, is refined,
         // and falls again.
         {"grown", Cantilever(2), 0.0, 3, "jittered.msh,first", "maximum refinement step is reached.\n", 3},
-        {"nodes", PlateWithHole(2, 4), 0.0, 4, "uniform", "maximum node number is reached.\n", 3},
-        {"nodes-and-steps", PlateWithHole(2, 4), 0.0, 3, "uniform", "maximum refinement step is reached.\n", 3},
+        // Every node listed: 25 nodes give more than 9 x 25 at once.
+        {"nodes", PlateWithHole(2, 4), 0.0, 4, "uniform", "maximum node number is reached.\n", 2},
+        {"nodes-and-steps", PlateWithHole(2, 4), 0.0, 2, "uniform", "maximum refinement step is reached.\n", 2},
         {"identity", PlateWithHole(2, 4), 0.0, 4, "identity", "because the refined mesh has no new node.\n", 1},
     };
     for (Case& c : cases) {
@@ -225,13 +226,16 @@ TEST(EsfemProgram, StopReasons) {
         EXPECT_EQ(StepLines(run.console), c.steps) << c.name;
         if (std::string(c.name) == "accurate") {
             EXPECT_FALSE(FileExists("refiner-called")) << "the refiner ran";
-            EXPECT_NE(run.console.find("\t\tBlock relative error: 0.00000000e+00\n"), std::string::npos) << run.console;
+            // Zero but for the rounding of the smoothed strains.
+            const std::string label = "\t\tBlock relative error: ";
+            const std::size_t at = run.console.find(label);
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_LT(std::strtod(run.console.c_str() + at + label.size(), nullptr), 1e-20) << run.console;
         }
         if (std::string(c.name) == "nodes") {
             // The step above the target was analysed before the stop.
-            ASSERT_EQ(results.steps.size(), 3u);
-            EXPECT_GT(results.steps[2].nodes, 9 * results.steps[0].nodes);
-            EXPECT_LE(results.steps[1].nodes, 9 * results.steps[0].nodes);
+            ASSERT_EQ(results.steps.size(), 2u);
+            EXPECT_GT(results.steps[1].nodes, 9 * results.steps[0].nodes);
         }
     }
 }
@@ -322,8 +326,8 @@ TEST(EsfemProgram, AdaptiveParameterFile) {
         // Three lines: mode 1 lists the uniform value; the error 0.02 and the four steps of
         // the program stay.
         ScopedTempDir dir;
-        ASSERT_TRUE(WriteProblem(PlateWithHole(2, 4), "plate"));
-        WriteFile("plate.pa", "0.2\n1\n0.25\n\n");
+        ASSERT_TRUE(WriteProblem(HeldRectangle(), "plate"));
+        WriteFile("plate.pa", "0.1\n1\n0.25\n\n");
         const EsRun run = RunEs("plate.in", "refine");
         EXPECT_EQ(run.result.exitCode, 0) << run.console;
         EXPECT_EQ(StopLinesOf(run.console), "maximum refinement step is reached.\n") << run.console;
@@ -373,10 +377,11 @@ TEST(EsfemProgram, EveryStepIsStoredAsItsMeshFile) {
         ScopedTempDir dir;
         ASSERT_TRUE(WriteProblem(PlateWithHole(2, 4), "plate"));
         WriteFile("plate.a.in", ReadFile("plate.in"));
-        WritePa("plate", 0.2, mode, 0.5, 1.0, 0.0, 4);
+        WritePa("plate", 0.1, mode, 0.5, 1.0, 0.0, 4);
         ScopedEnv keep("QUARN_TEST_REFINER_KEEP", "1");
         const EsRun run = RunEs("plate.a.in", "refine");
         ASSERT_EQ(run.result.exitCode, 0) << run.console;
+
         const AdaptiveResults results = ReadAdaptiveResults("plate.out");
         ASSERT_TRUE(results.valid) << results.fault;
         ASSERT_EQ(results.count, 4);
