@@ -1,6 +1,6 @@
-// The node-based error estimate of a solved meshfree block with its ".err" and ".adp"
-// files, the block mesh handed to the refiner (".msh"), and the writers and benchmark
-// reports kept for checking results by hand.
+// The node-based error estimate of a solved meshfree block, the ".err" and ".adp" files
+// that every estimate ends with, the block mesh handed to the refiner (".msh"), and the
+// writers and benchmark reports kept for checking results by hand.
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -132,7 +132,12 @@ int BlockAnalysis::ErrorEstimate(double& ratio) {
         node->ax = std::sqrt(sums[static_cast<std::size_t>(k)] / node->area);
         errors[static_cast<std::size_t>(k)] = node->ax;
     }
+    return FinishEstimate(errors, energy, error, blockRatio, false, 4, ratio);
+}
 
+int BlockAnalysis::FinishEstimate(const std::vector<double>& nodalErrors, double energy, double error,
+                                  double blockRatio, bool byScalingMode, int digits, double& ratio) {
+    std::vector<double> errors = nodalErrors;
     OutFile err(BlockFileNames[kError], "w");
     err.Printf("Nodal energy error converted from cell energy error: numerical - exact\n");
     for (int k = 0; k < NodeCount; ++k)
@@ -141,6 +146,7 @@ int BlockAnalysis::ErrorEstimate(double& ratio) {
 
     const int n = NodeCount;
     const int count = RefineCount(n, Model->RefineFraction);
+    const bool uniform = byScalingMode && (Model->ScalingUpdateMode == 1 || Model->ScalingUpdateMode == 2);
     std::vector<int> order(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) order[static_cast<std::size_t>(k)] = k;
     HeapSortWithIndices(errors, order);
@@ -151,7 +157,7 @@ int BlockAnalysis::ErrorEstimate(double& ratio) {
         const double kept = errors[static_cast<std::size_t>(n - count - 1)];
         for (int j = n - count; j < n; ++j)
             adp.Printf("%6d%15.5E\n", GetNode(order[static_cast<std::size_t>(j)])->number + 1,
-                       kept / errors[static_cast<std::size_t>(j)]);
+                       uniform ? Model->ScalingUpdateValue : kept / errors[static_cast<std::size_t>(j)]);
     }
     adp.Printf("Global Energy in Block: %15.5E\n", energy);
     adp.Printf("Global Error in Block: %15.5E\n", error);
@@ -163,9 +169,9 @@ int BlockAnalysis::ErrorEstimate(double& ratio) {
     BlockEnergyValue = energy;
     BlockError = error;
     ErrorRatio = blockRatio;
-    Reportf("\t\tBlock relative error: %13.4e\n", blockRatio);
-    Reportf("\t\tBlock energy error: %13.4e\n", error);
-    Reportf("\t\tBlock energy: %13.4e\n", energy);
+    Reportf("\t\tBlock relative error: %13.*e\n", digits, blockRatio);
+    Reportf("\t\tBlock energy error: %13.*e\n", digits, error);
+    Reportf("\t\tBlock energy: %13.*e\n", digits, energy);
     ratio = blockRatio;
     return result;
 }

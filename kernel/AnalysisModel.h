@@ -201,6 +201,12 @@ public:
     double InitialNodeFactor = 3.0;
     int RefinementStep = 0;
     int MaxRefinementSteps = 4;
+    // How the refinement list values its nodes (1 and 2: every listed node gets
+    // ScalingUpdateValue; 0: the error ratios) and the factor on the nodal spacing of the
+    // refiner's mesh. A parameter file sets them; these are the values without one.
+    int ScalingUpdateMode = 0;
+    double UnrefinementScaling = 1.0;
+    double ScalingUpdateValue = 0.5;
     OutputFiles Output;
     std::string Magic = "{QuarnCenterForTovi}";
     int MagicLength = 20;

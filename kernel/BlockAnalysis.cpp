@@ -134,6 +134,7 @@ void BlockAnalysis::Release() {
     LocalCellMap = {};
     LocalGaussPointMap = {};
     BlockLoops = {};
+    NodeEdgeLists = {};
     Skyline.Release();
     BodyForce = {};
     Force = {};

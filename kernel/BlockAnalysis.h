@@ -148,6 +148,21 @@ public:
     // else 0; -1 from step 1 on when the ratio grew; kEstimateFailed as above. The ratio of
     // a block without energy and without error is 0.
     int ErrorEstimate(double& ratio);
+    // Edge-based estimate of a solved block whose model holds its edge smoothing domains
+    // (strain, stress and area set): by IndicatorMode, 1 the spread of the domain energies
+    // of each cell, 2 the largest jump J between the domains of a cell, 3 the largest jump
+    // between consecutive domains at a node (any other mode: no error). J is the energy of
+    // the difference of two domains' states, taken as |J|. Nodal error sqrt(sum / nodal
+    // area) into ax, U = sum of energy x area over the domains, ratio E / U (0 when U is 0);
+    // the ".err" and ".adp" files, result and stored values as ErrorEstimate. This form also
+    // stores in ay the error of the nodal strain and stress against the plate with a hole
+    // (ExactPlateDisp) and prints four digits; it builds NodeEdgeLists when it has none.
+    // kEstimateFailed after a message when a cell has no edge domains, a nodal error or the
+    // ratio is not finite, or a file cannot be written.
+    int ErrorEstimateEdge(double& ratio);
+    // Per model node: the indices in the model's EdgeDomainList of the domains whose edge
+    // starts or ends there, increasing; built anew from the domains.
+    void BuildNodeEdgeIndex();
     // The block mesh for the refiner (".msh"), nodes in model-number order; the spacing is
     // the nodal spacing times `spacingFactor`. False after a message when it cannot be written.
     bool WriteMeshBinary(double spacingFactor = 1.0);
@@ -426,9 +441,12 @@ public:
     std::vector<int> ProfileMinNode;     // per block node: the smallest node it is coupled to
     std::array<std::string, 8> BlockFileNames;
     int TargetNodeCount = 0;
+    // The figures of the last error estimate, which the next one compares with.
     double BlockError = 0.0;
     double BlockEnergyValue = 0.0;
     double ErrorRatio = 0.0;
+    // See BuildNodeEdgeIndex; empty until built, freed by Release.
+    std::vector<IndexList> NodeEdgeLists;
     // --- support domains, visibility and relay points -----------------------------------
     std::vector<Bucket> Buckets;             // BucketCount leaf boxes of the grid
     std::vector<BoundaryNode*> CornerNodes;  // re-entrant corners of the block's loops
@@ -438,6 +456,18 @@ public:
     // --- end of support domains, visibility and relay points --------------------------
 
 protected:
+    // The edge-based estimate behind both forms of ErrorEstimateEdge: `exactPlateError`
+    // adds the plate error in ay; the console lines carry `digits` digits after the point.
+    int EstimateFromEdgeDomains(double& ratio, bool exactPlateError, int digits);
+    // The end shared by the estimates: writes the ".err" file (nodal errors in block order)
+    // and the ".adp" list, then gives the result, stores energy, error and ratio and prints
+    // them with `digits` digits after the point. The listed nodes carry ScalingUpdateValue
+    // when `byScalingMode` and the model's ScalingUpdateMode is 1 or 2, else the largest
+    // unlisted error over their own. kEstimateFailed, nothing stored, when a file cannot be
+    // written.
+    int FinishEstimate(const std::vector<double>& nodalErrors, double energy, double error, double ratio,
+                       bool byScalingMode, int digits, double& out);
+
     // Runs at the end of a successful Solve, once the nodal displacements are stored: the
     // recovery the block's method needs before its results can be written.
     virtual bool RecoverFromSolution() { return meshfreeRecovery_ ? meshfreeRecovery_(*this) : true; }

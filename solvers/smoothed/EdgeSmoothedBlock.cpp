@@ -35,13 +35,8 @@ void EdgeSmoothedBlock::ComputeEdgeDomainStresses() {
 }
 
 void EdgeSmoothedBlock::BuildNodeEdgeLists() {
+    BuildNodeEdgeIndex();
     const std::vector<std::shared_ptr<EdgeDomain>>& domains = Model->EdgeDomainList;
-    NodeEdgeLists.assign(Model->Nodes.size(), IndexList());
-    for (std::size_t i = 0; i < domains.size(); ++i) {
-        const int index = static_cast<int>(i);
-        NodeEdgeLists[static_cast<std::size_t>(domains[i]->GetStartNode()->number)].Append(index);
-        NodeEdgeLists[static_cast<std::size_t>(domains[i]->GetEndNode()->number)].Append(index);
-    }
     for (int k = 0; k < NodeCount; ++k) {
         Node* node = GetNode(k);
         // Every node lies in a cell (the set-up refuses one that does not), so two of that
@@ -77,11 +72,6 @@ double EdgeSmoothedBlock::SmoothedBlockEnergy() const {
     double energy = 0.0;
     for (const std::shared_ptr<EdgeDomain>& e : Model->EdgeDomainList) energy += e->Energy() * e->area;
     return energy;
-}
-
-void EdgeSmoothedBlock::Release() {
-    NodeEdgeLists = {};
-    SmoothedBlock::Release();
 }
 
 }  // namespace quarn

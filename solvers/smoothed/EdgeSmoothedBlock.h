@@ -21,9 +21,12 @@ public:
     void AssembleEdgeDomains();
     // Smoothed strain and stress of every edge domain from the nodal displacements.
     void ComputeEdgeDomainStresses();
-    // NodeEdgeLists anew, then every block node's strain and stress: the area-weighted mean
-    // over the domains whose edge starts or ends at the node.
+    // NodeEdgeLists anew (BuildNodeEdgeIndex), then every block node's strain and stress:
+    // the area-weighted mean over the domains whose edge starts or ends at the node.
     void BuildNodeEdgeLists();
+    // The edge-based estimate of the adaptive program (see BlockAnalysis::ErrorEstimateEdge):
+    // the nodal error in ax, no plate error, the console lines with eight digits.
+    int ErrorEstimateEdge(double& ratio) { return EstimateFromEdgeDomains(ratio, false, 8); }
     // The text result file from the nodal values as they stand; the strain section carries
     // the nodal error (ax) and ay where the kernel's file has exx and eyy.
     bool WriteMessageFile() { return WriteMessageText(true); }
@@ -31,11 +34,6 @@ public:
     // The strain energy over the model's edge domains; it reads the domains alone, so it
     // holds after the block's release.
     double SmoothedBlockEnergy() const override;
-    void Release() override;
-
-    // Per model node: the indices in EdgeDomainList of the domains whose edge starts or ends
-    // there, increasing. Built by every solve.
-    std::vector<IndexList> NodeEdgeLists;
 
 protected:
     void DomainProfile() override { EdgeDomainProfile(); }

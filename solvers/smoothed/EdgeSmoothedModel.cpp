@@ -9,6 +9,11 @@ EdgeSmoothedModel::EdgeSmoothedModel() {
     InitialNodeFactor = 3.0;
     RefinementStep = 0;
     MaxRefinementSteps = 4;
+    // Without a parameter file the modeller's proposals hold: the error ratios listed and
+    // the refiner's spacing unscaled.
+    ScalingUpdateMode = 0;
+    UnrefinementScaling = 1.0;
+    ScalingUpdateValue = 0.5;
     // One result file and one log name for all refinement steps: base + ".out", ".log".
     Output.SetSuffixes(".out", ".log");
 }

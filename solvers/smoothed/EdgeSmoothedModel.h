@@ -15,13 +15,6 @@ public:
     int ReadInput() override;
     // EdgeDomainList and the cells' edge pointers, rebuilt by every set-up.
     void BuildDomains() override { BuildEdgeDomains(); }
-
-    // How the refinement list spaces the refined nodes: 2 gives every refined node
-    // ScalingUpdateValue. Without a parameter file the modeller's proposals hold: mode 0
-    // and an unrefinement factor of 1.0.
-    int ScalingUpdateMode = 0;
-    double UnrefinementScaling = 1.0;  // factor on the nodal spacing of the refiner's mesh
-    double ScalingUpdateValue = 0.5;
 };
 
 }  // namespace quarn
