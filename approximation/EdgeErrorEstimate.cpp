@@ -111,9 +111,10 @@ int BlockAnalysis::EstimateFromEdgeDomains(double& ratio, bool exactPlateError, 
 
     double energy = 0.0;
     for (const std::shared_ptr<EdgeDomain>& d : Model->EdgeDomainList) energy += d->Energy() * d->area;
-    // Without strain there is nothing to be in error.
+    // Without strain there is nothing to be in error. A state that is not a number can
+    // hide from the largest jump but not from the sums.
     const double blockRatio = energy == 0.0 ? 0.0 : error / energy;
-    if (!std::isfinite(blockRatio)) {
+    if (!std::isfinite(blockRatio) || !std::isfinite(energy) || !std::isfinite(error)) {
         Reportf("Error: the relative error of block %s is %g (energy error %g, energy %g); the error cannot be "
                 "estimated.\n",
                 Name.c_str(), blockRatio, error, energy);

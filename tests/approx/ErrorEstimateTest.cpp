@@ -388,6 +388,21 @@ TEST(ErrorEstimate, BlockWithoutLoadHasRatioZero) {
     }
 }
 
+// The uniform value of the scaling modes belongs to the edge-smoothed estimate: the
+// meshfree list keeps its factors whatever the model's mode.
+TEST(ErrorEstimate, ListsItsFactorsWhateverTheScalingMode) {
+    SolvedBlock s;
+    ASSERT_TRUE(s.Run(ShearedSquare())) << s.output;
+    double ratio = 0.0;
+    ASSERT_GE(s.Estimate(ratio), 0) << s.output;
+    const std::string factors = ReadFile(s.AdpName());
+    for (int mode : {1, 2}) {
+        s.model.ScalingUpdateMode = mode;
+        ASSERT_GE(s.Estimate(ratio), 0) << s.output;
+        EXPECT_EQ(ReadFile(s.AdpName()), factors) << "mode " << mode;
+    }
+}
+
 TEST(ErrorEstimate, RefusesABlockItCannotEstimateOrFilesItCannotWrite) {
     SolvedBlock s;
     ASSERT_TRUE(s.Run(ShearedSquare())) << s.output;
