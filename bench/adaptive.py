@@ -38,6 +38,7 @@ fem = os.path.join(bin_dir, "QuarnAppFEM")
 esfem = os.path.join(bin_dir, "QuarnAppESFEM")
 refine = os.path.join(bin_dir, "refine")
 benchrun.require(make_mesh, fem, esfem, refine)
+stdbuf = shutil.which("stdbuf")
 EXACT_TIP = -0.0089
 
 
@@ -93,7 +94,9 @@ def adaptive_plate(work):
     os.chmod(wrapper, os.stat(wrapper).st_mode | stat.S_IEXEC)
     env = dict(os.environ, QUARN_REFINE=wrapper)
     start = time.perf_counter()
-    proc = subprocess.Popen([esfem, "plate.in"], cwd=work, env=env, stdin=subprocess.DEVNULL,
+    # Line-buffered, so that each line arrives when the program prints it.
+    argv = ([stdbuf, "-oL"] if stdbuf else []) + [esfem, "plate.in"]
+    proc = subprocess.Popen(argv, cwd=work, env=env, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, text=True)
     steps, last = [], start
     nodes = None
