@@ -149,6 +149,10 @@ private:
 // SolverRun(program).Run(argc, argv).
 int RunSolverProgram(int argc, char** argv, const SolverProgram& program);
 
+// The settings every program on the background triangles writes after creating its model:
+// the method code, and support and radial-basis values that only the meshfree paths read.
+void SetTriangleSolverSettings(AnalysisModel& m, int methodCode);
+
 // QuarnAppFEM: the kernel's own steps with the finite-element settings.
 SolverProgram FiniteElementProgram();
 

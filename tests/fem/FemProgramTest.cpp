@@ -87,14 +87,8 @@ TEST(FemProgram, UniformTensionWithMinimalSupports) {
     const double length = 4.0, height = 3.0, sigma = 50.0, e = 3.0e7, nu = 0.3;
     const int nx = 8, ny = 6;
     for (int type : {1, 2}) {
-        Problem p;
-        p.mesh = RectangleMesh(length, height, nx, ny, 0.3, 11);
+        Problem p = PulledRectangle(length, height, nx, ny, sigma, 0.3, 11);
         p.analysis.problemType = type;
-        std::vector<LoadRow> right, left;
-        for (int j = 0; j <= ny; ++j) right.push_back({GridIndex(nx, nx, j), sigma, 0.0});
-        for (int j = ny; j >= 0; --j) left.push_back({GridIndex(nx, 0, j), -sigma, 0.0});
-        p.analysis.loadLines = {right, left};
-        p.analysis.fixedNodes = {{GridIndex(nx, 0, 0), 3, 0.0, 0.0}, {GridIndex(nx, 0, ny), 1, 0.0, 0.0}};
         RunResult run;
         ResultFile r = Solve(p, "tension", &run);
         // Plane strain: the modulus and the contraction of a strip that cannot thin out of plane.

@@ -147,6 +147,17 @@ PlaneMesh RectangleMesh(double length, double height, int nx, int ny, double jit
     return m;
 }
 
+Problem PulledRectangle(double length, double height, int nx, int ny, double sigma, double jitter, unsigned seed) {
+    Problem p;
+    p.mesh = RectangleMesh(length, height, nx, ny, jitter, seed);
+    std::vector<LoadRow> right, left;
+    for (int j = 0; j <= ny; ++j) right.push_back({GridIndex(nx, nx, j), sigma, 0.0});
+    for (int j = ny; j >= 0; --j) left.push_back({GridIndex(nx, 0, j), -sigma, 0.0});
+    p.analysis.loadLines = {right, left};
+    p.analysis.fixedNodes = {{GridIndex(nx, 0, 0), 3, 0.0, 0.0}, {GridIndex(nx, 0, ny), 1, 0.0, 0.0}};
+    return p;
+}
+
 void CantileverDisplacement(double x, double y, double& ux, double& uy) {
     // Timoshenko's beam: P = 1000 downwards, I = 144, k = P / (6 E I).
     const double k = 1000.0 / (6.0 * 3.0e7 * 144.0);

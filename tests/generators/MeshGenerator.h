@@ -46,6 +46,7 @@ struct AnalysisSpec {
 PlaneMesh RectangleMesh(double length, double height, int nx, int ny, double jitter = 0.0, unsigned seed = 1);
 inline int GridIndex(int nx, int i, int j) { return i + (nx + 1) * j; }
 
+
 // The cantilever of length 48 and depth 12 (E 3e7, nu 0.3, plane stress) with 4 ny x ny
 // squares, a parabolic end shear of total 1000 downwards at x = 48 and the exact
 // displacements prescribed at x = 0. A `jitter` above 0 (0.3 at most keeps the cells
@@ -57,6 +58,12 @@ inline int GridIndex(int nx, int i, int j) { return i + (nx + 1) * j; }
 // whole 1000 and do the same work as the parabola on every displacement linear along the end.
 enum class EndShear { kLoadLine, kNodalForces };
 struct Problem { PlaneMesh mesh; AnalysisSpec analysis; };
+
+// Uniform tension sigma along x on a RectangleMesh: equal and opposite tractions on the two
+// ends (load lines in loop order), a pin at (0, 0) and a roller in x at (0, H), which stop
+// the rigid motions and carry no load. The analysis keeps its default material.
+Problem PulledRectangle(double length, double height, int nx, int ny, double sigma, double jitter = 0.0,
+                        unsigned seed = 1);
 // The resultant of a load line along x = const: the integral over y of its piecewise-linear
 // ty between consecutive rows. Nodal values of a curved traction lose the trapezoid rule's
 // error here, which the tests scale away to apply an exact resultant.

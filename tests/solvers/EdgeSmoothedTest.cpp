@@ -176,18 +176,10 @@ TEST(EdgeSmoothedPass, AUniformTensionGivesTheUniformStressAndItsEnergy) {
     const double sigma = 40.0;
     for (int problemType : {1, 2}) {
         const std::string what = problemType == 1 ? "plane stress" : "plane strain";
-        Problem p;
-        p.mesh = RectangleMesh(kLength, kHeight, kNx, kNy, 0.3);
+        // A pin at the origin and a roller above it stop the rigid motions and carry no load.
+        Problem p = PulledRectangle(kLength, kHeight, kNx, kNy, sigma, 0.3);
         p.analysis.problemType = problemType;
         p.analysis.material = Material();
-        // Tension on both ends, in loop order; a pin at the origin and a roller above it stop
-        // the rigid motions and carry no load.
-        std::vector<LoadRow> right, left;
-        for (int j = 0; j <= kNy; ++j) right.push_back({GridIndex(kNx, kNx, j), sigma, 0.0});
-        for (int j = kNy; j >= 0; --j) left.push_back({GridIndex(kNx, 0, j), -sigma, 0.0});
-        p.analysis.loadLines = {right, left};
-        p.analysis.fixedNodes.push_back({GridIndex(kNx, 0, 0), 3, 0.0, 0.0});
-        p.analysis.fixedNodes.push_back({GridIndex(kNx, 0, kNy), 1, 0.0, 0.0});
         ASSERT_TRUE(WriteProblem(p, "bar"));
         const Pass pass = RunPass(quarn::EdgeSmoothedLinearProgram(), "bar.in");
         ASSERT_EQ(pass.status, 0) << pass.transcript;

@@ -98,16 +98,9 @@ TEST(NsfemProgram, UniformTensionWithThreeSupports) {
     const double length = 4.0, height = 3.0, sigma = 50.0, e = 3.0e7, nu = 0.3;
     const int nx = 8, ny = 6;
     for (int type : {1, 2}) {
-        Problem p;
-        p.mesh = RectangleMesh(length, height, nx, ny, 0.3, 11);
+        // Three supports, no rigid motion left and no reaction.
+        Problem p = PulledRectangle(length, height, nx, ny, sigma, 0.3, 11);
         p.analysis.problemType = type;
-        std::vector<LoadRow> right, left;
-        for (int j = 0; j <= ny; ++j) right.push_back({GridIndex(nx, nx, j), sigma, 0.0});
-        for (int j = ny; j >= 0; --j) left.push_back({GridIndex(nx, 0, j), -sigma, 0.0});
-        p.analysis.loadLines = {right, left};
-        // Equal and opposite tractions on both ends; (0, 0) pinned and (0, H) on a roller in x:
-        // three supports, no rigid motion left and no reaction.
-        p.analysis.fixedNodes = {{GridIndex(nx, 0, 0), 3, 0.0, 0.0}, {GridIndex(nx, 0, ny), 1, 0.0, 0.0}};
         const std::string base = "tension" + std::to_string(type);
         ASSERT_TRUE(WriteProblem(p, base));
         double energy = 0.0;

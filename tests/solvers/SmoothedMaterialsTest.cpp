@@ -27,21 +27,13 @@ constexpr double kSoftModulus = 1000.0, kStiffModulus = 4000.0;
 constexpr double kSeriesStretch = 2.0 / kSoftModulus + 2.0 / kStiffModulus;
 
 quarn_gen::Problem SeriesBar(int ny) {
-    const int nx = 4 * ny;
-    quarn_gen::Problem p;
-    p.mesh = quarn_gen::RectangleMesh(4.0, 1.0, nx, ny);
+    quarn_gen::Problem p = quarn_gen::PulledRectangle(4.0, 1.0, 4 * ny, ny, 1.0);
     for (std::size_t c = 0; c < p.mesh.cells.size(); ++c) {
         double x = 0.0;
         for (int v : p.mesh.cells[c]) x += p.mesh.nodes[static_cast<std::size_t>(v)][0];
         p.mesh.cellMaterials.push_back(x < 6.0 ? 0 : 1);
     }
     p.analysis.materials = {"Soft Elastic 1000.0 0.0 1.0", "Stiff Elastic 4000.0 0.0 1.0"};
-    // Both in the loop's order: up the right end, down the left one.
-    std::vector<quarn_gen::LoadRow> right, left;
-    for (int j = 0; j <= ny; ++j) right.push_back({quarn_gen::GridIndex(nx, nx, j), 1.0, 0.0});
-    for (int j = ny; j >= 0; --j) left.push_back({quarn_gen::GridIndex(nx, 0, j), -1.0, 0.0});
-    p.analysis.loadLines = {right, left};
-    p.analysis.fixedNodes = {{quarn_gen::GridIndex(nx, 0, 0), 3, 0.0, 0.0}, {quarn_gen::GridIndex(nx, 0, ny), 1, 0.0, 0.0}};
     return p;
 }
 
