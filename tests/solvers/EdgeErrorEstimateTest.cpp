@@ -23,6 +23,7 @@
 #include "solvers/smoothed/EdgeSmoothedModel.h"
 #include "solvers/smoothed/SmoothedPrograms.h"
 #include "tests/generators/MeshGenerator.h"
+#include "tests/support/EstimateRules.h"
 #include "tests/support/TestSupport.h"
 #include "tools/refine/Refiner.h"
 
@@ -267,31 +268,7 @@ TEST(EdgeErrorEstimate, ResultCodes) {
     double ratio = 0.0;
     s.Estimate(ratio);
     ASSERT_GT(ratio, 0.0);
-    const struct {
-        const char* name;
-        int step;
-        double allowable, previous;
-        int result;
-    } table[] = {
-        {"above the allowable error", 0, 0.5 * ratio, 0.0, 1},
-        {"equal to the allowable error", 0, ratio, 0.0, 0},
-        {"below the allowable error", 0, 2.0 * ratio, 0.0, 0},
-        {"grown at step 0", 0, 2.0 * ratio, 0.5 * ratio, 0},
-        {"grown at step 1 within the allowable error", 1, 2.0 * ratio, 0.5 * ratio, -1},
-        {"grown at step 1 above the allowable error", 1, 0.5 * ratio, 0.5 * ratio, -1},
-        {"unchanged at step 1", 1, 0.5 * ratio, ratio, 1},
-        {"fallen at step 2", 2, 2.0 * ratio, 2.0 * ratio, 0},
-    };
-    for (const auto& t : table) {
-        SCOPED_TRACE(t.name);
-        s.model.RefinementStep = t.step;
-        s.model.AllowableError = t.allowable;
-        s.block.ErrorRatio = t.previous;
-        double again = -1.0;
-        EXPECT_EQ(s.Estimate(again), t.result);
-        EXPECT_EQ(again, ratio);
-        EXPECT_EQ(s.block.ErrorRatio, ratio);
-    }
+    quarn_test::CheckEstimateResultRule(s, ratio);
 }
 
 // A field of uniform strain: every domain has the same state, so every jump and every
