@@ -2,6 +2,7 @@
 #include <cmath>
 #include <utility>
 
+#include "approximation/ShapeFunctions.h"
 #include "kernel/BlockAnalysis.h"
 #include "kernel/Reporter.h"
 
@@ -9,10 +10,8 @@ namespace quarn {
 
 using namespace approx;
 
-namespace {
+namespace approx {
 
-// Inverts the n x n row-major matrix a in place by Gauss-Jordan elimination with full
-// pivoting; returns 0 when the largest remaining entry vanishes against 1.0.
 int GaussJordanInvert(double* a, int n, int* pivotRow, int* pivotColumn) {
     auto at = [a, n](int i, int j) -> double& { return a[i * n + j]; };
     for (int h = 0; h < n; ++h) {
@@ -52,7 +51,7 @@ int GaussJordanInvert(double* a, int n, int* pivotRow, int* pivotColumn) {
     return 1;
 }
 
-}  // namespace
+}  // namespace approx
 
 double BlockAnalysis::Multiquadric(double r, double c) const { return std::pow(r * r + c * c, RbfExponent); }
 

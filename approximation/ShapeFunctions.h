@@ -17,4 +17,11 @@ void StraightWeight(double dx, double dy, double length, double& w, double& wx, 
 // when a pivot p has 1.0 + p == 1.0; 1 otherwise.
 int InvertSymmetric(double* a, int n, double* h);
 
+// Inverts the n x n row-major matrix a in place by Gauss-Jordan elimination with full
+// pivoting: the pivot is the first entry of strictly largest magnitude, rows scanned
+// outermost; the swaps are recorded in pivotRow and pivotColumn (n entries each) and undone
+// in reverse order at the end. Returns 0, leaving a partly reduced, when that magnitude F
+// has F + 1.0 == 1.0; 1 otherwise.
+int GaussJordanInvert(double* a, int n, int* pivotRow, int* pivotColumn);
+
 }  // namespace quarn::approx

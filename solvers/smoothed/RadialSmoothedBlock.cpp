@@ -1,0 +1,108 @@
+#include "solvers/smoothed/RadialSmoothedBlock.h"
+
+#include <cmath>
+
+#include "approximation/ShapeFunctions.h"
+#include "kernel/Reporter.h"
+
+namespace quarn {
+
+void RadialSmoothedBlock::ExtractBlock() {
+    BlockAnalysis::ExtractBlock();
+    // A block extracted again (a refined mesh) must not carry the previous mesh's area.
+    BlockArea = 0.0;
+    for (int k = 0; k < CellCount; ++k) BlockArea += GetCell(k)->ComputeArea();
+}
+
+double RadialSmoothedBlock::CharacteristicLength() const {
+    const double cells = static_cast<double>(Model->Cells.size());
+    return std::sqrt((BlockArea / cells) * 4.0 / std::sqrt(3.0));
+}
+
+int RadialSmoothedBlock::RpimValues(double x, double y, const int* nodes, int n, double* phi, double* phix,
+                                    double* phiy) {
+    const bool derivatives = phix != nullptr && phiy != nullptr;
+    for (int i = 0; i < n; ++i) {
+        phi[i] = 0.0;
+        if (derivatives) phix[i] = phiy[i] = 0.0;
+    }
+    // Fewer nodes than linear terms leave the polynomial rows dependent.
+    if (n < 3) {
+        Reportf("Error: not invertible\n");
+        return 0;
+    }
+
+    const int d = n + 3;
+    const std::size_t size = static_cast<std::size_t>(d);
+    moment_.assign(size * size, 0.0);
+    rhs_.resize(size);
+    rhsX_.resize(size);
+    rhsY_.resize(size);
+    pivotRow_.resize(size);
+    pivotColumn_.resize(size);
+    auto g = [this, d](int i, int j) -> double& { return moment_[static_cast<std::size_t>(i * d + j)]; };
+
+    const double dc = CharacteristicLength();
+    const double alpha = RbfShapeParameter;
+    const double c = dc * alpha;
+    const double q = RbfExponent;
+    const double diagonal = std::pow(alpha * alpha * dc * dc, q);
+    for (int i = 0; i < n; ++i) {
+        const Node* a = GetNode(nodes[i]);
+        const std::size_t k = static_cast<std::size_t>(i);
+        const double r = std::sqrt((a->y - y) * (a->y - y) + (a->x - x) * (a->x - x));
+        rhs_[k] = std::pow(r * r + c * c, q);
+        if (derivatives) {
+            const double slope = 2.0 * q * std::pow(r * r + c * c, q - 1.0);
+            rhsX_[k] = slope * (x - a->x);
+            rhsY_[k] = slope * (y - a->y);
+        }
+        g(i, i) = diagonal;
+        for (int j = i + 1; j < n; ++j) {
+            const Node* b = GetNode(nodes[j]);
+            const double rij = std::sqrt((a->x - b->x) * (a->x - b->x) + (a->y - b->y) * (a->y - b->y));
+            g(i, j) = g(j, i) = std::pow(rij * rij + c * c, q);
+        }
+        g(i, n) = g(n, i) = 1.0;
+        g(i, n + 1) = g(n + 1, i) = a->x;
+        g(i, n + 2) = g(n + 2, i) = a->y;
+    }
+    rhs_[static_cast<std::size_t>(n)] = 1.0;
+    rhs_[static_cast<std::size_t>(n + 1)] = x;
+    rhs_[static_cast<std::size_t>(n + 2)] = y;
+    rhsX_[static_cast<std::size_t>(n)] = 0.0;
+    rhsX_[static_cast<std::size_t>(n + 1)] = 1.0;
+    rhsX_[static_cast<std::size_t>(n + 2)] = 0.0;
+    rhsY_[static_cast<std::size_t>(n)] = 0.0;
+    rhsY_[static_cast<std::size_t>(n + 1)] = 0.0;
+    rhsY_[static_cast<std::size_t>(n + 2)] = 1.0;
+
+    if (!approx::GaussJordanInvert(moment_.data(), d, pivotRow_.data(), pivotColumn_.data())) {
+        Reportf("Error: not invertible\n");
+        return 0;
+    }
+    for (int k = 0; k < n; ++k) {
+        double v = 0.0, vx = 0.0, vy = 0.0;
+        for (int i = 0; i < d; ++i) {
+            const std::size_t s = static_cast<std::size_t>(i);
+            v += rhs_[s] * g(i, k);
+            if (!derivatives) continue;
+            vx += rhsX_[s] * g(i, k);
+            vy += rhsY_[s] * g(i, k);
+        }
+        phi[k] = v;
+        if (derivatives) {
+            phix[k] = vx;
+            phiy[k] = vy;
+        }
+    }
+    return 1;
+}
+
+int RadialSmoothedBlock::PointRpimValues(double x, double y, int cell, const int* nodes, int n, double* phi) {
+    if (RpimValues(x, y, nodes, n, phi)) return 1;
+    Reportf("Err: Radial interpolation at Gausspoint (%g,%g) in cell %d failed.\n", x, y, cell);
+    return 0;
+}
+
+}  // namespace quarn
