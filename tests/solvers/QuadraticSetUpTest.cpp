@@ -302,3 +302,40 @@ TEST(QuadraticSetUp, SmoothingWeightsGiveTheDomainMeanDerivatives) {
         }
     }
 }
+
+// A mesh read without loops: the outer cells have edges without a neighbour whose nodes are
+// on no loop. They keep their three vertices rather than take a missing opposite node.
+TEST(QuadraticSetUp, ACellWithoutAllThreeOppositeNodesStaysLinear) {
+    quarn::AnalysisModel m;
+    const std::vector<std::array<double, 2>> xy = {{0.0, 0.0}, {2.0, 0.0}, {1.0, 1.8},
+                                                   {1.0, -1.2}, {2.5, 1.4}, {-0.5, 1.4}};
+    const std::vector<std::array<int, 3>> cells = {{0, 1, 2}, {1, 0, 3}, {2, 1, 4}, {0, 2, 5}};
+    m.Nodes.resize(xy.size());
+    m.NodeCells.resize(xy.size());
+    for (std::size_t i = 0; i < xy.size(); ++i) {
+        m.Nodes[i].number = static_cast<int>(i);
+        m.Nodes[i].x = xy[i][0];
+        m.Nodes[i].y = xy[i][1];
+    }
+    m.Cells.resize(cells.size());
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        m.Cells[c].number = static_cast<int>(c);
+        for (int j = 0; j < 3; ++j) {
+            const int n = cells[c][static_cast<std::size_t>(j)];
+            m.Cells[c].vertices[j] = &m.Nodes[static_cast<std::size_t>(n)];
+            m.NodeCells[static_cast<std::size_t>(n)].Append(static_cast<int>(c));
+        }
+    }
+    m.LinkCellNeighbours();
+    std::vector<quarn::IndexList> lists;
+    m.BuildCellSupportLists(lists, Rule::kQuadratic);
+    ASSERT_EQ(lists.size(), 4u);
+    EXPECT_EQ(Entries(lists[0]), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Entries(lists[1]), (std::vector<int>{1, 0, 3}));
+    EXPECT_EQ(Entries(lists[2]), (std::vector<int>{2, 1, 4}));
+    EXPECT_EQ(Entries(lists[3]), (std::vector<int>{0, 2, 5}));
+    // Grown, the outer cells take the centre's far vertex and then the other outer cells'.
+    m.BuildCellSupportLists(lists, Rule::kGrownToSix);
+    EXPECT_EQ(Entries(lists[0]), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Entries(lists[1]), (std::vector<int>{1, 0, 3, 2, 4, 5}));
+}
