@@ -3,11 +3,24 @@
 // the triangles' constant strains.
 #pragma once
 
+#include <vector>
+
 namespace quarn {
 
 class Cell;
 class Matrix;
 class Node;
+
+// An integration point on the boundary of an edge domain: its place, the cell whose
+// interpolation nodes it takes, the smoothing weights (the outward normal's components times
+// the point's share of the side length, over the domain area) and whether it lies on the
+// body's boundary.
+struct BoundaryPoint {
+    double x = 0.0, y = 0.0;
+    int cell = 0;
+    double wx = 0.0, wy = 0.0;
+    int flag = 0;
+};
 
 class EdgeDomain {
 public:
@@ -42,6 +55,15 @@ public:
     // cells' shape functions times a third of each cell's area, summed; returns the domain
     // area (a third of the cells' areas). Dividing by the area gives the smoothed B.
     double DerivativeSums(double bx[4], double by[4]) const;
+
+    // Gauss points of the domain's closed boundary, k a side (1 or 2; any other k is 2),
+    // c1 and c2 being the cells' centroids: sides c1-E, S-c1, c2-S, E-c2 with an interior
+    // edge (the first two in the first cell), E-S, c1-E, S-c1 on the boundary (the first k
+    // points on the body's edge, flagged). The sum of wx f over the points is the mean of
+    // df/dx over the domain wherever the rule integrates f n_x exactly along every side;
+    // wy likewise. Uses the cells' stored areas; `points` is resized to 4k or 3k, the count
+    // returned.
+    int BoundaryGaussPoints(int k, std::vector<BoundaryPoint>& points) const;
 
     int number = 0;
     int kind = 0;

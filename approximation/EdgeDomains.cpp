@@ -57,6 +57,8 @@ void AnalysisModel::LinkCellNeighbours(const std::string& fileName) {
                 if (qm == b && qn == a) {
                     p.neighbours[j] = &q;
                     q.neighbours[m] = &p;
+                    p.opposites[j] = q.vertices[(m + 2) % 3];
+                    q.opposites[m] = p.vertices[(j + 2) % 3];
                     break;
                 }
             }

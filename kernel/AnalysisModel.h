@@ -143,6 +143,14 @@ public:
     // within a cell; each cell points at the records of its edges. Needs the neighbours.
     void BuildEdgeDomains();
     void BuildEdgeList() { BuildEdgeDomains(); }
+    // Interpolation nodes per cell (lists resized to one per cell and refilled), model numbers:
+    // the vertices 0, 1, 2 first. kQuadratic then appends the opposite nodes of edges 0, 1, 2
+    // when the cell has all three and no edge with both ends on boundary loops, else the list
+    // stays at three. kGrownToSix appends each opposite node not yet listed, then, while
+    // fewer than six, the vertices of further cells around vertices 0, 1, 2 in the order of
+    // their cell lists. Needs the neighbours.
+    enum class CellSupportRule { kQuadratic, kGrownToSix };
+    void BuildCellSupportLists(std::vector<IndexList>& lists, CellSupportRule rule) const;
 
     // --- settings and data --------------------------------------------------------------
     int ProblemType = 1;

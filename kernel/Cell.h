@@ -28,6 +28,9 @@ public:
     Cell* GetNeighbour(int i) const { return neighbours[i]; }
     void SetEdge(int i, EdgeDomain* e) { edges[i] = e; }
     EdgeDomain* GetEdge(int i) const { return edges[i]; }
+    // The neighbour's vertex off edge i; null while the edge has no neighbour.
+    void SetOppositeNode(int i, Node* n) { opposites[i] = n; }
+    Node* GetOppositeNode(int i) const { return opposites[i]; }
 
     // Triangle rule of 1, 3, 4, 6 or 7 points written into points[0..]; a count of 0 or
     // less or above 7 means 3. Counts 2 and 5 have no rule: a message, and points at
@@ -50,6 +53,7 @@ public:
     Node* vertices[3] = {nullptr, nullptr, nullptr};
     Cell* neighbours[3] = {nullptr, nullptr, nullptr};
     EdgeDomain* edges[3] = {nullptr, nullptr, nullptr};
+    Node* opposites[3] = {nullptr, nullptr, nullptr};
     double area = 0.0;
     double exx = 0.0, eyy = 0.0, gxy = 0.0;
     double sxx = 0.0, syy = 0.0, sxy = 0.0;
