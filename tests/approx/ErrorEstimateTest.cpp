@@ -19,7 +19,7 @@
 #include "kernel/RefineMeshFile.h"
 #include "tests/approx/DomainFixtures.h"
 #include "tests/generators/MeshGenerator.h"
-#include "tests/support/EstimateRules.h"
+#include "tests/support/EstimateFiles.h"
 
 using namespace quarn;
 using namespace quarn_test;
@@ -152,32 +152,6 @@ quarn_gen::Problem ShearedSquare(double load = -1.0) {
     }
     for (int j = 0; j <= 4; ++j) p.analysis.fixedNodes.push_back({quarn_gen::GridIndex(4, 0, j), 3, 0.0, 0.0});
     return p;
-}
-
-// The ".adp" file taken apart.
-struct AdaptList {
-    int count = -1;
-    std::vector<int> nodes;
-    std::vector<double> factors;
-    std::vector<std::string> summary;  // the lines after the list, line ends removed
-};
-
-AdaptList ReadAdaptList(const std::string& path) {
-    AdaptList a;
-    std::istringstream in(ReadFile(path));
-    std::string line;
-    if (!std::getline(in, line)) return a;
-    a.count = std::stoi(line);
-    for (int i = 0; i < a.count && std::getline(in, line); ++i) {
-        std::istringstream fields(line);
-        int node = 0;
-        std::string factor;
-        fields >> node >> factor;
-        a.nodes.push_back(node);
-        a.factors.push_back(std::strtod(factor.c_str(), nullptr));
-    }
-    while (std::getline(in, line)) a.summary.push_back(line);
-    return a;
 }
 
 // Nodal errors of the ".err" file by node number, after its header.

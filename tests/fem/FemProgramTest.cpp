@@ -203,47 +203,7 @@ TEST(FemProgram, BinaryAndTextResultFilesAgree) {
     ASSERT_EQ(r.nodeResults.size(), 1u);
 
     // The text file, read as tokens, carries the same results to its 5 digits.
-    const std::vector<std::string> t = Tokens(ReadFile("beam.msg"));
-    std::size_t pos = 0;
-    auto next = [&]() { return std::stod(t.at(pos++)); };
-    EXPECT_EQ(next(), n);
-    EXPECT_EQ(next(), 1);
-    EXPECT_EQ(next(), n);
-    next();
-    next();
-    EXPECT_EQ(next(), k);
-    for (int i = 0; i < n; ++i) {
-        const int node = static_cast<int>(next()) - 1;
-        EXPECT_NEAR(next(), p.mesh.nodes[static_cast<std::size_t>(node)][0], 1e-4 * 48);
-        next();
-    }
-    EXPECT_EQ(next(), 1);
-    EXPECT_EQ(next(), s);
-    for (int i = 0; i < s; ++i) {
-        EXPECT_EQ(next(), i + 1);
-        EXPECT_EQ(next(), p.mesh.loops[0][static_cast<std::size_t>(i)] + 1);
-    }
-    pos += 4 * static_cast<std::size_t>(k);
-    auto close = [](double text, double binary) {
-        return std::fabs(text - binary) <= 5e-5 * std::fabs(binary) + 1e-300;
-    };
-    for (int section = 0; section < 3; ++section)
-        for (int i = 0; i < n; ++i) {
-            const auto& res = r.nodeResults[0][static_cast<std::size_t>(next()) - 1];
-            const int count = section == 2 ? 5 : 3;
-            for (int c = 0; c < count; ++c) {
-                const double v = next();
-                // Displacements (and a 0.0), strains, stresses (and two principal values).
-                const int field = section == 0 ? c : section == 1 ? 2 + c : 5 + c;
-                const bool extra = (section == 0 && c == 2) || (section == 2 && c >= 3);
-                if (section == 0 && c == 2) {
-                    EXPECT_EQ(v, 0.0);
-                } else if (!extra) {
-                    EXPECT_TRUE(close(v, res[static_cast<std::size_t>(field)])) << v;
-                }
-            }
-        }
-    EXPECT_EQ(pos, t.size());
+    ExpectMessageFileMatches("beam.msg", r);
 }
 
 TEST(FemProgram, MeshOfTheLastAdaptiveStepIsUsed) {
@@ -251,11 +211,8 @@ TEST(FemProgram, MeshOfTheLastAdaptiveStepIsUsed) {
     const Problem p = Cantilever(2);
     ASSERT_TRUE(WriteProblem(p, "beam_2"));
     WriteFile("beam.in", p.analysis.InText());
-    std::string out = "{QuarnCenterForTovi}";
-    unsigned char b[4];
-    quarn::PutInt32(b, 3);
-    out.append(reinterpret_cast<char*>(b), 4);
-    WriteFile("beam.out", out);
+    WriteStepCountFile("beam.out", 3);
+    const std::string out = ReadFile("beam.out");
     const RunResult r = RunFem("beam.in");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(FileExists("beam_2.msg"));

@@ -23,7 +23,7 @@
 #include "solvers/smoothed/EdgeSmoothedModel.h"
 #include "solvers/smoothed/SmoothedPrograms.h"
 #include "tests/generators/MeshGenerator.h"
-#include "tests/support/EstimateRules.h"
+#include "tests/support/EstimateFiles.h"
 #include "tests/support/TestSupport.h"
 #include "tools/refine/Refiner.h"
 
@@ -93,32 +93,6 @@ struct EdgeBlock {
     std::string ErrName() const { return block.BlockFileNames[quarn::BlockAnalysis::kError]; }
     std::string AdpName() const { return block.BlockFileNames[quarn::BlockAnalysis::kAdapt]; }
 };
-
-// The ".adp" file taken apart.
-struct AdaptList {
-    int count = -1;
-    std::vector<int> nodes;
-    std::vector<std::string> values;  // as written
-    std::string closing;              // the lines after the list
-};
-
-AdaptList ReadAdaptList(const std::string& path) {
-    AdaptList a;
-    std::istringstream in(ReadFile(path));
-    std::string line;
-    if (!std::getline(in, line)) return a;
-    a.count = std::stoi(line);
-    for (int i = 0; i < a.count && std::getline(in, line); ++i) {
-        std::istringstream fields(line);
-        int node = 0;
-        std::string value;
-        fields >> node >> value;
-        a.nodes.push_back(node);
-        a.values.push_back(value);
-    }
-    while (std::getline(in, line)) a.closing += line + "\n";
-    return a;
-}
 
 // A 4 x 4 square of 25 nodes.
 Problem Square() {

@@ -154,36 +154,7 @@ TEST(NsfemProgram, BinaryAndTextResultFilesAgree) {
     EXPECT_FALSE(FileExists("beam.log"));
 
     // The text file, read as tokens, carries the same nodal results to its 5 digits.
-    const std::vector<std::string> t = Tokens(ReadFile("beam.msg"));
-    std::size_t pos = 0;
-    auto next = [&]() { return std::stod(t.at(pos++)); };
-    EXPECT_EQ(next(), n);
-    EXPECT_EQ(next(), 1);
-    EXPECT_EQ(next(), n);
-    next();
-    next();
-    EXPECT_EQ(next(), k);
-    pos += 3 * static_cast<std::size_t>(n);
-    EXPECT_EQ(next(), 1);
-    EXPECT_EQ(next(), s);
-    pos += 2 * static_cast<std::size_t>(s) + 4 * static_cast<std::size_t>(k);
-    auto close = [](double text, double binary) { return std::fabs(text - binary) <= 5e-5 * std::fabs(binary) + 1e-300; };
-    for (int section = 0; section < 3; ++section)
-        for (int i = 0; i < n; ++i) {
-            const auto& res = r.nodeResults[0][static_cast<std::size_t>(next()) - 1];
-            const int count = section == 2 ? 5 : 3;
-            for (int c = 0; c < count; ++c) {
-                const double v = next();
-                // Displacements and a 0.0, strains, stresses and two principal values.
-                const int field = section == 0 ? c : section == 1 ? 2 + c : 5 + c;
-                if (section == 0 && c == 2) {
-                    EXPECT_EQ(v, 0.0);
-                } else if (!(section == 2 && c >= 3)) {
-                    EXPECT_TRUE(close(v, res[static_cast<std::size_t>(field)])) << section << " " << i << " " << v;
-                }
-            }
-        }
-    EXPECT_EQ(pos, t.size());
+    ExpectMessageFileMatches("beam.msg", r);
 }
 
 TEST(NsfemProgram, FileNames) {
@@ -192,11 +163,8 @@ TEST(NsfemProgram, FileNames) {
     const Problem p = Cantilever(2);
     ASSERT_TRUE(WriteProblem(p, "beam_2"));
     WriteFile("beam.in", p.analysis.InText());
-    std::string out = "{QuarnCenterForTovi}";
-    unsigned char b[4];
-    quarn::PutInt32(b, 3);
-    out.append(reinterpret_cast<char*>(b), 4);
-    WriteFile("beam.out", out);
+    WriteStepCountFile("beam.out", 3);
+    const std::string out = ReadFile("beam.out");
     RunResult r = RunNs({"beam.in"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(FileExists("beam_2.msg"));

@@ -1,6 +1,11 @@
 #include "tests/support/ResultFileReader.h"
 
+#include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "kernel/BinaryIO.h"
 #include "tests/support/TestSupport.h"
@@ -80,6 +85,59 @@ ResultFile ReadResultFile(const std::string& path) {
         r.pointResults.push_back(points);
     }
     return r;
+}
+
+void WriteStepCountFile(const std::string& path, int steps) {
+    std::string out = "{QuarnCenterForTovi}";
+    unsigned char b[4];
+    quarn::PutInt32(b, steps);
+    out.append(reinterpret_cast<char*>(b), 4);
+    WriteFile(path, out);
+}
+
+void ExpectMessageFileMatches(const std::string& msgPath, const ResultFile& r) {
+    const std::vector<std::string> t = Tokens(ReadFile(msgPath));
+    std::size_t pos = 0;
+    auto next = [&]() { return std::stod(t.at(pos++)); };
+    auto close = [](double text, double binary) {
+        return std::fabs(text - binary) <= 5e-5 * std::fabs(binary) + 1e-300;
+    };
+    const int n = r.nodes;
+    ASSERT_FALSE(r.nodeResults.empty());
+    EXPECT_EQ(next(), n);
+    EXPECT_EQ(next(), 1);
+    EXPECT_EQ(next(), n);
+    next();
+    next();
+    EXPECT_EQ(next(), r.cells);
+    for (int i = 0; i < n; ++i) {
+        const std::size_t node = static_cast<std::size_t>(next()) - 1;
+        EXPECT_TRUE(close(next(), r.nodeMesh.at(node).x)) << "node " << node + 1;
+        EXPECT_TRUE(close(next(), r.nodeMesh.at(node).y)) << "node " << node + 1;
+    }
+    EXPECT_EQ(next(), 1);
+    EXPECT_EQ(next(), r.segments);
+    for (int i = 0; i < r.segments; ++i) {
+        EXPECT_EQ(next(), i + 1);
+        EXPECT_EQ(next(), r.segmentMesh.at(static_cast<std::size_t>(i)).a + 1);
+    }
+    pos += 4 * static_cast<std::size_t>(r.cells);
+    for (int section = 0; section < 3; ++section)
+        for (int i = 0; i < n; ++i) {
+            const auto& res = r.nodeResults[0].at(static_cast<std::size_t>(next()) - 1);
+            const int count = section == 2 ? 5 : 3;
+            for (int c = 0; c < count; ++c) {
+                const double v = next();
+                // Displacements and a 0.0, strains, stresses and two principal values.
+                const int field = section == 0 ? c : section == 1 ? 2 + c : 5 + c;
+                if (section == 0 && c == 2) {
+                    EXPECT_EQ(v, 0.0);
+                } else if (!(section == 2 && c >= 3)) {
+                    EXPECT_TRUE(close(v, res[static_cast<std::size_t>(field)])) << section << " " << i << " " << v;
+                }
+            }
+        }
+    EXPECT_EQ(pos, t.size());
 }
 
 }  // namespace quarn_test

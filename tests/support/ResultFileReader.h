@@ -30,4 +30,14 @@ struct ResultFile {
 // a short or malformed file.
 ResultFile ReadResultFile(const std::string& path);
 
+// The start of a result file an earlier adaptive run left: the magic and its count of
+// refinement steps, which the programs' stem rule reads.
+void WriteStepCountFile(const std::string& path, int steps);
+
+// The text result file read as tokens against the binary file's first node result block:
+// the counts (one loop of `segments` members), node coordinates and loop members against
+// the binary mesh, and the displacement, strain and stress sections (node by node in the
+// text's order) to the text's 5 digits.
+void ExpectMessageFileMatches(const std::string& msgPath, const ResultFile& r);
+
 }  // namespace quarn_test
