@@ -8,6 +8,7 @@
 
 #include "kernel/Matrix.h"
 #include "solvers/smoothed/NodeSmoothedModel.h"
+#include "tests/solvers/HandMesh.h"
 
 using quarn::Cell;
 using quarn::Matrix;
@@ -22,24 +23,8 @@ namespace {
 // order, areas and nodal areas, and its node domains.
 void BuildModel(NodeSmoothedModel& m, const std::vector<std::array<double, 2>>& xy,
                 const std::vector<std::array<int, 3>>& cells) {
-    m.NodeCount = static_cast<int>(xy.size());
-    m.CellCount = static_cast<int>(cells.size());
-    m.Nodes.resize(xy.size());
-    m.NodeCells.resize(xy.size());
-    for (std::size_t i = 0; i < xy.size(); ++i) {
-        m.Nodes[i].number = static_cast<int>(i);
-        m.Nodes[i].x = xy[i][0];
-        m.Nodes[i].y = xy[i][1];
-    }
-    m.Cells.resize(cells.size());
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        m.Cells[c].number = static_cast<int>(c);
-        for (int j = 0; j < 3; ++j) {
-            m.Cells[c].vertices[j] = &m.Nodes[static_cast<std::size_t>(cells[c][static_cast<std::size_t>(j)])];
-            m.NodeCells[static_cast<std::size_t>(cells[c][static_cast<std::size_t>(j)])].Append(static_cast<int>(c));
-        }
-        ASSERT_GT(m.Cells[c].ComputeArea(), 0.0);
-    }
+    quarn_test::FillHandMesh(m, xy, cells);
+    for (const Cell& c : m.Cells) ASSERT_GT(c.area, 0.0);
     m.Materials.resize(1);
     m.ComputeNodalRadii();
     m.BuildNodeCellLists();

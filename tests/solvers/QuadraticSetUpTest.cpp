@@ -13,6 +13,7 @@
 #include "approximation/EdgeDomain.h"
 #include "solvers/smoothed/QuadraticSmoothedModel.h"
 #include "tests/generators/MeshGenerator.h"
+#include "tests/solvers/HandMesh.h"
 #include "tests/support/TestSupport.h"
 
 using namespace quarn_test;
@@ -310,22 +311,7 @@ TEST(QuadraticSetUp, ACellWithoutAllThreeOppositeNodesStaysLinear) {
     const std::vector<std::array<double, 2>> xy = {{0.0, 0.0}, {2.0, 0.0}, {1.0, 1.8},
                                                    {1.0, -1.2}, {2.5, 1.4}, {-0.5, 1.4}};
     const std::vector<std::array<int, 3>> cells = {{0, 1, 2}, {1, 0, 3}, {2, 1, 4}, {0, 2, 5}};
-    m.Nodes.resize(xy.size());
-    m.NodeCells.resize(xy.size());
-    for (std::size_t i = 0; i < xy.size(); ++i) {
-        m.Nodes[i].number = static_cast<int>(i);
-        m.Nodes[i].x = xy[i][0];
-        m.Nodes[i].y = xy[i][1];
-    }
-    m.Cells.resize(cells.size());
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        m.Cells[c].number = static_cast<int>(c);
-        for (int j = 0; j < 3; ++j) {
-            const int n = cells[c][static_cast<std::size_t>(j)];
-            m.Cells[c].vertices[j] = &m.Nodes[static_cast<std::size_t>(n)];
-            m.NodeCells[static_cast<std::size_t>(n)].Append(static_cast<int>(c));
-        }
-    }
+    quarn_test::FillHandMesh(m, xy, cells);
     m.LinkCellNeighbours();
     std::vector<quarn::IndexList> lists;
     m.BuildCellSupportLists(lists, Rule::kQuadratic);
