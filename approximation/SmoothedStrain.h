@@ -15,8 +15,11 @@ constexpr double kSmoothingThird = 0.3333333333333333;
 // 2A, then multiplied by A and the factor, so that the area cancels whatever its size or sign.
 void ThirdAreaDerivatives(const Cell& cell, double gx[3], double gy[3]);
 
-// K (the leading 2n x 2n part of `k`) = B^T D B x area for B = (bx, by) / area: per node
-// pair the 2 x 2 block from rows [bx_i, 0, by_i] and [0, by_i, bx_i] of B^T.
+// K (the leading 2n x 2n part of `k`) = B^T D B for B = (bx, by): per node pair the 2 x 2
+// block from rows [bx_i, 0, by_i] and [0, by_i, bx_i] of B^T.
+void SmoothedStiffnessProduct(const double* bx, const double* by, int n, const Matrix& d, Matrix& k);
+
+// K = B^T D B x area for B = (bx, by) / area: the product above over the area.
 void SmoothedStiffnessFromSums(const double* bx, const double* by, int n, double area, const Matrix& d, Matrix& k);
 
 // Strain (exx, eyy, gxy) = B u of the n nodes' displacements (ux[i], uy[i]).

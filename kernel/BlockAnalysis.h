@@ -39,7 +39,8 @@ public:
     AnalysisModel* GetModel() const { return Model; }
 
     // --- extraction and numbering --------------------------------------------------------
-    void ExtractBlock();
+    // Virtual: a program whose block keeps more of the extraction (a total area) adds it.
+    virtual void ExtractBlock();
     void SetName(const std::string& name) { Name = name; }
     void MakeBlockFileNames();
     void NodeBoundingBox();

@@ -7,12 +7,14 @@ namespace quarn {
 
 // --- writer ---------------------------------------------------------------------------
 
-bool ShapeCacheWriter::Open(const std::array<std::string, 4>& names) {
+bool ShapeCacheWriter::Open(const std::array<std::string, 4>& names, int which) {
     names_ = names;
     for (std::size_t i = 0; i < 4; ++i) {
+        files_[i].reset();
+        if (i > 0 && !(which & (1 << (i - 1)))) continue;
         files_[i].reset(std::fopen(names[i].c_str(), "wb"));
         if (!files_[i]) {
-            Reportf("Error: cannot create the shape-function cache \"%s\".\n", names[i].c_str());
+            Reportf("Error: cannot create the %s \"%s\".\n", labels_.cache, names[i].c_str());
             for (auto& f : files_) f.reset();
             return false;
         }
@@ -23,7 +25,7 @@ bool ShapeCacheWriter::Open(const std::array<std::string, 4>& names) {
 bool ShapeCacheWriter::WriteBytes(int file, std::size_t bytes) {
     std::FILE* f = files_[static_cast<std::size_t>(file)].get();
     if (std::fwrite(buffer_.data(), 1, bytes, f) == bytes) return true;
-    Reportf("Error: cannot write the shape-function cache \"%s\".\n", names_[static_cast<std::size_t>(file)].c_str());
+    Reportf("Error: cannot write the %s \"%s\".\n", labels_.cache, names_[static_cast<std::size_t>(file)].c_str());
     return false;
 }
 
@@ -36,6 +38,7 @@ bool ShapeCacheWriter::Write(int count, const int* nodes, const double* phi, con
     if (!WriteBytes(0, 4 + 4 * n)) return false;
     const double* columns[3] = {phi, phix, phiy};
     for (int c = 0; c < 3; ++c) {
+        if (!files_[static_cast<std::size_t>(c + 1)]) continue;
         for (std::size_t i = 0; i < n; ++i) PutDouble(buffer_.data() + 8 * i, columns[c][i]);
         if (!WriteBytes(c + 1, 8 * n)) return false;
     }
@@ -49,7 +52,7 @@ bool ShapeCacheWriter::Close() {
         if (!f) continue;
         const bool failed = std::ferror(f) != 0;
         if (std::fclose(f) != 0 || failed) {
-            if (ok) Reportf("Error: cannot write the shape-function cache \"%s\".\n", names_[i].c_str());
+            if (ok) Reportf("Error: cannot write the %s \"%s\".\n", labels_.cache, names_[i].c_str());
             ok = false;
         }
     }
@@ -76,7 +79,7 @@ bool ShapeCacheReader::Open(const std::array<std::string, 4>& names, int which, 
         if (i > 0 && !(which & (1 << (i - 1)))) continue;
         files_[i].reset(std::fopen(names[i].c_str(), "rb"));
         if (!files_[i]) {
-            Reportf("Error: cannot open the shape-function cache \"%s\".\n", names[i].c_str());
+            Reportf("Error: cannot open the %s \"%s\".\n", labels_.cache, names[i].c_str());
             for (auto& f : files_) f.reset();
             return false;
         }
@@ -85,7 +88,7 @@ bool ShapeCacheReader::Open(const std::array<std::string, 4>& names, int which, 
 }
 
 bool ShapeCacheReader::Fail(int file, const std::string& what) {
-    Reportf("Error: the shape-function cache \"%s\" %s.\n", names_[static_cast<std::size_t>(file)].c_str(),
+    Reportf("Error: the %s \"%s\" %s.\n", labels_.cache, names_[static_cast<std::size_t>(file)].c_str(),
             what.c_str());
     count_ = 0;
     return false;
@@ -95,14 +98,14 @@ bool ShapeCacheReader::ReadDoubles(int file, double* out) {
     std::FILE* f = files_[static_cast<std::size_t>(file)].get();
     const std::size_t n = static_cast<std::size_t>(count_);
     if (std::fread(buffer_.data(), 1, 8 * n, f) != 8 * n)
-        return Fail(file, "ends within the record of integration point " + std::to_string(record_ + 1));
+        return Fail(file, std::string("ends within the record of ") + labels_.record + " " + std::to_string(record_ + 1));
     for (std::size_t i = 0; i < n; ++i) out[i] = GetDouble(buffer_.data() + 8 * i);
     return true;
 }
 
 bool ShapeCacheReader::Next() {
     ++record_;
-    const std::string point = "integration point " + std::to_string(record_ + 1);
+    const std::string point = std::string(labels_.record) + " " + std::to_string(record_ + 1);
     if (record_ >= records_) return Fail(0, "is read past its " + std::to_string(records_) + " records");
     std::FILE* dm = files_[0].get();
     if (std::fread(buffer_.data(), 1, 4, dm) != 4) return Fail(0, "ends before the record of " + point);

@@ -7,6 +7,10 @@
 // The writer writes the records; the reader streams them back and checks every record
 // against what the block can hold, so a damaged or stale cache stops the block with a
 // message instead of indexing outside it.
+//
+// The edge-smoothed point-interpolation blocks keep their smoothed derivatives in the same
+// layout without ".fi", one record per edge domain; the labels name the cache and its
+// records in the messages.
 #pragma once
 
 #include <array>
@@ -29,13 +33,20 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// What the messages call the cache and one of its records.
+struct Labels {
+    const char* cache = "shape-function cache";
+    const char* record = "integration point";
+};
+
 }  // namespace shape_cache
 
 class ShapeCacheWriter {
 public:
-    // Creates or empties the four files; false after a message naming the file that
-    // cannot be created.
-    bool Open(const std::array<std::string, 4>& names);
+    explicit ShapeCacheWriter(shape_cache::Labels labels = {}) : labels_(labels) {}
+    // Creates or empties ".dm" and the files of `which`; false after a message naming the
+    // file that cannot be created. Write takes no values for a file left out.
+    bool Open(const std::array<std::string, 4>& names, int which = shape_cache::kAll);
     // Appends the record of the next integration point; false after a message when a
     // write failed.
     bool Write(int count, const int* nodes, const double* phi, const double* phix, const double* phiy);
@@ -43,6 +54,7 @@ public:
     bool Close();
 
 private:
+    shape_cache::Labels labels_;
     std::array<std::string, 4> names_;
     std::array<shape_cache::File, 4> files_;
     std::vector<unsigned char> buffer_;
@@ -51,6 +63,7 @@ private:
 
 class ShapeCacheReader {
 public:
+    explicit ShapeCacheReader(shape_cache::Labels labels = {}) : labels_(labels) {}
     // Opens .dm and the files of `which` for `records` integration points of a block of
     // `nodeCount` nodes whose supports hold at most `maxNodes` nodes. False after a message
     // naming the file that cannot be opened.
@@ -68,10 +81,13 @@ public:
     const double* Dx() const { return values_[1].data(); }
     const double* Dy() const { return values_[2].data(); }
 
-private:
+    // Stops the reading with "Error: the <cache> \"<file>\" <what>.\n"; always false.
     bool Fail(int file, const std::string& what);
+
+private:
     bool ReadDoubles(int file, double* out);
 
+    shape_cache::Labels labels_;
     std::array<std::string, 4> names_;
     std::array<shape_cache::File, 4> files_;
     int which_ = 0;

@@ -182,11 +182,17 @@ void SolverRun::DiscardResults(bool withMessageFile) {
     if (withMessageFile) std::remove(model_->FileNames[AnalysisModel::kMessageFile].c_str());
 }
 
+bool ReportUnwritableMessageFile(const AnalysisModel& model) {
+    std::printf("Error: cannot write the text result file \"%s\".\n",
+                model.FileNames[AnalysisModel::kMessageFile].c_str());
+    return false;
+}
+
 bool SolverRun::WriteMessageFile(BlockAnalysis& block) {
-    const bool written = program_.writeMessageFile ? program_.writeMessageFile(block) : block.WriteMsgFile();
-    if (!written)
-        std::printf("Error: cannot write the text result file \"%s\".\n",
-                    model_->FileNames[AnalysisModel::kMessageFile].c_str());
+    const bool written = program_.writeMessageFile ? program_.writeMessageFile(block)
+                                                   : block.WriteMsgFile() || ReportUnwritableMessageFile(*model_);
+    // No result file of a step whose results could not be recovered.
+    if (!written) DiscardResults(false);
     return written;
 }
 

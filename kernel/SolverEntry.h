@@ -62,8 +62,9 @@ struct SolverProgram {
     // Takes a block from extraction to a system ready for the solve (BlockAnalysis::Prepare);
     // false after a failure it has reported.
     std::function<bool(BlockAnalysis&)> prepare;
-    // Recovers strains and stresses and writes the text result file; false when it cannot be
-    // written (BlockAnalysis::WriteMsgFile).
+    // Recovers strains and stresses and writes the text result file (BlockAnalysis::WriteMsgFile);
+    // false after a failure it has reported (ReportUnwritableMessageFile when the file cannot
+    // be written).
     std::function<bool(BlockAnalysis&)> writeMessageFile;
     // The energy of the block's solution (BlockAnalysis::BlockEnergy).
     std::function<double(const BlockAnalysis&)> blockEnergy;
@@ -145,6 +146,9 @@ private:
     Timer timer_;
     long keptEnd_ = 0;
 };
+
+// "Error: cannot write the text result file \"<name>\".\n"; always false.
+bool ReportUnwritableMessageFile(const AnalysisModel& model);
 
 // SolverRun(program).Run(argc, argv).
 int RunSolverProgram(int argc, char** argv, const SolverProgram& program);

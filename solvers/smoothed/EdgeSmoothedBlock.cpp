@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "approximation/EdgeDomain.h"
+#include "kernel/SolverEntry.h"
 
 namespace quarn {
 
@@ -60,6 +61,8 @@ void EdgeSmoothedBlock::BuildNodeEdgeLists() {
         node->sxy = s[2] / w;
     }
 }
+
+bool EdgeSmoothedBlock::WriteMessageFile() { return WriteMessageText(true) || ReportUnwritableMessageFile(*Model); }
 
 bool EdgeSmoothedBlock::RecoverFromSolution() {
     ComputeEdgeDomainStresses();

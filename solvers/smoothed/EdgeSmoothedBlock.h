@@ -28,8 +28,9 @@ public:
     // the nodal error in ax, no plate error, the console lines with eight digits.
     int ErrorEstimateEdge(double& ratio) { return EstimateFromEdgeDomains(ratio, false, 8); }
     // The text result file from the nodal values as they stand; the strain section carries
-    // the nodal error (ax) and ay where the kernel's file has exx and eyy.
-    bool WriteMessageFile() { return WriteMessageText(true); }
+    // the nodal error (ax) and ay where the kernel's file has exx and eyy. False after a
+    // message.
+    bool WriteMessageFile();
 
     // The strain energy over the model's edge domains; it reads the domains alone, so it
     // holds after the block's release.
@@ -37,13 +38,16 @@ public:
 
 protected:
     void DomainProfile() override { EdgeDomainProfile(); }
-    void AssembleDomains() override { AssembleEdgeDomains(); }
+    bool AssembleDomains() override {
+        AssembleEdgeDomains();
+        return true;
+    }
     bool RecoverFromSolution() override;
 
-private:
     // D of the domain from its one or two cells, each holding a third of its area in it.
     const Matrix& EdgeElasticMatrix(const EdgeDomain& e);
 
+private:
     Matrix stiffness_ = Matrix(8, 8);
 };
 

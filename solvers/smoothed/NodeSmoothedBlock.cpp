@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "kernel/SolverEntry.h"
 #include "solvers/smoothed/NodeSmoothedModel.h"
 
 namespace quarn {
@@ -45,7 +46,7 @@ void NodeSmoothedBlock::ComputeNodeDomainStresses() {
 
 bool NodeSmoothedBlock::WriteMessageFile() {
     ComputeNodeDomainStresses();
-    return WriteMessageText(false);
+    return WriteMessageText(false) || ReportUnwritableMessageFile(*Model);
 }
 
 double NodeSmoothedBlock::SmoothedBlockEnergy() const {

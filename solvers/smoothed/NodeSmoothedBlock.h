@@ -16,7 +16,8 @@ class NodeSmoothedBlock : public SmoothedBlock {
 public:
     // Each node's strain and stress from its domain (D as in the assembly).
     void ComputeNodeDomainStresses();
-    // The domains' recovery, then the text result file from the nodal values.
+    // The domains' recovery, then the text result file from the nodal values; false after
+    // a message.
     bool WriteMessageFile();
     // Sum of the domains' energies; the domains belong to the model, so it holds after the
     // block's release.
@@ -27,7 +28,10 @@ public:
 
 protected:
     void DomainProfile() override { NodeDomainProfile(); }
-    void AssembleDomains() override { AssembleNodeDomains(); }
+    bool AssembleDomains() override {
+        AssembleNodeDomains();
+        return true;
+    }
 
 private:
     const std::vector<NodeDomain>& Domains() const;

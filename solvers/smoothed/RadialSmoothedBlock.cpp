@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "approximation/ShapeFunctions.h"
+#include "kernel/Cell.h"
+#include "kernel/Node.h"
 #include "kernel/Reporter.h"
 
 namespace quarn {
@@ -97,6 +99,13 @@ int RadialSmoothedBlock::RpimValues(double x, double y, const int* nodes, int n,
         }
     }
     return 1;
+}
+
+bool RadialSmoothedBlock::FindSupportNodesOfGaussPoint(const BoundaryPoint& p, int* nodes, int& count) {
+    if (!p.flag) return QuadraticSmoothedBlock::FindSupportNodesOfGaussPoint(p, nodes, count);
+    const Cell& cell = Model->Cells[static_cast<std::size_t>(p.cell)];
+    for (count = 0; count < 3; ++count) nodes[count] = EquationOrder[static_cast<std::size_t>(cell.vertices[count]->number)];
+    return true;
 }
 
 int RadialSmoothedBlock::PointRpimValues(double x, double y, int cell, const int* nodes, int n, double* phi) {

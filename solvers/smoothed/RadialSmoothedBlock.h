@@ -1,20 +1,21 @@
-// The block of the radial edge-smoothed analysis: the edge-smoothed block whose boundary
-// points take radial point interpolation values (a multiquadric basis with linear terms)
-// over their cell's support list. The basis's shape parameter follows the mean cell area,
-// which the block's own extraction sums.
+// The block of the radial edge-smoothed analysis: the point-interpolation edge-smoothed
+// block whose boundary points take radial point interpolation values (a multiquadric basis
+// with linear terms) over their cell's support list, and points on the body's boundary the
+// linear values of their triangle alone. The basis's shape parameter follows the mean cell
+// area, which the block's own extraction sums.
 #pragma once
 
 #include <vector>
 
-#include "solvers/smoothed/SmoothedBlock.h"
+#include "solvers/smoothed/QuadraticSmoothedBlock.h"
 
 namespace quarn {
 
-class RadialSmoothedBlock : public SmoothedBlock {
+class RadialSmoothedBlock : public QuadraticSmoothedBlock {
 public:
     // The kernel's extraction, then BlockArea: the sum of the signed areas of the block's
     // cells, counted afresh on every extraction.
-    void ExtractBlock();
+    void ExtractBlock() override;
 
     // Side of the equilateral triangle of the mean cell area, BlockArea over the model's
     // cell count: the characteristic length dc of the basis.
@@ -34,6 +35,17 @@ public:
     int PointRpimValues(double x, double y, int cell, const int* nodes, int n, double* phi);
 
     double BlockArea = 0.0;
+
+    // Room for every node of a grown support list, however many the growth reaches.
+    int SupportCapacity() const override { return 20; }
+
+protected:
+    // A point on the body's boundary (flagged): its triangle's three vertices, so that the
+    // boundary carries the linear field of its edges. Any other point: its cell's list.
+    bool FindSupportNodesOfGaussPoint(const BoundaryPoint& p, int* nodes, int& count) override;
+    bool PointValues(const BoundaryPoint& p, int* nodes, int& count, double* phi) override {
+        return PointRpimValues(p.x, p.y, p.cell, nodes, count, phi) != 0;
+    }
 
 private:
     // The moment matrix and the right-hand sides, kept between points so that a point

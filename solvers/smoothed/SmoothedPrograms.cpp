@@ -8,6 +8,9 @@
 #include "solvers/smoothed/EdgeSmoothedModel.h"
 #include "solvers/smoothed/NodeSmoothedBlock.h"
 #include "solvers/smoothed/NodeSmoothedModel.h"
+#include "solvers/smoothed/QuadraticSmoothedBlock.h"
+#include "solvers/smoothed/QuadraticSmoothedModel.h"
+#include "solvers/smoothed/RadialSmoothedBlock.h"
 
 namespace quarn {
 
@@ -24,6 +27,22 @@ SolverProgram SmoothedProgram(int methodCode) {
     p.makeBlock = [] { return std::make_unique<Block>(); };
     p.prepare = [](BlockAnalysis& b) { return static_cast<Block&>(b).PrepareSmoothed(); };
     p.writeMessageFile = [](BlockAnalysis& b) { return static_cast<Block&>(b).WriteMessageFile(); };
+    return p;
+}
+
+// The point-interpolation programs: one pass on the edge domains, " solver" in the time
+// stamps, the argument echoed after an unreadable input, the stem from an earlier adaptive
+// run.
+template <class Block>
+SolverProgram PointInterpolationProgram(AnalysisModel::CellSupportRule rule, const char* title, const char* name) {
+    SolverProgram p = SmoothedProgram<QuadraticSmoothedModel, Block>(MethodCodes::kEdgeSmoothing);
+    p.makeModel = [rule] { return std::make_unique<QuadraticSmoothedModel>(rule); };
+    p.title = title;
+    p.solverWord = "solver";
+    p.resultSuffix = std::string(name) + ".out";
+    p.logSuffix = std::string(name) + ".log";
+    p.echoArgumentOnInputFailure = true;
+    p.stem = SolverProgram::Stem::kEarlierAdaptiveRun;
     return p;
 }
 
@@ -57,6 +76,36 @@ AdaptiveRules EdgeSmoothedAdaptiveRules() {
 SolverProgram EdgeSmoothedAdaptiveProgram() {
     SolverProgram p = EdgeSmoothedLinearProgram();
     p.analyse = AdaptiveAnalysis(EdgeSmoothedAdaptiveRules());
+    return p;
+}
+
+SolverProgram QuadraticEdgeSmoothedProgram() {
+    SolverProgram p =
+        PointInterpolationProgram<QuadraticSmoothedBlock>(AnalysisModel::CellSupportRule::kQuadratic, "ES-PIM (Quadratic)", "ESPIM");
+    p.settings = [](AnalysisModel& m) {
+        SetTriangleSolverSettings(m, MethodCodes::kEdgeSmoothing);
+        // A boundary triangle interpolates on its three vertices.
+        m.MinNodes = 3;
+    };
+    return p;
+}
+
+SolverProgram NodeSmoothedQuadraticProgram() {
+    SolverProgram p = QuadraticEdgeSmoothedProgram();
+    p.title = "NS-PIM (Quadratic)";
+    p.resultSuffix = "NSPIM.out";
+    p.logSuffix = "NSPIM.log";
+    p.energyReportFactor = kNodeSmoothedQuadraticEnergyFactor;
+    return p;
+}
+
+SolverProgram RadialEdgeSmoothedProgram() {
+    SolverProgram p =
+        PointInterpolationProgram<RadialSmoothedBlock>(AnalysisModel::CellSupportRule::kGrownToSix, "ES-RPIM", "ESRPIM");
+    p.settings = [](AnalysisModel& m) {
+        SetTriangleSolverSettings(m, MethodCodes::kEdgeSmoothing);
+        m.RbfShapeParameter = 4.0;
+    };
     return p;
 }
 

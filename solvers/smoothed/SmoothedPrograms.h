@@ -25,4 +25,20 @@ SolverProgram EdgeSmoothedAdaptiveProgram();
 // NodeSmoothedModel, block NodeSmoothedBlock, result file base + "NSFEM.out".
 SolverProgram NodeSmoothedLinearProgram();
 
+// QuarnAppESPIM: edge smoothing domains with quadratic point interpolation: model
+// QuadraticSmoothedModel (support lists by the quadratic rule), block
+// QuadraticSmoothedBlock, result file base + "ESPIM.out", at least three support nodes.
+SolverProgram QuadraticEdgeSmoothedProgram();
+
+// QuarnAppNSPIM: the QuarnAppESPIM computation under its own title and file names. It
+// prints the block energy times kNodeSmoothedQuadraticEnergyFactor; its files hold the
+// unscaled results.
+inline constexpr double kNodeSmoothedQuadraticEnergyFactor = 1.003;
+SolverProgram NodeSmoothedQuadraticProgram();
+
+// QuarnAppESRPIM: edge smoothing domains with radial point interpolation (multiquadric with
+// linear terms, shape parameter 4): support lists grown to six, block RadialSmoothedBlock,
+// result file base + "ESRPIM.out".
+SolverProgram RadialEdgeSmoothedProgram();
+
 }  // namespace quarn

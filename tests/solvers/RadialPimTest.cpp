@@ -16,22 +16,11 @@ using namespace quarn;
 
 namespace {
 
-// The block with the domain hooks that its assembly will supply left empty: enough to
-// extract a block and evaluate values on it.
-class ValuesBlock : public RadialSmoothedBlock {
-public:
-    double SmoothedBlockEnergy() const override { return 0.0; }
-
-protected:
-    void DomainProfile() override {}
-    void AssembleDomains() override {}
-};
-
 // One block over the mesh (node i is model and, before any renumbering, block node i) with
 // the radial program's settings.
 struct RadialMesh {
     AnalysisModel model;
-    ValuesBlock block;
+    RadialSmoothedBlock block;
 
     explicit RadialMesh(const quarn_gen::PlaneMesh& mesh) {
         model.Nodes.assign(mesh.nodes.size(), Node());
