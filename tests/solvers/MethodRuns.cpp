@@ -4,41 +4,45 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/SolverEntry.h"
 #include "solvers/smoothed/SmoothedPrograms.h"
 #include "tests/support/TestSupport.h"
 
 namespace quarn_test {
 
-namespace {
-
-quarn::SolverProgram Program(Method m) {
+quarn::SolverProgram MethodProgram(Method m) {
     switch (m) {
         case Method::kEdgeSmoothing: return quarn::EdgeSmoothedLinearProgram();
         case Method::kNodeSmoothing: return quarn::NodeSmoothedLinearProgram();
+        case Method::kQuadraticPim: return quarn::QuadraticEdgeSmoothedProgram();
+        case Method::kNodeQuadraticPim: return quarn::NodeSmoothedQuadraticProgram();
+        case Method::kRadialPim: return quarn::RadialEdgeSmoothedProgram();
         case Method::kFiniteElements: break;
     }
     return quarn::FiniteElementProgram();
 }
 
-}  // namespace
-
 const char* MethodName(Method m) {
     switch (m) {
         case Method::kEdgeSmoothing: return "ES";
         case Method::kNodeSmoothing: return "NS";
+        case Method::kQuadraticPim: return "ESPIM";
+        case Method::kNodeQuadraticPim: return "NSPIM";
+        case Method::kRadialPim: return "ESRPIM";
         case Method::kFiniteElements: break;
     }
     return "FEM";
 }
 
 MethodRun RunMethod(Method m, const quarn_gen::Problem& p, const std::string& base) {
+    return RunProgram(MethodProgram(m), p, base);
+}
+
+MethodRun RunProgram(quarn::SolverProgram program, const quarn_gen::Problem& p, const std::string& base) {
     MethodRun run;
     if (!quarn_gen::WriteProblem(p, base)) {
         ADD_FAILURE() << "cannot write " << base;
         return run;
     }
-    quarn::SolverProgram program = Program(m);
     // The energy as the run computes it, before the console rounds it.
     program.blockEnergy = [inner = program.blockEnergy, &run](const quarn::BlockAnalysis& b) {
         run.energy = inner ? inner(b) : b.BlockEnergy();

@@ -1,16 +1,23 @@
-// Runs the finite-element program and the two linear smoothed-domain programs in process on
-// the same generated problem, for comparing their results with each other and with exact
-// solutions.
+// Runs the finite-element program and the smoothed-domain programs in process on the same
+// generated problem, for comparing their results with each other and with exact solutions.
 #pragma once
 
 #include <string>
 
+#include "kernel/SolverEntry.h"
 #include "tests/generators/MeshGenerator.h"
 #include "tests/support/ResultFileReader.h"
 
 namespace quarn_test {
 
-enum class Method { kFiniteElements, kEdgeSmoothing, kNodeSmoothing };
+enum class Method {
+    kFiniteElements,
+    kEdgeSmoothing,
+    kNodeSmoothing,
+    kQuadraticPim,      // QuarnAppESPIM
+    kNodeQuadraticPim,  // QuarnAppNSPIM
+    kRadialPim,         // QuarnAppESRPIM
+};
 const char* MethodName(Method m);
 
 struct MethodRun {
@@ -20,8 +27,13 @@ struct MethodRun {
     ResultFile result;       // read when the run succeeded
 };
 
+// The program description that the method's main() runs.
+quarn::SolverProgram MethodProgram(Method m);
+
 // Writes the problem as base.tem / base.in in the current folder and runs the method's
 // program on base.in, its pauses passed over.
 MethodRun RunMethod(Method m, const quarn_gen::Problem& p, const std::string& base);
+// The same with a program description of the caller's (a method's, its hooks wrapped).
+MethodRun RunProgram(quarn::SolverProgram program, const quarn_gen::Problem& p, const std::string& base);
 
 }  // namespace quarn_test
