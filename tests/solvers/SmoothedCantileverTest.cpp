@@ -8,24 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "kernel/BenchmarkSolutions.h"
+#include "tests/solvers/BeamAndBar.h"
 #include "tests/solvers/MethodRuns.h"
 #include "tests/support/TestSupport.h"
 
 using namespace quarn_test;
 
 namespace {
-
-// The end shear as exactly integrated nodal forces, so that what is left of the error is the
-// method's own.
-quarn_gen::Problem Beam(int ny, double jitter) {
-    return quarn_gen::Cantilever(ny, jitter, quarn_gen::EndShear::kNodalForces);
-}
-
-// At (48, 6), on the neutral axis of the loaded end; a boundary node, never moved.
-double TipDeflection(const MethodRun& run, int ny) {
-    const auto tip = static_cast<std::size_t>(quarn_gen::GridIndex(4 * ny, 4 * ny, ny / 2));
-    return run.result.nodeResults.at(0).at(tip)[1];
-}
 
 // The strain energy of the closed-form field over the 48 x 12 beam: its density is of degree
 // 2 in x and 4 in y, which three Gauss-Legendre points a direction integrate exactly.
