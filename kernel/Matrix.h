@@ -23,6 +23,20 @@ public:
     Matrix operator*(const Matrix& other) const;
     Matrix& operator*=(double factor);
 
+    // Inverses of a square matrix, each worked on a copy: the operand stays as it is.
+    // A pivot p with 1.0 + p == 1.0 (or not finite) ends the inversion at once with
+    // "Error: not invertible\n" reported; the result is then all zeros and *ok, when given,
+    // false. A matrix that is not square is refused the same way. *ok is true otherwise.
+    // Method 1: InverseSymmetric; any other value: InverseFullPivot.
+    Matrix MatrixInverse(int method, bool* ok = nullptr) const;
+    // Symmetric positive definite matrices by cyclic Gauss-Jordan sweeps over the lower
+    // triangle (diagonal included), without a pivot search; the upper triangle is not read
+    // and the result is exactly symmetric.
+    Matrix InverseSymmetric(bool* ok = nullptr) const;
+    // Any square matrix, by Gauss-Jordan elimination with complete pivoting: the first
+    // entry of strictly largest magnitude, rows scanned outermost, is the pivot.
+    Matrix InverseFullPivot(bool* ok = nullptr) const;
+
     double* Data() { return data_.data(); }
     const double* Data() const { return data_.data(); }
 
