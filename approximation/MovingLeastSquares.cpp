@@ -5,6 +5,7 @@
 #include "kernel/Codes.h"
 #include "kernel/Reporter.h"
 #include "approximation/ShapeFunctions.h"
+#include "kernel/DenseInverse.h"
 
 namespace quarn {
 
@@ -78,24 +79,6 @@ void RowTimes(const double* p, const double* mat, const double* q, const double*
 void BlockAnalysis::PolynomialBasis(double x, double y, int m, double* out) { EvaluateBasis(x, y, m, 0, out); }
 void BlockAnalysis::PolynomialBasisDx(double x, double y, int m, double* out) { EvaluateBasis(x, y, m, 1, out); }
 void BlockAnalysis::PolynomialBasisDy(double x, double y, int m, double* out) { EvaluateBasis(x, y, m, 2, out); }
-
-int approx::InvertSymmetric(double* a, int n, double* h) {
-    auto at = [a, n](int i, int j) -> double& { return a[i * n + j]; };
-    for (int s = 0; s < n; ++s) {
-        const double p = at(0, 0);
-        if (1.0 + p == 1.0) return 0;
-        for (int i = 1; i < n; ++i) {
-            const double t = at(i, 0);
-            h[i] = i < n - s ? -t / p : t / p;
-            for (int j = 1; j <= i; ++j) at(i - 1, j - 1) = at(i, j) + t * h[j];
-        }
-        at(n - 1, n - 1) = 1.0 / p;
-        for (int j = 1; j < n; ++j) at(n - 1, j - 1) = h[j];
-    }
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j) at(i, j) = at(j, i);
-    return 1;
-}
 
 int BlockAnalysis::MlsFromWeights(double x, double y, double ox, double oy, const int* nodes, int n, const double* w,
                                   const double* wx, const double* wy, double* phi, double* phix, double* phiy, int m,

@@ -3,55 +3,13 @@
 #include <utility>
 
 #include "approximation/ShapeFunctions.h"
+#include "kernel/DenseInverse.h"
 #include "kernel/BlockAnalysis.h"
 #include "kernel/Reporter.h"
 
 namespace quarn {
 
 using namespace approx;
-
-namespace approx {
-
-int GaussJordanInvert(double* a, int n, int* pivotRow, int* pivotColumn) {
-    auto at = [a, n](int i, int j) -> double& { return a[i * n + j]; };
-    for (int h = 0; h < n; ++h) {
-        double big = 0.0;
-        int pr = h, pc = h;
-        for (int i = h; i < n; ++i)
-            for (int j = h; j < n; ++j)
-                if (std::fabs(at(i, j)) > big) {
-                    big = std::fabs(at(i, j));
-                    pr = i;
-                    pc = j;
-                }
-        pivotRow[h] = pr;
-        pivotColumn[h] = pc;
-        if (1.0 + big == 1.0) return 0;
-        if (pr != h)
-            for (int j = 0; j < n; ++j) std::swap(at(h, j), at(pr, j));
-        if (pc != h)
-            for (int i = 0; i < n; ++i) std::swap(at(i, h), at(i, pc));
-        at(h, h) = 1.0 / at(h, h);
-        for (int k = 0; k < n; ++k)
-            if (k != h) at(h, k) *= at(h, h);
-        for (int i = 0; i < n; ++i) {
-            if (i == h) continue;
-            for (int k = 0; k < n; ++k)
-                if (k != h) at(i, k) -= at(h, k) * at(i, h);
-        }
-        for (int i = 0; i < n; ++i)
-            if (i != h) at(i, h) = -(at(h, h) * at(i, h));
-    }
-    for (int h = n - 1; h >= 0; --h) {
-        if (pivotColumn[h] != h)
-            for (int j = 0; j < n; ++j) std::swap(at(h, j), at(pivotColumn[h], j));
-        if (pivotRow[h] != h)
-            for (int i = 0; i < n; ++i) std::swap(at(i, h), at(i, pivotRow[h]));
-    }
-    return 1;
-}
-
-}  // namespace approx
 
 double BlockAnalysis::Multiquadric(double r, double c) const { return std::pow(r * r + c * c, RbfExponent); }
 

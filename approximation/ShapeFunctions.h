@@ -12,16 +12,4 @@ void CubicSplineWeight(double s, double& w, double& dw);
 // the node).
 void StraightWeight(double dx, double dy, double length, double& w, double& wx, double& wy);
 
-// Inverts the symmetric n x n row-major matrix a in place by cyclic elimination on its
-// lower triangle, h being a work vector of n doubles. Returns 0, leaving a partly reduced,
-// when a pivot p has 1.0 + p == 1.0; 1 otherwise.
-int InvertSymmetric(double* a, int n, double* h);
-
-// Inverts the n x n row-major matrix a in place by Gauss-Jordan elimination with full
-// pivoting: the pivot is the first entry of strictly largest magnitude, rows scanned
-// outermost; the swaps are recorded in pivotRow and pivotColumn (n entries each) and undone
-// in reverse order at the end. Returns 0, leaving a partly reduced, when that magnitude F
-// has F + 1.0 == 1.0; 1 otherwise.
-int GaussJordanInvert(double* a, int n, int* pivotRow, int* pivotColumn);
-
 }  // namespace quarn::approx

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "approximation/ShapeFunctions.h"
+#include "kernel/DenseInverse.h"
 #include "kernel/Cell.h"
 #include "kernel/Node.h"
 #include "kernel/Reporter.h"
@@ -79,7 +79,7 @@ int RadialSmoothedBlock::RpimValues(double x, double y, const int* nodes, int n,
     rhsY_[static_cast<std::size_t>(n + 1)] = 0.0;
     rhsY_[static_cast<std::size_t>(n + 2)] = 1.0;
 
-    if (!approx::GaussJordanInvert(moment_.data(), d, pivotRow_.data(), pivotColumn_.data())) {
+    if (!GaussJordanInvert(moment_.data(), d, pivotRow_.data(), pivotColumn_.data())) {
         Reportf("Error: not invertible\n");
         return 0;
     }

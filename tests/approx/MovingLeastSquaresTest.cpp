@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "approximation/ShapeFunctions.h"
+#include "kernel/DenseInverse.h"
 #include "kernel/Reporter.h"
 #include "tests/approx/ShapeTestFixtures.h"
 
