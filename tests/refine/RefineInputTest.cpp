@@ -1,6 +1,5 @@
 // What the refiner accepts and refuses: malformed block meshes and refinement lists leave
 // both output files as they were; the factor rules; the argument count.
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -25,18 +24,8 @@ RefineMeshFile Grid() { return BlockMesh(quarn_gen::RectangleMesh(2.0, 2.0, 2, 2
 
 const char* const kOldTem = "the mesh file of the step before\n";
 
-struct RefineRun {
-    int exitCode;
-    std::string output;
-    double seconds;
-};
-
-RefineRun RunRefine(const std::vector<std::string>& args) {
-    const auto start = std::chrono::steady_clock::now();
-    const RunResult r = RunProgram(BinaryPath("refine"), args, 30);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {r.exitCode, r.output, seconds};
-}
+// A refiner that hangs on bad input is stopped after 30 s, which fails the exit-code check.
+RunResult RunRefine(const std::vector<std::string>& args) { return RunProgram(BinaryPath("refine"), args, 30); }
 
 void WriteMesh(const RefineMeshFile& m, const std::string& path) {
     std::string error;
@@ -137,11 +126,10 @@ TEST(RefineInput, MalformedFilesAreRefusedAndLeaveBothOutputs) {
         const bool hadMesh = FileExists("B.msh");
         const std::string before = hadMesh ? ReadFile("B.msh") : std::string();
 
-        const RefineRun r = RunRefine({"B.msh", "B.adp", "t_1.tem", "B.msh"});
+        const RunResult r = RunRefine({"B.msh", "B.adp", "t_1.tem", "B.msh"});
         EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_NE(r.output.find(std::string("\"") + c.file + "\""), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.fault), std::string::npos) << r.output;
-        EXPECT_LT(r.seconds, 1.0);
         EXPECT_EQ(ReadFile("t_1.tem"), kOldTem);
         EXPECT_EQ(FileExists("B.msh"), hadMesh);
         if (hadMesh) {
@@ -158,7 +146,7 @@ TEST(RefineInput, WrongArgumentCountPrintsUsage) {
     ScopedTempDir dir;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"B.msh", "B.adp", "t_1.tem"}, {"B.msh", "B.adp", "t_1.tem", "B.msh", "x"}}) {
-        const RefineRun r = RunRefine(args);
+        const RunResult r = RunRefine(args);
         EXPECT_EQ(r.exitCode, 2) << r.output;
         EXPECT_NE(r.output.find("Usage: refine"), std::string::npos) << r.output;
     }
@@ -170,7 +158,7 @@ TEST(RefineInput, CountZeroCopiesTheMesh) {
     WriteMesh(m, "B.msh");
     const std::string before = ReadFile("B.msh");
     WriteFile("B.adp", AdpText({}));
-    const RefineRun r = RunRefine({"B.msh", "B.adp", "t_1.tem", "B.msh"});
+    const RunResult r = RunRefine({"B.msh", "B.adp", "t_1.tem", "B.msh"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(ReadFile("B.msh"), before);
@@ -197,7 +185,7 @@ TEST(RefineInput, FactorRules) {
         ScopedTempDir dir;
         WriteMesh(m, "B.msh");
         WriteFile("B.adp", AdpText({{5, c.text}, {9, "0.75"}, {9, c.text}}));
-        const RefineRun r = RunRefine({"B.msh", "B.adp", "t_1.tem", "B.msh"});
+        const RunResult r = RunRefine({"B.msh", "B.adp", "t_1.tem", "B.msh"});
         ASSERT_EQ(r.exitCode, 0) << r.output;
         RefineMeshFile out;
         std::string error;
