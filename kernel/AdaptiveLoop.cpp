@@ -11,6 +11,7 @@ namespace quarn {
 int ApplyStopRules(const AdaptiveRules& rules, int code, int refineResult, int step, int maxSteps) {
     using namespace AdaptiveCodes;
     if (refineResult == 0 && code != kAccurate) code = kNodeLimit;
+    if (rules.fixedMaxSteps >= 0) maxSteps = rules.fixedMaxSteps;
     const bool atLimit = rules.stepLimit == AdaptiveRules::StepLimit::kFromMaxMinusOne
                              ? step >= maxSteps - 1
                              : step > maxSteps;
@@ -35,6 +36,8 @@ const char* StopLines(const AdaptiveRules& rules, int code) {
     }
 }
 
+std::string StopMessage(const AdaptiveRules& rules, int code) { return rules.stopHeading + StopLines(rules, code); }
+
 AdaptiveRun::AdaptiveRun(SolverRun& run, AdaptiveRules rules) : run_(run), rules_(std::move(rules)) {}
 
 bool AdaptiveRun::Run() {
@@ -46,7 +49,7 @@ bool AdaptiveRun::Run() {
     do {
         if (!Step()) return Fail();
     } while (AdaptiveStop == AdaptiveCodes::kRefine);
-    std::printf("Refinement process is stopped %s", StopLines(rules_, AdaptiveStop));
+    std::printf("%s", StopMessage(rules_, AdaptiveStop).c_str());
     return true;
 }
 
@@ -136,6 +139,7 @@ bool AdaptiveRun::Refine(BlockAnalysis& block) {
 
     // The refiner hands back the mesh it was given when there is nothing to refine; every
     // further step would repeat this one.
+    if (!rules_.stopWithoutNewNode) return model.SetUp();
     bool same = model.Nodes.size() == lastNodes_.size() && model.Cells.size() == lastCells_.size();
     for (std::size_t i = 0; same && i < lastNodes_.size(); ++i)
         same = model.Nodes[i].x == lastNodes_[i].first && model.Nodes[i].y == lastNodes_[i].second;

@@ -4,12 +4,13 @@
 //
 // What sets one adaptive program apart from another is held as data (AdaptiveRules): the
 // block pass, when the refiner's block mesh is written and with which spacing, the step
-// limit, how long a growing error is still refined, and two console details. The loop runs
+// limit, how long a growing error is still refined, and a few console details. The loop runs
 // as the program's SolverProgram::analyse on the shared solver run.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,11 +55,19 @@ struct AdaptiveRules {
         kAboveMax,         // RefinementStep > MaxRefinementSteps
     };
     StepLimit stepLimit = StepLimit::kFromMaxMinusOne;
+    // The maximum the limit compares with: the model's MaxRefinementSteps (a parameter file
+    // may set it) while negative, else this fixed count of a program that reads no such file.
+    int fixedMaxSteps = -1;
     // A growing error is still refined up to this step (the first meshes are coarse and
     // their estimates rough).
     int lastStepRefiningGrowth = 1;
+    // A refiner that hands back the mesh it was given ends the loop (kNoNewNode); without
+    // this rule the unchanged mesh is analysed again until another rule stops it.
+    bool stopWithoutNewNode = true;
 
     // --- console --------------------------------------------------------------------------------
+    // Opens the stop message, the stop lines follow on the same line.
+    std::string stopHeading = "Refinement process is stopped ";
     // "\n" after every pass over the blocks.
     bool newlineAfterPass = false;
     // A divergent stop advises on the mesh and the parameters (three lines) instead of
@@ -71,8 +80,11 @@ struct AdaptiveRules {
 // result is the code that ends the block's pass, or kRefine.
 int ApplyStopRules(const AdaptiveRules& rules, int code, int refineResult, int step, int maxSteps);
 
-// The text behind "Refinement process is stopped " for a final code.
+// The text behind the stop heading for a final code.
 const char* StopLines(const AdaptiveRules& rules, int code);
+
+// The whole stop message for a final code: heading and lines.
+std::string StopMessage(const AdaptiveRules& rules, int code);
 
 class AdaptiveRun {
 public:
