@@ -1,5 +1,5 @@
-// The pieces of the refinement loop without a refiner: the stop rules of both program
-// columns, the solver's reading of the adaptive parameter file, and the target node count of
+// The pieces of the refinement loop without a refiner: the edge-smoothed program's stop
+// rules (the element-free Galerkin columns have theirs in EfgRulesTest.cpp), the solver's reading of the adaptive parameter file, and the target node count of
 // the first step.
 #include <string>
 #include <vector>
@@ -17,10 +17,6 @@ using namespace quarn::AdaptiveCodes;
 
 TEST(AdaptiveLoop, StopRulesInOrder) {
     AdaptiveRules es = EdgeSmoothedAdaptiveRules();
-    AdaptiveRules efg;  // the other column: step limit above the maximum, growth refined to step 2
-    efg.stepLimit = AdaptiveRules::StepLimit::kAboveMax;
-    efg.lastStepRefiningGrowth = 2;
-    efg.divergenceAdvice = false;
     const struct {
         const AdaptiveRules* rules;
         int code, refineResult, step, maxSteps, expected;
@@ -38,15 +34,10 @@ TEST(AdaptiveLoop, StopRulesInOrder) {
         {&es, kDivergent, 1, 1, 4, kRefine},      // growth refined up to step 1
         {&es, kDivergent, 1, 2, 9, kDivergent},
         {&es, kDivergent, 1, 3, 4, kStepLimit},
-        {&efg, kRefine, 1, 4, 4, kRefine},
-        {&efg, kRefine, 1, 5, 4, kStepLimit},
-        {&efg, kDivergent, 1, 2, 9, kRefine},
-        {&efg, kDivergent, 1, 3, 9, kDivergent},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ApplyStopRules(*c.rules, c.code, c.refineResult, c.step, c.maxSteps), c.expected)
             << c.code << " " << c.refineResult << " " << c.step << " " << c.maxSteps;
-    EXPECT_EQ(std::string(StopLines(efg, kDivergent)), "\n");
 }
 
 TEST(AdaptiveLoop, SolverRulesOfTheParameterFile) {
