@@ -77,6 +77,13 @@ void Exact(int kind, double x, double y, double u[2], double strain[3], double s
 // --- the estimate -------------------------------------------------------------------------
 
 int BlockAnalysis::ErrorEstimate(double& ratio) {
+    return EstimateFromCentroids(ratio, [this](const GaussPoint& centroid, double u[2], double strain[3],
+                                               double stress[3], const Matrix& d) {
+        return PointSolution(centroid, u, strain, stress, d);
+    });
+}
+
+int BlockAnalysis::EstimateFromCentroids(double& ratio, const CentroidSolver& centroidSolution) {
     if (MethodCode < MethodCodes::kMlsScan || MethodCode > MethodCodes::kPimCandidates) {
         Reportf("Error: block %s has no meshfree approximation (method code %d); its error cannot be estimated.\n",
                 Name.c_str(), MethodCode);
@@ -103,7 +110,7 @@ int BlockAnalysis::ErrorEstimate(double& ratio) {
         for (int k = 0; k < perCell; ++k) esp += GetGaussPoint(i * perCell + k)->Energy();
         cell->GaussPoints(cell->number, 1, &centroid);
         double u[2], strain[3], stress[3];
-        if (!PointSolution(centroid, u, strain, stress, GetMaterial(cell->material)->GetElasticMatrix())) {
+        if (!centroidSolution(centroid, u, strain, stress, GetMaterial(cell->material)->GetElasticMatrix())) {
             Reportf("Error: the solution at the centroid of cell %d is not available; the error of block %s "
                     "cannot be estimated.\n",
                     cell->number + 1, Name.c_str());

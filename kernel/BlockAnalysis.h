@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -468,6 +469,12 @@ protected:
     // written.
     int FinishEstimate(const std::vector<double>& nodalErrors, double energy, double error, double ratio,
                        bool byScalingMode, int digits, double& out);
+    // The node-based estimate behind ErrorEstimate with the solution at each cell's centroid
+    // taken from `centroidSolution` (arguments and result as PointSolution), so that a
+    // program whose block has its own point solution can give it.
+    using CentroidSolver = std::function<int(const GaussPoint& centroid, double u[2], double strain[3],
+                                             double stress[3], const Matrix& d)>;
+    int EstimateFromCentroids(double& ratio, const CentroidSolver& centroidSolution);
 
     // Runs at the end of a successful Solve, once the nodal displacements are stored: the
     // recovery the block's method needs before its results can be written.

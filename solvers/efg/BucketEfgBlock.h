@@ -21,7 +21,45 @@ public:
     int MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m);
     int MlsShapeAtNode(const Node& node, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
 
+    // The operations below find supports by scanning the block's nodes against their radii
+    // and take this block's shape functions. Each stops at the first point whose support or
+    // shape functions fail, after a line naming the point, and returns false (0).
+
+    // Support and shape functions of every integration point, in its phase, into the block's
+    // four cache files.
+    bool WriteShapeCache();
+    // A zeroed force vector of the skyline's size, then penalty terms of the prescribed nodes
+    // and segments, distributed loads, point loads and, with gravity on, the body force (read
+    // from the cache). The penalty terms also go into the store, which must be allocated.
+    bool AssembleLoads();
+    // Every distributed load over four points per segment, each point's traction spread over
+    // its support by the shape values.
+    bool AssembleDistributedLoads(std::vector<double>& force);
+    // Every point load at its node's position through AddPointLoad.
+    bool AssemblePointLoads(std::vector<double>& force);
+    // (fx, fy) at (x, y) shared among the point's support nodes by their shape values, which
+    // do not interpolate: the loaded node keeps only its share.
+    bool AddPointLoad(double x, double y, double fx, double fy, std::vector<double>& force);
+    // Strain and stress of every node from the shape functions at the node; a node on a phase
+    // boundary takes its support from every phase, any other node from its own.
+    bool NodalStressFromShape();
+    // Displacement, strain and stress = d strain at (x, y) over the support from every phase;
+    // all outputs 0.0 when it returns 0.
+    int PointSolution(double x, double y, double u[2], double strain[3], double stress[3], const Matrix& d);
+    // The node-based estimate of the kernel with this block's point solution at the
+    // centroids; 1, 0 or -1 as there (or kEstimateFailed). The block ratio stays in ErrorRatio.
+    int ErrorEstimate();
+
+protected:
+    // The integration points from the cache first: the estimate needs their energies.
+    bool RecoverFromSolution() override { return !Meshfree || (PointStressFromCache() && NodalStressFromShape()); }
+
 private:
+    // Work arrays of one support, MaxNodes entries each, kept between calls.
+    std::vector<int> support_;
+    std::vector<double> phi_, phix_, phiy_;
+    void SizeSupport();
+
     // The shared core; `at` is the node of the node form (its weights measure from it), and
     // phix and phiy are null for the values alone.
     int MlsAt(double x, double y, const Node* at, const int* nodes, int n, double* phi, double* phix, double* phiy,

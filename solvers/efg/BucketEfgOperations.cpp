@@ -1,0 +1,184 @@
+// The block operations of the bucket-search element-free Galerkin program that take its own
+// shape functions: the cache, the force vector, the nodal and point recovery and the
+// estimate. A support that falls short or a moment matrix that cannot be inverted stops the
+// operation: going on would spread loads or recover stresses with values of no meaning.
+#include <algorithm>
+#include <cstddef>
+
+#include "kernel/Node.h"
+#include "kernel/Reporter.h"
+#include "kernel/ShapeCache.h"
+#include "solvers/efg/BucketEfgBlock.h"
+
+namespace quarn {
+
+namespace {
+
+// Strain of the displacements of `nodes` (engineering shear) and stress = d strain.
+void StrainAndStress(const BlockAnalysis& block, int count, const int* nodes, const double* phix,
+                     const double* phiy, const Matrix& d, double strain[3], double stress[3]) {
+    strain[0] = strain[1] = strain[2] = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const Node* n = block.GetNode(nodes[i]);
+        strain[0] += phix[i] * n->ux;
+        strain[1] += phiy[i] * n->uy;
+        strain[2] += phix[i] * n->uy + phiy[i] * n->ux;
+    }
+    for (int r = 0; r < 3; ++r) stress[r] = d[r][0] * strain[0] + d[r][1] * strain[1] + d[r][2] * strain[2];
+}
+
+}  // namespace
+
+void BucketEfgBlock::SizeSupport() {
+    const std::size_t capacity = static_cast<std::size_t>(std::max(MaxNodes, 1));
+    support_.resize(capacity);
+    phi_.resize(capacity);
+    phix_.resize(capacity);
+    phiy_.resize(capacity);
+}
+
+// --- the cache --------------------------------------------------------------------------
+
+bool BucketEfgBlock::WriteShapeCache() {
+    SizeSupport();
+    ShapeCacheWriter writer;
+    if (!writer.Open(ShapeCacheNames())) return false;
+    for (int k = 0; k < GaussPointCount; ++k) {
+        const GaussPoint& p = *GetGaussPoint(k);
+        int count = 0;
+        if (!FindSupportNodesOfPointInPhase(p.x, p.y, p.phase, support_.data(), count) ||
+            !MlsShapeAtPoint(p.x, p.y, support_.data(), count, phi_.data(), phix_.data(), phiy_.data(), BasisSize)) {
+            Reportf("Error: the shape functions of integration point %d at (%g, %g) in cell %d cannot be formed.\n",
+                    k + 1, p.x, p.y, p.cell + 1);
+            return false;
+        }
+        if (!writer.Write(count, support_.data(), phi_.data(), phix_.data(), phiy_.data())) return false;
+    }
+    return writer.Close();
+}
+
+// --- loads ------------------------------------------------------------------------------
+
+bool BucketEfgBlock::AssembleLoads() {
+    Force.assign(static_cast<std::size_t>(Skyline.EquationCount()), 0.0);
+    if (!ApplyPenaltyNodes(PenaltyFactor, Force) || !ApplyPenaltySegments(PenaltyFactor, Force)) return false;
+    if (!AssembleDistributedLoads(Force) || !AssemblePointLoads(Force)) return false;
+    return Model->GravityFlag == 0 || AssembleBodyForce(Force);
+}
+
+bool BucketEfgBlock::AssembleDistributedLoads(std::vector<double>& force) {
+    SizeSupport();
+    double tx = 0.0, ty = 0.0;
+    for (const DistributedLoad& load : DistributedLoads) {
+        double x[4], y[4], w[4];
+        load.GaussPoints(4, x, y, w);
+        for (int j = 0; j < 4; ++j) {
+            // A point computed on a vertical or horizontal segment can fall an ulp outside
+            // its box; it still lies on the segment.
+            if (!load.InterpolateLinear(x[j], y[j], tx, ty)) load.InterpolateNearest(x[j], y[j], tx, ty);
+            int count = 0;
+            if (!FindSupportNodesOfPoint(x[j], y[j], support_.data(), count) ||
+                !MlsValuesAtPoint(x[j], y[j], support_.data(), count, phi_.data(), BasisSize)) {
+                Reportf("Error: the distributed load at (%g, %g) cannot be spread over its support.\n", x[j], y[j]);
+                return false;
+            }
+            for (int i = 0; i < count; ++i) {
+                const std::size_t ii = static_cast<std::size_t>(i);
+                const std::size_t e = 2 * static_cast<std::size_t>(support_[ii]);
+                force[e] += tx * phi_[ii] * w[j];
+                force[e + 1] += ty * phi_[ii] * w[j];
+            }
+        }
+    }
+    return true;
+}
+
+bool BucketEfgBlock::AssemblePointLoads(std::vector<double>& force) {
+    for (const IntensiveLoad& load : PointLoads)
+        if (!AddPointLoad(load.node->x, load.node->y, load.fx, load.fy, force)) return false;
+    return true;
+}
+
+bool BucketEfgBlock::AddPointLoad(double x, double y, double fx, double fy, std::vector<double>& force) {
+    SizeSupport();
+    int count = 0;
+    if (!FindSupportNodesOfPoint(x, y, support_.data(), count) ||
+        !MlsValuesAtPoint(x, y, support_.data(), count, phi_.data(), BasisSize)) {
+        Reportf("Error: the point load at (%g, %g) cannot be spread over its support.\n", x, y);
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::size_t ii = static_cast<std::size_t>(i);
+        const std::size_t e = 2 * static_cast<std::size_t>(support_[ii]);
+        force[e] += fx * phi_[ii];
+        force[e + 1] += fy * phi_[ii];
+    }
+    return true;
+}
+
+// --- recovery ---------------------------------------------------------------------------
+
+bool BucketEfgBlock::NodalStressFromShape() {
+    SizeSupport();
+    long supportSum = 0;
+    for (int k = 0; k < NodeCount; ++k) {
+        Node* node = GetNode(k);
+        node->exx = node->eyy = node->gxy = 0.0;
+        node->sxx = node->syy = node->sxy = 0.0;
+        int count = 0;
+        // A node on a phase boundary belongs to both sides; any other keeps to its phase.
+        const int found = node->phase == Node::kPhaseBoundary
+                              ? FindSupportNodesOfPoint(node->x, node->y, support_.data(), count)
+                              : FindSupportNodesOfPointInPhase(node->x, node->y, node->phase, support_.data(), count);
+        if (!found ||
+            !MlsShapeAtNode(*node, support_.data(), count, phi_.data(), phix_.data(), phiy_.data(), BasisSize)) {
+            Reportf("Error: the strains at node %d at (%g, %g) cannot be recovered.\n", node->number + 1, node->x,
+                    node->y);
+            return false;
+        }
+        supportSum += count;
+        double strain[3], stress[3];
+        StrainAndStress(*this, count, support_.data(), phix_.data(), phiy_.data(),
+                        GetMaterial(node->material)->GetElasticMatrix(), strain, stress);
+        node->exx = strain[0];
+        node->eyy = strain[1];
+        node->gxy = strain[2];
+        node->sxx = stress[0];
+        node->syy = stress[1];
+        node->sxy = stress[2];
+    }
+    MeanSupportSize = NodeCount > 0 ? static_cast<double>(supportSum) / NodeCount : 0.0;
+    return true;
+}
+
+int BucketEfgBlock::PointSolution(double x, double y, double u[2], double strain[3], double stress[3],
+                                  const Matrix& d) {
+    u[0] = u[1] = 0.0;
+    for (int r = 0; r < 3; ++r) strain[r] = stress[r] = 0.0;
+    SizeSupport();
+    int count = 0;
+    if (!FindSupportNodesOfPoint(x, y, support_.data(), count) ||
+        !MlsShapeAtPoint(x, y, support_.data(), count, phi_.data(), phix_.data(), phiy_.data(), BasisSize)) {
+        Reportf("Error: the shape functions at (%g, %g) cannot be formed.\n", x, y);
+        return 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Node* n = GetNode(support_[static_cast<std::size_t>(i)]);
+        u[0] += phi_[static_cast<std::size_t>(i)] * n->ux;
+        u[1] += phi_[static_cast<std::size_t>(i)] * n->uy;
+    }
+    StrainAndStress(*this, count, support_.data(), phix_.data(), phiy_.data(), d, strain, stress);
+    return 1;
+}
+
+// --- the estimate -----------------------------------------------------------------------
+
+int BucketEfgBlock::ErrorEstimate() {
+    double ratio = 0.0;
+    return EstimateFromCentroids(ratio, [this](const GaussPoint& centroid, double u[2], double strain[3],
+                                               double stress[3], const Matrix& d) {
+        return PointSolution(centroid.x, centroid.y, u, strain, stress, d);
+    });
+}
+
+}  // namespace quarn
