@@ -8,15 +8,13 @@
 
 namespace quarn {
 
-namespace {
-
-// u = sum phi u_i, strain from the derivatives (engineering shear), stress = D strain.
-void FieldFromShape(const BlockAnalysis& block, int count, const int* nodes, const double* phi, const double* phix,
-                    const double* phiy, const Matrix& d, double u[2], double strain[3], double stress[3]) {
+void BlockAnalysis::FieldFromShape(int count, const int* nodes, const double* phi, const double* phix,
+                                   const double* phiy, const Matrix& d, double u[2], double strain[3],
+                                   double stress[3]) const {
     u[0] = u[1] = 0.0;
     strain[0] = strain[1] = strain[2] = 0.0;
     for (int i = 0; i < count; ++i) {
-        const Node* n = block.GetNode(nodes[i]);
+        const Node* n = GetNode(nodes[i]);
         if (phi) {
             u[0] += phi[i] * n->ux;
             u[1] += phi[i] * n->uy;
@@ -27,8 +25,6 @@ void FieldFromShape(const BlockAnalysis& block, int count, const int* nodes, con
     }
     for (int r = 0; r < 3; ++r) stress[r] = d[r][0] * strain[0] + d[r][1] * strain[1] + d[r][2] * strain[2];
 }
-
-}  // namespace
 
 void BlockAnalysis::SizePointBuffers() {
     const std::size_t capacity = static_cast<std::size_t>(std::max(MaxNodes, 1));
@@ -49,7 +45,7 @@ int BlockAnalysis::PointSolution(const GaussPoint& point, double u[2], double st
     const int ok = MeshfreeShapeAtPoint(point, false, nodes.data(), count, phi.data(), pointDx_.data(),
                                         pointDy_.data());
     if (!ok) return 0;
-    FieldFromShape(*this, count, nodes.data(), phi.data(), pointDx_.data(), pointDy_.data(), d, u, strain, stress);
+    FieldFromShape(count, nodes.data(), phi.data(), pointDx_.data(), pointDy_.data(), d, u, strain, stress);
     return 1;
 }
 
@@ -61,7 +57,7 @@ bool BlockAnalysis::PointStressFromCache() {
         p.ClearResults();
         if (!cache.Next()) return false;
         double u[2], strain[3], stress[3];
-        FieldFromShape(*this, cache.Count(), cache.Nodes(), cache.Values(), cache.Dx(), cache.Dy(),
+        FieldFromShape(cache.Count(), cache.Nodes(), cache.Values(), cache.Dx(), cache.Dy(),
                        GetMaterial(p.material)->GetElasticMatrix(), u, strain, stress);
         p.SetDisplacement(u[0], u[1]);
         p.SetStrain(strain[0], strain[1], strain[2]);
@@ -113,7 +109,7 @@ bool BlockAnalysis::NodalStressFromShape() {
         }
         supportSum += count;
         double u[2], strain[3], stress[3];
-        FieldFromShape(*this, count, nodes.data(), nullptr, px, py, GetMaterial(node->material)->GetElasticMatrix(), u,
+        FieldFromShape(count, nodes.data(), nullptr, px, py, GetMaterial(node->material)->GetElasticMatrix(), u,
                        strain, stress);
         node->exx = strain[0];
         node->eyy = strain[1];

@@ -127,6 +127,10 @@ public:
     // Displacement, strain and stress at the point from its support by MethodCode; 0 when the
     // support or the shape functions failed (reported).
     int PointSolution(const GaussPoint& point, double u[2], double strain[3], double stress[3], const Matrix& d);
+    // u = sum phi_i u_i over the `count` block nodes (0 without phi), strain from the
+    // derivatives (engineering shear), stress = D strain.
+    void FieldFromShape(int count, const int* nodes, const double* phi, const double* phix, const double* phiy,
+                        const Matrix& d, double u[2], double strain[3], double stress[3]) const;
     // Displacement, strain and stress of every integration point from the cache.
     bool PointStressFromCache();
     // Strain and stress of every node from the shape functions at the node.

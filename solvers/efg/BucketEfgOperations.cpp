@@ -12,23 +12,6 @@
 
 namespace quarn {
 
-namespace {
-
-// Strain of the displacements of `nodes` (engineering shear) and stress = d strain.
-void StrainAndStress(const BlockAnalysis& block, int count, const int* nodes, const double* phix,
-                     const double* phiy, const Matrix& d, double strain[3], double stress[3]) {
-    strain[0] = strain[1] = strain[2] = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const Node* n = block.GetNode(nodes[i]);
-        strain[0] += phix[i] * n->ux;
-        strain[1] += phiy[i] * n->uy;
-        strain[2] += phix[i] * n->uy + phiy[i] * n->ux;
-    }
-    for (int r = 0; r < 3; ++r) stress[r] = d[r][0] * strain[0] + d[r][1] * strain[1] + d[r][2] * strain[2];
-}
-
-}  // namespace
-
 void BucketEfgBlock::SizeSupport() {
     const std::size_t capacity = static_cast<std::size_t>(std::max(MaxNodes, 1));
     support_.resize(capacity);
@@ -137,9 +120,9 @@ bool BucketEfgBlock::NodalStressFromShape() {
             return false;
         }
         supportSum += count;
-        double strain[3], stress[3];
-        StrainAndStress(*this, count, support_.data(), phix_.data(), phiy_.data(),
-                        GetMaterial(node->material)->GetElasticMatrix(), strain, stress);
+        double u[2], strain[3], stress[3];
+        FieldFromShape(count, support_.data(), nullptr, phix_.data(), phiy_.data(),
+                       GetMaterial(node->material)->GetElasticMatrix(), u, strain, stress);
         node->exx = strain[0];
         node->eyy = strain[1];
         node->gxy = strain[2];
@@ -162,12 +145,7 @@ int BucketEfgBlock::PointSolution(double x, double y, double u[2], double strain
         Reportf("Error: the shape functions at (%g, %g) cannot be formed.\n", x, y);
         return 0;
     }
-    for (int i = 0; i < count; ++i) {
-        const Node* n = GetNode(support_[static_cast<std::size_t>(i)]);
-        u[0] += phi_[static_cast<std::size_t>(i)] * n->ux;
-        u[1] += phi_[static_cast<std::size_t>(i)] * n->uy;
-    }
-    StrainAndStress(*this, count, support_.data(), phix_.data(), phiy_.data(), d, strain, stress);
+    FieldFromShape(count, support_.data(), phi_.data(), phix_.data(), phiy_.data(), d, u, strain, stress);
     return 1;
 }
 

@@ -5,7 +5,6 @@
 
 #include "approximation/SmoothedStrain.h"
 #include "kernel/Cell.h"
-#include "kernel/Node.h"
 #include "kernel/Reporter.h"
 #include "kernel/ShapeCache.h"
 #include "kernel/SolverEntry.h"
@@ -123,17 +122,8 @@ bool QuadraticSmoothedBlock::ReadEdgeDomainCache() {
         if (!same)
             return cache.Fail(0, "does not hold the nodes of edge domain " + std::to_string(cache.Record() + 1) +
                                      " of this model: another run may have replaced it");
-        const double* bx = cache.Dx();
-        const double* by = cache.Dy();
-        double strain[3] = {0.0, 0.0, 0.0};
-        for (int i = 0; i < n; ++i) {
-            const Node* node = GetNode(cache.Nodes()[i]);
-            strain[0] += bx[i] * node->ux;
-            strain[1] += by[i] * node->uy;
-            strain[2] += by[i] * node->ux + bx[i] * node->uy;
-        }
-        double stress[3];
-        StressFromStrain(EdgeElasticMatrix(e), strain, stress);
+        double u[2], strain[3], stress[3];
+        FieldFromShape(n, cache.Nodes(), nullptr, cache.Dx(), cache.Dy(), EdgeElasticMatrix(e), u, strain, stress);
         e.exx = strain[0];
         e.eyy = strain[1];
         e.gxy = strain[2];

@@ -32,11 +32,17 @@ SolverProgram SmoothedProgram(int methodCode) {
 
 // The point-interpolation programs: one pass on the edge domains, " solver" in the time
 // stamps, the argument echoed after an unreadable input, the stem from an earlier adaptive
-// run.
+// run; the least support and the radial shape parameter are each program's.
 template <class Block>
-SolverProgram PointInterpolationProgram(AnalysisModel::CellSupportRule rule, const char* title, const char* name) {
+SolverProgram PointInterpolationProgram(AnalysisModel::CellSupportRule rule, const char* title, const char* name,
+                                        int minNodes, double shapeParameter) {
     SolverProgram p = SmoothedProgram<QuadraticSmoothedModel, Block>(MethodCodes::kEdgeSmoothing);
     p.makeModel = [rule] { return std::make_unique<QuadraticSmoothedModel>(rule); };
+    p.settings = [minNodes, shapeParameter](AnalysisModel& m) {
+        SetTriangleSolverSettings(m, MethodCodes::kEdgeSmoothing);
+        m.MinNodes = minNodes;
+        m.RbfShapeParameter = shapeParameter;
+    };
     p.title = title;
     p.solverWord = "solver";
     p.resultSuffix = std::string(name) + ".out";
@@ -80,14 +86,9 @@ SolverProgram EdgeSmoothedAdaptiveProgram() {
 }
 
 SolverProgram QuadraticEdgeSmoothedProgram() {
-    SolverProgram p =
-        PointInterpolationProgram<QuadraticSmoothedBlock>(AnalysisModel::CellSupportRule::kQuadratic, "ES-PIM (Quadratic)", "ESPIM");
-    p.settings = [](AnalysisModel& m) {
-        SetTriangleSolverSettings(m, MethodCodes::kEdgeSmoothing);
-        // A boundary triangle interpolates on its three vertices.
-        m.MinNodes = 3;
-    };
-    return p;
+    // A boundary triangle interpolates on its three vertices.
+    return PointInterpolationProgram<QuadraticSmoothedBlock>(AnalysisModel::CellSupportRule::kQuadratic,
+                                                             "ES-PIM (Quadratic)", "ESPIM", 3, 1.0);
 }
 
 SolverProgram NodeSmoothedQuadraticProgram() {
@@ -100,13 +101,8 @@ SolverProgram NodeSmoothedQuadraticProgram() {
 }
 
 SolverProgram RadialEdgeSmoothedProgram() {
-    SolverProgram p =
-        PointInterpolationProgram<RadialSmoothedBlock>(AnalysisModel::CellSupportRule::kGrownToSix, "ES-RPIM", "ESRPIM");
-    p.settings = [](AnalysisModel& m) {
-        SetTriangleSolverSettings(m, MethodCodes::kEdgeSmoothing);
-        m.RbfShapeParameter = 4.0;
-    };
-    return p;
+    return PointInterpolationProgram<RadialSmoothedBlock>(AnalysisModel::CellSupportRule::kGrownToSix, "ES-RPIM",
+                                                          "ESRPIM", 6, 4.0);
 }
 
 SolverProgram NodeSmoothedLinearProgram() {
