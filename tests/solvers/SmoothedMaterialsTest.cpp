@@ -1,4 +1,4 @@
-// Cells of more than one material under the finite elements and both smoothed methods: a
+// Cells of more than one material under the finite elements and the smoothed methods: a
 // domain takes the elastic matrix of the cells it holds, so a material that no cell uses
 // changes nothing, and a bar of two materials in series converges to its exact stretch.
 #include <cstdio>
@@ -14,7 +14,8 @@ using namespace quarn_test;
 
 namespace {
 
-constexpr Method kMethods[] = {Method::kFiniteElements, Method::kEdgeSmoothing, Method::kNodeSmoothing};
+constexpr Method kMethods[] = {Method::kFiniteElements, Method::kEdgeSmoothing, Method::kNodeSmoothing,
+                               Method::kQuadraticPim, Method::kRadialPim};
 
 }  // namespace
 
@@ -43,12 +44,12 @@ TEST(SmoothedMaterials, TwoMaterialsInSeriesConvergeToTheSeriesStretch) {
     ScopedTempDir dir;
     for (Method m : kMethods) {
         double previousError = 0.0;
-        for (int ny : {2, 4, 8}) {
+        for (int ny : {2, 4, 8, 16}) {
             const quarn_gen::Problem bar = SeriesBar(ny);
             const MethodRun run = RunMethod(m, bar, std::string(MethodName(m)) + "_" + std::to_string(ny));
             ASSERT_EQ(run.status, 0) << run.transcript;
             const double worst = SeriesEndError(run, ny);
-            std::printf("[ series bar ] %s ny %d: end error %.3e (%.3f %%)\n", MethodName(m), ny, worst,
+            std::printf("[ series bar ] %s ny %2d: end error %.3e (%.3f %%)\n", MethodName(m), ny, worst,
                         100.0 * worst / kSeriesStretch);
             if (m == Method::kFiniteElements) {
                 EXPECT_LE(worst, 1e-10 * kSeriesStretch) << "ny " << ny;
