@@ -17,7 +17,6 @@ import argparse
 import os
 import shutil
 import stat
-import struct
 import subprocess
 import sys
 import time
@@ -47,15 +46,6 @@ def write_pa(path, allowable_error, steps):
         f.write("0.1\n0\n0.5\n1.0\n%r\n%d\n" % (allowable_error, steps))
 
 
-def tip_uy(path, tip):
-    """uy of node `tip` (0-based) in the first result block of a binary result file."""
-    with open(path, "rb") as f:
-        data = f.read()
-    n, k, s, g = struct.unpack_from("<4i", data, 64)
-    results = 64 + 16 + 20 * n + 24 * k + 16 * s + 28 * g
-    return struct.unpack_from("<8d", data, results + 64 * tip)[1]
-
-
 def one_step(work):
     print("One step against the finite elements")
     print(f"{'nodes':>8} {'program':<14} {'wall s':>8} {'MiB':>7} {'tip uy':>12} {'vs exact %':>10}")
@@ -73,7 +63,7 @@ def one_step(work):
                 if status != 0:
                     sys.exit(f"{program} {base}.in failed with status {status}:\n{text[-2000:]}")
                 best = min(best, (wall, peak))
-            uy = tip_uy(os.path.join(work, base + suffix), tip)
+            uy = benchrun.tip_uy(os.path.join(work, base + suffix), tip)
             print(f"{nodes:>8} {os.path.basename(program):<14} {best[0]:>8.3f} {best[1]:>7.0f} {uy:>12.5e} "
                   f"{100.0 * (uy / EXACT_TIP - 1.0):>10.3f}", flush=True)
 

@@ -1,6 +1,7 @@
 """What the bench scripts share: running one program of the suite and keeping or dropping
 their work folder."""
 import os
+import struct
 import sys
 import tempfile
 import time
@@ -53,3 +54,12 @@ def require(*programs):
     for program in programs:
         if not os.path.exists(program):
             sys.exit(f"no {program}")
+
+
+def tip_uy(path, tip):
+    """uy of node `tip` (0-based) in the first result block of a binary result file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    n, k, s, g = struct.unpack_from("<4i", data, 64)
+    results = 64 + 16 + 20 * n + 24 * k + 16 * s + 28 * g
+    return struct.unpack_from("<8d", data, results + 64 * tip)[1]

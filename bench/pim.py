@@ -16,7 +16,6 @@ for QuarnAppFEM). Not a test.
 """
 import argparse
 import os
-import struct
 import subprocess
 import sys
 
@@ -37,15 +36,6 @@ programs = [("QuarnAppFEM", "FEM.out"), ("QuarnAppESPIM", "ESPIM.out"), ("QuarnA
 benchrun.require(make_mesh, *(os.path.join(build, "bin", p) for p, _ in programs))
 EXACT_TIP = -0.0089
 CACHE = ("Block1.dm", "Block1.dfx", "Block1.dfy")
-
-
-def tip_uy(path, tip):
-    """uy of node `tip` (0-based) in the first result block of a binary result file."""
-    with open(path, "rb") as f:
-        data = f.read()
-    n, k, s, g = struct.unpack_from("<4i", data, 64)
-    results = 64 + 16 + 20 * n + 24 * k + 16 * s + 28 * g
-    return struct.unpack_from("<8d", data, results + 64 * tip)[1]
 
 
 def clear_cache(work):
@@ -78,7 +68,7 @@ def bench(work):
                 if status != 0:
                     sys.exit(f"{program} {base}.in failed with status {status}:\n{text[-2000:]}")
                 best = min(best, (wall, peak))
-            uy = tip_uy(os.path.join(work, base + suffix), tip)
+            uy = benchrun.tip_uy(os.path.join(work, base + suffix), tip)
             cache = cache_bytes(work) / (1024.0 * 1024.0)
             print(f"{nodes:>8} {cells:>8} {program:<15} {best[0]:>8.3f} {best[1]:>7.0f} {uy:>12.5e} "
                   f"{100.0 * (uy / EXACT_TIP - 1.0):>10.3f} {cache:>9.1f}", flush=True)

@@ -12,7 +12,6 @@ file, with its departure from the exact -8.9000E-03 (negative: too stiff). Not a
 """
 import argparse
 import os
-import struct
 import subprocess
 import sys
 
@@ -33,15 +32,6 @@ benchrun.require(make_mesh, *(os.path.join(build, "bin", p) for p, _ in programs
 EXACT_TIP = -0.0089
 
 
-def tip_uy(path, tip):
-    """uy of node `tip` (0-based) in the first result block of a binary result file."""
-    with open(path, "rb") as f:
-        data = f.read()
-    n, k, s, g = struct.unpack_from("<4i", data, 64)
-    results = 64 + 16 + 20 * n + 24 * k + 16 * s + 28 * g
-    return struct.unpack_from("<8d", data, results + 64 * tip)[1]
-
-
 def bench(work):
     print(f"{'nodes':>8} {'cells':>8} {'program':<14} {'wall s':>8} {'MiB':>7} {'tip uy':>12} {'vs exact %':>10}")
     for ny in sizes:
@@ -58,7 +48,7 @@ def bench(work):
                 if status != 0:
                     sys.exit(f"{program} {base}.in failed with status {status}:\n{text[-2000:]}")
                 best = min(best, (wall, peak))
-            uy = tip_uy(os.path.join(work, base + suffix), tip)
+            uy = benchrun.tip_uy(os.path.join(work, base + suffix), tip)
             print(f"{nodes:>8} {cells:>8} {program:<14} {best[0]:>8.3f} {best[1]:>7.0f} {uy:>12.5e} "
                   f"{100.0 * (uy / EXACT_TIP - 1.0):>10.3f}", flush=True)
 
