@@ -39,6 +39,13 @@ std::array<std::string, 4> BlockAnalysis::ShapeCacheNames() const {
 }
 
 bool BlockAnalysis::PrepareMeshfree() {
+    return PrepareMeshfreeWith(
+        SearchMode != SearchModes::kCandidateLists, [this] { return WriteShapeCache(); },
+        [this] { return AssembleLoadsMeshfree() && ApplyPenaltyConditions(); });
+}
+
+bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()>& writeCache,
+                                        const std::function<bool()>& assembleLoads) {
     ExtractBlock();
     if (NodeCount < 1) {
         Reportf("Error: block %s has no nodes.\n", Name.c_str());
@@ -58,16 +65,16 @@ bool BlockAnalysis::PrepareMeshfree() {
         seconds = std::chrono::duration<double>(now - clock).count();
         clock = now;
     };
-    if (SearchMode != SearchModes::kCandidateLists && !BuildBuckets()) return false;
+    if (buckets && !BuildBuckets()) return false;
     CollectCornerNodes();
     if (!FindIrregularNodes()) return false;
     lap(PreparationTimes.search);
-    if (!WriteShapeCache()) return false;
+    if (!writeCache()) return false;
     lap(PreparationTimes.cache);
     if (!ComputeProfileFromCache()) return false;
     AllocateSkyline();
     lap(PreparationTimes.profile);
-    if (!AssembleLoadsMeshfree() || !ApplyPenaltyConditions()) return false;
+    if (!assembleLoads()) return false;
     // The store holds the penalty terms alone at this moment.
     PenaltyTerms();
     lap(PreparationTimes.loads);

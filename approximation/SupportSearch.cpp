@@ -154,8 +154,11 @@ int BlockAnalysis::ScanSupportNodes(double x, double y, bool anyPhase, int phase
         nodes[count++] = k;
     }
     if (count >= BasisSize) return 1;
-    Reportf("Err: Interpolation domain of point (%g,%g) has an insufficient number of nodes (%d).\n", x, y,
-            count);
+    if (Model->ShortSupportMessages)
+        Reportf("Err: Interpolation domain of point (%g,%g) has insufficient nodes (%d).\n", x, y, count);
+    else
+        Reportf("Err: Interpolation domain of point (%g,%g) has an insufficient number of nodes (%d).\n", x, y,
+                count);
     return 0;
 }
 
@@ -195,12 +198,26 @@ int BlockAnalysis::WalkCandidates(const IndexList* candidates, double x, double 
     return flag;
 }
 
+namespace {
+
+// The phase form has always put the node number in brackets; the terse form never does.
+void ReportShortNodeSupport(bool shortMessage, int modelNode, int count, bool bracketed) {
+    if (shortMessage)
+        Reportf("Err: Interpolation domain of node %d has insufficient number of nodes (%d).\n", modelNode, count);
+    else if (bracketed)
+        Reportf("Err: Interpolation domain of node (%d) has an insufficient number of nodes (%d).\n", modelNode,
+                count);
+    else
+        Reportf("Err: Interpolation domain of node %d has an insufficient number of nodes (%d).\n", modelNode,
+                count);
+}
+
+}  // namespace
+
 int BlockAnalysis::FindSupportNodesOfNode(int modelNode, int* nodes, int& count) {
     const Node* n = Model->GetNode(modelNode);
     const int flag = WalkCandidates(CandidateList(Model->NodeCandidates, modelNode), n->x, n->y, true, 0, nodes, count);
-    if (count < BasisSize)
-        Reportf("Err: Interpolation domain of node %d has an insufficient number of nodes (%d).\n", modelNode,
-                count);
+    if (count < BasisSize) ReportShortNodeSupport(Model->ShortSupportMessages, modelNode, count, false);
     return flag;
 }
 
@@ -208,16 +225,19 @@ int BlockAnalysis::FindSupportNodesOfNodeInPhase(int modelNode, int phase, int* 
     const Node* n = Model->GetNode(modelNode);
     const int flag =
         WalkCandidates(CandidateList(Model->NodeCandidates, modelNode), n->x, n->y, false, phase, nodes, count);
-    if (count < BasisSize)
-        Reportf("Err: Interpolation domain of node (%d) has an insufficient number of nodes (%d).\n", modelNode,
-                count);
+    if (count < BasisSize) ReportShortNodeSupport(Model->ShortSupportMessages, modelNode, count, true);
     return flag;
 }
 
 namespace {
 
-int GaussPointSupportResult(const GaussPoint* point, int count, int minimum) {
+int GaussPointSupportResult(const GaussPoint* point, int count, int minimum, bool shortMessage) {
     if (count >= minimum) return 1;
+    if (shortMessage) {
+        Reportf("Err: Interpolation domain of Gausspoint in cell %d has insufficient nodes (%d).\n", point->cell,
+                count);
+        return 0;
+    }
     Reportf("Err: Interpolation domain of Gausspoint (%lg,%lg) in cell %d has an insufficient number of nodes "
             "(%d).\n",
             point->x, point->y, point->cell, count);
@@ -228,13 +248,13 @@ int GaussPointSupportResult(const GaussPoint* point, int count, int minimum) {
 
 int BlockAnalysis::FindSupportNodesOfGaussPoint(const GaussPoint* point, int* nodes, int& count) {
     WalkCandidates(CandidateList(Model->CellCandidates, point->cell), point->x, point->y, true, 0, nodes, count);
-    return GaussPointSupportResult(point, count, BasisSize);
+    return GaussPointSupportResult(point, count, BasisSize, Model->ShortSupportMessages);
 }
 
 int BlockAnalysis::FindSupportNodesOfGaussPointInPhase(const GaussPoint* point, int phase, int* nodes, int& count) {
     WalkCandidates(CandidateList(Model->CellCandidates, point->cell), point->x, point->y, false, phase, nodes,
                    count);
-    return GaussPointSupportResult(point, count, BasisSize);
+    return GaussPointSupportResult(point, count, BasisSize, Model->ShortSupportMessages);
 }
 
 }  // namespace quarn

@@ -167,6 +167,8 @@ public:
     // Set by the meshfree programs: SetUp makes GaussPointsPerCell points in every cell
     // (CreateGaussPoints) instead of the single default point.
     bool PointsInEveryCell = false;
+    // Set by the element-free Galerkin programs, which word a short support more tersely.
+    bool ShortSupportMessages = false;
     int MaterialCount = 1;
     double SearchRadiusFactor = 4.0;
     std::vector<Node> Nodes;

@@ -480,6 +480,12 @@ protected:
                                              double stress[3], const Matrix& d)>;
     int EstimateFromCentroids(double& ratio, const CentroidSolver& centroidSolution);
 
+    // The meshfree preparation in its order with two steps of the caller's: `writeCache` in
+    // place of WriteShapeCache, `assembleLoads` for the force vector with every penalty
+    // term (which PenaltyTerms then saves). The bucket grid is built when `buckets`.
+    bool PrepareMeshfreeWith(bool buckets, const std::function<bool()>& writeCache,
+                             const std::function<bool()>& assembleLoads);
+
     // Runs at the end of a successful Solve, once the nodal displacements are stored: the
     // recovery the block's method needs before its results can be written.
     virtual bool RecoverFromSolution() { return meshfreeRecovery_ ? meshfreeRecovery_(*this) : true; }

@@ -17,9 +17,17 @@ public:
     // with its x and y derivatives, over the first m basis terms. Returns 1, or 0 when the
     // moment matrix cannot be inverted: the inversion has then reported "Error: not
     // invertible\n", every output is 0.0 and the caller decides what the failure means.
+    // The kernel's penalty terms keep the kernel's forms, which under the bucket search take
+    // the same plain weights and give the same values.
     int MlsShapeAtPoint(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
     int MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m);
     int MlsShapeAtNode(const Node& node, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
+
+    // The block driver of this program: the meshfree preparation with the bucket grid always
+    // built, this block's cache and its load assembly (penalty terms first). False after a
+    // message; the block is then not fit to be solved. (It hides the finite-element
+    // Prepare, which this block never takes.)
+    bool Prepare();
 
     // The operations below find supports by scanning the block's nodes against their radii
     // and take this block's shape functions. Each stops at the first point whose support or

@@ -20,6 +20,10 @@ void BucketEfgBlock::SizeSupport() {
     phiy_.resize(capacity);
 }
 
+bool BucketEfgBlock::Prepare() {
+    return PrepareMeshfreeWith(true, [this] { return WriteShapeCache(); }, [this] { return AssembleLoads(); });
+}
+
 // --- the cache --------------------------------------------------------------------------
 
 bool BucketEfgBlock::WriteShapeCache() {

@@ -1,16 +1,24 @@
 // The descriptions of the element-free Galerkin programs.
 #include "solvers/efg/EfgPrograms.h"
 
+#include <cstdio>
+
+#include "approximation/MeshfreeSetUp.h"
+#include "approximation/PlasticAnalysis.h"
+#include "kernel/Codes.h"
+#include "solvers/efg/BucketEfgBlock.h"
+
 namespace quarn {
 
 namespace {
 
 // These programs read no parameter file: their step limit is a property of the program.
 constexpr int kEfgMaxRefinementSteps = 10;
+// The error both programs aim at; the kernel's adaptive programs take theirs from a file.
+constexpr double kEfgAllowableError = 1.0e-4;
 
 AdaptiveRules EfgAdaptiveRules() {
     AdaptiveRules r;
-    // prepare, solve and estimate: the block pass is the program's.
     r.meshFileSteps = AdaptiveRules::MeshFileSteps::kStepZeroOnly;
     r.scaleSpacing = false;
     r.stepLimit = AdaptiveRules::StepLimit::kAboveMax;
@@ -22,18 +30,95 @@ AdaptiveRules EfgAdaptiveRules() {
     return r;
 }
 
+// The model of the candidate-list program: its reader builds the candidate lists of the
+// support search right after the mesh, at every step and for the plastic follow-on. A list
+// that stays short has been reported; the search then works with the nodes there are.
+class CandidateListModel : public AnalysisModel {
+public:
+    int ReadInput() override {
+        if (!AnalysisModel::ReadInput()) return 0;
+        if (SearchMode == SearchModes::kCandidateLists) BuildCandidateLists();
+        return 1;
+    }
+};
+
+// What both programs share; `settings` are the approximation's.
+SolverProgram EfgProgram(const approx::MeshfreeSettings& settings, const AdaptiveRules& rules) {
+    SolverProgram p;
+    p.resultSuffix = ".out";
+    p.logSuffix = ".log";
+    p.echoArgumentOnInputFailure = false;
+    p.blankLineBeforeEnd = false;
+    p.stem = SolverProgram::Stem::kRefinementStep;
+    p.pauseAfterUsage = false;
+    p.pauseAtEnd = false;
+    p.settings = [settings](AnalysisModel& m) {
+        settings.ApplyTo(m);
+        m.AllowableError = kEfgAllowableError;
+        m.MaxRefinementSteps = kEfgMaxRefinementSteps;
+        m.ShortSupportMessages = true;
+    };
+    p.analyse = AdaptiveAnalysis(rules);
+    p.followOn = [rules](SolverRun& run) { return PlasticFollowOn(run, rules); };
+    return p;
+}
+
 }  // namespace
 
 AdaptiveRules BucketEfgAdaptiveRules() {
     AdaptiveRules r = EfgAdaptiveRules();
+    r.prepare = [](BlockAnalysis& b) { return static_cast<BucketEfgBlock&>(b).Prepare(); };
+    r.estimate = [](BlockAnalysis& b, double& ratio) {
+        BucketEfgBlock& block = static_cast<BucketEfgBlock&>(b);
+        const int code = block.ErrorEstimate();
+        ratio = block.ErrorRatio;
+        return code;
+    };
     r.stopHeading = "Refinement process is stopped  ";
     return r;
 }
 
 AdaptiveRules CandidateEfgAdaptiveRules() {
     AdaptiveRules r = EfgAdaptiveRules();
+    r.prepare = [](BlockAnalysis& b) { return b.PrepareMeshfree(); };
+    r.estimate = [](BlockAnalysis& b, double& ratio) { return b.ErrorEstimate(ratio); };
     r.stopHeading = "Refinement process is stopped ";
     return r;
+}
+
+SolverProgram BucketEfgProgram() {
+    // Supports by the bucket grid over the nodes' radii, six nodes at least; the estimate
+    // recovers its centroid solution by moving least squares (method code 1).
+    approx::MeshfreeSettings s;
+    s.methodCode = MethodCodes::kMlsScan;
+    s.searchMode = SearchModes::kBucketRadius;
+    s.minNodes = 6;
+    SolverProgram p = EfgProgram(s, BucketEfgAdaptiveRules());
+    p.makeBlock = [] { return std::make_unique<BucketEfgBlock>(); };
+    return p;
+}
+
+SolverProgram CandidateEfgProgram() {
+    SolverProgram p = EfgProgram(approx::MeshfreeSettings(), CandidateEfgAdaptiveRules());
+    p.makeModel = [] { return std::make_unique<CandidateListModel>(); };
+    return p;
+}
+
+bool PlasticFollowOn(SolverRun& run, const AdaptiveRules& rules) {
+    AnalysisModel& model = run.Model();
+    if (!model.PlasticFlag) return true;
+    model.Release();
+    if (!model.ReadInput() || !model.SetUp()) {
+        std::printf("Error: the plastic analysis cannot read the mesh of the last step \"%s\" again.\n",
+                    model.FileNames[AnalysisModel::kMeshFile].c_str());
+        return false;
+    }
+    PlasticAnalysis plastic;
+    for (std::unique_ptr<BlockAnalysis>& block : run.Blocks()) {
+        block->SetModel(&model);
+        if (!rules.prepare(*block) || !plastic.SetUp(block.get()) || !plastic.RunPlastic()) return false;
+    }
+    return true;
 }
 
 }  // namespace quarn
