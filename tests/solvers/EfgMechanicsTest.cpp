@@ -117,7 +117,7 @@ void ExpectIncrementLayout(const AdaptiveResults& r) {
     size += static_cast<std::size_t>(r.increments) * BlockBytes(last);
     EXPECT_EQ(r.size, size);
     ASSERT_EQ(r.incrementBlocks.size(), static_cast<std::size_t>(r.increments));
-    for (const ResultBlock& b : r.incrementBlocks) {
+    for (const StoredBlock& b : r.incrementBlocks) {
         EXPECT_EQ(b.nodes.size(), static_cast<std::size_t>(last.nodes));
         EXPECT_EQ(b.points.size(), static_cast<std::size_t>(last.points));
     }
@@ -139,7 +139,7 @@ TEST(EfgMechanics, PlasticFollowOnBelowTheLimitLoad) {
         if (p.results.incrementBlocks.empty()) continue;
 
         const Step& last = p.results.steps.back();
-        const ResultBlock& full = p.results.incrementBlocks.back();
+        const StoredBlock& full = p.results.incrementBlocks.back();
         int clamp = 0, outer = 0;
         for (std::size_t i = 0; i < last.pointXy.size(); ++i) {
             const double x = last.pointXy[i][0], d = std::fabs(last.pointXy[i][1] - 0.5 * kPlasticDepth);

@@ -37,7 +37,7 @@ AdaptiveResults ReadAdaptiveResults(const std::string& path) {
         return v;
     };
     auto resultBlock = [&](int nodes, int points) {
-        ResultBlock block;
+        StoredBlock block;
         for (int i = 0; i < nodes; ++i) {
             std::array<double, 8> v;
             for (double& d : v) d = real();

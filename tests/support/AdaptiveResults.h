@@ -24,7 +24,7 @@ private:
 
 // One result block: 8 doubles a node; a point's state and its 13 doubles (displacements,
 // strains, stresses, back stresses, equivalent plastic strain, yield radius).
-struct ResultBlock {
+struct StoredBlock {
     std::vector<std::array<double, 8>> nodes;
     std::vector<int> pointStates;
     std::vector<std::array<double, 13>> points;
@@ -38,7 +38,7 @@ struct Step {
     std::vector<std::array<int, 3>> cellNodes;
     std::vector<std::array<double, 2>> pointXy;
     std::vector<std::array<double, 8>> nodeResults;
-    ResultBlock results;
+    StoredBlock results;
     std::size_t offset = 0;  // of its counts
 };
 
@@ -51,7 +51,7 @@ struct AdaptiveResults {
     int count = 0;
     int increments = 0;
     std::vector<Step> steps;
-    std::vector<ResultBlock> incrementBlocks;
+    std::vector<StoredBlock> incrementBlocks;
     std::size_t size = 0;
 };
 
