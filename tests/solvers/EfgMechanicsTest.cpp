@@ -1,0 +1,242 @@
+// QuarnAppEFGold and QuarnAppEFGNew run as programs on problems with known mechanics: the
+// first pass on the cantilever against its exact tip deflection, the plastic follow-on on
+// the cantilever of the limit load (its increments in the result file and where the beam
+// yields), and QuarnAppEFGNew with the real refiner on the bundled plate with a hole.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/BinaryIO.h"
+#include "tests/generators/MeshGenerator.h"
+#include "tests/support/AdaptiveResults.h"
+#include "tests/support/TestSupport.h"
+
+using namespace quarn_test;
+using namespace quarn_gen;
+
+namespace {
+
+const char* const kPrograms[] = {"QuarnAppEFGold", "QuarnAppEFGNew"};
+
+struct EfgRun {
+    RunResult result;
+    std::string console;  // time stamps masked
+};
+
+// `refiner` is a mode of the test refiner, or "real" for the refine program of this tree.
+EfgRun RunEfg(const std::string& program, const std::string& argument, const std::string& refiner) {
+    ScopedEnv path("QUARN_REFINE", refiner == "real" ? BinaryPath("refine") : BinaryPath("quarn_test_refiner"));
+    ScopedEnv mode("QUARN_TEST_REFINER", refiner);
+    EfgRun run;
+    run.result = RunProgram(BinaryPath(program), {argument}, 120);
+    run.console = MaskTimeStamps(run.result.output);
+    return run;
+}
+
+// Bytes of one result block and of one whole step.
+std::size_t BlockBytes(const Step& s) { return 64u * s.nodes + 108u * s.points; }
+std::size_t StepBytes(const Step& s) {
+    return 16u + 20u * s.nodes + 24u * s.cells + 16u * s.segments + 28u * s.points + BlockBytes(s);
+}
+
+// The figures after each occurrence of `label` in the console.
+std::vector<double> Figures(const std::string& console, const std::string& label) {
+    std::vector<double> v;
+    for (std::size_t at = console.find(label); at != std::string::npos; at = console.find(label, at + 1))
+        v.push_back(std::strtod(console.c_str() + at + label.size(), nullptr));
+    return v;
+}
+
+}  // namespace
+
+// The first pass alone decides the tip deflection: the end shear as the nodal forces of the
+// parabola, the exact displacements along the clamp.
+TEST(EfgMechanics, CantileverTipDeflectionOfTheFirstPass) {
+    double ux = 0.0, exact = 0.0;
+    CantileverDisplacement(48.0, 6.0, ux, exact);
+    const int ny = 8, nx = 4 * ny;
+    const Problem p = Cantilever(ny, 0.3, EndShear::kNodalForces);
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        ScopedTempDir dir;
+        ASSERT_TRUE(WriteProblem(p, "beam"));
+        // The refiner leaves no mesh: the run ends after the first pass, which stays stored.
+        const EfgRun run = RunEfg(program, "beam.in", "none");
+        EXPECT_EQ(run.result.exitCode, 1) << run.console;
+        const AdaptiveResults r = ReadAdaptiveResults("beam.out");
+        ASSERT_TRUE(r.valid) << r.fault;
+        ASSERT_EQ(r.count, 1);
+        const std::size_t tip = static_cast<std::size_t>(GridIndex(nx, nx, ny / 2));
+        const Step& s = r.steps[0];
+        ASSERT_EQ(s.xy.at(tip)[0], 48.0);
+        ASSERT_EQ(s.xy.at(tip)[1], 6.0);
+        const double uy = s.nodeResults.at(tip)[1];
+        std::printf("[ cantilever] %s: tip deflection %.7g against %.7g\n", program, uy, exact);
+        EXPECT_NEAR(uy, exact, 0.01 * std::fabs(exact));
+    }
+}
+
+namespace {
+
+constexpr double kPlasticLength = 96.0, kPlasticDepth = 12.0;
+
+// The cantilever of the limit load analysed by a program: the loop refines nothing (the
+// refiner hands the mesh back unchanged), then the follow-on loads the last step.
+struct PlasticRun {
+    EfgRun run;
+    AdaptiveResults results;
+};
+
+PlasticRun RunPlastic(const char* program, double loadFactor) {
+    PlasticRun r;
+    ScopedTempDir dir;
+    if (!WriteProblem(PlasticCantilever(4, loadFactor), "beam")) {
+        ADD_FAILURE() << "cannot write the cantilever";
+        return r;
+    }
+    r.run = RunEfg(program, "beam.in", "identity");
+    r.results = ReadAdaptiveResults("beam.out");
+    return r;
+}
+
+// Steps, then increments of the last step's nodes and three points a cell, each where the
+// layout puts it, and no byte beyond.
+void ExpectIncrementLayout(const AdaptiveResults& r) {
+    ASSERT_TRUE(r.valid) << r.fault;
+    ASSERT_FALSE(r.steps.empty());
+    std::size_t size = 64;
+    for (const Step& s : r.steps) {
+        EXPECT_EQ(s.offset, size);
+        size += StepBytes(s);
+    }
+    const Step& last = r.steps.back();
+    EXPECT_EQ(last.points, 3 * last.cells);
+    size += static_cast<std::size_t>(r.increments) * BlockBytes(last);
+    EXPECT_EQ(r.size, size);
+    ASSERT_EQ(r.incrementBlocks.size(), static_cast<std::size_t>(r.increments));
+    for (const StoredBlock& b : r.incrementBlocks) {
+        EXPECT_EQ(b.nodes.size(), static_cast<std::size_t>(last.nodes));
+        EXPECT_EQ(b.points.size(), static_cast<std::size_t>(last.points));
+    }
+}
+
+}  // namespace
+
+// Below the limit load the follow-on carries the whole load: the increments follow the steps
+// in the result file, and at the full load the beam has yielded next to the clamp and nowhere
+// over the outer 30 % of its span.
+TEST(EfgMechanics, PlasticFollowOnBelowTheLimitLoad) {
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        const PlasticRun p = RunPlastic(program, 0.9);
+        EXPECT_EQ(p.run.result.exitCode, 0) << p.run.console;
+        EXPECT_EQ(p.results.count, StepLines(p.run.console));
+        EXPECT_GT(p.results.increments, 0);
+        ExpectIncrementLayout(p.results);
+        if (p.results.incrementBlocks.empty()) continue;
+
+        const Step& last = p.results.steps.back();
+        const StoredBlock& full = p.results.incrementBlocks.back();
+        int clamp = 0, outer = 0;
+        for (std::size_t i = 0; i < last.pointXy.size(); ++i) {
+            const double x = last.pointXy[i][0], d = std::fabs(last.pointXy[i][1] - 0.5 * kPlasticDepth);
+            const double ep = full.points[i][kPlasticStrainField];
+            if (x < kPlasticLength / 16.0 && d > 0.42 * kPlasticDepth) {
+                EXPECT_GT(ep, 0.0) << "point (" << x << ", " << last.pointXy[i][1] << ")";
+                ++clamp;
+            }
+            if (x > 0.7 * kPlasticLength) {
+                EXPECT_EQ(ep, 0.0) << "point (" << x << ", " << last.pointXy[i][1] << ")";
+                ++outer;
+            }
+        }
+        EXPECT_GT(clamp, 0);
+        EXPECT_GT(outer, 0);
+    }
+}
+
+// Past the limit load an increment fails: the message, status 1, and the increments that
+// converged stay readable and counted.
+TEST(EfgMechanics, PlasticFollowOnPastTheLimitLoad) {
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        const PlasticRun p = RunPlastic(program, 1.2);
+        EXPECT_EQ(p.run.result.exitCode, 1) << p.run.console;
+        // The increments count from the one to first yield, numbered 0.
+        const std::string stop = "Plastic analysis stopped at increment " + std::to_string(p.results.increments) + ": ";
+        EXPECT_NE(p.run.console.find(stop), std::string::npos) << p.run.console;
+        EXPECT_GT(p.results.increments, 0);
+        ExpectIncrementLayout(p.results);
+    }
+}
+
+// The real refiner on the bundled plate: every step stored is the mesh file of that step,
+// each refinement announces the node count of the next step, the stop agrees with the
+// figures printed, and QuarnAppFEM then takes the last step's mesh.
+TEST(EfgMechanics, BundledPlateWithTheRealRefiner) {
+    ScopedTempDir dir;
+    for (const char* f : {"plate.in", "plate.tem"})
+        WriteFile(f, ReadFile(std::string(QUARN_SOURCE_DIR) + "/examples/plate-with-hole/" + f));
+    const EfgRun run = RunEfg("QuarnAppEFGNew", "plate.in", "real");
+    ASSERT_EQ(run.result.exitCode, 0) << run.console;
+    const AdaptiveResults r = ReadAdaptiveResults("plate.out");
+    ASSERT_TRUE(r.valid) << r.fault;
+    ASSERT_GE(r.count, 2) << run.console;
+    EXPECT_EQ(StepLines(run.console), r.count);
+
+    std::size_t size = 64;
+    for (int k = 0; k < r.count; ++k) {
+        const Step& stored = r.steps[static_cast<std::size_t>(k)];
+        EXPECT_EQ(stored.offset, size);
+        size += StepBytes(stored);
+        const std::string mesh = k == 0 ? "plate.tem" : "plate_" + std::to_string(k) + ".tem";
+        SCOPED_TRACE(mesh);
+        const Step text = ReadMeshText(mesh);
+        ASSERT_EQ(stored.nodes, text.nodes);
+        EXPECT_EQ(stored.cells, text.cells);
+        EXPECT_EQ(stored.cellNodes, text.cellNodes);
+        for (std::size_t i = 0; i < text.xy.size(); ++i)
+            for (std::size_t d = 0; d < 2; ++d)
+                EXPECT_NEAR(stored.xy[i][d], text.xy[i][d], 1e-12 * (1.0 + std::fabs(text.xy[i][d])));
+    }
+    EXPECT_EQ(r.size, size);
+
+    // One refinement between two passes; the stop is decided after the last pass.
+    const std::vector<double> announced = Figures(run.console, "New mesh has ");
+    ASSERT_EQ(announced.size(), static_cast<std::size_t>(r.count - 1));
+    for (int k = 1; k < r.count; ++k) {
+        EXPECT_EQ(announced[static_cast<std::size_t>(k - 1)], r.steps[static_cast<std::size_t>(k)].nodes);
+        EXPECT_GT(r.steps[static_cast<std::size_t>(k)].nodes, r.steps[static_cast<std::size_t>(k - 1)].nodes);
+    }
+
+    const std::vector<double> errors = Figures(run.console, "\t\tBlock relative error: ");
+    ASSERT_EQ(errors.size(), static_cast<std::size_t>(r.count));
+    const std::string stop = StopLinesOf(run.console);
+    std::printf("[ plate] %d steps, %d to %d nodes, relative error %.4g to %.4g; stopped %s\n", r.count,
+                r.steps.front().nodes, r.steps.back().nodes, errors.front(), errors.back(), stop.c_str());
+    const int target = 3 * r.steps.front().nodes;
+    if (stop == "accuracy requirement is achieved.") {
+        EXPECT_LE(errors.back(), 1e-4);
+    } else if (stop == "maximum node number is reached.") {
+        // The refinement past the target is analysed before the stop.
+        EXPECT_GT(errors.back(), 1e-4);
+        EXPECT_GT(announced.back(), target);
+        for (std::size_t k = 0; k + 1 < announced.size(); ++k) EXPECT_LE(announced[k], target);
+    } else if (stop == "maximum refinement step is reached.") {
+        EXPECT_EQ(r.count, 12);
+    } else {
+        // A growing error after step 2 stops with the bare line end.
+        EXPECT_EQ(stop, "") << run.console;
+        EXPECT_GT(r.count, 3);
+        EXPECT_GT(errors.back(), errors[errors.size() - 2]);
+    }
+
+    const RunResult fem = RunProgram(BinaryPath("QuarnAppFEM"), {"plate.in"}, 60);
+    ASSERT_EQ(fem.exitCode, 0) << fem.output;
+    const std::string bytes = ReadFile("plateFEM.out");
+    ASSERT_GT(bytes.size(), 68u);
+    EXPECT_EQ(quarn::GetInt32(reinterpret_cast<const unsigned char*>(bytes.data()) + 64), r.steps.back().nodes);
+}

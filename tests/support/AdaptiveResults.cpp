@@ -1,0 +1,142 @@
+#include "tests/support/AdaptiveResults.h"
+
+#include <cstdlib>
+
+#include "kernel/BinaryIO.h"
+#include "tests/support/TestSupport.h"
+
+namespace quarn_test {
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (hadOld_)
+        setenv(name_, old_.c_str(), 1);
+    else
+        unsetenv(name_);
+}
+
+AdaptiveResults ReadAdaptiveResults(const std::string& path) {
+    AdaptiveResults r;
+    const std::string bytes = ReadFile(path);
+    r.size = bytes.size();
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t at = 64;
+    auto need = [&](std::size_t n) { return at + n <= bytes.size(); };
+    auto integer = [&] {
+        const int v = quarn::GetInt32(b + at);
+        at += 4;
+        return v;
+    };
+    auto real = [&] {
+        const double v = quarn::GetDouble(b + at);
+        at += 8;
+        return v;
+    };
+    auto resultBlock = [&](int nodes, int points) {
+        StoredBlock block;
+        for (int i = 0; i < nodes; ++i) {
+            std::array<double, 8> v;
+            for (double& d : v) d = real();
+            block.nodes.push_back(v);
+        }
+        for (int i = 0; i < points; ++i) {
+            block.pointStates.push_back(integer());
+            std::array<double, 13> v;
+            for (double& d : v) d = real();
+            block.points.push_back(v);
+        }
+        return block;
+    };
+    if (bytes.size() < 64 || bytes.compare(0, 20, "{QuarnCenterForTovi}") != 0) {
+        r.fault = "no header";
+        return r;
+    }
+    r.count = quarn::GetInt32(b + 20);
+    r.increments = quarn::GetInt32(b + 24);
+    for (int k = 0; k < r.count; ++k) {
+        Step s;
+        s.offset = at;
+        if (!need(16)) return r.fault = "step " + std::to_string(k) + " missing", r;
+        s.nodes = integer(), s.cells = integer(), s.segments = integer(), s.points = integer();
+        const std::size_t size = 20u * s.nodes + 24u * s.cells + 16u * s.segments + 28u * s.points + 64u * s.nodes +
+                                 108u * s.points;
+        if (!need(size)) return r.fault = "step " + std::to_string(k) + " short", r;
+        for (int i = 0; i < s.nodes; ++i) {
+            integer();
+            const double x = real();
+            s.xy.push_back({x, real()});
+        }
+        for (int i = 0; i < s.cells; ++i) {
+            s.cellNodes.push_back({integer(), integer(), integer()});
+            at += 12;
+        }
+        at += 16u * s.segments;
+        for (int i = 0; i < s.points; ++i) {
+            at += 12;
+            const double x = real();
+            s.pointXy.push_back({x, real()});
+        }
+        s.results = resultBlock(s.nodes, s.points);
+        s.nodeResults = s.results.nodes;
+        r.steps.push_back(s);
+    }
+    if (r.increments > 0) {
+        if (r.steps.empty()) return r.fault = "increments without a step", r;
+        const Step& last = r.steps.back();
+        for (int k = 0; k < r.increments; ++k) {
+            if (!need(64u * last.nodes + 108u * last.points))
+                return r.fault = "increment " + std::to_string(k + 1) + " short", r;
+            r.incrementBlocks.push_back(resultBlock(last.nodes, last.points));
+        }
+    }
+    if (at != bytes.size()) return r.fault = std::to_string(bytes.size() - at) + " bytes after the last block", r;
+    r.valid = true;
+    return r;
+}
+
+Step ReadMeshText(const std::string& path) {
+    const std::vector<std::string> t = Tokens(ReadFile(path));
+    std::size_t at = 0;
+    auto next = [&] { return t.at(at++); };
+    Step s;
+    s.nodes = std::stoi(next());
+    const int loops = std::stoi(next());
+    s.cells = std::stoi(next());
+    for (int i = 0; i < s.nodes; ++i) {
+        next();
+        const double x = std::stod(next());
+        s.xy.push_back({x, std::stod(next())});
+    }
+    for (int l = 0; l < loops; ++l) {
+        next();
+        at += 2 * static_cast<std::size_t>(std::stoi(next()));
+    }
+    for (int c = 0; c < s.cells; ++c) {
+        next();
+        const int a = std::stoi(next()) - 1, b = std::stoi(next()) - 1;
+        s.cellNodes.push_back({a, b, std::stoi(next()) - 1});
+    }
+    return s;
+}
+
+std::string StopLinesOf(const std::string& console) {
+    const std::string head = "Refinement process is stopped ";
+    const std::size_t at = console.find(head);
+    if (at == std::string::npos) return "<none>";
+    const std::size_t end = console.find("\nEnding Time: ", at);
+    return console.substr(at + head.size(), end == std::string::npos ? std::string::npos : end - at - head.size());
+}
+
+int StepLines(const std::string& console) {
+    int n = 0;
+    for (std::size_t at = console.find("Refinement step: "); at != std::string::npos;
+         at = console.find("Refinement step: ", at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace quarn_test

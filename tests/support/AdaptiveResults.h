@@ -1,0 +1,69 @@
+// The adaptive programs seen from outside: their result file taken apart step by step, their
+// text mesh files, their console's stop lines, and the environment the refiner reads.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace quarn_test {
+
+// Sets an environment variable for the lifetime of the object, then restores it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+// One result block: 8 doubles a node; a point's state and its 13 doubles (displacements,
+// strains, stresses, back stresses, equivalent plastic strain, yield radius).
+struct StoredBlock {
+    std::vector<std::array<double, 8>> nodes;
+    std::vector<int> pointStates;
+    std::vector<std::array<double, 13>> points;
+};
+constexpr std::size_t kPlasticStrainField = 11;
+
+// One refinement step of the result file.
+struct Step {
+    int nodes = 0, cells = 0, segments = 0, points = 0;
+    std::vector<std::array<double, 2>> xy;
+    std::vector<std::array<int, 3>> cellNodes;
+    std::vector<std::array<double, 2>> pointXy;
+    std::vector<std::array<double, 8>> nodeResults;
+    StoredBlock results;
+    std::size_t offset = 0;  // of its counts
+};
+
+// The adaptive result file: the count at byte 20, then exactly that many steps; after them
+// the count at byte 24 of load increments, each a result block of the last step's nodes and
+// points.
+struct AdaptiveResults {
+    bool valid = false;
+    std::string fault;
+    int count = 0;
+    int increments = 0;
+    std::vector<Step> steps;
+    std::vector<StoredBlock> incrementBlocks;
+    std::size_t size = 0;
+};
+
+AdaptiveResults ReadAdaptiveResults(const std::string& path);
+
+// The nodes and cells (0-based) of a text mesh file.
+Step ReadMeshText(const std::string& path);
+
+// The lines after "Refinement process is stopped ", up to the line "Ending Time: ".
+std::string StopLinesOf(const std::string& console);
+
+// How many passes the console announced.
+int StepLines(const std::string& console);
+
+}  // namespace quarn_test
