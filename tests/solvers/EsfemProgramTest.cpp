@@ -12,6 +12,7 @@
 #include "kernel/BinaryIO.h"
 #include "kernel/RefineMeshFile.h"
 #include "tests/generators/MeshGenerator.h"
+#include "tests/solvers/AdaptiveRunSupport.h"
 #include "tests/support/TestSupport.h"
 
 using namespace quarn_test;
@@ -19,107 +20,10 @@ using namespace quarn_gen;
 
 namespace {
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (hadOld_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::string old_;
-    bool hadOld_ = false;
-};
-
-// One refinement step of the result file.
-struct Step {
-    int nodes = 0, cells = 0, segments = 0, points = 0;
-    std::vector<std::array<double, 2>> xy;
-    std::vector<std::array<int, 3>> cellNodes;
-    std::vector<std::array<double, 8>> nodeResults;
-};
-
-// The adaptive result file: the count at byte 20, then exactly that many steps.
-struct AdaptiveResults {
-    bool valid = false;
-    std::string fault;
-    int count = 0;
-    std::vector<Step> steps;
-};
-
-AdaptiveResults ReadAdaptiveResults(const std::string& path) {
-    AdaptiveResults r;
-    const std::string bytes = ReadFile(path);
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t at = 64;
-    auto need = [&](std::size_t n) { return at + n <= bytes.size(); };
-    auto integer = [&] {
-        const int v = quarn::GetInt32(b + at);
-        at += 4;
-        return v;
-    };
-    auto real = [&] {
-        const double v = quarn::GetDouble(b + at);
-        at += 8;
-        return v;
-    };
-    if (bytes.size() < 64 || bytes.compare(0, 20, "{QuarnCenterForTovi}") != 0) {
-        r.fault = "no header";
-        return r;
-    }
-    r.count = quarn::GetInt32(b + 20);
-    for (int k = 0; k < r.count; ++k) {
-        Step s;
-        if (!need(16)) return r.fault = "step " + std::to_string(k) + " missing", r;
-        s.nodes = integer(), s.cells = integer(), s.segments = integer(), s.points = integer();
-        const std::size_t size = 20u * s.nodes + 24u * s.cells + 16u * s.segments + 28u * s.points + 64u * s.nodes +
-                                 108u * s.points;
-        if (!need(size)) return r.fault = "step " + std::to_string(k) + " short", r;
-        for (int i = 0; i < s.nodes; ++i) {
-            integer();
-            const double x = real();
-            s.xy.push_back({x, real()});
-        }
-        for (int i = 0; i < s.cells; ++i) {
-            s.cellNodes.push_back({integer(), integer(), integer()});
-            at += 12;
-        }
-        at += 16u * s.segments + 28u * s.points;
-        for (int i = 0; i < s.nodes; ++i) {
-            std::array<double, 8> v;
-            for (double& d : v) d = real();
-            s.nodeResults.push_back(v);
-        }
-        at += 108u * s.points;
-        r.steps.push_back(s);
-    }
-    if (at != bytes.size()) return r.fault = std::to_string(bytes.size() - at) + " bytes after the last step", r;
-    r.valid = true;
-    return r;
-}
-
-struct EsRun {
-    RunResult result;
-    std::string console;  // time stamps masked
-};
+using EsRun = AdaptiveRunResult;
 
 EsRun RunEs(const std::string& argument, const std::string& refinerMode) {
-    ScopedEnv refiner("QUARN_REFINE", refinerMode == "stand-in" ? BinaryPath("refine") : BinaryPath("quarn_test_refiner"));
-    ScopedEnv mode("QUARN_TEST_REFINER", refinerMode);
-    ScopedEnv record("QUARN_TEST_REFINER_RECORD", "refiner-called");
-    EsRun run;
-    run.result = RunProgram(BinaryPath("QuarnAppESFEM"), {argument}, 60);
-    run.console = MaskTimeStamps(run.result.output);
-    return run;
+    return RunAdaptive("QuarnAppESFEM", argument, refinerMode);
 }
 
 std::string Text(double v) {
@@ -159,14 +63,6 @@ std::string StopLinesOf(const std::string& console) {
     if (at == std::string::npos) return "<none>";
     const std::size_t end = console.find("\nEnding Time: ", at);
     return console.substr(at + head.size(), end == std::string::npos ? std::string::npos : end - at - head.size());
-}
-
-int StepLines(const std::string& console) {
-    int n = 0;
-    for (std::size_t at = console.find("Refinement step: "); at != std::string::npos;
-         at = console.find("Refinement step: ", at + 1))
-        ++n;
-    return n;
 }
 
 // A loaded plate under uniform tension: every edge domain has the same strain.
@@ -338,36 +234,6 @@ TEST(EsfemProgram, AdaptiveParameterFile) {
         for (int i = 0; i < k; ++i) EXPECT_EQ(adp.at(2 + 2 * static_cast<std::size_t>(i)), "2.50000E-01");
     }
 }
-
-namespace {
-
-// The nodes and cells of a text mesh file.
-Step ReadMeshText(const std::string& path) {
-    const std::vector<std::string> t = Tokens(ReadFile(path));
-    std::size_t at = 0;
-    auto next = [&] { return t.at(at++); };
-    Step s;
-    s.nodes = std::stoi(next());
-    const int loops = std::stoi(next());
-    s.cells = std::stoi(next());
-    for (int i = 0; i < s.nodes; ++i) {
-        next();
-        const double x = std::stod(next());
-        s.xy.push_back({x, std::stod(next())});
-    }
-    for (int l = 0; l < loops; ++l) {
-        next();
-        at += 2 * static_cast<std::size_t>(std::stoi(next()));
-    }
-    for (int c = 0; c < s.cells; ++c) {
-        next();
-        const int a = std::stoi(next()) - 1, b = std::stoi(next()) - 1;
-        s.cellNodes.push_back({a, b, std::stoi(next()) - 1});
-    }
-    return s;
-}
-
-}  // namespace
 
 // Each step of the result file is that step's mesh file with its results; each step writes
 // its own text results; the refiner's block mesh is written at every step in mode 2 and at
