@@ -21,27 +21,6 @@ namespace {
 
 const char* const kPrograms[] = {"QuarnAppEFGold", "QuarnAppEFGNew"};
 
-struct EfgRun {
-    RunResult result;
-    std::string console;  // time stamps masked
-};
-
-// `refiner` is a mode of the test refiner, or "real" for the refine program of this tree.
-EfgRun RunEfg(const std::string& program, const std::string& argument, const std::string& refiner) {
-    ScopedEnv path("QUARN_REFINE", refiner == "real" ? BinaryPath("refine") : BinaryPath("quarn_test_refiner"));
-    ScopedEnv mode("QUARN_TEST_REFINER", refiner);
-    EfgRun run;
-    run.result = RunProgram(BinaryPath(program), {argument}, 120);
-    run.console = MaskTimeStamps(run.result.output);
-    return run;
-}
-
-// Bytes of one result block and of one whole step.
-std::size_t BlockBytes(const Step& s) { return 64u * s.nodes + 108u * s.points; }
-std::size_t StepBytes(const Step& s) {
-    return 16u + 20u * s.nodes + 24u * s.cells + 16u * s.segments + 28u * s.points + BlockBytes(s);
-}
-
 // The figures after each occurrence of `label` in the console.
 std::vector<double> Figures(const std::string& console, const std::string& label) {
     std::vector<double> v;
@@ -64,7 +43,7 @@ TEST(EfgMechanics, CantileverTipDeflectionOfTheFirstPass) {
         ScopedTempDir dir;
         ASSERT_TRUE(WriteProblem(p, "beam"));
         // The refiner leaves no mesh: the run ends after the first pass, which stays stored.
-        const EfgRun run = RunEfg(program, "beam.in", "none");
+        const AdaptiveRunResult run = RunAdaptive(program, "beam.in", "none");
         EXPECT_EQ(run.result.exitCode, 1) << run.console;
         const AdaptiveResults r = ReadAdaptiveResults("beam.out");
         ASSERT_TRUE(r.valid) << r.fault;
@@ -86,7 +65,7 @@ constexpr double kPlasticLength = 96.0, kPlasticDepth = 12.0;
 // The cantilever of the limit load analysed by a program: the loop refines nothing (the
 // refiner hands the mesh back unchanged), then the follow-on loads the last step.
 struct PlasticRun {
-    EfgRun run;
+    AdaptiveRunResult run;
     AdaptiveResults results;
 };
 
@@ -97,7 +76,7 @@ PlasticRun RunPlastic(const char* program, double loadFactor) {
         ADD_FAILURE() << "cannot write the cantilever";
         return r;
     }
-    r.run = RunEfg(program, "beam.in", "identity");
+    r.run = RunAdaptive(program, "beam.in", "identity");
     r.results = ReadAdaptiveResults("beam.out");
     return r;
 }
@@ -180,7 +159,7 @@ TEST(EfgMechanics, BundledPlateWithTheRealRefiner) {
     ScopedTempDir dir;
     for (const char* f : {"plate.in", "plate.tem"})
         WriteFile(f, ReadFile(std::string(QUARN_SOURCE_DIR) + "/examples/plate-with-hole/" + f));
-    const EfgRun run = RunEfg("QuarnAppEFGNew", "plate.in", "real");
+    const AdaptiveRunResult run = RunAdaptive("QuarnAppEFGNew", "plate.in", "stand-in");
     ASSERT_EQ(run.result.exitCode, 0) << run.console;
     const AdaptiveResults r = ReadAdaptiveResults("plate.out");
     ASSERT_TRUE(r.valid) << r.fault;

@@ -20,21 +20,6 @@ using namespace quarn_gen;
 
 namespace {
 
-struct EsRun {
-    RunResult result;
-    std::string console;  // time stamps masked
-};
-
-EsRun RunEs(const std::string& argument, const std::string& refinerMode) {
-    ScopedEnv refiner("QUARN_REFINE", refinerMode == "stand-in" ? BinaryPath("refine") : BinaryPath("quarn_test_refiner"));
-    ScopedEnv mode("QUARN_TEST_REFINER", refinerMode);
-    ScopedEnv record("QUARN_TEST_REFINER_RECORD", "refiner-called");
-    EsRun run;
-    run.result = RunProgram(BinaryPath("QuarnAppESFEM"), {argument}, 60);
-    run.console = MaskTimeStamps(run.result.output);
-    return run;
-}
-
 std::string Text(double v) {
     char s[40];
     std::snprintf(s, sizeof s, "%.17g", v);
@@ -113,7 +98,7 @@ TEST(EsfemProgram, StopReasons) {
         ASSERT_TRUE(WriteProblem(c.problem, "plate"));
         WritePa("plate", 0.1, 0, 0.5, 1.0, c.allowable, c.maxSteps);
         WriteBlockMesh(Cantilever(2, 0.4).mesh, "jittered.msh");
-        const EsRun run = RunEs("plate.in", c.refiner);
+        const AdaptiveRunResult run = RunAdaptive("QuarnAppESFEM", "plate.in", c.refiner);
         EXPECT_EQ(run.result.exitCode, 0) << c.name << "\n" << run.console;
         EXPECT_EQ(StopLinesOf(run.console), c.stop) << c.name << "\n" << run.console;
         const AdaptiveResults results = ReadAdaptiveResults("plate.out");
@@ -188,7 +173,7 @@ TEST(EsfemProgram, FailuresKeepTheCompleteSteps) {
         WritePa("plate", 0.2, 0, 0.5, 1.0, 0.0, 6);
         WriteBlockMesh(WithLooseTriangle(p.mesh), "loose.msh");
         if (c.errFolder) std::filesystem::create_directory("Block1.err");
-        const EsRun run = RunEs("plate.in", c.refiner);
+        const AdaptiveRunResult run = RunAdaptive("QuarnAppESFEM", "plate.in", c.refiner);
         EXPECT_EQ(run.result.exitCode, 1) << c.refiner << "\n" << run.console;
         EXPECT_NE(run.console.find(c.message), std::string::npos) << c.refiner << "\n" << run.console;
         EXPECT_EQ(run.console.find("Refinement process is stopped"), std::string::npos) << run.console;
@@ -211,7 +196,7 @@ TEST(EsfemProgram, AdaptiveParameterFile) {
         ScopedTempDir dir;
         ASSERT_TRUE(WriteProblem(HeldRectangle(), "plate"));
         WriteFile("plate.pa", "0.25\n-1\n");
-        const EsRun run = RunEs("plate.in", "identity");
+        const AdaptiveRunResult run = RunAdaptive("QuarnAppESFEM", "plate.in", "identity");
         EXPECT_EQ(run.result.exitCode, 1);
         EXPECT_NE(run.console.find("Error: plate.pa, line 2: \"-1\" is not 0, 1 or 2.\nPlease input the correct file!\n"),
                   std::string::npos)
@@ -224,7 +209,7 @@ TEST(EsfemProgram, AdaptiveParameterFile) {
         ScopedTempDir dir;
         ASSERT_TRUE(WriteProblem(HeldRectangle(), "plate"));
         WriteFile("plate.pa", "0.1\n1\n0.25\n\n");
-        const EsRun run = RunEs("plate.in", "refine");
+        const AdaptiveRunResult run = RunAdaptive("QuarnAppESFEM", "plate.in", "refine");
         EXPECT_EQ(run.result.exitCode, 0) << run.console;
         EXPECT_EQ(StopLinesOf(run.console), "maximum refinement step is reached.\n") << run.console;
         EXPECT_EQ(ReadAdaptiveResults("plate.out").count, 4);
@@ -245,7 +230,7 @@ TEST(EsfemProgram, EveryStepIsStoredAsItsMeshFile) {
         WriteFile("plate.a.in", ReadFile("plate.in"));
         WritePa("plate", 0.1, mode, 0.5, 1.0, 0.0, 4);
         ScopedEnv keep("QUARN_TEST_REFINER_KEEP", "1");
-        const EsRun run = RunEs("plate.a.in", "refine");
+        const AdaptiveRunResult run = RunAdaptive("QuarnAppESFEM", "plate.a.in", "refine");
         ASSERT_EQ(run.result.exitCode, 0) << run.console;
 
         const AdaptiveResults results = ReadAdaptiveResults("plate.out");
@@ -285,7 +270,7 @@ TEST(EsfemProgram, BundledPlateRefinesAndTheErrorFalls) {
     for (const char* f : {"plate.in", "plate.tem"})
         WriteFile(f, ReadFile(std::string(QUARN_SOURCE_DIR) + "/examples/plate-with-hole/" + f));
     WritePa("plate", 0.1, 0, 0.5, 1.0, 0.0, 4);
-    const EsRun run = RunEs("plate.in", "stand-in");
+    const AdaptiveRunResult run = RunAdaptive("QuarnAppESFEM", "plate.in", "stand-in");
     ASSERT_EQ(run.result.exitCode, 0) << run.console;
     EXPECT_EQ(StopLinesOf(run.console), "maximum refinement step is reached.\n");
     std::vector<double> eta;
@@ -342,7 +327,7 @@ TEST(EsfemProgram, LShapeListsTheReentrantCornerLast) {
     p.analysis.loadLines.push_back(pull);
     ASSERT_TRUE(WriteProblem(p, "ell"));
     WritePa("ell", 0.1, 0, 0.5, 1.0, 0.0, 1);
-    const EsRun run = RunEs("ell.in", "identity");
+    const AdaptiveRunResult run = RunAdaptive("QuarnAppESFEM", "ell.in", "identity");
     ASSERT_EQ(run.result.exitCode, 0) << run.console;
     const std::vector<std::string> adp = Tokens(ReadFile("Block1.adp"));
     const int k = std::stoi(adp.at(0));

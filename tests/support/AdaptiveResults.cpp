@@ -19,6 +19,27 @@ ScopedEnv::~ScopedEnv() {
         unsetenv(name_);
 }
 
+std::size_t BlockBytes(const Step& s) {
+    return 64u * static_cast<std::size_t>(s.nodes) + 108u * static_cast<std::size_t>(s.points);
+}
+
+std::size_t StepBytes(const Step& s) {
+    return 16u + 20u * static_cast<std::size_t>(s.nodes) + 24u * static_cast<std::size_t>(s.cells) +
+           16u * static_cast<std::size_t>(s.segments) + 28u * static_cast<std::size_t>(s.points) + BlockBytes(s);
+}
+
+AdaptiveRunResult RunAdaptive(const std::string& program, const std::string& argument, const std::string& refinerMode,
+                              int timeoutSeconds) {
+    ScopedEnv refiner("QUARN_REFINE",
+                      refinerMode == "stand-in" ? BinaryPath("refine") : BinaryPath("quarn_test_refiner"));
+    ScopedEnv mode("QUARN_TEST_REFINER", refinerMode);
+    ScopedEnv record("QUARN_TEST_REFINER_RECORD", "refiner-called");
+    AdaptiveRunResult run;
+    run.result = RunProgram(BinaryPath(program), {argument}, timeoutSeconds);
+    run.console = MaskTimeStamps(run.result.output);
+    return run;
+}
+
 AdaptiveResults ReadAdaptiveResults(const std::string& path) {
     AdaptiveResults r;
     const std::string bytes = ReadFile(path);

@@ -1,10 +1,13 @@
-// The adaptive programs seen from outside: their result file taken apart step by step, their
-// text mesh files, their console's stop lines, and the environment the refiner reads.
+// The adaptive programs seen from outside: run with a chosen refiner, their result file taken
+// apart step by step, their text mesh files and their console's stop lines.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "tests/support/TestSupport.h"
 
 namespace quarn_test {
 
@@ -30,6 +33,12 @@ struct StoredBlock {
     std::vector<std::array<double, 13>> points;
 };
 constexpr std::size_t kPlasticStrainField = 11;
+
+// Bytes of the result file's header, of one step's result block and of a whole step (its
+// counts, mesh records and result block).
+constexpr std::size_t kResultHeaderBytes = 64;
+std::size_t BlockBytes(const struct Step& s);
+std::size_t StepBytes(const struct Step& s);
 
 // One refinement step of the result file.
 struct Step {
@@ -65,5 +74,16 @@ std::string StopLinesOf(const std::string& console);
 
 // How many passes the console announced.
 int StepLines(const std::string& console);
+
+struct AdaptiveRunResult {
+    RunResult result;
+    std::string console;  // time stamps masked
+};
+
+// Runs the program of this tree named `program` on `argument` in the current folder with
+// empty standard input. `refinerMode` is a mode of the test refiner, which then records its
+// arguments in "refiner-called", or "stand-in" for the suite's own refiner.
+AdaptiveRunResult RunAdaptive(const std::string& program, const std::string& argument, const std::string& refinerMode,
+                              int timeoutSeconds = 120);
 
 }  // namespace quarn_test
