@@ -53,11 +53,11 @@ EXACT_TIP = -0.0089
 
 
 def cantilever(work, ny):
-    """Writes the cantilever of ny rows as beam<ny>; its base, node count and tip node."""
+    """Writes the cantilever of ny rows as beam<ny>; its base and node count."""
     base = f"beam{ny}"
     info = subprocess.run([make_mesh, "cantilever", str(ny), base, "--nodal-forces"], cwd=work, check=True,
                           capture_output=True, text=True).stdout.split()
-    return base, int(info[1]), 4 * ny + (4 * ny + 1) * (ny // 2)
+    return base, int(info[1])
 
 
 def uy_at(step, x, y):
@@ -74,7 +74,7 @@ def one_pass(work):
           f"{'vs exact %':>10}")
     env = dict(os.environ, QUARN_REFINE=failing_refiner)
     for ny in [int(s) for s in args.sizes.split(",")]:
-        base, nodes, tip = cantilever(work, ny)
+        base, nodes = cantilever(work, ny)
         for program in programs:
             best = (float("inf"), 0.0)
             for _ in range(args.repeat):
@@ -86,13 +86,13 @@ def one_pass(work):
                     sys.exit(f"{program} {base}.in did not stop after its first pass (status {status}):\n"
                              f"{text[-2000:]}")
                 best = min(best, (wall, peak))
-            uy = benchrun.tip_uy(os.path.join(work, base + ".out"), tip)
+            uy = uy_at(steps[0], 48.0, 6.0)
             print(f"{nodes:>8} {os.path.basename(program):<15} {best[0]:>8.3f} {1000.0 * best[0] / nodes:>12.4f} "
                   f"{best[1]:>7.0f} {uy:>12.5e} {100.0 * (uy / EXACT_TIP - 1.0):>10.3f}", flush=True)
 
 
 def whole_run(work):
-    """Best of --repeat runs of QuarnAppEFGNew to its stop: (wall, peak, pieces)."""
+    """The best of --repeat runs of QuarnAppEFGNew to its stop, step by step."""
     base = "cantilever"
     for name in (base + ".tem", base + ".in"):
         shutil.copyfile(os.path.join(top, "examples", base, name), os.path.join(work, name))
