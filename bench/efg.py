@@ -21,7 +21,7 @@
    reading of its mesh) and the tip deflection at (48, 0); then the stop text. The peak
    memory includes the refiner's. The bundled model clamps the end by a displacement line,
    which holds the nodes the refiner adds along it; the generated cantilever prescribes its
-   17 end nodes one by one, so that the nodes added between them are free and each refined
+   end nodes one by one, so that the nodes added between them are free and each refined
    step analyses a less firmly clamped beam.
 
 Usage: bench/efg.py [--repeat N] [--sizes 24,50] [--keep DIR] [build folder]
