@@ -1,19 +1,17 @@
 """What the bench scripts share: running one program of the suite and keeping or dropping
 their work folder."""
 import os
+import shutil
 import struct
 import sys
 import tempfile
 import time
 
 
-def run(argv, work, merge_stderr=False):
-    """Runs argv in the folder `work` without a shell, standard input from /dev/null.
-
-    Returns its standard output (with standard error when merge_stderr), its exit status,
-    its wall seconds and its peak resident MiB."""
+def _start(argv, work, merge_stderr, env):
+    """Forks and runs argv in `work`, standard input from /dev/null; returns the child's pid
+    and the read end of its standard output."""
     read_fd, write_fd = os.pipe()
-    start = time.perf_counter()
     pid = os.fork()
     if pid == 0:
         os.chdir(work)
@@ -22,12 +20,51 @@ def run(argv, work, merge_stderr=False):
         os.dup2(null, 0)
         os.dup2(write_fd, 1)
         os.dup2(write_fd if merge_stderr else null, 2)
-        os.execv(argv[0], argv)
+        try:
+            os.execve(argv[0], argv, os.environ if env is None else env)
+        finally:
+            os._exit(127)
     os.close(write_fd)
+    return pid, read_fd
+
+
+def run(argv, work, merge_stderr=False, env=None):
+    """Runs argv in the folder `work` without a shell, standard input from /dev/null, in the
+    environment `env` when given.
+
+    Returns its standard output (with standard error when merge_stderr), its exit status,
+    its wall seconds and its peak resident MiB."""
+    start = time.perf_counter()
+    pid, read_fd = _start(argv, work, merge_stderr, env)
     with os.fdopen(read_fd) as out:
         text = out.read()
     _, status, usage = os.wait4(pid, 0)
     return text, status, time.perf_counter() - start, usage.ru_maxrss / 1024.0
+
+
+def run_stamped(argv, work, env=None):
+    """As run, but standard output comes as a list of (seconds from the start, text) in the
+    pieces it arrived in: a piece ends at a newline or where the program flushed a part of a
+    line. The program must flush what it prints (run it through line_buffered). The peak is
+    the largest of the program and the children it waited for."""
+    start = time.perf_counter()
+    pid, read_fd = _start(argv, work, False, env)
+    pieces = []
+    while True:
+        chunk = os.read(read_fd, 65536)
+        if not chunk:
+            break
+        now = time.perf_counter() - start
+        pieces.extend((now, text) for text in chunk.decode(errors="replace").splitlines(keepends=True))
+    os.close(read_fd)
+    _, status, usage = os.wait4(pid, 0)
+    return pieces, status, time.perf_counter() - start, usage.ru_maxrss / 1024.0
+
+
+def line_buffered(argv):
+    """argv run through `stdbuf -oL` when it is installed, so that lines arrive when printed."""
+    stdbuf = shutil.which("stdbuf")
+    return ([stdbuf, "-oL"] if stdbuf else []) + list(argv)
 
 
 def figures(text):
@@ -63,3 +100,24 @@ def tip_uy(path, tip):
     n, k, s, g = struct.unpack_from("<4i", data, 64)
     results = 64 + 16 + 20 * n + 24 * k + 16 * s + 28 * g
     return struct.unpack_from("<8d", data, results + 64 * tip)[1]
+
+
+def result_steps(path):
+    """The steps of an adaptive run's binary result file: for each, its node, cell, segment
+    and point counts, the node coordinates and the nodal uy. Exits when the file is not the
+    sum of the steps its header counts (offset 20)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    count = struct.unpack_from("<i", data, 20)[0]
+    steps, at = [], 64
+    for _ in range(count):
+        n, k, s, g = struct.unpack_from("<4i", data, at)
+        at += 16
+        xy = [struct.unpack_from("<2d", data, at + 20 * i + 4) for i in range(n)]
+        results = at + 20 * n + 24 * k + 16 * s + 28 * g
+        uy = [struct.unpack_from("<d", data, results + 64 * i + 8)[0] for i in range(n)]
+        steps.append({"nodes": n, "cells": k, "segments": s, "points": g, "xy": xy, "uy": uy})
+        at = results + 64 * n + 108 * g
+    if at != len(data):
+        sys.exit(f"{path}: {len(data)} bytes, its {count} steps take {at}")
+    return steps
