@@ -90,13 +90,34 @@ int BlockAnalysis::BuildBuckets() {
     Buckets.assign(static_cast<std::size_t>(BucketCount), Bucket());
     int next = 0;
     FillBuckets(x0, y0, x1, y1, next);
+    RefreshBucketReach();
     return BucketCount;
+}
+
+void BlockAnalysis::RefreshBucketReach() {
+    BucketReach.assign(Buckets.size(), 0.0);
+    // A block whose nodes all lie on one line has a grid of zero width that holds none of
+    // them; the scan then visits every node.
+    long held = 0;
+    for (std::size_t b = 0; b < Buckets.size(); ++b) {
+        held += Buckets[b].count;
+        for (int i = 0; i < Buckets[b].count; ++i) BucketReach[b] = std::max(BucketReach[b], GetNode(Buckets[b].nodes[i])->radius);
+    }
+    if (held != NodeCount) BucketReach.clear();
 }
 
 // --- support searches ---------------------------------------------------------------------
 
 void BlockAnalysis::ClearSupport(int* nodes) const {
     if (MaxNodes > 0) std::fill(nodes, nodes + MaxNodes, 0);
+}
+
+void BlockAnalysis::RaiseBucketReach(const Node& node) {
+    for (std::size_t b = 0; b < BucketReach.size(); ++b) {
+        const Bucket& box = Buckets[b];
+        if (box.xmin <= node.x && node.x < box.xmax && box.ymin <= node.y && node.y < box.ymax)
+            BucketReach[b] = std::max(BucketReach[b], node.radius);
+    }
 }
 
 int BlockAnalysis::FindSupportNodesByRadius(Node* node, int& count, int* nodes) {
@@ -120,6 +141,7 @@ int BlockAnalysis::FindSupportNodesByRadius(Node* node, int& count, int* nodes) 
                 if (Length(n->x - x, n->y - y) >= r) continue;
                 if (count >= MaxNodes) {
                     node->radius = r;
+                    RaiseBucketReach(*node);
                     count = MaxNodes;
                     return flag;
                 }
@@ -137,12 +159,53 @@ int BlockAnalysis::FindSupportNodesByRadius(Node* node, int& count, int* nodes) 
         r *= 1.5;
     }
     node->radius = r;
+    RaiseBucketReach(*node);
     return flag;
+}
+
+namespace {
+
+void ReportShortPointSupport(bool shortMessage, double x, double y, int count) {
+    if (shortMessage)
+        Reportf("Err: Interpolation domain of point (%g,%g) has insufficient nodes (%d).\n", x, y, count);
+    else
+        Reportf("Err: Interpolation domain of point (%g,%g) has an insufficient number of nodes (%d).\n", x, y,
+                count);
+}
+
+}  // namespace
+
+void BlockAnalysis::ScanBucketsWithinReach(double x, double y, bool anyPhase, int phase) {
+    scanHits_.clear();
+    for (std::size_t b = 0; b < Buckets.size(); ++b) {
+        const Bucket& box = Buckets[b];
+        // Padded so that rounding in the box test never drops a node the distance test keeps.
+        const double r = BucketReach[b] * (1.0 + 1e-9) + 1e-300;
+        if (box.count < 1 || !(box.xmin - r < x && x < box.xmax + r && box.ymin - r < y && y < box.ymax + r))
+            continue;
+        for (int i = 0; i < box.count; ++i) {
+            const Node* n = GetNode(box.nodes[i]);
+            if (!anyPhase && !NodeInPhase(n, phase)) continue;
+            if (Length(x - n->x, y - n->y) >= n->radius) continue;
+            scanHits_.push_back(box.nodes[i]);
+        }
+    }
+    // The scan's order is the block's: it decides which nodes a full support keeps.
+    std::sort(scanHits_.begin(), scanHits_.end());
 }
 
 int BlockAnalysis::ScanSupportNodes(double x, double y, bool anyPhase, int phase, int* nodes, int& count) {
     ClearSupport(nodes);
     count = 0;
+    if (!BucketReach.empty()) {
+        ScanBucketsWithinReach(x, y, anyPhase, phase);
+        const int found = static_cast<int>(scanHits_.size());
+        count = std::min(found, MaxNodes);
+        std::copy(scanHits_.begin(), scanHits_.begin() + count, nodes);
+        if (found > MaxNodes || count >= BasisSize) return 1;
+        ReportShortPointSupport(Model->ShortSupportMessages, x, y, count);
+        return 0;
+    }
     for (int k = 0; k < NodeCount; ++k) {
         const Node* n = GetNode(k);
         if (!anyPhase && !NodeInPhase(n, phase)) continue;
@@ -154,11 +217,7 @@ int BlockAnalysis::ScanSupportNodes(double x, double y, bool anyPhase, int phase
         nodes[count++] = k;
     }
     if (count >= BasisSize) return 1;
-    if (Model->ShortSupportMessages)
-        Reportf("Err: Interpolation domain of point (%g,%g) has insufficient nodes (%d).\n", x, y, count);
-    else
-        Reportf("Err: Interpolation domain of point (%g,%g) has an insufficient number of nodes (%d).\n", x, y,
-                count);
+    ReportShortPointSupport(Model->ShortSupportMessages, x, y, count);
     return 0;
 }
 

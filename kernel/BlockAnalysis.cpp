@@ -145,6 +145,7 @@ void BlockAnalysis::Release() {
     EliminatedConstraints.Clear();
     SegmentConstraints.Clear();
     Buckets = {};
+    BucketReach = {};
     BucketCount = 0;
     CornerNodes = {};
     RelayRecords = {};

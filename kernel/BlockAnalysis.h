@@ -455,6 +455,12 @@ public:
     std::vector<IndexList> NodeEdgeLists;
     // --- support domains, visibility and relay points -----------------------------------
     std::vector<Bucket> Buckets;             // BucketCount leaf boxes of the grid
+    // Per box the largest support radius of its nodes, or empty when the grid does not hold
+    // every node of the block: the point scan then visits only the boxes within reach. Set
+    // by BuildBuckets and raised by FindSupportNodesByRadius; a radius changed otherwise
+    // after the grid was built needs RefreshBucketReach.
+    std::vector<double> BucketReach;
+    void RefreshBucketReach();
     std::vector<BoundaryNode*> CornerNodes;  // re-entrant corners of the block's loops
     // Held by shared pointers so that the kernel can free them without their definitions.
     std::shared_ptr<approx::RelayCurve> Curve;                     // shapes every relay path
@@ -557,6 +563,11 @@ private:
     void ClearSupport(int* nodes) const;
     // Point scan and candidate walk; anyPhase false keeps only the nodes of `phase`.
     int ScanSupportNodes(double x, double y, bool anyPhase, int phase, int* nodes, int& count);
+    // The nodes of the point scan in block order, visiting only the boxes within reach.
+    void ScanBucketsWithinReach(double x, double y, bool anyPhase, int phase);
+    std::vector<int> scanHits_;
+    // Keeps BucketReach an upper bound once the node's radius has grown.
+    void RaiseBucketReach(const Node& node);
     int WalkCandidates(const IndexList* candidates, double x, double y, bool anyPhase, int phase, int* nodes,
                        int& count);
     const IndexList* CandidateList(const std::vector<IndexList>& lists, int index) const;

@@ -194,6 +194,69 @@ TEST(PointScan, OwnRadiusStrictlyTruncationAndShortSupports) {
     EXPECT_EQ(std::vector<int>(nodes.begin(), nodes.begin() + count), (std::vector<int>{1, 3}));
 }
 
+// The scan over the boxes within reach gives what the scan of every node gives, order and
+// truncation included: radii of all sizes, a node whose search grew its radius, points
+// outside the grid and on box edges, a support cut at MaxNodes and the phase form.
+TEST(PointScan, BoxesWithinReachEqualTheScanOfEveryNode) {
+    std::vector<std::array<double, 2>> points;
+    unsigned seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) & 0xffff) / 65536.0;
+    };
+    for (int i = 0; i < 900; ++i) points.push_back({100.0 * next(), 60.0 * next()});
+    FreeNodes f(points, 1.0, 12, 200);
+    for (Node& n : f.model.Nodes) {
+        n.radius = 2.0 + 10.0 * next() * next();
+        n.phase = next() < 0.2 ? 1 : 0;
+    }
+    ASSERT_GT(f.block.BuildBuckets(), 8);
+    ASSERT_FALSE(f.block.BucketReach.empty());
+    std::vector<int> grown(200);
+    int grownCount = 0;
+    f.model.Nodes[5].radius = 0.01;  // grows by the radius search, past the box's reach
+    f.block.MinNodes = 600;
+    f.block.FindSupportNodesByRadius(&f.model.Nodes[5], grownCount, grown.data());
+    ASSERT_GT(f.model.Nodes[5].radius, 30.0);
+
+    const auto support = [&f](bool withBoxes, double x, double y, int phase, int& result) {
+        const std::vector<double> reach = f.block.BucketReach;
+        if (!withBoxes) f.block.BucketReach.clear();
+        std::vector<int> nodes(200, -1);
+        int count = 0;
+        Reported([&] {
+            result = phase < 0 ? f.block.FindSupportNodesOfPoint(x, y, nodes.data(), count)
+                               : f.block.FindSupportNodesOfPointInPhase(x, y, phase, nodes.data(), count);
+        });
+        f.block.BucketReach = reach;
+        nodes.resize(static_cast<std::size_t>(count));
+        return nodes;
+    };
+    int compared = 0;
+    for (int maxNodes : {200, 6}) {
+        f.block.MaxNodes = maxNodes;
+        for (int i = 0; i < 400; ++i) {
+            const double x = -15.0 + 130.0 * next(), y = -15.0 + 90.0 * next();
+            for (int phase : {-1, 1}) {
+                int withBoxes = -1, everyNode = -1;
+                const std::vector<int> a = support(true, x, y, phase, withBoxes);
+                const std::vector<int> b = support(false, x, y, phase, everyNode);
+                ASSERT_EQ(a, b) << x << " " << y << " phase " << phase << " max " << maxNodes;
+                ASSERT_EQ(withBoxes, everyNode);
+                ++compared;
+            }
+        }
+        const Node& g = f.model.Nodes[5];
+        int r1 = -1, r2 = -1;
+        EXPECT_EQ(support(true, g.x + 0.99 * g.radius, g.y, -1, r1), support(false, g.x + 0.99 * g.radius, g.y, -1, r2));
+        for (const Bucket& box : f.block.Buckets) {
+            EXPECT_EQ(support(true, box.xmin, box.ymin, -1, r1), support(false, box.xmin, box.ymin, -1, r2));
+            EXPECT_EQ(r1, r2);
+        }
+    }
+    EXPECT_EQ(compared, 1600);
+}
+
 TEST(CandidateLists, RingsGrowFromTheSeedAndVertexListsHoldTheVertices) {
     Settings s;
     s.searchMode = SearchModes::kCandidateLists;
