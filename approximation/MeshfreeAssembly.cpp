@@ -67,7 +67,10 @@ bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()
     };
     if (buckets && !BuildBuckets()) return false;
     CollectCornerNodes();
-    if (!FindIrregularNodes()) return false;
+    if (!FindIrregularNodes()) {
+        Reportf("Error: block %s cannot be analysed: the support of a node falls short.\n", Name.c_str());
+        return false;
+    }
     lap(PreparationTimes.search);
     if (!writeCache()) return false;
     lap(PreparationTimes.cache);

@@ -138,7 +138,8 @@ TEST(EfgProgram, FewerNodesThanTheSupportMinimum) {
          "Err: Support domain of node 1 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
          "whole block.\n"
          "Err: Support domain of node 3 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
-         "whole block.\n",
+         "whole block.\n"
+         "Error: block Block1 cannot be analysed: the support of a node falls short.\n",
          1, -1},
         {kPrograms[1], HeldRectangle(2.0, 2, 1),
          "Starting Time: <time>\nErr: The mesh around cell 0 holds only 6 nodes, fewer than the 10 its candidate list "
