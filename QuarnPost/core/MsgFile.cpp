@@ -288,7 +288,18 @@ private:
 }  // namespace
 
 bool ReadMsgFile(std::FILE* file, StepRecords& out, std::string& fault) {
+    // Read in one piece where the size is known, in pieces otherwise (a pipe).
     std::string text;
+    const long start = std::ftell(file);
+    if (start >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
+        const long end = std::ftell(file);
+        if (std::fseek(file, start, SEEK_SET) != 0) {
+            fault = "the file cannot be read";
+            return false;
+        }
+        if (end > start) text.resize(static_cast<std::size_t>(end - start));
+        text.resize(std::fread(text.data(), 1, text.size(), file));
+    }
     char piece[1 << 16];
     std::size_t got = 0;
     while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) text.append(piece, got);
