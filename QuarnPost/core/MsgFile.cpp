@@ -33,7 +33,7 @@ public:
     std::int64_t Left() const { return left_; }
 
     // The line the next token is on (the line after the last one at the end of the text).
-    int Line() {
+    long long Line() {
         SkipBlanks();
         return line_;
     }
@@ -74,11 +74,17 @@ private:
 
     std::string text_;
     std::size_t pos_ = 0;
-    int line_ = 1;
+    long long line_ = 1;
     std::int64_t left_ = 0;
 };
 
-std::string Quoted(std::string_view token) { return "\"" + std::string(token) + "\""; }
+// A token as a message shows it: the start of one that goes on and on (a file that is no
+// text at all has few blanks).
+std::string Quoted(std::string_view token) {
+    constexpr std::size_t kShown = 24;
+    if (token.size() > kShown) return "\"" + std::string(token.substr(0, kShown)) + "...\"";
+    return "\"" + std::string(token) + "\"";
+}
 
 class Reader {
 public:
@@ -121,7 +127,7 @@ public:
             int head[2];
             if (!IntegerRecord(head, 2, "the loop lines")) return false;
             const int m = head[1];
-            const int line = lastLine_;
+            const long long line = lastLine_;
             if (!NonNegative(m, "member count")) return false;
             if (2 * std::int64_t{m} > tokens_.Left())
                 return Fail(line, "a loop of " + std::to_string(m) + " members needs " +
@@ -184,7 +190,7 @@ public:
     }
 
 private:
-    bool Fail(int line, const std::string& what) {
+    bool Fail(long long line, const std::string& what) {
         fault_ = "line " + std::to_string(line) + ": " + what;
         return false;
     }
@@ -237,7 +243,7 @@ private:
     // so it is refused as such rather than read shifted into the following lines. A line
     // with all its numbers is read whatever their widths (ours keep a blank before each).
     bool IntegerRecord(int* values, int count, const char* section) {
-        const int line = tokens_.Line();
+        const long long line = tokens_.Line();
         const std::vector<std::string_view> rest = tokens_.AheadOnLine(static_cast<std::size_t>(count));
         if (static_cast<int>(rest.size()) < count) {
             for (std::string_view t : rest) {
@@ -255,7 +261,7 @@ private:
         return true;
     }
 
-    bool NodeByNumber(int number, int line, Node*& node) {
+    bool NodeByNumber(int number, long long line, Node*& node) {
         const int n = static_cast<int>(out_.nodes.size());
         if (number < 1 || number > n)
             return Fail(line, "node " + std::to_string(number) + " is outside 1 to " + std::to_string(n));
@@ -282,7 +288,7 @@ private:
     Tokens tokens_;
     StepRecords& out_;
     std::string& fault_;
-    int lastLine_ = 1;
+    long long lastLine_ = 1;
 };
 
 }  // namespace

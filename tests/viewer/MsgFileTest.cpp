@@ -207,14 +207,14 @@ const char* const kSquare =
     "     2   1.0280E+01   2.7963E-01   2.7963E-01   1.0287E+01   2.7181E-01\n"
     "     3   1.0000E+01   1.5979E+00   0.0000E+00   1.0000E+01   1.5979E+00\n";
 
-// The square with line `line` (from 1) replaced by `text` (a line break and all), or the file
-// cut after line `line` when `text` is null.
-std::string Square(int line, const char* text) {
+// The square's lines before line `line` (from 1), then `text` in its place and the lines
+// after it, or nothing more when `cut`.
+std::string Square(int line, const std::string& text, bool cut = false) {
     std::string out, rest = kSquare;
     for (int l = 1; !rest.empty(); ++l) {
         const std::size_t end = rest.find('\n') + 1;
-        if (l == line && !text) return out;
-        out += l == line ? std::string(text) : rest.substr(0, end);
+        if (l == line && cut) return out;
+        out += l == line ? text : rest.substr(0, end);
         rest.erase(0, end);
     }
     return out;
@@ -241,9 +241,11 @@ TEST(MsgFile, MalformedFilesAreRefusedNamingTheLine) {
         {Square(12, "     2     3     5     1\n"), "line 12: node 5 is outside 1 to 4"},
         {Square(20, "     4   4.7603E-05  -7.0107E-06   0.0000E+00\n"), "line 20: node 4 comes twice in the strain lines"},
         {Square(5, "     1   1.0000E+00   1.0000E+00\n"), "line 5: node 1 comes twice in the node lines"},
-        {Square(21, nullptr), "line 21: the file ends before the stress lines"},
-        {Square(23, nullptr), "line 23: the file ends in the stress lines"},
+        {Square(21, "", true), "line 21: the file ends before the stress lines"},
+        {Square(23, "", true), "line 23: the file ends in the stress lines"},
         {Square(16, "     3   4.4228E-05  -3.6352E-O6   0.0000E+00\n"), "line 16: \"-3.6352E-O6\" is not a number"},
+        {Square(16, std::string("     3   4.4228E-05  -3.6352E-06") + std::string(5000, 'x') + "   0.0000E+00\n"),
+         "line 16: \"-3.6352E-06xxxxxxxxxxxxx...\" is not a number"},
         {Square(11, "     1     1     2     3x\n"), "line 11: \"3x\" is not an integer"},
         {Square(11, "     1     1     2 99999999999\n"), "line 11: \"99999999999\" is too large an integer"},
         // What a writer of "%6d" fields leaves of 100000 and more after a number.
