@@ -360,26 +360,34 @@ std::string OutVariant(const ResultSet& r, const std::string& name) {
     const std::uint64_t lNodes = lastAt + kCountBytes, lCells = lNodes + 20 * ln, lSegs = lCells + 24 * lc,
                         lPoints = lSegs + 16 * ls, lResults = lPoints + 28 * lg;
 
+    auto withInt = [&](std::uint64_t offset, std::int32_t v) {
+        PutIntAt(bytes, offset, v);
+        return bytes;
+    };
+
     if (name == "out-short") return bytes.substr(0, 10);
     if (name == "out-wrong-magic") return bytes.replace(19, 1, ")");
     if (name == "out-header-cut") return bytes.substr(0, 40);
-    if (name == "out-node-record-24") return PutIntAt(bytes, 40, 24), bytes;
-    if (name == "out-no-steps") return PutIntAt(bytes, 20, 0), bytes;
-    if (name == "out-increments-negative") return PutIntAt(bytes, 24, -1), bytes;
-    if (name == "out-two-blocks") return PutIntAt(bytes, 36, 2), bytes;
+    if (name == "out-node-record-24") return withInt(40, 24);
+    if (name == "out-no-steps") return withInt(20, 0);
+    if (name == "out-increments-negative") return withInt(24, -1);
+    if (name == "out-two-blocks") return withInt(36, 2);
     const char* counts[] = {"nodes", "cells", "segments", "points"};
     for (int i = 0; i < 4; ++i) {
-        if (name == std::string("out-negative-") + counts[i]) return PutIntAt(bytes, at + 4 * i, -1), bytes;
-        if (name == std::string("out-huge-") + counts[i]) return PutIntAt(bytes, at + 4 * i, huge), bytes;
+        if (name == std::string("out-negative-") + counts[i]) return withInt(at + 4 * i, -1);
+        if (name == std::string("out-huge-") + counts[i]) return withInt(at + 4 * i, huge);
     }
+    // Cell 17 (or the last) names a node outside 0..n-1; the first segment ends at node n.
     const std::uint64_t cell = std::min<std::uint64_t>(17, c - 1);
-    if (name == "out-vertex-negative") return PutIntAt(bytes, cellsAt + 24 * cell, -1), bytes;
-    if (name == "out-vertex-n")
-        return PutIntAt(bytes, cellsAt + 24 * cell, static_cast<std::int32_t>(n)), bytes;
-    if (name == "out-segment-end-n") return PutIntAt(bytes, segmentsAt + 4, static_cast<std::int32_t>(n)), bytes;
-    if (name == "out-infinite-coordinate")
-        return PutDoubleAt(bytes, nodesAt + 4, std::numeric_limits<double>::infinity()), bytes;
-    if (name == "out-no-nodes") return PutIntAt(bytes, at, 0), bytes;
+    if (name == "out-vertex-negative") return withInt(cellsAt + 24 * cell, -1);
+    if (name == "out-vertex-n") return withInt(cellsAt + 24 * cell, static_cast<std::int32_t>(n));
+    if (name == "out-segment-end-n") return withInt(segmentsAt + 4, static_cast<std::int32_t>(n));
+    if (name == "out-infinite-coordinate") {
+        PutDoubleAt(bytes, nodesAt + 4, std::numeric_limits<double>::infinity());
+        return bytes;
+    }
+    // Only the count changes, so the step's records no longer match it.
+    if (name == "out-no-nodes") return withInt(at, 0);
     if (name == "out-cut-counts") return cutInside(lastAt, kCountBytes);
     if (name == "out-cut-nodes") return cutInside(lNodes, 20 * ln);
     if (name == "out-cut-cells") return cutInside(lCells, 24 * lc);

@@ -132,9 +132,9 @@ TEST(ResultGenerator, EqualCountStepsDifferInCoordinatesOnly) {
     EXPECT_EQ(a.incrementBlocks[1].nodes[0][0], IncrementMarker(1));
 }
 
-// The text file of a QuarnAppFEM run rebuilt from its binary file, the mesh and the node order
-// of its first column: equal to the byte.
-TEST(ResultGenerator, TextFileEqualsQuarnAppFemsToTheByte) {
+// A QuarnAppFEM run's files rebuilt from its mesh, its node values and (for the text file) the
+// node order of its first column: both equal to the byte.
+TEST(ResultGenerator, FilesEqualQuarnAppFemsToTheByte) {
     ScopedTempDir dir;
     const Problem p = PlateWithHole(4, 4);
     ASSERT_TRUE(WriteProblem(p, "plate"));
@@ -153,6 +153,10 @@ TEST(ResultGenerator, TextFileEqualsQuarnAppFemsToTheByte) {
     std::vector<int> order;
     for (int i = 0; i < f.nodes; ++i) order.push_back(std::stoi(tokens[6 + 3 * static_cast<std::size_t>(i)]) - 1);
     EXPECT_EQ(MessageText(mesh, nodes, order), text);
+
+    ResultSet r = MakeResultSet({mesh}, 0, PointLayout::kDefaultPoint);
+    r.steps[0].nodes = nodes;
+    EXPECT_TRUE(ResultFileBytes(r) == ReadFile("plateFEM.out"));
 }
 
 // A generated pair passes the check the solver tests make of a text file against its binary.
