@@ -272,6 +272,14 @@ TEST(ViewerDocument, StepsOnGrowingMeshesAndIncrementsOnTheLast) {
         EXPECT_EQ(doc.MaxValue[1], 200.0);
         EXPECT_TRUE(host.messages.empty());
     }
+    // Without increments the open shows the last refinement step.
+    WriteFile("three.out", Build(FileSpec{{Grid{2, 2, 1.0, 1}, Grid{4, 2, 2.0, 1}, Grid{4, 4, 3.0, 1}}, 0}));
+    RecordingDocumentHost host;
+    CQuarnPostDoc doc(host);
+    ASSERT_TRUE(doc.OnOpenDocument("three.out"));
+    EXPECT_EQ(doc.MaxValue[1], 102.0);
+    EXPECT_EQ(doc.MeshStep(), 2);
+    EXPECT_FALSE(doc.LoadIncrementStep(0));
 }
 
 // The open's rules: extension without regard to case, the reload question, the menu enabled
