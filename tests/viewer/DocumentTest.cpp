@@ -1,15 +1,18 @@
 // The viewer's document: result files of the finite-element program against the tests' own
-// reader and formulas, stored steps of hand-built files found where the layout puts them,
-// the open's questions and messages, and malformed or changed files refused with the shown
+// reader and formulas, generated files of stored steps found where the layout puts them, the
+// open's questions and messages, and malformed or changed files refused with the shown
 // document left as it was.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,113 +20,87 @@
 
 #include "QuarnPost/core/QuarnPostDoc.h"
 #include "kernel/BinaryIO.h"
+#include "tests/generators/ResultFileGenerator.h"
 #include "tests/support/ResultFileReader.h"
 #include "tests/support/TestSupport.h"
 
 using namespace quarn::post;
+using namespace quarn_gen;
 using namespace quarn_test;
 
 namespace {
 
 const std::string kInvalid = " is not recognizable.\n";
 
-// ---- A result file built by hand: grid meshes of nx x ny squares on [0, scale]^2, each a
-// step with its node results, then load increments on the last mesh. Node results carry a
-// marker in ux (100 + k for refinement step k, 200 + k for increment k) and sxx = x.
-struct Grid {
-    int nx = 2, ny = 2;
-    double scale = 1.0;
-    int points = 1;
-    int Nodes() const { return (nx + 1) * (ny + 1); }
-    int Cells() const { return 2 * nx * ny; }
-    int Segments() const { return 2 * (nx + ny); }
-};
-
-struct FileSpec {
-    std::vector<Grid> steps = {Grid()};
-    int increments = 0;
-};
-
-void Results(quarn::RecordBuffer& b, const Grid& g, double marker) {
-    for (int j = 0; j <= g.ny; ++j)
-        for (int i = 0; i <= g.nx; ++i) {
-            const double x = g.scale * i / g.nx;
-            const double v[8] = {marker, 0.0, 0.0, 0.0, 0.0, x, 0.0, 0.0};
-            for (double d : v) b.Real(d);
-        }
-    for (int p = 0; p < g.points; ++p) {
-        b.Int(p % 3);
-        for (int f = 0; f < 13; ++f) b.Real(marker);
-    }
-}
-
-std::string Header(int steps, int increments) {
-    quarn::RecordBuffer b;
-    b.Raw(ResultFileLayout::kMagic, 20);
-    for (int v : {steps, increments, 1, 0, 1, 20, 24, 16, 28, 64, 108}) b.Int(v);
-    return b.Bytes();
-}
-
-std::string Build(const FileSpec& spec) {
-    std::string bytes = Header(static_cast<int>(spec.steps.size()), spec.increments);
-    for (std::size_t k = 0; k < spec.steps.size(); ++k) {
-        const Grid& g = spec.steps[k];
-        quarn::RecordBuffer b;
-        for (int v : {g.Nodes(), g.Cells(), g.Segments(), g.points}) b.Int(v);
-        for (int j = 0; j <= g.ny; ++j)
-            for (int i = 0; i <= g.nx; ++i) {
-                b.Int(0);
-                b.Real(g.scale * i / g.nx);
-                b.Real(g.scale * j / g.ny);
-            }
-        const auto id = [&](int i, int j) { return j * (g.nx + 1) + i; };
-        for (int j = 0; j < g.ny; ++j)
-            for (int i = 0; i < g.nx; ++i)
-                for (const std::array<int, 3>& t : {std::array<int, 3>{id(i, j), id(i + 1, j), id(i + 1, j + 1)},
-                                                    std::array<int, 3>{id(i + 1, j + 1), id(i, j + 1), id(i, j)}}) {
-                    for (int v : t) b.Int(v);
-                    for (int v : {0, 0, 0}) b.Int(v);
-                }
-        std::vector<int> loop;
-        for (int i = 0; i < g.nx; ++i) loop.push_back(id(i, 0));
-        for (int j = 0; j < g.ny; ++j) loop.push_back(id(g.nx, j));
-        for (int i = g.nx; i > 0; --i) loop.push_back(id(i, g.ny));
-        for (int j = g.ny; j > 0; --j) loop.push_back(id(0, j));
-        for (std::size_t m = 0; m < loop.size(); ++m)
-            for (int v : {loop[m], loop[(m + 1) % loop.size()], 0, -1}) b.Int(v);
-        for (int p = 0; p < g.points; ++p) {
-            for (int v : {1, 1, 1}) b.Int(v);
-            b.Real(0.5 * g.scale);
-            b.Real(0.5 * g.scale);
-        }
-        Results(b, g, 100.0 + static_cast<double>(k));
-        bytes += b.Bytes();
-    }
-    for (int k = 0; k < spec.increments; ++k) {
-        quarn::RecordBuffer b;
-        Results(b, spec.steps.back(), 200.0 + k);
-        bytes += b.Bytes();
-    }
-    return bytes;
+std::string InvalidFormat(const std::string& path, const std::string& place) {
+    return "Invalid file format. " + path + kInvalid + place + "\n";
 }
 
 void PatchInt(std::string& bytes, std::size_t at, std::int32_t v) {
     quarn::PutInt32(reinterpret_cast<unsigned char*>(&bytes[at]), v);
 }
 
-// What a refusal must leave: the shown file, its counts and ranges.
+// What a refusal must leave: the shown file, its step, counts, box and ranges.
 struct Shown {
     std::string path;
-    int nodes, cells, steps, increments;
-    double marker, xmax;
+    int steps, increments, nodes, cells, segments, points, loops, meshStep;
+    double marker;
+    std::array<double, 4> box;
+    std::array<double, QuantityCodes::kTableSize> low, high;
     explicit Shown(const CQuarnPostDoc& d)
-        : path(d.FilePath), nodes(d.NodeCount), cells(d.CellCount), steps(d.RefinementStepCount),
-          increments(d.IncrementStepCount), marker(d.MaxValue[1]), xmax(d.XMax) {}
+        : path(d.FilePath), steps(d.RefinementStepCount), increments(d.IncrementStepCount), nodes(d.NodeCount),
+          cells(d.CellCount), segments(d.SegmentCount), points(d.GaussPointCount), loops(d.LoopCount),
+          meshStep(d.MeshStep()), marker(d.Nodes.empty() ? 0.0 : d.Nodes[0].ux), box{d.XMin, d.XMax, d.YMin, d.YMax},
+          low(d.MinValue), high(d.MaxValue) {}
     bool operator==(const Shown& o) const {
-        return path == o.path && nodes == o.nodes && cells == o.cells && steps == o.steps &&
-               increments == o.increments && marker == o.marker && xmax == o.xmax;
+        return path == o.path && steps == o.steps && increments == o.increments && nodes == o.nodes &&
+               cells == o.cells && segments == o.segments && points == o.points && loops == o.loops &&
+               meshStep == o.meshStep && marker == o.marker && box == o.box && low == o.low && high == o.high;
     }
 };
+
+// Every node and, with points of their own, every integration point carries the marker.
+bool CarriesMarker(const CQuarnPostDoc& d, double marker, bool points = true) {
+    for (const Node& n : d.Nodes)
+        if (n.ux != marker) return false;
+    if (points)
+        for (const GaussPoint& p : d.GaussPoints)
+            if (p.ux != marker) return false;
+    return !d.Nodes.empty();
+}
+
+// The document holds `mesh`: its coordinates, and cells whose vertices are its own nodes.
+::testing::AssertionResult HoldsMesh(const CQuarnPostDoc& d, const PlaneMesh& mesh) {
+    if (d.Nodes.size() != mesh.nodes.size() || d.Cells.size() != mesh.cells.size())
+        return ::testing::AssertionFailure() << d.Nodes.size() << " nodes, " << d.Cells.size() << " cells";
+    for (std::size_t i = 0; i < mesh.nodes.size(); ++i)
+        if (d.Nodes[i].x != mesh.nodes[i][0] || d.Nodes[i].y != mesh.nodes[i][1])
+            return ::testing::AssertionFailure() << "node " << i << " at " << d.Nodes[i].x << ", " << d.Nodes[i].y;
+    for (std::size_t i = 0; i < mesh.cells.size(); ++i)
+        for (std::size_t v = 0; v < 3; ++v)
+            if (d.Cells[i].vertices[v] != &d.Nodes[static_cast<std::size_t>(mesh.cells[i][v])])
+                return ::testing::AssertionFailure() << "cell " << i << " vertex " << v;
+    return ::testing::AssertionSuccess();
+}
+
+// What QuarnPostInfo prints for the document's step.
+std::string InfoText(const CQuarnPostDoc& d) {
+    std::string text;
+    char line[300];
+    std::snprintf(line, sizeof line,
+                  "kind %s\nrefinement-steps %d\nincrement-steps %d\nnodes %d\ncells %d\nsegments %d\npoints %d\n"
+                  "loops %d\nxmin %.17g\nxmax %.17g\nymin %.17g\nymax %.17g\n",
+                  d.IsTextDocument() ? "text" : "binary", d.RefinementStepCount, d.IncrementStepCount, d.NodeCount,
+                  d.CellCount, d.SegmentCount, d.GaussPointCount, d.LoopCount, d.XMin, d.XMax, d.YMin, d.YMax);
+    text += line;
+    for (int code : NodeQuantityCodes()) {
+        const std::size_t c = static_cast<std::size_t>(code);
+        std::snprintf(line, sizeof line, "quantity %d %.17g %.17g %s\n", code, d.MinValue[c], d.MaxValue[c],
+                      QuantityName(code));
+        text += line;
+    }
+    return text;
+}
 
 // The tests' own values of the sixteen quantities from one node result record.
 std::array<double, 16> QuantitiesOf(const std::array<double, 8>& r) {
@@ -136,14 +113,15 @@ std::array<double, 16> QuantitiesOf(const std::array<double, 8>& r) {
             std::sqrt(sxx * sxx + syy * syy - sxx * syy + 3 * sxy * sxy)};
 }
 
-void ExpectClose(double got, double want, double scale, const std::string& what) {
-    EXPECT_NEAR(got, want, 1e-12 * std::max(scale, 1e-300)) << what;
-}
+// The size of a range: its width, or the magnitude of its value when it has none.
+double SizeOf(double low, double high) { return high > low ? high - low : std::fabs(high); }
 
 }  // namespace
 
 // Both bundled examples solved by the finite-element program: the document's counts, box and
-// sixteen ranges against the tests' reader and formulas; QuarnPostInfo prints the same.
+// sixteen ranges of the ".out" against the tests' reader and formulas; the ".msg" of the same
+// run gives the same counts (no points, its loops) and ranges within 1e-4 of their size, and
+// holds no stored steps. QuarnPostInfo prints what the document holds for both.
 TEST(ViewerDocument, FiniteElementResultsOfTheExamples) {
     for (const char* folder : {"cantilever", "plate-with-hole"}) {
         SCOPED_TRACE(folder);
@@ -182,115 +160,144 @@ TEST(ViewerDocument, FiniteElementResultsOfTheExamples) {
         EXPECT_EQ(doc.YMin, ymin);
         EXPECT_EQ(doc.YMax, ymax);
         const auto& codes = NodeQuantityCodes();
-        std::string expected = "kind binary\nrefinement-steps 1\nincrement-steps 0\n";
-        char line[200];
-        std::snprintf(line, sizeof line, "nodes %d\ncells %d\nsegments %d\npoints 1\nloops 0\n", doc.NodeCount,
-                      doc.CellCount, doc.SegmentCount);
-        expected += line;
-        std::snprintf(line, sizeof line, "xmin %.17g\nxmax %.17g\nymin %.17g\nymax %.17g\n", xmin, xmax, ymin, ymax);
-        expected += line;
         for (std::size_t k = 0; k < 16; ++k) {
             const std::size_t c = static_cast<std::size_t>(codes[k]);
-            const double scale = std::max(std::fabs(low[k]), std::fabs(high[k]));
-            ExpectClose(doc.MinValue[c], low[k], scale, QuantityName(codes[k]));
-            ExpectClose(doc.MaxValue[c], high[k], scale, QuantityName(codes[k]));
-            std::snprintf(line, sizeof line, "quantity %d %.17g %.17g %s\n", codes[k], doc.MinValue[c],
-                          doc.MaxValue[c], QuantityName(codes[k]));
-            expected += line;
+            const double scale = std::max({std::fabs(low[k]), std::fabs(high[k]), 1e-300});
+            EXPECT_NEAR(doc.MinValue[c], low[k], 1e-12 * scale) << QuantityName(codes[k]);
+            EXPECT_NEAR(doc.MaxValue[c], high[k], 1e-12 * scale) << QuantityName(codes[k]);
         }
         // The plate pulled at its ends: the largest Mises stress is near three times the far
         // tension, at the top of the hole.
         if (name == "plate") {
             EXPECT_NEAR(doc.MaxValue[QuantityCodes::kMisesStress], 3.0, 0.15);
         }
-
         const RunResult info = RunProgram(BinaryPath("QuarnPostInfo"), {out}, 60);
         EXPECT_EQ(info.exitCode, 0);
-        EXPECT_EQ(info.output, expected);
+        EXPECT_EQ(info.output, InfoText(doc));
+
+        // The text file of the same run.
+        const std::string msg = dir.Path() + "/" + name + ".msg";
+        CQuarnPostDoc text(host);
+        ASSERT_TRUE(text.OnOpenDocument(msg)) << (host.messages.empty() ? "" : host.messages[0]);
+        EXPECT_TRUE(text.IsTextDocument());
+        EXPECT_EQ(text.RefinementStepCount, 1);
+        EXPECT_EQ(text.IncrementStepCount, 0);
+        EXPECT_EQ(text.NodeCount, r.nodes);
+        EXPECT_EQ(text.CellCount, r.cells);
+        EXPECT_EQ(text.SegmentCount, r.segments);  // the loops' members, one segment each
+        EXPECT_EQ(text.GaussPointCount, 0);
+        EXPECT_EQ(text.LoopCount, std::stoi(Tokens(ReadFile(msg)).at(1)));
+        EXPECT_GE(text.LoopCount, 1);
+        for (std::size_t k = 0; k < 16; ++k) {
+            const std::size_t c = static_cast<std::size_t>(codes[k]);
+            const double tolerance = 1e-4 * SizeOf(doc.MinValue[c], doc.MaxValue[c]);
+            EXPECT_NEAR(text.MinValue[c], doc.MinValue[c], tolerance) << QuantityName(codes[k]);
+            EXPECT_NEAR(text.MaxValue[c], doc.MaxValue[c], tolerance) << QuantityName(codes[k]);
+        }
+        const Shown shown(text);
+        EXPECT_FALSE(text.LoadRefinementStep(0));
+        EXPECT_FALSE(text.LoadIncrementStep(0));
+        EXPECT_TRUE(Shown(text) == shown);
+        EXPECT_TRUE(host.messages.empty());
+        const RunResult textInfo = RunProgram(BinaryPath("QuarnPostInfo"), {msg}, 60);
+        EXPECT_EQ(textInfo.exitCode, 0);
+        EXPECT_EQ(textInfo.output, InfoText(text));
     }
 }
 
-// One refinement step: increment k starts at 64 + 16 + 20n + 24c + 16s + 28g + (k + 1)(64n +
-// 108g), the open shows the last increment, and every increment loads its own marker.
-TEST(ViewerDocument, IncrementOffsetsOfOneRefinementStep) {
-    ScopedTempDir dir;
-    FileSpec spec;
-    spec.steps = {Grid{3, 2, 1.0, 18}};
-    spec.increments = 5;
-    WriteFile("one.out", Build(spec));
-    RecordingDocumentHost host;
-    CQuarnPostDoc doc(host);
-    ASSERT_TRUE(doc.OnOpenDocument("one.out"));
-    const std::int64_t n = 12, c = 12, s = 10, g = 18;
-    for (int k = 0; k < spec.increments; ++k)
-        EXPECT_EQ(doc.GetIncrementStepOffset(k), 64 + 16 + 20 * n + 24 * c + 16 * s + 28 * g + (k + 1) * (64 * n + 108 * g));
-    EXPECT_EQ(doc.MaxValue[1], 204.0);
-    for (int k = 0; k < spec.increments; ++k) {
-        ASSERT_TRUE(doc.LoadIncrementStep(k));
-        EXPECT_EQ(doc.MinValue[1], 200.0 + k);
-        EXPECT_EQ(doc.GaussPoints[17].plasticStrain, 200.0 + k);
-    }
-    EXPECT_TRUE(doc.LoadRefinementStep(0));
-    EXPECT_EQ(doc.MaxValue[1], 100.0);
-    EXPECT_EQ(doc.MaxValue[QuantityCodes::kStressXX], 1.0);
-    EXPECT_FALSE(doc.LoadIncrementStep(5));
-    EXPECT_FALSE(doc.LoadRefinementStep(1));
-    EXPECT_TRUE(host.messages.empty());
-}
-
-// Three refinement steps on growing meshes and four increments: the open shows increment 3
-// on the third mesh; each step loads its marker; after an earlier step an increment reads
-// the last mesh again, also when that earlier mesh has the same counts as the last.
+// Three refinement steps of 45, 153 and 561 nodes and four increments on the last: the open
+// shows increment 3 on the third mesh, every step code loads its step's marker and mesh, and
+// an increment after an earlier step reads the last mesh again, also when the second mesh has
+// the third's counts but other coordinates.
 TEST(ViewerDocument, StepsOnGrowingMeshesAndIncrementsOnTheLast) {
     ScopedTempDir dir;
-    for (const bool sameCounts : {false, true}) {
-        SCOPED_TRACE(sameCounts ? "steps 1 and 2 of equal counts" : "growing meshes");
-        FileSpec spec;
-        spec.steps = {Grid{2, 2, 1.0, 24}, Grid{4, 2, 2.0, 48}, Grid{4, 4, 3.0, 96}};
-        if (sameCounts) spec.steps[1] = Grid{4, 4, 2.0, 96};
-        spec.increments = 4;
-        WriteFile("steps.out", Build(spec));
+    struct Case {
+        const char* name;
+        ResultSet r;
+    };
+    const Case cases[] = {{"growing meshes", PlateSteps(4)}, {"steps 2 and 3 of equal counts", EqualCountSteps(4)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteResultFile(c.r, "steps.out"));
+        const PlaneMesh& last = c.r.steps[2].mesh;
         RecordingDocumentHost host;
         CQuarnPostDoc doc(host);
         ASSERT_TRUE(doc.OnOpenDocument("steps.out"));
-        EXPECT_EQ(doc.MaxValue[1], 203.0);
-        EXPECT_EQ(doc.NodeCount, 25);
+        EXPECT_EQ(doc.RefinementStepCount, 3);
+        EXPECT_EQ(doc.IncrementStepCount, 4);
         EXPECT_EQ(doc.MeshStep(), 2);
-        EXPECT_EQ(doc.XMax, 3.0);
+        EXPECT_TRUE(CarriesMarker(doc, IncrementMarker(3)));
+        EXPECT_TRUE(HoldsMesh(doc, last));
+        EXPECT_EQ(doc.GaussPointCount, 3 * doc.CellCount);
         for (int k = 0; k < 3; ++k) {
             ASSERT_TRUE(doc.LoadRefinementStep(k));
-            EXPECT_EQ(doc.MaxValue[1], 100.0 + k);
-            EXPECT_EQ(doc.NodeCount, spec.steps[static_cast<std::size_t>(k)].Nodes());
-            EXPECT_EQ(doc.XMax, spec.steps[static_cast<std::size_t>(k)].scale);
+            EXPECT_EQ(doc.MeshStep(), k);
+            EXPECT_TRUE(CarriesMarker(doc, RefinementMarker(k))) << k;
+            EXPECT_TRUE(HoldsMesh(doc, c.r.steps[static_cast<std::size_t>(k)].mesh)) << k;
         }
-        ASSERT_TRUE(doc.LoadRefinementStep(1));
-        ASSERT_TRUE(doc.LoadIncrementStep(0));
-        EXPECT_EQ(doc.MeshStep(), 2);
-        EXPECT_EQ(doc.XMax, 3.0);
-        EXPECT_EQ(doc.MaxValue[QuantityCodes::kStressXX], 3.0);
-        EXPECT_EQ(doc.Cells[31].vertices[2], &doc.Nodes[static_cast<std::size_t>(doc.Cells[31].vertices[2]->number)]);
-        EXPECT_EQ(doc.MaxValue[1], 200.0);
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_TRUE(doc.LoadIncrementStep(k));
+            EXPECT_TRUE(CarriesMarker(doc, IncrementMarker(k))) << k;
+        }
+        for (int earlier : {0, 1}) {
+            ASSERT_TRUE(doc.LoadRefinementStep(earlier));
+            ASSERT_TRUE(doc.LoadIncrementStep(2 - earlier));
+            EXPECT_EQ(doc.MeshStep(), 2);
+            EXPECT_TRUE(HoldsMesh(doc, last)) << earlier;
+            EXPECT_TRUE(CarriesMarker(doc, IncrementMarker(2 - earlier)));
+            EXPECT_EQ(doc.GaussPoints.back().x, c.r.steps[2].points.back().x);
+        }
+        EXPECT_FALSE(doc.LoadIncrementStep(4));
+        EXPECT_FALSE(doc.LoadRefinementStep(3));
+        EXPECT_FALSE(doc.LoadRefinementStep(-1));
         EXPECT_TRUE(host.messages.empty());
     }
     // Without increments the open shows the last refinement step.
-    WriteFile("three.out", Build(FileSpec{{Grid{2, 2, 1.0, 1}, Grid{4, 2, 2.0, 1}, Grid{4, 4, 3.0, 1}}, 0}));
+    ASSERT_TRUE(WriteResultFile(PlateSteps(0, PointLayout::kDefaultPoint), "three.out"));
     RecordingDocumentHost host;
     CQuarnPostDoc doc(host);
     ASSERT_TRUE(doc.OnOpenDocument("three.out"));
-    EXPECT_EQ(doc.MaxValue[1], 102.0);
     EXPECT_EQ(doc.MeshStep(), 2);
+    EXPECT_TRUE(CarriesMarker(doc, RefinementMarker(2), false));
     EXPECT_FALSE(doc.LoadIncrementStep(0));
+}
+
+// One refinement step: increment k starts at 64 + 16 + 20n + 24c + 16s + 28g + (k + 1)(64n +
+// 108g), with three points per cell and with the single point, and each loads its marker.
+TEST(ViewerDocument, IncrementOffsetsOfOneRefinementStep) {
+    ScopedTempDir dir;
+    for (const PointLayout points : {PointLayout::kThreePerCell, PointLayout::kDefaultPoint}) {
+        const bool own = points == PointLayout::kThreePerCell;
+        SCOPED_TRACE(own ? "g = 3c" : "g = 1");
+        ASSERT_TRUE(WriteResultFile(MakeResultSet({PlateWithHole(4, 4).mesh}, 3, points), "one.out"));
+        RecordingDocumentHost host;
+        CQuarnPostDoc doc(host);
+        ASSERT_TRUE(doc.OnOpenDocument("one.out"));
+        const std::int64_t n = 45, c = 64, s = 24, g = own ? 3 * c : 1;
+        EXPECT_EQ(doc.GaussPointCount, g);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(doc.GetIncrementStepOffset(k),
+                      64 + 16 + 20 * n + 24 * c + 16 * s + 28 * g + (k + 1) * (64 * n + 108 * g));
+        for (int k : {0, 2, 1}) {
+            ASSERT_TRUE(doc.LoadIncrementStep(k));
+            EXPECT_TRUE(CarriesMarker(doc, IncrementMarker(k), own)) << k;
+        }
+        ASSERT_TRUE(doc.LoadRefinementStep(0));
+        EXPECT_TRUE(CarriesMarker(doc, RefinementMarker(0), own));
+        EXPECT_EQ(doc.MaxValue[QuantityCodes::kStressXX], 100.0 + 10.0 * doc.XMax);
+        EXPECT_TRUE(host.messages.empty());
+    }
 }
 
 // The open's rules: extension without regard to case, the reload question, the menu enabled
 // once, the folder up to the last '/', and the commands that wait for a result.
 TEST(ViewerDocument, OpenQuestionsPathsAndMenu) {
     ScopedTempDir dir;
-    FileSpec spec;
-    WriteFile("a.OUT", Build(spec));
-    spec.steps[0].scale = 2.0;
-    WriteFile("b.out", Build(spec));
-    WriteFile("c.txt", Build(spec));
+    const ResultSet small = MakeResultSet({PlateWithHole(4, 4).mesh}, 0, PointLayout::kDefaultPoint);
+    const ResultSet larger = MakeResultSet({PlateWithHole(8, 8).mesh}, 0, PointLayout::kDefaultPoint);
+    ASSERT_TRUE(WriteResultFile(small, "a.OUT"));
+    ASSERT_TRUE(WriteResultFile(larger, "b.out"));
+    ASSERT_TRUE(WriteResultFile(larger, "c.txt"));
     RecordingDocumentHost host;
     CQuarnPostDoc doc(host);
     EXPECT_TRUE(doc.OnNewDocument());
@@ -316,96 +323,145 @@ TEST(ViewerDocument, OpenQuestionsPathsAndMenu) {
 
     const std::string b = dir.Path() + "/b.out";
     ASSERT_TRUE(doc.OnOpenDocument(b));
-    EXPECT_EQ(doc.XMax, 2.0);
+    EXPECT_EQ(doc.NodeCount, 153);
     EXPECT_EQ(doc.FileFolder, dir.Path() + "/");
     EXPECT_EQ(doc.ImageFileName, dir.Path() + "/*.bmp");
     EXPECT_EQ(host.menuEnabled, 1);
 
     // A '.' in a folder name is no extension.
     std::filesystem::create_directory("v1.2");
-    WriteFile("v1.2/plate.out", Build(spec));
+    ASSERT_TRUE(WriteResultFile(small, "v1.2/plate.out"));
     ASSERT_TRUE(doc.OnOpenDocument("v1.2/plate.out"));
     EXPECT_EQ(doc.FileFolder, "v1.2/");
 
     // Emptied, the document keeps its file, paths and ranges.
+    const auto ranges = doc.MaxValue;
     doc.DeleteContents();
     EXPECT_EQ(doc.NodeCount, 0);
     EXPECT_TRUE(doc.Nodes.empty());
     EXPECT_EQ(doc.FilePath, "v1.2/plate.out");
-    EXPECT_EQ(doc.MaxValue[1], 100.0);
+    EXPECT_EQ(doc.MaxValue, ranges);
     EXPECT_TRUE(doc.OpenFile != nullptr);
 }
 
-// Malformed binary files: each refused with the format message and a line naming the place,
-// the shown document untouched, and no allocation for counts the file cannot hold.
+// Every malformed variant of the generator, binary and text: refused within a second with the
+// format message and the line naming the place, the shown document untouched and still able
+// to load its steps; QuarnPostInfo gives status 1 and the same message without allocating for
+// counts the file cannot hold. Two counts of the header have no variant of their own and are
+// patched into the good file here.
 TEST(ViewerDocument, MalformedFilesAreRefusedAndTheShownOneStays) {
     ScopedTempDir dir;
-    FileSpec good;
-    good.increments = 2;
-    const std::string bytes = Build(good);  // 9 nodes, 8 cells, 8 segments, 1 point
-    const std::size_t counts = 64, nodes = counts + 16, cells = nodes + 9 * 20, segments = cells + 8 * 24;
-    const std::size_t results = segments + 8 * 16 + 28;
+    const ResultSet r = PlateSteps(1);  // steps of 45, 153 and 561 nodes, one increment
     struct Case {
-        const char* name;
-        std::function<void(std::string&)> change;
-        const char* place;
+        std::string name;
+        std::string place;
     };
-    const Case cases[] = {
-        {"short", [](std::string& b) { b.resize(10); }, "does not begin with {QuarnCenterForTovi}"},
-        {"magic", [](std::string& b) { b[19] = ']'; }, "does not begin with"},
-        {"header cut", [](std::string& b) { b.resize(40); }, "the header ends after 40 of 64 bytes"},
-        {"node record size 24", [](std::string& b) { PatchInt(b, 40, 24); }, "node mesh record size is 24, not 20"},
-        {"no steps", [](std::string& b) { PatchInt(b, 20, 0); }, "it holds 0 refinement steps"},
-        {"increments -1", [](std::string& b) { PatchInt(b, 24, -1); }, "it holds -1 load increments"},
-        {"two blocks", [](std::string& b) { PatchInt(b, 36, 2); }, "it holds 2 blocks"},
-        {"steps beyond the file", [](std::string& b) { PatchInt(b, 20, 0x7fffffff); }, "refinement step 1 has no nodes"},
-        {"negative cells", [](std::string& b) { PatchInt(b, counts + 4, -3); }, "refinement step 0 has -3 cells"},
-        {"huge node count", [](std::string& b) { PatchInt(b, counts, 0x7fffffff); }, "the mesh of refinement step 0 runs past"},
-        {"huge point count", [](std::string& b) { PatchInt(b, counts + 12, 0x7fffffff); }, "the mesh of refinement step 0 runs past"},
-        {"no nodes", [](std::string& b) { PatchInt(b, counts, 0); }, "refinement step 0 has no nodes"},
-        {"huge increment count", [](std::string& b) { PatchInt(b, 24, 0x7fffffff); }, "load increment 2 runs past"},
-        {"vertex -1", [=](std::string& b) { PatchInt(b, cells + 24 * 5 + 4, -1); }, "cell 5 of refinement step 0 names node -1 of 9"},
-        {"vertex n", [=](std::string& b) { PatchInt(b, cells + 8, 9); }, "cell 0 of refinement step 0 names node 9 of 9"},
-        {"segment end n", [=](std::string& b) { PatchInt(b, segments + 16 * 7 + 4, 9); }, "segment 7 of refinement step 0 names node 9 of 9"},
-        {"infinite coordinate",
-         [=](std::string& b) { quarn::PutDouble(reinterpret_cast<unsigned char*>(&b[nodes + 20 * 4 + 12]), INFINITY); },
-         "node 4 of refinement step 0 has a coordinate that is not finite"},
-        {"cut in the mesh", [=](std::string& b) { b.resize(cells + 10); }, "the mesh of refinement step 0 runs past"},
-        {"cut in the results", [=](std::string& b) { b.resize(results + 100); }, "the results of refinement step 0 run past"},
-        {"cut in an increment", [](std::string& b) { b.resize(b.size() - 1); }, "load increment 1 runs past"},
+    const std::vector<Case> outCases = {
+        {"out-short", "it does not begin with {QuarnCenterForTovi}"},
+        {"out-wrong-magic", "it does not begin with {QuarnCenterForTovi}"},
+        {"out-header-cut", "the header ends after 40 of 64 bytes"},
+        {"out-node-record-24", "the node mesh record size is 24, not 20"},
+        {"out-no-steps", "it holds 0 refinement steps"},
+        {"out-increments-negative", "it holds -1 load increments"},
+        {"out-two-blocks", "it holds 2 blocks where one is read"},
+        {"out-negative-nodes", "refinement step 0 has -1 nodes"},
+        {"out-negative-cells", "refinement step 0 has -1 cells"},
+        {"out-negative-segments", "refinement step 0 has -1 segments"},
+        {"out-negative-points", "refinement step 0 has -1 integration points"},
+        {"out-huge-nodes", "the mesh of refinement step 0 runs past the end of the file"},
+        {"out-huge-cells", "the mesh of refinement step 0 runs past the end of the file"},
+        {"out-huge-segments", "the mesh of refinement step 0 runs past the end of the file"},
+        {"out-huge-points", "the mesh of refinement step 0 runs past the end of the file"},
+        {"out-vertex-negative", "cell 17 of refinement step 0 names node -1 of 45"},
+        {"out-vertex-n", "cell 17 of refinement step 0 names node 45 of 45"},
+        {"out-segment-end-n", "segment 0 of refinement step 0 names node 45 of 45"},
+        {"out-infinite-coordinate", "node 0 of refinement step 0 has a coordinate that is not finite"},
+        {"out-no-nodes", "refinement step 0 has no nodes"},
+        {"out-cut-counts", "the file ends before refinement step 2"},
+        {"out-cut-nodes", "the mesh of refinement step 2 runs past the end of the file"},
+        {"out-cut-cells", "the mesh of refinement step 2 runs past the end of the file"},
+        {"out-cut-segments", "the mesh of refinement step 2 runs past the end of the file"},
+        {"out-cut-points", "the mesh of refinement step 2 runs past the end of the file"},
+        {"out-cut-node-results", "the results of refinement step 2 run past the end of the file"},
+        {"out-cut-point-results", "the results of refinement step 2 run past the end of the file"},
+        {"out-cut-increment", "load increment 0 runs past the end of the file"},
     };
-    WriteFile("shown.out", Build(FileSpec{{Grid{3, 3, 5.0, 1}}, 1}));
+    const std::vector<Case> msgCases = {
+        {"msg-negative-count", "line 1: the node count -1 is negative"},
+        {"msg-node-zero", "line 2: node 0 is outside 1 to 45"},
+        {"msg-node-above", "line 2: node 46 is outside 1 to 45"},
+        {"msg-node-twice", "line 3: node 1 comes twice in the node lines"},
+        {"msg-no-stresses", "line 226: the file ends before the stress lines"},
+        {"msg-letter", "line 136: \"-O.0000E+00\" is not a number"},
+        {"msg-run-together", "line 1: integer fields run together in \"1100002\" (4 numbers where 6 are due)"},
+    };
+    std::vector<std::string> names;
+    for (const auto* cases : {&outCases, &msgCases})
+        for (const Case& c : *cases) names.push_back(c.name);
+    std::vector<std::string> variants = OutVariantNames();
+    const std::vector<std::string> texts = MsgVariantNames();
+    variants.insert(variants.end(), texts.begin(), texts.end());
+    ASSERT_EQ(names, variants);
+
+    struct File {
+        std::string name, path, bytes, place;
+    };
+    std::vector<File> files;
+    for (const Case& c : outCases) files.push_back({c.name, "bad.out", OutVariant(r, c.name), c.place});
+    std::string header = ResultFileBytes(PlateSteps(0, PointLayout::kDefaultPoint));
+    PatchInt(header, 20, 0x7fffffff);
+    files.push_back({"refinement steps 2^31 - 1", "bad.out", header, "the file ends before refinement step 3"});
+    header = ResultFileBytes(r);
+    PatchInt(header, 24, 0x7fffffff);
+    files.push_back({"increments 2^31 - 1", "bad.out", header, "load increment 1 runs past the end of the file"});
+    const PlaneMesh& mesh = r.steps[0].mesh;
+    const PlaneMesh wide = RunTogetherMesh();
+    const std::vector<NodeValues> wideValues = MakeResultSet({wide}, 0, PointLayout::kDefaultPoint).steps[0].nodes;
+    for (const Case& c : msgCases) {
+        const bool together = c.name == "msg-run-together";
+        files.push_back({c.name, "bad.msg",
+                         together ? MsgVariant(wide, wideValues, c.name) : MsgVariant(mesh, r.steps[0].nodes, c.name),
+                         c.place});
+    }
+
+    ASSERT_TRUE(WriteResultFile(r, "shown.out"));
     RecordingDocumentHost host;
     CQuarnPostDoc doc(host);
     ASSERT_TRUE(doc.OnOpenDocument("shown.out"));
+    ASSERT_TRUE(doc.LoadRefinementStep(1));
     const Shown before(doc);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string changed = bytes;
-        c.change(changed);
-        WriteFile("bad.out", changed);
+
+    // Allocations beyond what a file of these sizes needs end the program with a report.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string saved = asan ? asan : "";
+    const std::string limited = (saved.empty() ? std::string() : saved + ":") + "max_allocation_size_mb=64";
+    setenv("ASAN_OPTIONS", limited.c_str(), 1);
+    for (const File& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_FALSE(f.bytes.empty());
+        WriteFile(f.path, f.bytes);
         host.messages.clear();
-        EXPECT_FALSE(doc.OnOpenDocument("bad.out"));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(doc.OnOpenDocument(f.path));
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
         ASSERT_EQ(host.messages.size(), 1u);
-        const std::string& m = host.messages[0];
-        EXPECT_EQ(m.rfind("Invalid file format. bad.out" + kInvalid, 0), 0u) << m;
-        EXPECT_NE(m.find(c.place), std::string::npos) << m;
-        EXPECT_EQ(m.back(), '\n');
+        EXPECT_EQ(host.messages[0], InvalidFormat(f.path, f.place));
         EXPECT_TRUE(Shown(doc) == before);
-        EXPECT_TRUE(doc.LoadIncrementStep(0));
+        const RunResult info = RunProgram(BinaryPath("QuarnPostInfo"), {f.path}, 30);
+        EXPECT_EQ(info.exitCode, 1) << info.output;
+        EXPECT_EQ(info.output, host.messages[0]);
     }
-    const RunResult info = RunProgram(BinaryPath("QuarnPostInfo"), {"bad.out"}, 30);
-    EXPECT_EQ(info.exitCode, 1);
-    EXPECT_EQ(info.output, "Invalid file format. bad.out" + kInvalid + "load increment 1 runs past the end of the file\n");
+    if (asan) setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    else unsetenv("ASAN_OPTIONS");
+    EXPECT_TRUE(doc.LoadIncrementStep(0));
+    EXPECT_TRUE(CarriesMarker(doc, IncrementMarker(0)));
 }
 
 // A solver run again rewrites the kept file: the next step load is refused and the shown
 // step stays; bytes after the counted steps are no change.
 TEST(ViewerDocument, FileChangedSinceTheOpenRefusesStepLoads) {
     ScopedTempDir dir;
-    FileSpec spec;
-    spec.increments = 3;
-    const std::string bytes = Build(spec);
+    const std::string bytes = ResultFileBytes(MakeResultSet({PlateWithHole(4, 4).mesh}, 3, PointLayout::kDefaultPoint));
     WriteFile("run.out", bytes + "next step being written");
     RecordingDocumentHost host;
     CQuarnPostDoc doc(host);
@@ -413,14 +469,15 @@ TEST(ViewerDocument, FileChangedSinceTheOpenRefusesStepLoads) {
     ASSERT_TRUE(doc.LoadIncrementStep(1));
     WriteFile("run.out", bytes + "next step being written, longer");
     ASSERT_TRUE(doc.LoadIncrementStep(2));
-    EXPECT_EQ(doc.MaxValue[1], 202.0);
+    const Shown shown(doc);
+    EXPECT_EQ(shown.marker, IncrementMarker(2));
 
     ASSERT_EQ(truncate("run.out", static_cast<off_t>(bytes.size() - 1)), 0);
     EXPECT_FALSE(doc.LoadIncrementStep(0));
     EXPECT_FALSE(doc.LoadRefinementStep(0));
     const std::string changed = "run.out has changed since it was opened; open it again.";
     EXPECT_EQ(host.messages, (std::vector<std::string>{changed, changed}));
-    EXPECT_EQ(doc.MaxValue[1], 202.0);
+    EXPECT_TRUE(Shown(doc) == shown);
 
     // The same size with other counts.
     std::string other = bytes;
@@ -428,7 +485,7 @@ TEST(ViewerDocument, FileChangedSinceTheOpenRefusesStepLoads) {
     WriteFile("run.out", other + std::string(2000, '\0'));
     EXPECT_FALSE(doc.LoadIncrementStep(0));
     EXPECT_EQ(host.messages.size(), 3u);
-    EXPECT_EQ(doc.MaxValue[1], 202.0);
+    EXPECT_TRUE(Shown(doc) == shown);
 }
 
 // Ranges leave out values that are not finite; a quantity with none finite is 0..0. Codes
@@ -459,43 +516,34 @@ TEST(ViewerDocument, RangesLeaveOutValuesThatAreNotFinite) {
         }
 }
 
-// An increment that starts beyond 2^31 in a sparse file of more than 3 GiB.
+// The last increment of a sparse file of about 3 GiB starts beyond 2^31: the open shows its
+// marker; the increments between are holes that read as zeros.
 TEST(ViewerDocument, IncrementBeyondTwoGibibytes) {
     ScopedTempDir dir;
-    FileSpec spec;
-    const std::string first = Build(spec);
-    const std::int64_t block = 9 * 64 + 108;
-    const std::int64_t increments = (std::int64_t{3} << 30) / block + 1;
-    std::string bytes = first;
-    PatchInt(bytes, 24, static_cast<std::int32_t>(increments));
-    quarn::RecordBuffer last;
-    Results(last, spec.steps[0], 777.0);
-    const std::int64_t at = static_cast<std::int64_t>(first.size()) + (increments - 1) * block;
-    ASSERT_GT(at, std::int64_t{1} << 31);
-    {
-        std::FILE* f = std::fopen("big.out", "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        ASSERT_EQ(fseeko(f, static_cast<off_t>(at), SEEK_SET), 0);
-        ASSERT_TRUE(last.WriteTo(f));
-        ASSERT_EQ(std::fclose(f), 0);
-    }
+    ResultLayout layout;
+    ASSERT_TRUE(WriteSparseResultFile("big.out", std::uint64_t{3} << 30, &layout));
+    const std::uint64_t lastAt = layout.incrementOffsets.back();
+    ASSERT_GT(lastAt, std::uint64_t{1} << 31);
     RecordingDocumentHost host;
     CQuarnPostDoc doc(host);
     ASSERT_TRUE(doc.OnOpenDocument("big.out")) << host.messages.at(0);
-    EXPECT_EQ(doc.GetIncrementStepOffset(static_cast<int>(increments - 1)), at);
-    EXPECT_EQ(doc.MaxValue[1], 777.0);
-    ASSERT_TRUE(doc.LoadIncrementStep(0));
-    EXPECT_EQ(doc.MaxValue[1], 0.0);  // a hole of the sparse file reads as zeros
+    const int last = doc.IncrementStepCount - 1;
+    EXPECT_EQ(static_cast<std::size_t>(doc.IncrementStepCount), layout.incrementOffsets.size());
+    EXPECT_EQ(doc.GetIncrementStepOffset(last), static_cast<std::int64_t>(lastAt));
+    EXPECT_TRUE(CarriesMarker(doc, IncrementMarker(last)));
+    EXPECT_EQ(doc.GaussPoints.back().state, 1);
+    ASSERT_TRUE(doc.LoadIncrementStep(1));
+    EXPECT_TRUE(CarriesMarker(doc, 0.0));
+    ASSERT_TRUE(doc.LoadIncrementStep(last));
+    EXPECT_TRUE(CarriesMarker(doc, IncrementMarker(last)));
 }
 
 // QuarnPostInfo's statuses: usage 2, a refused file or step 1 with the message.
 TEST(ViewerDocument, InfoStatuses) {
     ScopedTempDir dir;
-    FileSpec spec;
-    spec.steps.push_back(Grid{3, 3, 2.0, 1});
-    spec.increments = 1;
-    WriteFile("s.out", Build(spec));
+    const ResultSet r = PlateSteps(1, PointLayout::kDefaultPoint);
+    ASSERT_TRUE(WriteResultFile(r, "s.out"));
+    WriteFile("s.msg", MessageText(r, 0));
     const std::string info = BinaryPath("QuarnPostInfo");
     struct Case {
         std::vector<std::string> args;
@@ -507,24 +555,29 @@ TEST(ViewerDocument, InfoStatuses) {
         {{"s.out", "--step"}, 2, nullptr},
         {{"s.out", "--step", "3"}, 2, nullptr},
         {{"s.out", "--step", "-x"}, 2, nullptr},
-        {{"s.out", "--step", "-2"}, 1, "s.out holds 2 refinement steps.\n"},
+        {{"s.out", "--step", "-3"}, 1, "s.out holds 3 refinement steps.\n"},
         {{"s.out", "--step", "+1"}, 1, "s.out holds 1 load increments.\n"},
+        {{"s.msg", "--step", "-0"}, 1, "s.msg is a text result file without stored steps.\n"},
         {{"s.txt"}, 1, "s.txt is not a valid file type.\n"},
         {{"none.out"}, 1, "Can't open none.out.\n"},
     };
     for (const Case& c : cases) {
-        const RunResult r = RunProgram(info, c.args, 30);
-        EXPECT_EQ(r.exitCode, c.status) << r.output;
-        if (c.output) EXPECT_EQ(r.output, c.output);
-        else EXPECT_EQ(r.output.rfind("Usage: QuarnPostInfo FILE [--step CODE]\n", 0), 0u) << r.output;
+        const RunResult run = RunProgram(info, c.args, 30);
+        EXPECT_EQ(run.exitCode, c.status) << run.output;
+        if (c.output) EXPECT_EQ(run.output, c.output);
+        else EXPECT_EQ(run.output.rfind("Usage: QuarnPostInfo FILE [--step CODE]\n", 0), 0u) << run.output;
     }
+    // Each step code prints the step the document loads for it.
+    RecordingDocumentHost host;
+    CQuarnPostDoc doc(host);
+    ASSERT_TRUE(doc.OnOpenDocument("s.out"));
+    const std::string shown = InfoText(doc);
+    EXPECT_NE(shown.find("nodes 561\n"), std::string::npos) << shown;
+    EXPECT_EQ(RunProgram(info, {"s.out"}, 30).output, shown);
+    EXPECT_EQ(RunProgram(info, {"s.out", "--step", "+0"}, 30).output, shown);
+    ASSERT_TRUE(doc.LoadRefinementStep(0));
     const RunResult step0 = RunProgram(info, {"s.out", "--step", "-0"}, 30);
     EXPECT_EQ(step0.exitCode, 0);
-    EXPECT_NE(step0.output.find("nodes 9\n"), std::string::npos) << step0.output;
-    EXPECT_NE(step0.output.find("quantity 1 100 100 displacement magnitude\n"), std::string::npos);
-    const RunResult last = RunProgram(info, {"s.out"}, 30);
-    EXPECT_NE(last.output.find("nodes 16\n"), std::string::npos) << last.output;
-    EXPECT_NE(last.output.find("refinement-steps 2\nincrement-steps 1\n"), std::string::npos);
-    EXPECT_NE(last.output.find("quantity 1 200 200 displacement magnitude\n"), std::string::npos);
-    EXPECT_NE(last.output.find("xmax 2\n"), std::string::npos);
+    EXPECT_EQ(step0.output, InfoText(doc));
+    EXPECT_NE(step0.output.find("nodes 45\n"), std::string::npos);
 }
