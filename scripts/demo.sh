@@ -76,4 +76,5 @@ echo "  cantileverFEM.out, plateFEM.out, bracketFEM.out   binary result files (f
 echo "  cantilever.msg, plate.msg, bracket.msg            text result files: nodes, loops, cells, displacements, strains, stresses"
 echo "  adaptive/plate.out                                 every refinement step of the adaptive run (for the result viewer)"
 echo "  adaptive/plate.msg, adaptive/plate_<k>.msg         its text results, step by step, beside each step's mesh plate_<k>.tem"
+echo "A result file's steps and ranges, without the viewer: $build/bin/QuarnPostInfo $out/adaptive/plate.out"
 echo "The projects themselves open in the modeller: Brisel examples/plate-with-hole/plate.proj"
