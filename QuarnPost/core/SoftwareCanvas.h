@@ -7,9 +7,9 @@
 //   including its last; the minor coordinate at step k is the start's plus
 //   floor((2k * dminor + dmajor) / (2 * dmajor)) for dmajor > 0 (exact, 64-bit and wider
 //   arithmetic), so a half pixel rounds toward the larger coordinate. A pen of width w paints
-//   a w x w square at each step, from -(w - 1) / 2 to w / 2 about the pixel. Styles count
-//   steps from the line's first point: dash 18 on 6 off, dot 3 on 3 off, dash-dot 9 on 6 off
-//   3 on 6 off.
+//   a w x w square at each step, from -(w - 1) / 2 to w / 2 about the pixel. Styles (at any
+//   width) count steps from each line's own first point, so every segment of a polyline starts
+//   its pattern afresh: dash 18 on 6 off, dot 3 on 3 off, dash-dot 9 on 6 off 3 on 6 off.
 // - A polygon's pixel (x, y) is inside when its centre (x + 0.5, y + 0.5) is, by the even-odd
 //   rule; the closed outline is then drawn with the pen.
 // - Rectangle and Ellipse cover the box [left, right) x [top, bottom). The ellipse holds the
