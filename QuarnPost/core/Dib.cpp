@@ -574,7 +574,12 @@ bool CDib::SaveToMappedFile(const std::string& path) {
         view = mmap(nullptr, static_cast<std::size_t>(total), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (view == MAP_FAILED) {
         if (fd >= 0) close(fd);
+        // The picture stays, now in the bitmap's own store.
         Clear();
+        AdoptHeader(header, colors);
+        OwnPixels(pixels.size());
+        if (!pixels.empty()) std::memcpy(m_pixels, pixels.data(), pixels.size());
+        MakePalette();
         Message("write error");
         return false;
     }

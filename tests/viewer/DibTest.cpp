@@ -483,9 +483,18 @@ TEST(Dib, MappedFilesOpenSaveAndFail) {
     CDib some(2, 2, 32);
     some.SetHost(&host);
     ASSERT_TRUE(some.MakeSection());
+    some.FillColor(0x00112233);
     EXPECT_FALSE(some.SaveToMappedFile("no-such-folder/x.bmp"));
+    ASSERT_TRUE(some.Surface().top);
+    EXPECT_EQ(*some.Surface().At(1, 1), 0x00332211u);
+    // A mapped bitmap whose save fails keeps its picture.
+    ASSERT_TRUE(some.SaveToMappedFile("some.bmp"));
+    EXPECT_FALSE(some.SaveToMappedFile("no-such-folder/x.bmp"));
+    EXPECT_FALSE(some.IsMapped());
+    ASSERT_TRUE(some.Surface().top);
+    EXPECT_EQ(*some.Surface().At(0, 1), 0x00332211u);
     EXPECT_EQ(host.messages, (std::vector<std::string>{"Empty bitmap file", "Empty bitmap file", "Invalid bitmap file",
-                                                       "write error", "write error"}));
+                                                       "write error", "write error", "write error"}));
     EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
