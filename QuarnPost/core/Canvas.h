@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quarn::post {
@@ -92,14 +93,15 @@ class Canvas {
 public:
     virtual ~Canvas() = default;
 
-    // Each Select/Set returns the previous setting so that a caller can restore it.
-    virtual Pen SelectPen(const Pen& pen) = 0;
-    virtual Brush SelectBrush(const Brush& brush) = 0;
-    virtual LogFont SelectFont(const LogFont& font) = 0;
-    virtual ColorRef SetTextColor(ColorRef color) = 0;
-    virtual ColorRef SetBkColor(ColorRef color) = 0;
-    virtual BkMode SetBkMode(BkMode mode) = 0;
-    virtual unsigned SetTextAlign(unsigned align) = 0;
+    // Each Select/Set returns the previous setting so that a caller can restore it. Every
+    // form keeps the same settings with the same defaults; a form may watch them change.
+    virtual Pen SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+    virtual Brush SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
+    virtual LogFont SelectFont(const LogFont& font) { return std::exchange(font_, font); }
+    virtual ColorRef SetTextColor(ColorRef color) { return std::exchange(textColor_, color); }
+    virtual ColorRef SetBkColor(ColorRef color) { return std::exchange(bkColor_, color); }
+    virtual BkMode SetBkMode(BkMode mode) { return std::exchange(bkMode_, mode); }
+    virtual unsigned SetTextAlign(unsigned align) { return std::exchange(align_, align); }
     // Drawing is limited to the rectangle (and always to the picture); ResetClip lifts it.
     virtual void SetClipRect(const Rect& clip) = 0;
     virtual void ResetClip() = 0;
@@ -125,6 +127,15 @@ public:
     // first fills the text's extent with the background colour.
     virtual void TextOut(Point p, const std::string& text) = 0;
     virtual Size GetTextExtent(const std::string& text) const = 0;
+
+protected:
+    Pen pen_;
+    Brush brush_ = Brush::Solid(Rgb(255, 255, 255));
+    LogFont font_;
+    ColorRef textColor_ = 0;
+    ColorRef bkColor_ = Rgb(255, 255, 255);
+    BkMode bkMode_ = BkMode::Opaque;
+    unsigned align_ = kAlignLeft | kAlignTop;
 };
 
 }  // namespace quarn::post

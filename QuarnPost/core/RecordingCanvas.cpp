@@ -38,38 +38,38 @@ std::string Points(const std::vector<Point>& points) {
 Pen RecordingCanvas::SelectPen(const Pen& pen) {
     Add("SelectPen " + std::to_string(static_cast<int>(pen.style)) + " " + std::to_string(pen.width) + " " +
         Hex(pen.color));
-    return std::exchange(pen_, pen);
+    return Canvas::SelectPen(pen);
 }
 
 Brush RecordingCanvas::SelectBrush(const Brush& brush) {
     Add(brush.null ? std::string("SelectBrush null") : "SelectBrush " + Hex(brush.color));
-    return std::exchange(brush_, brush);
+    return Canvas::SelectBrush(brush);
 }
 
 LogFont RecordingCanvas::SelectFont(const LogFont& font) {
     Add("SelectFont " + std::to_string(font.height) + " " + std::to_string(font.weight) + " " +
         std::to_string(font.italic ? 1 : 0) + " " + font.faceName);
-    return std::exchange(font_, font);
+    return Canvas::SelectFont(font);
 }
 
 ColorRef RecordingCanvas::SetTextColor(ColorRef color) {
     Add("SetTextColor " + Hex(color));
-    return std::exchange(textColor_, color);
+    return Canvas::SetTextColor(color);
 }
 
 ColorRef RecordingCanvas::SetBkColor(ColorRef color) {
     Add("SetBkColor " + Hex(color));
-    return std::exchange(bkColor_, color);
+    return Canvas::SetBkColor(color);
 }
 
 BkMode RecordingCanvas::SetBkMode(BkMode mode) {
     Add(mode == BkMode::Transparent ? "SetBkMode transparent" : "SetBkMode opaque");
-    return std::exchange(bkMode_, mode);
+    return Canvas::SetBkMode(mode);
 }
 
 unsigned RecordingCanvas::SetTextAlign(unsigned align) {
     Add("SetTextAlign " + std::to_string(align));
-    return std::exchange(align_, align);
+    return Canvas::SetTextAlign(align);
 }
 
 void RecordingCanvas::SetClipRect(const Rect& clip) { Add("SetClipRect" + Box(clip)); }

@@ -40,13 +40,6 @@ private:
     void Add(std::string call) { calls_.push_back(std::move(call)); }
 
     std::vector<std::string> calls_;
-    Pen pen_;
-    Brush brush_ = Brush::Solid(Rgb(255, 255, 255));
-    LogFont font_;
-    ColorRef textColor_ = 0;
-    ColorRef bkColor_ = Rgb(255, 255, 255);
-    BkMode bkMode_ = BkMode::Opaque;
-    unsigned align_ = kAlignLeft | kAlignTop;
 };
 
 }  // namespace quarn::post

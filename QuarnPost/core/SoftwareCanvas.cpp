@@ -43,14 +43,6 @@ bool StepIsOn(const Dashes& d, long long k) {
 
 SoftwareCanvas::SoftwareCanvas(const PixelSurface& surface) : surface_(surface) { ResetClip(); }
 
-Pen SoftwareCanvas::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
-Brush SoftwareCanvas::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
-LogFont SoftwareCanvas::SelectFont(const LogFont& font) { return std::exchange(font_, font); }
-ColorRef SoftwareCanvas::SetTextColor(ColorRef color) { return std::exchange(textColor_, color); }
-ColorRef SoftwareCanvas::SetBkColor(ColorRef color) { return std::exchange(bkColor_, color); }
-BkMode SoftwareCanvas::SetBkMode(BkMode mode) { return std::exchange(bkMode_, mode); }
-unsigned SoftwareCanvas::SetTextAlign(unsigned align) { return std::exchange(align_, align); }
-
 void SoftwareCanvas::SetClipRect(const Rect& clip) {
     clip_ = Rect{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, surface_.width),
                  std::min(clip.bottom, surface_.height)};

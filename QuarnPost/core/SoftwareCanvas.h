@@ -32,13 +32,6 @@ class SoftwareCanvas : public Canvas {
 public:
     explicit SoftwareCanvas(const PixelSurface& surface);
 
-    Pen SelectPen(const Pen& pen) override;
-    Brush SelectBrush(const Brush& brush) override;
-    LogFont SelectFont(const LogFont& font) override;
-    ColorRef SetTextColor(ColorRef color) override;
-    ColorRef SetBkColor(ColorRef color) override;
-    BkMode SetBkMode(BkMode mode) override;
-    unsigned SetTextAlign(unsigned align) override;
     void SetClipRect(const Rect& clip) override;
     void ResetClip() override;
 
@@ -70,13 +63,6 @@ private:
 
     PixelSurface surface_;
     Rect clip_;
-    Pen pen_;
-    Brush brush_ = Brush::Solid(Rgb(255, 255, 255));
-    LogFont font_;
-    ColorRef textColor_ = 0;
-    ColorRef bkColor_ = Rgb(255, 255, 255);
-    BkMode bkMode_ = BkMode::Opaque;
-    unsigned align_ = kAlignLeft | kAlignTop;
     IPoint current_{0, 0};
     bool currentValid_ = true;
     bool xor_ = false;
