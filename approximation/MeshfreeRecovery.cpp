@@ -26,6 +26,19 @@ void BlockAnalysis::FieldFromShape(int count, const int* nodes, const double* ph
     for (int r = 0; r < 3; ++r) stress[r] = d[r][0] * strain[0] + d[r][1] * strain[1] + d[r][2] * strain[2];
 }
 
+void BlockAnalysis::NodeFieldFromShape(Node& node, int count, const int* nodes, const double* phix,
+                                       const double* phiy) const {
+    double u[2], strain[3], stress[3];
+    FieldFromShape(count, nodes, nullptr, phix, phiy, GetMaterial(node.material)->GetElasticMatrix(), u, strain,
+                   stress);
+    node.exx = strain[0];
+    node.eyy = strain[1];
+    node.gxy = strain[2];
+    node.sxx = stress[0];
+    node.syy = stress[1];
+    node.sxy = stress[2];
+}
+
 void BlockAnalysis::SizePointBuffers() {
     const std::size_t capacity = static_cast<std::size_t>(std::max(MaxNodes, 1));
     penaltyNodes_.resize(capacity);
@@ -108,15 +121,7 @@ bool BlockAnalysis::NodalStressFromShape() {
             return false;
         }
         supportSum += count;
-        double u[2], strain[3], stress[3];
-        FieldFromShape(count, nodes.data(), nullptr, px, py, GetMaterial(node->material)->GetElasticMatrix(), u,
-                       strain, stress);
-        node->exx = strain[0];
-        node->eyy = strain[1];
-        node->gxy = strain[2];
-        node->sxx = stress[0];
-        node->syy = stress[1];
-        node->sxy = stress[2];
+        NodeFieldFromShape(*node, count, nodes.data(), px, py);
     }
     MeanSupportSize = NodeCount > 0 ? static_cast<double>(supportSum) / NodeCount : 0.0;
     return true;

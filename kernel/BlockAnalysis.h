@@ -131,6 +131,9 @@ public:
     // derivatives (engineering shear), stress = D strain.
     void FieldFromShape(int count, const int* nodes, const double* phi, const double* phix, const double* phiy,
                         const Matrix& d, double u[2], double strain[3], double stress[3]) const;
+    // The node's strain and stress from the derivatives of its support's shape functions and
+    // its material's elastic matrix.
+    void NodeFieldFromShape(Node& node, int count, const int* nodes, const double* phix, const double* phiy) const;
     // Displacement, strain and stress of every integration point from the cache.
     bool PointStressFromCache();
     // Strain and stress of every node from the shape functions at the node.

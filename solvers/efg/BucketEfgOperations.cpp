@@ -124,15 +124,7 @@ bool BucketEfgBlock::NodalStressFromShape() {
             return false;
         }
         supportSum += count;
-        double u[2], strain[3], stress[3];
-        FieldFromShape(count, support_.data(), nullptr, phix_.data(), phiy_.data(),
-                       GetMaterial(node->material)->GetElasticMatrix(), u, strain, stress);
-        node->exx = strain[0];
-        node->eyy = strain[1];
-        node->gxy = strain[2];
-        node->sxx = stress[0];
-        node->syy = stress[1];
-        node->sxy = stress[2];
+        NodeFieldFromShape(*node, count, support_.data(), phix_.data(), phiy_.data());
     }
     MeanSupportSize = NodeCount > 0 ? static_cast<double>(supportSum) / NodeCount : 0.0;
     return true;
