@@ -31,6 +31,13 @@ struct Point {
     double y = 0;
 };
 
+// A pixel position held as integers, as the drawing objects store their places.
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PixelPoint& o) const { return x == o.x && y == o.y; }
+};
+
 struct Size {
     int cx = 0;
     int cy = 0;
