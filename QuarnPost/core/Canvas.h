@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "QuarnPost/core/PixelSurface.h"
+
 namespace quarn::post {
 
 using ColorRef = std::uint32_t;
@@ -134,6 +136,9 @@ public:
     // first fills the text's extent with the background colour.
     virtual void TextOut(Point p, const std::string& text) = 0;
     virtual Size GetTextExtent(const std::string& text) const = 0;
+    // Copies a block of pixels onto the rectangle, stretched or shrunk to its size by taking
+    // the nearest source pixel (the pixel whose span holds the destination pixel's start).
+    virtual void DrawImage(const PixelSurface& source, const Rect& dest) = 0;
 
 protected:
     Pen pen_;

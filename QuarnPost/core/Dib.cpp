@@ -337,6 +337,24 @@ void CDib::SetColorEntry(int index, RgbQuad color) {
     if (index >= 0 && index < m_nColorTableEntries) m_colors[static_cast<std::size_t>(index)] = color;
 }
 
+bool CDib::DrawTo(Canvas& dc, int x, int y, int width, int height) const {
+    const Rect dest{x, y, x + width, y + height};
+    const PixelSurface own = Surface();
+    if (own.top) {
+        dc.DrawImage(own, dest);
+        return true;
+    }
+    std::optional<DeviceBitmap> decoded = MakeDeviceBitmap();
+    if (!decoded) return false;
+    PixelSurface s;
+    s.top = reinterpret_cast<std::uint8_t*>(decoded->pixels.data());
+    s.width = decoded->width;
+    s.height = decoded->height;
+    s.rowBytes = static_cast<std::ptrdiff_t>(decoded->width) * 4;
+    dc.DrawImage(s, dest);
+    return true;
+}
+
 std::optional<DeviceBitmap> CDib::MakeDeviceBitmap() const {
     if (m_pixelBytes == 0 || !m_pixels || !m_hasHeader) return std::nullopt;
     const BitmapInfoHeader& h = m_header;

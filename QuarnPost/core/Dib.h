@@ -7,6 +7,7 @@
 #pragma once
 
 #include "QuarnPost/core/PixelSurface.h"
+#include "QuarnPost/core/SoftwareCanvas.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -73,6 +74,12 @@ public:
     // The pixels as a surface a canvas paints on: only a 32-bit uncompressed bitmap whose pixels
     // are 4-byte aligned has one; otherwise the surface is empty.
     PixelSurface Surface() const;
+
+    // A canvas painting on the pixels (one that draws nothing when there is no surface).
+    SoftwareCanvas SelectInto() const { return SoftwareCanvas(Surface()); }
+    // The whole picture stretched onto the rectangle (x, y, width, height) of the canvas;
+    // false, nothing drawn, without a header or pixels that decode.
+    bool DrawTo(Canvas& dc, int x, int y, int width, int height) const;
 
     // (width, height); (0, 0) without a header.
     std::pair<int, int> GetSize() const;

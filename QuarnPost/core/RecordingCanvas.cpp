@@ -80,6 +80,9 @@ void RecordingCanvas::Polyline(const std::vector<Point>& points) { Add("Polyline
 void RecordingCanvas::Polygon(const std::vector<Point>& points) { Add("Polygon" + Points(points)); }
 void RecordingCanvas::Ellipse(const Rect& box) { Add("Ellipse" + Box(box)); }
 void RecordingCanvas::Rectangle(const Rect& box) { Add("Rectangle" + Box(box)); }
+void RecordingCanvas::DrawImage(const PixelSurface& source, const Rect& dest) {
+    Add("DrawImage " + std::to_string(source.width) + "x" + std::to_string(source.height) + Box(dest));
+}
 void RecordingCanvas::SetPixel(Point p, ColorRef color) { Add("SetPixel" + Pt(p) + " " + Hex(color)); }
 ColorRef RecordingCanvas::GetPixel(Point) const { return kInvalidColor; }
 void RecordingCanvas::TextOut(Point p, const std::string& text) { Add("TextOut" + Pt(p) + " " + text); }

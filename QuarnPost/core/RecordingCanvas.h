@@ -35,6 +35,7 @@ public:
     ColorRef GetPixel(Point p) const override;
     void TextOut(Point p, const std::string& text) override;
     Size GetTextExtent(const std::string& text) const override;
+    void DrawImage(const PixelSurface& source, const Rect& dest) override;
 
 private:
     void Add(std::string call) { calls_.push_back(std::move(call)); }

@@ -223,6 +223,32 @@ void SoftwareCanvas::Rectangle(const Rect& box) {
     }
 }
 
+void SoftwareCanvas::DrawImage(const PixelSurface& source, const Rect& dest) {
+    const long long dw = static_cast<long long>(dest.right) - dest.left;
+    const long long dh = static_cast<long long>(dest.bottom) - dest.top;
+    if (dw <= 0 || dh <= 0 || !source.top || source.width < 1 || source.height < 1) return;
+    const long long x0 = std::max<long long>(dest.left, clip_.left);
+    const long long x1 = std::min<long long>(dest.right, clip_.right);
+    const long long y0 = std::max<long long>(dest.top, clip_.top);
+    const long long y1 = std::min<long long>(dest.bottom, clip_.bottom);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (!surface_.Contains(x0, y0) || !surface_.Contains(x1 - 1, y1 - 1)) {
+        outsideWrites_ += static_cast<std::uint64_t>((x1 - x0) * (y1 - y0));
+        return;
+    }
+    const bool same = dw == source.width && dh == source.height;
+    for (long long y = y0; y < y1; ++y) {
+        const long long sy = (y - dest.top) * source.height / dh;
+        const std::uint32_t* from = source.At(0, static_cast<int>(sy));
+        std::uint32_t* to = surface_.At(static_cast<int>(x0), static_cast<int>(y));
+        if (same) {
+            std::copy(from + (x0 - dest.left), from + (x1 - dest.left), to);
+            continue;
+        }
+        for (long long x = x0; x < x1; ++x) *to++ = from[(x - dest.left) * source.width / dw];
+    }
+}
+
 void SoftwareCanvas::SetPixel(Point p, ColorRef color) {
     IPoint q{};
     if (ToPixel(p, q)) Span(q.y, q.x, q.x, ToSurface(color));

@@ -45,6 +45,7 @@ public:
     ColorRef GetPixel(Point p) const override;
     void TextOut(Point p, const std::string& text) override;
     Size GetTextExtent(const std::string& text) const override;
+    void DrawImage(const PixelSurface& source, const Rect& dest) override;
 
     // Every write XORs the colour into the pixel instead of replacing it.
     void SetXorMode(bool on) { xor_ = on; }

@@ -141,6 +141,37 @@ TEST(Dib, SurfaceRunsTopDownOverBottomUpRows) {
     EXPECT_EQ(std::vector<std::uint8_t>(indexed.Pixels(), indexed.Pixels() + 8), std::vector<std::uint8_t>(8, 0));
 }
 
+TEST(Dib, DrawToCopiesOrStretchesThePicture) {
+    CDib source(2, 2, 32);
+    ASSERT_TRUE(source.MakeSection());
+    {
+        SoftwareCanvas dc = source.SelectInto();
+        for (int x = 0; x < 2; ++x)
+            for (int y = 0; y < 2; ++y) dc.SetPixel(Point{double(x), double(y)}, Rgb(10 * x, 20 * y, 1));
+    }
+    CDib frame(5, 4, 32);
+    ASSERT_TRUE(frame.MakeSection());
+    SoftwareCanvas target = frame.SelectInto();
+    ASSERT_TRUE(source.DrawTo(target, 1, 0, 4, 4));  // twice the size, one column in
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const ColorRef expected = x == 0 ? Rgb(0, 0, 0) : Rgb(10 * ((x - 1) / 2), 20 * (y / 2), 1);
+            EXPECT_EQ(target.GetPixel(Point{double(x), double(y)}), expected) << x << "," << y;
+        }
+    EXPECT_TRUE(source.DrawTo(target, -1, -1, 2, 2));  // cut at the picture's edge
+    EXPECT_EQ(target.GetPixel(Point{0, 0}), Rgb(10, 20, 1));
+    EXPECT_EQ(target.OutsideWrites(), 0u);
+
+    CDib indexed(1, 1, 8);  // decoded through its colour table
+    ASSERT_TRUE(indexed.MakeSection());
+    indexed.SetColorEntry(0, RgbQuad{3, 2, 1, 0});
+    ASSERT_TRUE(indexed.DrawTo(target, 4, 3, 1, 1));
+    EXPECT_EQ(target.GetPixel(Point{4, 3}), Rgb(1, 2, 3));
+
+    CDib empty;
+    EXPECT_FALSE(empty.DrawTo(target, 0, 0, 5, 4));
+}
+
 TEST(Dib, EachBitCountWrittenAndReadBackEqualToTheByte) {
     for (const int bits : {1, 4, 8, 16, 24, 32}) {
         SCOPED_TRACE(bits);
