@@ -180,7 +180,9 @@ void PostCell::FillRowSpan(std::uint8_t* bits, int width, int height, long long 
     if (y < 0 || y >= height || xa < 0 || xb >= width || xa > xb) return;
     double v = PlaneValue(static_cast<double>(xa), static_cast<double>(y));
     double step = 0.0;
-    if (xb != xa) step = (PlaneValue(static_cast<double>(xb), static_cast<double>(y)) - v) / static_cast<double>(xb - xa);
+    if (xb != xa) {
+        step = (PlaneValue(static_cast<double>(xb), static_cast<double>(y)) - v) / static_cast<double>(xb - xa);
+    }
     std::uint8_t* pixel = bits + 4 * (static_cast<std::size_t>(xa) +
                                       static_cast<std::size_t>(height - y - 1) * static_cast<std::size_t>(width));
     for (long long x = xa; x <= xb; ++x) {

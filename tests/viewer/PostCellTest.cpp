@@ -381,7 +381,11 @@ TEST(PostCellQueries, SharedEdgesBelongToBothCellsClockwiseAndFlatOnesToNone) {
     };
     for (const Case& c : cases) {
         Scene s({1.0, 2.0, 3.0}, c.points);
-        for (const Pixel& p : c.inside) EXPECT_TRUE(s.painter.HitTest(p.first, p.second)) << c.name << " " << p.first << "," << p.second;
+        for (const Pixel& p : c.inside) {
+            EXPECT_TRUE(s.painter.HitTest(p.first, p.second)) << c.name << " " << p.first << "," << p.second;
+            Node node;
+            EXPECT_EQ(s.painter.InterpolateNode(p.first, p.second, node), 1) << c.name;
+        }
         for (const Pixel& p : c.outside) {
             EXPECT_FALSE(s.painter.HitTest(p.first, p.second)) << c.name << " " << p.first << "," << p.second;
             Node untouched;
