@@ -74,6 +74,9 @@ private:
     void FillRowSpan(std::uint8_t* bits, int width, int height, long long y, long long xa, long long xb) const;
     void DrawEdges(Canvas& dc) const;
     void DrawId(Canvas& dc) const;
+    // The three numbers of the point's side tests (twice the sub-triangles' signed areas);
+    // true when the point lies in the triangle or on its edges.
+    bool Weights(int x, int y, double d[3]) const;
 
     const Cell* cell_ = nullptr;         // not owned: a record of the document
     const ColorRuler* ruler_ = nullptr;  // not owned: the view's
