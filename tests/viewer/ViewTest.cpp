@@ -83,6 +83,15 @@ std::vector<Polygon> PolygonsOf(const std::vector<std::string>& calls) {
     return out;
 }
 
+// The calls that put pixels on the canvas, without the settings.
+std::vector<std::string> DrawingCalls(const std::vector<std::string>& calls) {
+    std::vector<std::string> out;
+    for (const std::string& c : calls)
+        if (c.rfind("SetPixel", 0) == 0 || (c.rfind("Select", 0) != 0 && c.rfind("Set", 0) != 0 && c != "ResetClip"))
+            out.push_back(c);
+    return out;
+}
+
 PixelPoint Mid(PixelPoint a, PixelPoint b) { return PixelPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
 // The largest distance of a node's screen point from the client origin at `scale`, with the
@@ -472,7 +481,8 @@ TEST(ViewerView, NoZonesWithoutThreePointsPerCell) {
 }
 
 // A frame is its passes in order: background, fill, zones, cells, border, nodes, ruler,
-// vector legend. Each pass recorded alone gives a piece of the frame's recording, in order.
+// vector legend. Each pass recorded alone draws a piece of the frame's recording, in order
+// (the settings a pass restores depend on what came before it, so only drawing counts).
 TEST(ViewerView, FramePassesInOrder) {
     ViewFixture f;
     ASSERT_TRUE(f.Open(RectangleResult(10, 5, 4, 2, PointLayout::kThreePerCell)));
@@ -499,13 +509,13 @@ TEST(ViewerView, FramePassesInOrder) {
     v.Ruler.Draw(ruler);
     v.Arrows.DrawLegend(legend);
     for (const RecordingCanvas* r : {&erase, &zones, &cells, &border, &nodes, &ruler, &legend}) add(*r);
-    EXPECT_EQ(frame.Calls(), pieces);
+    EXPECT_EQ(DrawingCalls(frame.Calls()), DrawingCalls(pieces));
     EXPECT_EQ(erase.Calls()[2], "Rectangle 0 0 800 600");
     EXPECT_EQ(PolygonsOf(zones.Calls()).size(), 16 * 4u);
     EXPECT_EQ(std::count_if(border.Calls().begin(), border.Calls().end(),
                             [](const std::string& c) { return c.rfind("LineTo", 0) == 0; }),
               f.doc.SegmentCount);
-    EXPECT_FALSE(ruler.Calls().empty());
+    for (const RecordingCanvas* r : {&cells, &nodes, &ruler, &legend}) EXPECT_FALSE(DrawingCalls(r->Calls()).empty());
 
     // The toggles leave their passes out.
     v.ShowBorder = v.ShowRuler = v.ShowVectorScale = 0;
@@ -514,7 +524,7 @@ TEST(ViewerView, FramePassesInOrder) {
     v.PaintFrame(bare, nullptr, client);
     pieces.clear();
     for (const RecordingCanvas* r : {&erase, &cells, &nodes}) add(*r);
-    EXPECT_EQ(bare.Calls(), pieces);
+    EXPECT_EQ(DrawingCalls(bare.Calls()), DrawingCalls(pieces));
 
     // The border joins the segments' end nodes with the view's pen.
     EXPECT_EQ(border.Calls().front(), "SelectPen 0 1 0000FF00");
@@ -583,4 +593,160 @@ TEST(ViewerView, NodePointsFollowTheLoadedStep) {
     EXPECT_FALSE(f.view.HasNodeScreenPoints);
     f.view.UpdateNodePositions();
     EXPECT_TRUE(f.view.NodeScreenPoints.empty());
+}
+
+namespace {
+
+// sxx = 10 + 3x - 2y on a jittered 40 x 20 mesh of [0, 10] x [0, 5] (0 to 40 over the box),
+// drawn at 800 x 600: scale 40, model origin at (200, 400).
+NodeValues TiltedStress(double x, double y, double marker) {
+    return NodeValues{marker, 0.0, 0.0, 0.0, 0.0, 10 + 3 * x - 2 * y, 0.0, 0.0};
+}
+double TiltedStressAt(double x, double y) { return 10 + 3 * x - 2 * y; }
+// The field's change over one pixel across its level lines.
+const double kPerPixel = std::sqrt(3.0 * 3.0 + 2.0 * 2.0) / 40.0;
+
+struct GoldenFixture : ViewFixture {
+    bool OpenTilted() {
+        if (!Open(MakeResultSet({RectangleMesh(10, 5, 40, 20, 0.25)}, 0, PointLayout::kThreePerCell, TiltedStress)))
+            return false;
+        view.ShowBorder = 0;
+        view.ContourQuantity = QuantityCodes::kStressXX;
+        view.Ruler.SetValueRange(doc.MinValue[32], doc.MaxValue[32]);
+        return view.Scale == 40.0 && view.Origin == (PixelPoint{200, 400}) && view.Ruler.Minimum() == 0.0 &&
+               view.Ruler.Maximum() == 40.0;
+    }
+    void SetStyle(int style) {
+        int autoScale = 0, s = 0, mode = 0, major = 0, minor = 0;
+        double low = 0, high = 0;
+        view.Ruler.GetScale(autoScale, s, mode, major, minor, low, high);
+        view.Ruler.SetScale(autoScale, style, mode, major, minor, low, high);
+    }
+    // Pixels at least 3 pixels inside the mesh's box.
+    template <typename F>
+    void ForInside(F f) const {
+        for (int py = 203; py <= 397; ++py)
+            for (int px = 203; px <= 597; ++px) {
+                double x = 0, y = 0;
+                view.ScreenToModel(px, py, x, y);
+                f(px, py, TiltedStressAt(x, y));
+            }
+    }
+    // Distance in pixels from the nearest level line of the ruler.
+    double PixelsFromLevels(double v) const {
+        double d = INFINITY;
+        for (double level : view.Ruler.Levels()) d = std::min(d, std::fabs(v - level) / kPerPixel);
+        return d;
+    }
+};
+
+}  // namespace
+
+// Leaped colour: every inside pixel away from the level lines has its band's colour exactly.
+TEST(ViewerViewGolden, LeapedColour) {
+    GoldenFixture f;
+    ASSERT_TRUE(f.OpenTilted());
+    f.SetStyle(ColorRuler::kLeapedColor);
+    const std::unique_ptr<CDib> frame = f.view.RenderFrame();
+    ASSERT_TRUE(frame);
+    const SoftwareCanvas c = frame->SelectInto();
+    long checked = 0, wrong = 0;
+    f.ForInside([&](int px, int py, double v) {
+        if (f.PixelsFromLevels(v) <= 2.0) return;
+        ++checked;
+        const ColorRef p = c.GetPixel(Point{double(px), double(py)});
+        if (p != f.view.Ruler.GetColor(v) && wrong++ < 5)
+            ADD_FAILURE() << px << " " << py << " " << v << " " << std::hex << p;
+    });
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(checked, 50000);
+    // The fill pass alone colours the picture: the cells draw nothing in this style.
+    RecordingCanvas cells;
+    f.view.DrawCells(cells, Rect{0, 0, 800, 600});
+    EXPECT_TRUE(cells.Calls().empty());
+}
+
+// Smooth colour: every inside pixel within 6 per channel of the field's colour there.
+TEST(ViewerViewGolden, SmoothColour) {
+    GoldenFixture f;
+    ASSERT_TRUE(f.OpenTilted());
+    f.SetStyle(ColorRuler::kSmoothColor);
+    const std::unique_ptr<CDib> frame = f.view.RenderFrame();
+    ASSERT_TRUE(frame);
+    const SoftwareCanvas c = frame->SelectInto();
+    long wrong = 0;
+    int worst = 0;
+    f.ForInside([&](int px, int py, double v) {
+        const ColorRef p = c.GetPixel(Point{double(px), double(py)});
+        const ColorRef e = f.view.Ruler.GetColor(v);
+        const int d = std::max({std::abs(int(RedOf(p)) - int(RedOf(e))), std::abs(int(GreenOf(p)) - int(GreenOf(e))),
+                                std::abs(int(BlueOf(p)) - int(BlueOf(e)))});
+        worst = std::max(worst, d);
+        if (d > 6 && wrong++ < 5) ADD_FAILURE() << px << " " << py << " " << v << " " << std::hex << p << " " << e;
+    });
+    EXPECT_EQ(wrong, 0) << "worst " << worst;
+    RecordingCanvas cells;
+    f.view.DrawCells(cells, Rect{0, 0, 800, 600});
+    EXPECT_TRUE(cells.Calls().empty());
+}
+
+// Line only: no fill; each pixel in a level's colour lies within 2 pixels of that level's
+// line, and every line runs through the mesh without a gap of more than 2 pixels.
+TEST(ViewerViewGolden, LineOnly) {
+    GoldenFixture f;
+    ASSERT_TRUE(f.OpenTilted());
+    f.SetStyle(ColorRuler::kLineOnly);
+    const std::unique_ptr<CDib> frame = f.view.RenderFrame();
+    ASSERT_TRUE(frame);
+    const SoftwareCanvas c = frame->SelectInto();
+    const std::vector<double>& levels = f.view.Ruler.Levels();
+    const int count = f.view.Ruler.LevelCount();
+    ASSERT_EQ(count, 10);
+    std::vector<ColorRef> colours;
+    for (int i = 0; i < count; ++i) colours.push_back(f.view.Ruler.GetColor(levels[static_cast<std::size_t>(i)]));
+    long background = 0, onLines = 0, wrong = 0;
+    for (int py = 0; py < 600; ++py)
+        for (int px = 0; px < 800; ++px) {
+            const ColorRef p = c.GetPixel(Point{double(px), double(py)});
+            if (p == f.view.BackgroundColor) {
+                ++background;
+                continue;
+            }
+            const auto it = std::find(colours.begin(), colours.end(), p);
+            if (it == colours.end()) {
+                if (wrong++ < 5) ADD_FAILURE() << "colour " << std::hex << p << " at " << std::dec << px << " " << py;
+                continue;
+            }
+            ++onLines;
+            double x = 0, y = 0;
+            f.view.ScreenToModel(px, py, x, y);
+            const double level = levels[static_cast<std::size_t>(it - colours.begin())];
+            const double d = std::fabs(TiltedStressAt(x, y) - level) / kPerPixel;
+            if (d > 2.0 && wrong++ < 5) ADD_FAILURE() << px << " " << py << " is " << d << " pixels from " << level;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(background, 800 * 600 - 20000);
+    EXPECT_GT(onLines, 9 * 150);
+    // Along each line inside the box, one pixel of its colour within 2 pixels everywhere.
+    for (int i = 1; i < count; ++i) {
+        const double level = levels[static_cast<std::size_t>(i)];
+        int gaps = 0;
+        for (int px = 202; px <= 598; ++px) {
+            const double x = (px - 200) / 40.0;
+            const double y = (10 + 3 * x - level) / 2;  // on the line
+            const double sy = 400 - 40 * y;
+            if (sy < 202 || sy > 398) continue;
+            bool found = false;
+            for (int dy = -2; dy <= 2 && !found; ++dy)
+                for (int dx = -2; dx <= 2 && !found; ++dx)
+                    found = c.GetPixel(Point{double(px + dx), std::floor(sy) + dy}) ==
+                            colours[static_cast<std::size_t>(i)];
+            gaps += !found;
+        }
+        EXPECT_EQ(gaps, 0) << "level " << level;
+    }
+    // The cells draw the lines in this style; no fill pass runs.
+    RecordingCanvas cells;
+    f.view.DrawCells(cells, Rect{0, 0, 800, 600});
+    EXPECT_FALSE(cells.Calls().empty());
 }
