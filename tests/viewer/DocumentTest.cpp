@@ -12,13 +12,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "QuarnPost/core/Dib.h"
 #include "QuarnPost/core/QuarnPostDoc.h"
+#include "QuarnPost/core/QuarnPostView.h"
+#include "QuarnPost/core/SoftwareCanvas.h"
+#include "QuarnPost/core/ViewHost.h"
 #include "kernel/BinaryIO.h"
 #include "tests/generators/ResultFileGenerator.h"
 #include "tests/support/ResultFileReader.h"
@@ -580,4 +587,105 @@ TEST(ViewerDocument, InfoStatuses) {
     EXPECT_EQ(step0.exitCode, 0);
     EXPECT_EQ(step0.output, InfoText(doc));
     EXPECT_NE(step0.output.find("nodes 45\n"), std::string::npos);
+}
+
+// --render draws the loaded step as the view does after an open, into a 32-bit bitmap file
+// of the size asked; the options are the view's settings. It prints nothing on success.
+TEST(ViewerDocument, InfoRendersTheView) {
+    ScopedTempDir dir;
+    ASSERT_TRUE(WriteResultFile(PlateSteps(1), "s.out"));
+    const std::string info = BinaryPath("QuarnPostInfo");
+    const RunResult run =
+        RunProgram(info,
+                   {"s.out", "--render", "p.bmp", "--size", "320x240", "--field", "37", "--style", "1", "--vectors",
+                    "1", "--cells", "--nodes", "--zones", "0x111", "--config", "1", "--step", "-1"},
+                   60);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    CDib picture;
+    {
+        std::ifstream in("p.bmp", std::ios::binary);
+        ASSERT_TRUE(picture.ReadFrom(in)) << picture.LastMessage();
+    }
+    EXPECT_EQ(picture.GetSize(), (std::pair<int, int>{320, 240}));
+    EXPECT_EQ(picture.Header().bitCount, 32);
+
+    // The same frame from the view with the same settings, to the byte.
+    RecordingDocumentHost docHost;
+    CQuarnPostDoc doc(docHost);
+    ASSERT_TRUE(doc.OnOpenDocument("s.out"));
+    ASSERT_TRUE(doc.LoadRefinementStep(1));
+    RecordingViewHost host;
+    host.client = Rect{0, 0, 320, 240};
+    CQuarnPostView view(doc, host);
+    view.OnInitialUpdate();
+    view.ContourQuantity = QuantityCodes::kMisesStress;
+    view.Ruler.SetValueRange(doc.MinValue[37], doc.MaxValue[37]);
+    int autoScale = 0, style = 0, mode = 0, major = 0, minor = 0;
+    double low = 0, high = 0;
+    view.Ruler.GetScale(autoScale, style, mode, major, minor, low, high);
+    view.Ruler.SetScale(autoScale, 1, mode, major, minor, low, high);
+    view.VectorKind = 1;
+    view.Arrows.SetReferenceValue(doc.MaxValue[1]);
+    view.ShowRuler = view.ShowVectorScale = view.ShowCells = view.ShowNodes = 1;
+    view.ZoneFlags = 0x111;
+    view.Configuration = 1;
+    view.UpdateNodePositions();
+    const std::unique_ptr<CDib> frame = view.RenderFrame();
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(picture.PixelBytes(), frame->PixelBytes());
+    EXPECT_EQ(std::memcmp(picture.Pixels(), frame->Pixels(), frame->PixelBytes()), 0);
+
+    // Without options: 800 x 600, the border in the foreground colour on the background.
+    WriteFile("s.msg", MessageText(PlateSteps(0), 2));
+    for (const char* file : {"s.out", "s.msg"}) {
+        const RunResult plain = RunProgram(info, {file, "--render", "q.bmp"}, 60);
+        ASSERT_EQ(plain.exitCode, 0) << plain.output;
+        CDib q;
+        std::ifstream in("q.bmp", std::ios::binary);
+        ASSERT_TRUE(q.ReadFrom(in));
+        ASSERT_EQ(q.GetSize(), (std::pair<int, int>{800, 600}));
+        const SoftwareCanvas c = q.SelectInto();
+        int border = 0, background = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const ColorRef p = c.GetPixel(Point{double(x), double(y)});
+                border += p == Rgb(0, 255, 0);
+                background += p == Rgb(0, 0, 0);
+            }
+        EXPECT_GT(border, 400) << file;
+        EXPECT_EQ(border + background, 800 * 600) << file;
+    }
+
+    // Options out of range, repeated or without --render give the usage; a file that
+    // cannot be written gives its message and 1.
+    const std::vector<std::vector<std::string>> bad = {
+        {"s.out", "--render"},
+        {"s.out", "--render", "a.bmp", "--render", "b.bmp"},
+        {"s.out", "--render", "a.bmp", "--size", "0x10"},
+        {"s.out", "--render", "a.bmp", "--size", "10"},
+        {"s.out", "--render", "a.bmp", "--size", "16385x10"},
+        {"s.out", "--render", "a.bmp", "--size", "10x-5"},
+        {"s.out", "--render", "a.bmp", "--field", "4"},
+        {"s.out", "--render", "a.bmp", "--field", "38"},
+        {"s.out", "--render", "a.bmp", "--style", "3"},
+        {"s.out", "--render", "a.bmp", "--vectors", "4"},
+        {"s.out", "--render", "a.bmp", "--zones", "0x2"},
+        {"s.out", "--render", "a.bmp", "--zones", "0x1111"},
+        {"s.out", "--render", "a.bmp", "--zones", "x"},
+        {"s.out", "--render", "a.bmp", "--config", "2"},
+        {"s.out", "--render", "a.bmp", "--colour"},
+        {"s.out", "--cells"},
+        {"s.out", "--size", "10x10"},
+        {"s.out", "--step", "-0", "--step", "-1"},
+    };
+    for (const auto& args : bad) {
+        const RunResult r = RunProgram(info, args, 30);
+        EXPECT_EQ(r.exitCode, 2) << args.back();
+        EXPECT_EQ(r.output.rfind("Usage: QuarnPostInfo FILE [--step CODE]\n", 0), 0u) << r.output;
+    }
+    EXPECT_FALSE(FileExists("a.bmp"));
+    const RunResult unwritable = RunProgram(info, {"s.out", "--render", "none/p.bmp", "--zones", "273"}, 30);
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_EQ(unwritable.output, "Can't write none/p.bmp.\n");
 }

@@ -1,0 +1,160 @@
+// The result viewer's main view without a window: the transform from model to screen, the fit
+// of a newly opened result, the zoom and pan rules, and the drawing of one frame off screen
+// into a 32-bit bitmap that is then copied to the window in one operation. The wx view
+// forwards its framework calls and commands here.
+//
+// Screen points stay within +-2^30 pixels: conversions saturate there, and the zoom commands
+// refuse a scale that would put a node of the shown configuration beyond it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "QuarnPost/core/ArrowScale.h"
+#include "QuarnPost/core/Canvas.h"
+#include "QuarnPost/core/ColorRuler.h"
+#include "QuarnPost/core/PostCell.h"
+#include "QuarnPost/core/PostNode.h"
+
+namespace quarn::post {
+
+class CDib;
+class CQuarnPostDoc;
+class Cell;
+class Node;
+class ViewHost;
+
+class CQuarnPostView {
+public:
+    // The largest distance from the client origin a screen coordinate takes.
+    static constexpr int kScreenLimit = 1 << 30;
+    static constexpr double kZoomRegionCap = 1000.0;
+    static constexpr int kZoneElastic = 0x1;
+    static constexpr int kZonePlastic = 0x10;
+    static constexpr int kZoneFailure = 0x100;
+    static constexpr ColorRef kElasticColor = Rgb(0, 255, 0);
+    static constexpr ColorRef kPlasticColor = Rgb(0, 0, 255);
+    static constexpr ColorRef kFailureColor = Rgb(255, 0, 0);
+    static constexpr int kRestoreMouseMode = 21;
+
+    CQuarnPostView(CQuarnPostDoc& doc, ViewHost& host);
+    ~CQuarnPostView();
+    CQuarnPostView(const CQuarnPostView&) = delete;
+    CQuarnPostView& operator=(const CQuarnPostView&) = delete;
+
+    CQuarnPostDoc& GetDocument() const { return doc_; }
+
+    // After a document was opened or created: the first call with a client area fixes the
+    // home rectangle and the drawing objects' settings; every call fits the loaded step.
+    void OnInitialUpdate();
+    void InitDrawingObjects();
+    // Drops the picks and the node screen points of the previous step.
+    void ReleaseStepState();
+    void UpdateNodePositions();
+    PixelPoint ModelToScreen(double x, double y) const;
+    void ScreenToModel(int px, int py, double& x, double& y) const;
+
+    // One frame: drawn off screen and copied onto the window at (0, 0). Nothing while the
+    // client area is empty.
+    void OnDraw(Canvas& window);
+    // The frame of the client size as OnDraw copies it; none while the client area is empty
+    // or its pixels cannot be had.
+    std::unique_ptr<CDib> RenderFrame();
+    // The passes of a frame in their order, on a canvas of the client size; `bits` are the
+    // frame's 32-bit bottom-up pixels for the contour fill (none: no fill pass).
+    void PaintFrame(Canvas& dc, std::uint8_t* bits, const Rect& client);
+
+    bool OnEraseBkgnd(Canvas& dc, const Rect& box);
+    void DrawContourFill(std::uint8_t* bits, const Rect& client);
+    void DrawZones(Canvas& dc, const Rect& client);
+    void DrawCells(Canvas& dc, const Rect& client);
+    void DrawBorder(Canvas& dc);
+    void DrawNodes(Canvas& dc, const Rect& client);
+    // Zones need three integration points per cell; other documents draw none.
+    bool ZonesAvailable() const;
+
+    void OnZoomIn();
+    void OnZoomOut();
+    // The Zoom At dialog's outcome: the factor on OK, none on Cancel.
+    void OnZoomAt(std::optional<double> factor);
+    void OnRestoreAll();
+    // The rectangle dragged on the client area (any corner order) fills the client area.
+    void ZoomRegion(const Rect& dragged);
+    // Moves the picture by the drag from press to release.
+    void Translate(PixelPoint press, PixelPoint release);
+
+    // The client rectangle fixed at the first initial update with a client area, and whether
+    // that update has happened.
+    const Rect& FirstClientRect() const { return firstClient_; }
+    bool FirstUpdateDone() const { return firstUpdateDone_; }
+
+    int LineStyle = 0;
+    int LineWidth = 1;
+    ColorRef BackgroundColor = Rgb(0, 0, 0);
+    ColorRef ForegroundColor = Rgb(0, 255, 0);
+    ColorRef TextColor = Rgb(255, 255, 0);
+    LogFont DefaultFont;
+    int Configuration = 0;
+    double Scale = 1.0;
+    double DeformationFactor = 1.0;
+    PixelPoint HomeOrigin{0, 0};
+    PixelPoint Origin{0, 0};
+    PixelPoint AnchorPoint{-100, -100};
+    PixelPoint DragPoint{0, 0};
+    PixelPoint CursorPoint{0, 0};
+    int MapMode = 1;
+    ArrowScale Arrows;
+    ColorRuler Ruler;
+    PostCell CellPainter;
+    PostNode NodePainter;
+    int ShowCells = 0;
+    int ShowNodes = 0;
+    int ShowBorder = 1;
+    int ZoneFlags = 0;
+    int ShowRuler = 0;
+    int ShowVectorScale = 0;
+    int ShowLogo = 0;
+    int ContourQuantity = 0;
+    int VectorKind = 0;
+    int RefinementStepCount = 1;
+    int IncrementStepCount = 1;
+    int CurrentStep = 1;
+    int MouseMode = 0;
+    // Entry i is the screen point of node i while HasNodeScreenPoints.
+    std::vector<PixelPoint> NodeScreenPoints;
+    bool HasNodeScreenPoints = false;
+    // The pick: a node of the document, or TemporaryPick (a record of number -1 the view owns).
+    Node* PickedNode = nullptr;
+    std::unique_ptr<Node> TemporaryPick;
+    Cell* HoverCell = nullptr;
+    int SectionLineShown = 0;
+    int CurveWindowOpen = 0;
+    int AnimationSource = 0;
+    int AnimationTiming = 1;
+    int AnimationSteps = 2;
+    int AnimationDelay = 100;
+
+private:
+    // The screen point of a model point at the given scale and origin, saturated.
+    static PixelPoint Transform(double x, double y, double scale, PixelPoint origin);
+    // Where node i is drawn under the current configuration (its model point).
+    bool ShownPosition(const Node& node, double& x, double& y) const;
+    // Whether every node of the shown configuration stays within the screen limit.
+    bool NodesBounded(double scale, double originX, double originY) const;
+    // Applies a new scale and origin when both keep the nodes bounded; false otherwise.
+    bool SetTransform(double scale, double originX, double originY);
+    // The screen point of a node (by its number), when there is one.
+    bool ScreenPointOf(const Node* node, PixelPoint& p) const;
+    // The three vertex points of a cell into the cell painter.
+    bool AimCellPainter(const Cell& cell);
+    Rect Client() const;
+
+    CQuarnPostDoc& doc_;
+    ViewHost& host_;
+    Rect firstClient_;
+    bool firstUpdateDone_ = false;
+};
+
+}  // namespace quarn::post
