@@ -20,6 +20,10 @@ namespace quarn::post {
 
 namespace {
 
+// The smallest scale kept: every screen coordinate (below 2^31 pixels) still maps back to a
+// finite model point, which a scale near the smallest double would not give.
+constexpr double kSmallestScale = 1e-290;
+
 Rect Normalised(const Rect& r) {
     return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
                 std::max(r.top, r.bottom)};
@@ -388,7 +392,7 @@ bool CQuarnPostView::NodesBounded(double scale, double originX, double originY) 
 
 bool CQuarnPostView::SetTransform(double scale, double originX, double originY) {
     PixelPoint origin;
-    if (!(std::isfinite(scale) && scale > 0) || !ToInt(originX, origin.x) || !ToInt(originY, origin.y) ||
+    if (!(std::isfinite(scale) && scale >= kSmallestScale) || !ToInt(originX, origin.x) || !ToInt(originY, origin.y) ||
         !NodesBounded(scale, origin.x, origin.y))
         return false;
     Scale = scale;
@@ -403,7 +407,7 @@ void CQuarnPostView::OnZoomIn() {
 }
 
 void CQuarnPostView::OnZoomOut() {
-    Scale = 0.5 * Scale;
+    if (0.5 * Scale >= kSmallestScale) Scale = 0.5 * Scale;
     UpdateNodePositions();
     host_.RepaintNow();
 }

@@ -357,6 +357,16 @@ TEST(ViewerView, ZoomStopsAtTheScreenBound) {
     v.OnZoomAt(1e12);
     EXPECT_LE(FarthestNode(f.doc, v, v.Scale), kLimit);
 
+    // Zooming out ends at the smallest normal scale: screen points still map back.
+    const double zoomed = v.Scale;
+    for (int i = 0; i < 1100; ++i) v.OnZoomOut();
+    v.OnZoomAt(1e-320);
+    EXPECT_GT(v.Scale, 0.0);
+    double x = 0, y = 0;
+    v.ScreenToModel(1, 1, x, y);
+    EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
+    v.OnZoomAt(zoomed);
+
     for (const int style : {0, 1, 2}) {
         int autoScale = 0, s = 0, mode = 0, major = 0, minor = 0;
         double low = 0, high = 0;
