@@ -116,9 +116,10 @@ Glyph GlyphOf(char c) {
 }
 
 int ScaleOf(const LogFont& font) {
-    const long long h = std::llabs(static_cast<long long>(font.height));
-    // A character height (negative) leaves out the cell's top row and the descent.
-    const long long cell = font.height < 0 ? h * kCellHeight / kGlyphRows : h;
+    // A character height (negative) is taken as a cell height too: the capitals of a usual
+    // face fill about seven tenths of it, as the glyphs' seven rows fill seven tenths of the
+    // cell, so labels keep the width the layouts of the views leave for them.
+    const long long cell = std::llabs(static_cast<long long>(font.height));
     const long long scale = (cell + kCellHeight / 2) / kCellHeight;
     if (scale < 1) return 1;
     return scale > 64 ? 64 : static_cast<int>(scale);

@@ -24,7 +24,8 @@ struct Glyph {
 
 // The glyph of a character; characters outside 32-126 show as '?'.
 Glyph GlyphOf(char c);
-// The scale for a font: the cell height (or character height) over 10, rounded, at least 1.
+// The scale for a font: its height (cell or character height alike) over 10, rounded, at
+// least 1, at most 64.
 int ScaleOf(const LogFont& font);
 
 }  // namespace bitmapfont

@@ -166,10 +166,10 @@ TEST(SoftwareCanvas, TextUsesTheBitmapFontAtItsScaleAndAlignment) {
     EXPECT_EQ(pic.Rows(), Join({"............", ".###........", "#...#.......", "#...#..####.", "#...#.#...#.",
                                 "#####.#...#.", "#...#..####.", "#...#.....#.", "......#...#.", ".......###.."}));
 
-    // Twice the size for a character height of 14; centred on x, baseline on y, opaque.
+    // Twice the size for a character height of 20; centred on x, baseline on y, opaque.
     Picture big(30, 30);
     SoftwareCanvas c2(big.surface);
-    c2.SelectFont(LogFont{-14, 700, false, "Arial"});
+    c2.SelectFont(LogFont{-20, 700, false, "Arial"});
     c2.SetTextColor(kInk);
     c2.SetBkColor(kBrush);
     c2.SetBkMode(BkMode::Opaque);
