@@ -10,6 +10,12 @@ constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDR_MAINFRAME = 128;        // main menu, main toolbar, accelerators, template string
 constexpr int IDR_VISUALIZATION_BAR = 137;
 constexpr int IDR_VIEW_CONTEXT_MENU = 169;
+constexpr int IDD_CELL_VIEW = 136;        // the display settings dialogs
+constexpr int IDD_NODE_VIEW = 139;
+constexpr int IDD_VECTOR_SCALE = 142;
+constexpr int IDD_CONTOUR_VIEW = 144;
+constexpr int IDD_VECTOR_VIEW = 146;
+constexpr int IDD_COLOR_RULER = 148;
 constexpr int IDS_APP_NAME = 57344;       // "QuarnPost"
 constexpr int kClockTimer = 101;          // the frame's one-second timer
 

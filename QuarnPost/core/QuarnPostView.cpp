@@ -266,6 +266,7 @@ void CQuarnPostView::PaintFrame(Canvas& dc, std::uint8_t* bits, const Rect& clie
     DrawNodes(dc, client);
     if (ShowRuler) Ruler.Draw(dc);
     if (ShowVectorScale) Arrows.DrawLegend(dc);
+    if (ShowLogo) DrawLogo(dc);
 }
 
 bool CQuarnPostView::OnEraseBkgnd(Canvas& dc, const Rect& box) {
@@ -375,6 +376,18 @@ void CQuarnPostView::DrawNodes(Canvas& dc, const Rect& client) {
         if (ShowNodes) NodePainter.Draw(dc);
         if (VectorKind != 0) NodePainter.DrawVector(dc);
     }
+}
+
+void CQuarnPostView::DrawLogo(Canvas& dc) const {
+    const LogFont oldFont = dc.SelectFont(DefaultFont);
+    const ColorRef oldColor = dc.SetTextColor(TextColor);
+    const BkMode oldMode = dc.SetBkMode(BkMode::Transparent);
+    const unsigned oldAlign = dc.SetTextAlign(kAlignLeft | kAlignTop);
+    dc.TextOut(ToPoint(LogoLocation), kLogoText);
+    dc.SetTextAlign(oldAlign);
+    dc.SetBkMode(oldMode);
+    dc.SetTextColor(oldColor);
+    dc.SelectFont(oldFont);
 }
 
 bool CQuarnPostView::NodesBounded(double scale, double originX, double originY) const {

@@ -38,6 +38,7 @@ public:
     static constexpr ColorRef kPlasticColor = Rgb(0, 0, 255);
     static constexpr ColorRef kFailureColor = Rgb(255, 0, 0);
     static constexpr int kRestoreMouseMode = 21;
+    static constexpr const char* kLogoText = "QuarnPost";
 
     CQuarnPostView(CQuarnPostDoc& doc, ViewHost& host);
     ~CQuarnPostView();
@@ -72,6 +73,8 @@ public:
     void DrawCells(Canvas& dc, const Rect& client);
     void DrawBorder(Canvas& dc);
     void DrawNodes(Canvas& dc, const Rect& client);
+    // The program's name at LogoLocation in the default font and text colour.
+    void DrawLogo(Canvas& dc) const;
     // Zones need three integration points per cell; other documents draw none.
     bool ZonesAvailable() const;
 
@@ -116,6 +119,8 @@ public:
     int ShowRuler = 0;
     int ShowVectorScale = 0;
     int ShowLogo = 0;
+    // The top left corner of the logo's text.
+    PixelPoint LogoLocation{10, 10};
     int ContourQuantity = 0;
     int VectorKind = 0;
     int RefinementStepCount = 1;

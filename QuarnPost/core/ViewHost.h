@@ -1,12 +1,22 @@
 // What the result view asks of the window around it: the client rectangle, the screen's
-// vertical resolution for point sizes, a repaint that happens before the call returns, and a
-// repaint of the section curve window. The wx view and the console renderer each give their
-// own; tests record the calls.
+// vertical resolution for point sizes, a repaint that happens before the call returns, a
+// repaint of the section curve window, and the system's font and colour choosers. The wx view
+// and the console renderer each give their own; tests record the calls.
 #pragma once
+
+#include <deque>
+#include <optional>
+#include <vector>
 
 #include "QuarnPost/core/Canvas.h"
 
 namespace quarn::post {
+
+// A font with the colour its text is drawn in.
+struct FontChoice {
+    LogFont font;
+    ColorRef color = 0;
+};
 
 class ViewHost {
 public:
@@ -19,20 +29,52 @@ public:
     virtual void RepaintNow() = 0;
     // The section curve window redraws its curve.
     virtual void InvalidateCurveView() = 0;
+    // The font chooser (screen fonts with their effects) opened on `choice`: true with the
+    // chosen font and colour in it, false on Cancel with it untouched. A host without a
+    // chooser answers Cancel.
+    virtual bool ChooseFont(FontChoice& /*choice*/) { return false; }
+    // The colour chooser opened on `color`: true with the chosen colour in it, false on
+    // Cancel with it untouched.
+    virtual bool ChooseColor(ColorRef& /*color*/) { return false; }
 };
 
-// A client area set by the test; every repaint and curve invalidation is counted.
+// A client area set by the test; every repaint and curve invalidation is counted. The
+// choosers record what they were opened on and give the scripted answers in order: an empty
+// answer, or none left, is Cancel.
 class RecordingViewHost : public ViewHost {
 public:
     Rect ClientRect() const override { return client; }
     int LogPixelsY() const override { return logPixelsY; }
     void RepaintNow() override { ++repaints; }
     void InvalidateCurveView() override { ++curveInvalidations; }
+    bool ChooseFont(FontChoice& choice) override {
+        fontRequests.push_back(choice);
+        return Answer(fontAnswers, choice);
+    }
+    bool ChooseColor(ColorRef& color) override {
+        colorRequests.push_back(color);
+        return Answer(colorAnswers, color);
+    }
 
     Rect client{0, 0, 800, 600};
     int logPixelsY = 96;
     int repaints = 0;
     int curveInvalidations = 0;
+    std::deque<std::optional<FontChoice>> fontAnswers;
+    std::deque<std::optional<ColorRef>> colorAnswers;
+    std::vector<FontChoice> fontRequests;
+    std::vector<ColorRef> colorRequests;
+
+private:
+    template <typename T>
+    static bool Answer(std::deque<std::optional<T>>& answers, T& out) {
+        if (answers.empty()) return false;
+        const std::optional<T> answer = answers.front();
+        answers.pop_front();
+        if (!answer) return false;
+        out = *answer;
+        return true;
+    }
 };
 
 }  // namespace quarn::post

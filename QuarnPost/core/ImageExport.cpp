@@ -1,0 +1,406 @@
+#include "QuarnPost/core/ImageExport.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "QuarnPost/core/ColorRuler.h"
+#include "QuarnPost/core/QuarnPostDoc.h"
+#include "QuarnPost/core/QuarnPostView.h"
+#include "QuarnPost/core/SoftwareCanvas.h"
+#include "QuarnPost/core/ViewHost.h"
+
+namespace quarn::post {
+
+namespace {
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix) {
+    if (text.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && EndsWithIgnoringCase(a, b);
+}
+
+void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
+    out[at] = static_cast<std::uint8_t>(v & 0xFFu);
+    out[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::uint32_t Get32(const std::vector<std::uint8_t>& in, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | in[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
+// A product truncated toward zero, saturated to an int's range; not a number gives 0.
+int Truncated(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+int Saturated(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+Rect Normalised(const Rect& r) {
+    return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                std::max(r.top, r.bottom)};
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Draws on another canvas with its window origin at `origin`: the point `origin` of this
+// canvas is the other's (0, 0). The settings are the other canvas's.
+class OriginCanvas : public Canvas {
+public:
+    OriginCanvas(Canvas& target, PixelPoint origin) : target_(target), origin_(origin) {}
+
+    Pen SelectPen(const Pen& pen) override { return target_.SelectPen(pen); }
+    Brush SelectBrush(const Brush& brush) override { return target_.SelectBrush(brush); }
+    LogFont SelectFont(const LogFont& font) override { return target_.SelectFont(font); }
+    ColorRef SetTextColor(ColorRef color) override { return target_.SetTextColor(color); }
+    ColorRef SetBkColor(ColorRef color) override { return target_.SetBkColor(color); }
+    BkMode SetBkMode(BkMode mode) override { return target_.SetBkMode(mode); }
+    unsigned SetTextAlign(unsigned align) override { return target_.SetTextAlign(align); }
+    void SetClipRect(const Rect& clip) override { target_.SetClipRect(Shift(clip)); }
+    void ResetClip() override { target_.ResetClip(); }
+
+    void MoveTo(Point p) override { target_.MoveTo(Shift(p)); }
+    void LineTo(Point p) override { target_.LineTo(Shift(p)); }
+    void Polyline(const std::vector<Point>& points) override { target_.Polyline(Shift(points)); }
+    void Polygon(const std::vector<Point>& points) override { target_.Polygon(Shift(points)); }
+    void Ellipse(const Rect& box) override { target_.Ellipse(Shift(box)); }
+    void Rectangle(const Rect& box) override { target_.Rectangle(Shift(box)); }
+    void SetPixel(Point p, ColorRef color) override { target_.SetPixel(Shift(p), color); }
+    ColorRef GetPixel(Point p) const override { return target_.GetPixel(Shift(p)); }
+    void TextOut(Point p, const std::string& text) override { target_.TextOut(Shift(p), text); }
+    Size GetTextExtent(const std::string& text) const override { return target_.GetTextExtent(text); }
+    void DrawImage(const PixelSurface& source, const Rect& dest) override { target_.DrawImage(source, Shift(dest)); }
+
+private:
+    Point Shift(Point p) const { return Point{p.x - origin_.x, p.y - origin_.y}; }
+    std::vector<Point> Shift(const std::vector<Point>& points) const {
+        std::vector<Point> out;
+        out.reserve(points.size());
+        for (const Point& p : points) out.push_back(Shift(p));
+        return out;
+    }
+    Rect Shift(const Rect& r) const {
+        return Rect{Saturated(static_cast<long long>(r.left) - origin_.x),
+                    Saturated(static_cast<long long>(r.top) - origin_.y),
+                    Saturated(static_cast<long long>(r.right) - origin_.x),
+                    Saturated(static_cast<long long>(r.bottom) - origin_.y)};
+    }
+
+    Canvas& target_;
+    PixelPoint origin_;
+};
+
+// The view's settings scaled for the page while it lives; every one of them (the drawing
+// objects whole) gets its value back when it goes, and the node points follow.
+class PrintScaling {
+public:
+    PrintScaling(CQuarnPostView& view, double b, double pt)
+        : view_(view),
+          scale_(view.Scale),
+          origin_(view.Origin),
+          lineWidth_(view.LineWidth),
+          defaultFont_(view.DefaultFont),
+          arrows_(view.Arrows),
+          ruler_(view.Ruler),
+          cellPainter_(view.CellPainter),
+          nodePainter_(view.NodePainter) {
+        const auto times = [](int v, double f) { return Truncated(v * f); };
+        const auto font = [&times](LogFont f, double factor) {
+            f.height = times(f.height, factor);
+            return f;
+        };
+        const double penFactor = pt / 2;
+
+        view.Scale = b * view.Scale;
+        view.Origin = PixelPoint{times(view.Origin.x, b), times(view.Origin.y, b)};
+        view.UpdateNodePositions();
+        view.LineWidth = times(view.LineWidth, penFactor);
+        view.DefaultFont = font(view.DefaultFont, b);
+
+        int autoScale = 0, x = 0, y = 0, length = 0, width = 0, withFrame = 0;
+        double reference = 0;
+        LogFont labelFont;
+        ColorRef color = 0, fill = 0;
+        view.Arrows.GetScale(autoScale, x, y, length, width, reference, labelFont, color);
+        view.Arrows.SetScale(autoScale, times(x, b), times(y, b), times(length, b), times(width, b), reference,
+                             font(labelFont, b), color);
+
+        int height = 0;
+        view.Ruler.GetDisplay(x, y, width, height, withFrame, labelFont, color);
+        view.Ruler.SetDisplay(times(x, b), times(y, b), times(width, b), times(height, b), withFrame,
+                              font(labelFont, b), color);
+
+        int shape = 0, size = 0, background = 0, pen = 0;
+        view.NodePainter.GetSymbol(shape, size, background, pen, color, fill);
+        view.NodePainter.SetSymbol(shape, times(size, b), background, times(pen, penFactor), color, fill);
+        view.NodePainter.GetIdFont(x, y, labelFont, color);
+        view.NodePainter.SetIdFont(times(x, b), times(y, b), font(labelFont, b), color);
+
+        int style = 0;
+        view.CellPainter.GetEdgeStyle(style, width, color);
+        view.CellPainter.SetEdgeStyle(style, times(width, penFactor), color);
+        view.CellPainter.GetIdFont(labelFont, color);
+        view.CellPainter.SetIdFont(font(labelFont, b), color);
+        view.CellPainter.GetContourLineStyle(style, width, color);
+        view.CellPainter.SetContourLineStyle(style, times(width, penFactor), color);
+    }
+
+    ~PrintScaling() {
+        view_.Arrows = arrows_;
+        view_.Ruler = ruler_;
+        view_.CellPainter = cellPainter_;
+        view_.NodePainter = nodePainter_;
+        view_.LineWidth = lineWidth_;
+        view_.DefaultFont = defaultFont_;
+        view_.Scale = scale_;
+        view_.Origin = origin_;
+        view_.UpdateNodePositions();
+    }
+
+    PrintScaling(const PrintScaling&) = delete;
+    PrintScaling& operator=(const PrintScaling&) = delete;
+
+private:
+    CQuarnPostView& view_;
+    double scale_;
+    PixelPoint origin_;
+    int lineWidth_;
+    LogFont defaultFont_;
+    ArrowScale arrows_;
+    ColorRuler ruler_;
+    PostCell cellPainter_;
+    PostNode nodePainter_;
+};
+
+}  // namespace
+
+bool IsJpegName(const std::string& path) {
+    return EndsWithIgnoringCase(path, ".jpg") || EndsWithIgnoringCase(path, ".jpeg");
+}
+
+std::optional<std::vector<std::uint8_t>> BitmapToDib(const CDib& bitmap, std::uint32_t compression) {
+    // Only uncompressed rows: bit fields have no meaning for these pixels and run-length
+    // encodings do not hold 32 bits.
+    if (compression != CDib::kRgb) return std::nullopt;
+    const PixelSurface pixels = bitmap.Surface();
+    if (pixels.top == nullptr || pixels.width < 1 || pixels.height < 1) return std::nullopt;
+
+    const std::uint64_t rowBytes = CDib::RowBytes(32, pixels.width);
+    const std::uint64_t imageBytes = rowBytes * static_cast<std::uint64_t>(pixels.height);
+    // The file header's size field holds the whole file.
+    if (imageBytes > UINT32_MAX - CDib::kFileHeaderBytes - CDib::kInfoHeaderBytes) return std::nullopt;
+
+    std::vector<std::uint8_t> block(CDib::kInfoHeaderBytes + static_cast<std::size_t>(imageBytes), 0);
+    Put32(block, 0, static_cast<std::uint32_t>(CDib::kInfoHeaderBytes));
+    Put32(block, 4, static_cast<std::uint32_t>(pixels.width));
+    Put32(block, 8, static_cast<std::uint32_t>(pixels.height));
+    Put16(block, 12, 1);
+    Put16(block, 14, 32);
+    Put32(block, 16, CDib::kRgb);
+    Put32(block, 20, static_cast<std::uint32_t>(imageBytes));
+    // Rows bottom-up: the last row of the picture first.
+    std::uint8_t* out = block.data() + CDib::kInfoHeaderBytes;
+    for (int y = pixels.height - 1; y >= 0; --y) {
+        std::memcpy(out, pixels.At(0, y), static_cast<std::size_t>(rowBytes));
+        out += rowBytes;
+    }
+    return block;
+}
+
+bool WriteFileCompletely(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    // A name of its own in the same folder, so that the rename stays on one file system and
+    // the target is either the old file or the whole new one.
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    if (::close(fd) != 0) written = false;
+    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) written = false;
+    if (!written) ::unlink(temporary.c_str());
+    return written;
+}
+
+bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* block) {
+    if (block == nullptr || block->size() < CDib::kInfoHeaderBytes) return false;
+    const std::uint64_t fileBytes = block->size() + CDib::kFileHeaderBytes;
+    if (fileBytes > UINT32_MAX) return false;
+    const std::uint32_t bits = Get32(*block, 12) >> 16;
+    const std::uint32_t entries = bits <= 8 ? (1u << bits) : 0u;
+
+    std::vector<std::uint8_t> file(CDib::kFileHeaderBytes, 0);
+    Put16(file, 0, 0x4D42);
+    Put32(file, 2, static_cast<std::uint32_t>(fileBytes));
+    Put32(file, 10, static_cast<std::uint32_t>(CDib::kFileHeaderBytes + CDib::kInfoHeaderBytes + 4 * entries));
+    file.insert(file.end(), block->begin(), block->end());
+    return WriteFileCompletely(path, file);
+}
+
+PrintGeometry ComputePrintGeometry(const Rect& client, const PrintDevice& device, int mapMode) {
+    PrintGeometry g;
+    const Rect r = Normalised(client);
+    const long long cw = static_cast<long long>(r.right) - r.left;
+    const long long ch = static_cast<long long>(r.bottom) - r.top;
+    if (cw <= 0 || ch <= 0 || device.pageWidth <= 0 || device.pageHeight <= 0 || device.printerDpiX <= 0 ||
+        device.printerDpiY <= 0 || device.screenDpiX <= 0 || device.screenDpiY <= 0)
+        return g;
+
+    const double bx = static_cast<double>(device.printerDpiX) / device.screenDpiX;
+    const double by = static_cast<double>(device.printerDpiY) / device.screenDpiY;
+    double b = bx < by ? bx : by;
+    g.pointPixels = device.printerDpiY / 72.0;
+    long long w = Truncated(static_cast<double>(cw) * b);
+    long long h = Truncated(static_cast<double>(ch) * b);
+
+    // The picture shrinks to fit the page with its proportions. The side that decides fills
+    // the page exactly and the other is truncated from the exact quotient, which the
+    // division by the rounded ratio would miss by a pixel at times.
+    const long long pw = device.pageWidth, ph = device.pageHeight;
+    if (w * ph > h * pw) {
+        if (w > pw) {
+            b = b / (static_cast<double>(w) / static_cast<double>(pw));
+            h = h * pw / w;
+            w = pw;
+        }
+    } else if (h > ph) {
+        b = b / (static_cast<double>(h) / static_cast<double>(ph));
+        w = w * ph / h;
+        h = ph;
+    }
+
+    g.printable = true;
+    g.factor = b;
+    g.width = static_cast<int>(w);
+    g.height = static_cast<int>(h);
+    g.windowOrigin = PixelPoint{static_cast<int>((w - pw) / 2), static_cast<int>((h - ph) / 2)};
+    g.scaledClient = r;
+    if (mapMode == 1) {
+        g.scaledClient = Rect{Truncated(r.left * b), Truncated(r.top * b), Truncated(r.right * b),
+                              Truncated(r.bottom * b)};
+    }
+    return g;
+}
+
+ImageExport::ImageExport(CQuarnPostView& view, const ViewHost& viewHost, ImageExportHost& host)
+    : view_(view), viewHost_(viewHost), host_(host) {}
+
+void ImageExport::OnCopyImage() {
+    const std::unique_ptr<CDib> frame = view_.RenderFrame();
+    if (frame) host_.PutOnClipboard(*frame);
+}
+
+SaveImageDialog ImageExport::SaveDialog() const {
+    // An empty name: the dialog would show the pattern as a name of its own.
+    return SaveImageDialog{view_.GetDocument().FileFolder, std::string(), "bmp", kSaveImageFilter};
+}
+
+bool ImageExport::OnSaveImageAs() { return SaveImageAs(host_.AskSaveImagePath(SaveDialog())); }
+
+bool ImageExport::SaveImageAs(const std::optional<std::string>& chosen) {
+    if (!chosen) return false;
+    host_.UpdateWindow();
+    view_.GetDocument().ImageFileName = *chosen;
+    return SaveWithMessage(*chosen);
+}
+
+bool ImageExport::OnSaveImage() {
+    const CQuarnPostDoc& doc = view_.GetDocument();
+    if (!doc.ImageFileName.empty() && !EqualIgnoringCase(doc.ImageFileName, doc.FileFolder + "*.bmp"))
+        return SaveWithMessage(doc.ImageFileName);
+    return OnSaveImageAs();
+}
+
+bool ImageExport::SaveBitmap(const std::string& path) {
+    const std::unique_ptr<CDib> frame = view_.RenderFrame();
+    if (!frame) return false;
+    if (IsJpegName(path)) {
+        const std::optional<std::vector<std::uint8_t>> jpeg = host_.EncodeJpeg(*frame);
+        return jpeg && WriteFileCompletely(path, *jpeg);
+    }
+    const std::optional<std::vector<std::uint8_t>> block = BitmapToDib(*frame, CDib::kRgb);
+    return WriteBitmapFile(path, block ? &*block : nullptr);
+}
+
+bool ImageExport::SaveWithMessage(const std::string& path) {
+    if (SaveBitmap(path)) return true;
+    std::string text = kSaveImageFailure;
+    text.replace(text.find("%s"), 2, path);
+    host_.ShowMessage(text, kSaveImageTitle);
+    return false;
+}
+
+void ImageExport::OnPrint(Canvas& page, const PrintDevice& device) {
+    CQuarnPostView& v = view_;
+    const Rect client = Normalised(viewHost_.ClientRect());
+    const PrintGeometry g = ComputePrintGeometry(client, device, v.MapMode);
+    if (!g.printable) return;
+
+    page.SetBkColor(v.BackgroundColor);
+    OriginCanvas dc(page, g.windowOrigin);
+
+    // Raster layer: the frame's passes that fill pixels, with the screen's node points, in a
+    // bitmap of the client size stretched onto the picture's place.
+    const long long cw = static_cast<long long>(client.right) - client.left;
+    const long long ch = static_cast<long long>(client.bottom) - client.top;
+    if (cw <= INT_MAX && ch <= INT_MAX) {
+        CDib raster(static_cast<int>(cw), static_cast<int>(ch), 32);
+        if (raster.MakeSection()) {
+            SoftwareCanvas memory = raster.SelectInto();
+            v.OnEraseBkgnd(memory, client);
+            if (v.ContourQuantity != 0 && v.Ruler.GetStyle() != ColorRuler::kLineOnly)
+                v.DrawContourFill(raster.Pixels(), client);
+            v.DrawZones(memory, client);
+            raster.DrawTo(dc, 0, 0, g.width, g.height);
+        }
+    }
+
+    // Vector layer: lines, symbols and labels at the printer's resolution.
+    const PrintScaling scaled(v, g.factor, g.pointPixels);
+    if (v.ShowBorder) v.DrawBorder(dc);
+    v.DrawCells(dc, g.scaledClient);
+    v.DrawNodes(dc, g.scaledClient);
+    if (v.ShowRuler) v.Ruler.Draw(dc);
+    if (v.ShowVectorScale) v.Arrows.DrawLegend(dc);
+}
+
+}  // namespace quarn::post

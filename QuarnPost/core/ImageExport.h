@@ -1,0 +1,168 @@
+// The result view's picture leaving the program: copied to the clipboard, saved as a bitmap
+// file (or, by its name, as a JPEG the window layer encodes) and printed on one page.
+//
+// Copy and save take the frame the view draws for its client area. A file is written
+// completely or not at all: the bytes go to a file of their own beside the target, which then
+// replaces the target. Printing draws the raster part (background, contour fill, zones) into
+// a bitmap of the client size stretched onto the page, and the lines, symbols and labels
+// directly at the printer's resolution with the view's settings scaled for the page; every
+// scaled setting gets its value back afterwards.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QuarnPost/core/Canvas.h"
+#include "QuarnPost/core/Dib.h"
+
+namespace quarn::post {
+
+class CQuarnPostView;
+class ViewHost;
+
+// What the save-file dialog of Save Image As is opened with.
+struct SaveImageDialog {
+    std::string folder;
+    std::string fileName;
+    std::string defaultExtension;
+    std::string filter;
+};
+
+// What the export commands ask of the window around them. The wx view gives its own; tests
+// record the calls and script the answers.
+class ImageExportHost {
+public:
+    virtual ~ImageExportHost() = default;
+    // A message box with only an OK button under the title.
+    virtual void ShowMessage(const std::string& text, const std::string& title) = 0;
+    // The save-file dialog: the chosen path, or none when it was cancelled.
+    virtual std::optional<std::string> AskSaveImagePath(const SaveImageDialog& dialog) = 0;
+    // The frame encoded as the bytes of a JPEG file; none when it cannot be encoded.
+    virtual std::optional<std::vector<std::uint8_t>> EncodeJpeg(const CDib& frame) = 0;
+    // The frame onto the clipboard as a bitmap.
+    virtual void PutOnClipboard(const CDib& frame) = 0;
+    // The view repaints at once (the area a dialog covered).
+    virtual void UpdateWindow() = 0;
+};
+
+// Keeps every call; answers the dialog and encodes as told.
+class RecordingImageExportHost : public ImageExportHost {
+public:
+    struct Message {
+        std::string text;
+        std::string title;
+    };
+    void ShowMessage(const std::string& text, const std::string& title) override {
+        messages.push_back(Message{text, title});
+    }
+    std::optional<std::string> AskSaveImagePath(const SaveImageDialog& dialog) override {
+        dialogs.push_back(dialog);
+        return chosenPath;
+    }
+    std::optional<std::vector<std::uint8_t>> EncodeJpeg(const CDib& frame) override {
+        encoded.push_back(frame.GetSize());
+        return jpegBytes;
+    }
+    void PutOnClipboard(const CDib& frame) override { clipboard.push_back(frame.GetSize()); }
+    void UpdateWindow() override { ++windowUpdates; }
+
+    std::vector<Message> messages;
+    std::vector<SaveImageDialog> dialogs;
+    std::optional<std::string> chosenPath;
+    std::vector<std::pair<int, int>> encoded;  // sizes of the frames handed to the encoder
+    std::optional<std::vector<std::uint8_t>> jpegBytes;
+    std::vector<std::pair<int, int>> clipboard;  // sizes of the frames put on the clipboard
+    int windowUpdates = 0;
+};
+
+// Pixels per inch of the screen and the printer, and the page's drawing rectangle in printer
+// pixels.
+struct PrintDevice {
+    int pageWidth = 0;
+    int pageHeight = 0;
+    int printerDpiX = 0;
+    int printerDpiY = 0;
+    int screenDpiX = 96;
+    int screenDpiY = 96;
+};
+
+// Where the picture lands on the page and by how much the view's settings grow.
+struct PrintGeometry {
+    bool printable = false;     // false: nothing is printed
+    double factor = 0.0;        // printer pixels per screen pixel
+    double pointPixels = 0.0;   // printer pixels per point
+    int width = 0;              // the picture on the page, printer pixels
+    int height = 0;
+    PixelPoint windowOrigin;    // the picture's point at the page's top left corner
+    Rect scaledClient;          // the client rectangle at the page's scale
+};
+
+// The pages the view prints: one.
+struct PrintPages {
+    int minPage = 1;
+    int maxPage = 1;
+};
+
+constexpr const char* kSaveImageTitle = "Save Image";
+constexpr const char* kSaveImageFailure = "Can not save to file %s.\n";
+constexpr const char* kSaveImageFilter =
+    "Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg)|*.jpg|All Files (*.*)|*.*||";
+constexpr std::uint32_t kBitFields = 3;
+
+// True for a name ending in ".jpg" or ".jpeg" in any case: such a file gets JPEG content.
+bool IsJpegName(const std::string& path);
+
+// The packed bitmap of a 32-bit frame: its 40-byte information header, no colour table, then
+// its pixel rows bottom-up. None for a compression other than uncompressed rows, a bitmap
+// without 32-bit pixels, or one whose file would not fit the header's 32-bit sizes.
+std::optional<std::vector<std::uint8_t>> BitmapToDib(const CDib& bitmap, std::uint32_t compression = CDib::kRgb);
+
+// The bitmap file: the 14-byte file header, then the packed bitmap. False, and no file
+// changed, when there is no block or the file was not written completely.
+bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* block);
+
+// The bytes as the whole content of the file at path, or false with the file untouched.
+bool WriteFileCompletely(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// The print geometry of a client rectangle on a page: the factor from screen to printer,
+// shrunk so that the picture fits the page with its proportions, and the picture centred.
+// Not printable when the client area, the page or a resolution is empty.
+PrintGeometry ComputePrintGeometry(const Rect& client, const PrintDevice& device, int mapMode = 1);
+
+// The export and print commands of one view.
+class ImageExport {
+public:
+    ImageExport(CQuarnPostView& view, const ViewHost& viewHost, ImageExportHost& host);
+
+    void OnCopyImage();
+    // Save Image As: the dialog, then SaveImageAs with its answer.
+    bool OnSaveImageAs();
+    // The answer of the dialog: none (cancelled) saves nothing; a path becomes the image
+    // name and is saved. True when the file was written.
+    bool SaveImageAs(const std::optional<std::string>& chosen);
+    // Writes the image name again once one was chosen, else asks for one.
+    bool OnSaveImage();
+    SaveImageDialog SaveDialog() const;
+    // The frame into the file: JPEG by its name, else the bitmap file. True only when the
+    // file was written completely.
+    bool SaveBitmap(const std::string& path);
+
+    PrintPages OnPreparePrinting() const { return PrintPages{}; }
+    void OnBeginPrinting() {}
+    // The page on the canvas, whose (0, 0) is the drawing rectangle's top left corner.
+    void OnPrint(Canvas& page, const PrintDevice& device);
+    void OnEndPrinting() {}
+
+private:
+    // SaveBitmap, and the failure message when it gives false.
+    bool SaveWithMessage(const std::string& path);
+
+    CQuarnPostView& view_;
+    const ViewHost& viewHost_;
+    ImageExportHost& host_;
+};
+
+}  // namespace quarn::post
