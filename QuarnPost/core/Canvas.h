@@ -86,6 +86,12 @@ struct LogFont {
     }
 };
 
+// What a font chooser answers: the font and the colour its text is drawn in.
+struct FontChoice {
+    LogFont font;
+    ColorRef color = 0;
+};
+
 // Text alignment: one horizontal and one vertical flag, or-ed.
 enum TextAlign : unsigned {
     kAlignLeft = 0,

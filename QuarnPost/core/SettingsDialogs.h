@@ -53,12 +53,6 @@ struct SettingsRefusal {
     int control = 0;
 };
 
-// A font button's choice: the font and the text colour of the font dialog's effects.
-struct FontChoice {
-    LogFont font;
-    ColorRef color = 0;
-};
-
 class SettingsDialog {
 public:
     virtual ~SettingsDialog() = default;

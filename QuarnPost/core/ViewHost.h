@@ -12,12 +12,6 @@
 
 namespace quarn::post {
 
-// A font with the colour its text is drawn in.
-struct FontChoice {
-    LogFont font;
-    ColorRef color = 0;
-};
-
 class ViewHost {
 public:
     virtual ~ViewHost() = default;
