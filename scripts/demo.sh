@@ -70,11 +70,13 @@ fi
 last=$(head -n 1 "$lasttem" | awk '{ print $1 }')
 echo "Adaptive plate (element-free Galerkin): $steps steps, $first nodes at step 0, $last at the last;"
 echo "  sxx at the top of the hole = $(msg_value adaptive/plate.msg 0 1 3 2) at step 0, $(msg_value "$lastmsg" 0 1 3 2) at the last   (infinite plate: 3)"
+"$build/bin/QuarnPostInfo" plateFEM.out --render plateFEM.bmp --size 1024x768 --field 37 --style 1
 echo
 echo "Results are in $out:"
 echo "  cantileverFEM.out, plateFEM.out, bracketFEM.out   binary result files (for the result viewer)"
 echo "  cantilever.msg, plate.msg, bracket.msg            text result files: nodes, loops, cells, displacements, strains, stresses"
 echo "  adaptive/plate.out                                 every refinement step of the adaptive run (for the result viewer)"
 echo "  adaptive/plate.msg, adaptive/plate_<k>.msg         its text results, step by step, beside each step's mesh plate_<k>.tem"
+echo "  plateFEM.bmp                                       the plate's Mises stress as the result viewer draws it"
 echo "A result file's steps and ranges, without the viewer: $build/bin/QuarnPostInfo $out/adaptive/plate.out"
 echo "The projects themselves open in the modeller: Brisel examples/plate-with-hole/plate.proj"
