@@ -365,52 +365,30 @@ void PostCell::FillBands(Canvas& dc) const {
     }
     const Point q = Along(p0, p2, (v1 - v0) / (v2 - v0));
 
-    double u = v0;
-    Point a = p0, b = p0, e = q, f = p1;
-    for (int i = 1; i < n; ++i) {
-        const double l = level(i);
-        if ((l - v0) * (l - v1) > 0.0) continue;
-        if (v1 == v0) {
-            e = q;
-            f = p1;
-        } else {
-            const double t = (l - v0) / (v1 - v0);
-            e = Along(p0, q, t);
-            f = Along(p0, p1, t);
+    // The strips of one part, whose values run from `low` at the edge (a, b) to `high`: each
+    // inner level cuts the edges from eFrom to eTo and from fFrom to fTo, and the strip
+    // below it is drawn in the colour of the value it starts at.
+    auto strips = [&](double low, double high, Point a, Point b, Point eFrom, Point eTo, Point fFrom,
+                      Point fTo) {
+        double u = low;
+        for (int i = 1; i < n; ++i) {
+            const double l = level(i);
+            if ((l - low) * (l - high) > 0.0) continue;
+            Point e = eTo, f = fTo;
+            if (high != low) {
+                const double t = (l - low) / (high - low);
+                e = Along(eFrom, eTo, t);
+                f = Along(fFrom, fTo, t);
+            }
+            FilledPolygon(dc, {a, b, e, f}, color(u));
+            u = l;
+            a = f;
+            b = e;
         }
-        FilledPolygon(dc, {a, b, e, f}, color(u));
-        u = l;
-        a = f;
-        b = e;
-        e = q;
-        f = p1;
-    }
-    FilledPolygon(dc, {a, b, q, p1}, color(u));
-
-    u = v1;
-    a = p1;
-    b = q;
-    e = p2;
-    f = p2;
-    for (int i = 1; i < n; ++i) {
-        const double l = level(i);
-        if ((l - v1) * (l - v2) > 0.0) continue;
-        if (v2 == v1) {
-            e = p2;
-            f = p2;
-        } else {
-            const double t = (l - v1) / (v2 - v1);
-            e = Along(q, p2, t);
-            f = Along(p1, p2, t);
-        }
-        FilledPolygon(dc, {a, b, e, f}, color(u));
-        u = l;
-        a = f;
-        b = e;
-        e = p2;
-        f = p2;
-    }
-    FilledPolygon(dc, {a, b, p2, p2}, color(u));
+        FilledPolygon(dc, {a, b, eTo, fTo}, color(u));
+    };
+    strips(v0, v1, p0, p0, p0, q, p0, p1);  // below Q: (P0, Q, P1)
+    strips(v1, v2, p1, q, q, p2, p1, p2);   // above Q: (Q, P1, P2)
 }
 
 int PostCell::FillPixels(Canvas& dc, int left, int top, int right, int bottom) const {
