@@ -48,9 +48,9 @@ const SettingsControl* SettingsDialog::Find(int control) const {
 }
 
 std::optional<SettingsRefusal> SettingsDialog::CheckInteger(int control, long value) const {
-    const SettingsControl* spec = Find(control);
-    if (spec == nullptr || (value >= spec->low && value <= spec->high)) return std::nullopt;
-    return SettingsRefusal{platform::EnterIntegerBetweenText(spec->low, spec->high), control};
+    const SettingsControl* entry = Find(control);
+    if (entry == nullptr || (value >= entry->low && value <= entry->high)) return std::nullopt;
+    return SettingsRefusal{platform::EnterIntegerBetweenText(entry->low, entry->high), control};
 }
 
 // ---- Color Ruler Settings ----

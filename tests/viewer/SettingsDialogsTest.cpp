@@ -416,10 +416,10 @@ TEST(ViewerSettingsDialogs, PenListsGiveAndSelectTheStylesTheyName) {
     };
     for (const List& list : lists) {
         SCOPED_TRACE(list.name);
-        const SettingsControl* spec = list.dlg.Find(list.control);
-        ASSERT_NE(spec, nullptr);
-        ASSERT_EQ(spec->kind, ControlKind::List);
-        const auto& items = spec->items;
+        const SettingsControl* entry = list.dlg.Find(list.control);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(entry->kind, ControlKind::List);
+        const auto& items = entry->items;
         for (int item = 0; item < static_cast<int>(items.size()); ++item)
             EXPECT_EQ(list.styleOfItem(item), NamedStyle(items[item])) << items[item];
         for (int style = -1; style <= 5; ++style) {
