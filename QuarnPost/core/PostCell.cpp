@@ -130,46 +130,40 @@ int PostCell::ClipTest(int left, int top, int right, int bottom) const {
     return 2;
 }
 
-bool PostCell::RowSpan(long long y, long long& x0, long long& x1) const {
-    const PixelPoint* p = points_;
-    const long long dy[3] = {y - p[0].y, y - p[1].y, y - p[2].y};
+// Where the line at distances `d` from the three vertices crosses the triangle's edges:
+// `across` holds the vertices' other coordinates and `rates` the edges' change of it per unit
+// of d. Crossings first (at most two), then vertices on the line; false when there is none.
+static bool SpanAcross(const long long d[3], const long long across[3], const double rates[3], long long& low,
+                       long long& high) {
     long long found[2] = {0, 0};
     int count = 0;
     for (int e = 0; e < 3; ++e) {
         const int b = (e + 1) % 3;
-        if (OppositeSigns(dy[e], dy[b])) {
-            found[count++] = TruncCrossing(p[e].x + static_cast<double>(dy[e]) * inverseSlopes_[e]);
-        }
+        if (OppositeSigns(d[e], d[b]))
+            found[count++] = TruncCrossing(static_cast<double>(across[e]) + static_cast<double>(d[e]) * rates[e]);
     }
     for (int k = 0; k < 3 && count < 2; ++k) {
-        if (dy[k] == 0) found[count++] = p[k].x;
+        if (d[k] == 0) found[count++] = across[k];
     }
     if (count == 0) return false;
     if (count == 1) found[1] = found[0];
-    x0 = std::min(found[0], found[1]);
-    x1 = std::max(found[0], found[1]);
+    low = std::min(found[0], found[1]);
+    high = std::max(found[0], found[1]);
     return true;
+}
+
+bool PostCell::RowSpan(long long y, long long& x0, long long& x1) const {
+    const PixelPoint* p = points_;
+    const long long dy[3] = {y - p[0].y, y - p[1].y, y - p[2].y};
+    const long long xs[3] = {p[0].x, p[1].x, p[2].x};
+    return SpanAcross(dy, xs, inverseSlopes_, x0, x1);
 }
 
 bool PostCell::ColumnSpan(long long x, long long& y0, long long& y1) const {
     const PixelPoint* p = points_;
     const long long dx[3] = {x - p[0].x, x - p[1].x, x - p[2].x};
-    long long found[2] = {0, 0};
-    int count = 0;
-    for (int e = 0; e < 3; ++e) {
-        const int b = (e + 1) % 3;
-        if (OppositeSigns(dx[e], dx[b])) {
-            found[count++] = TruncCrossing(p[e].y + static_cast<double>(dx[e]) * slopes_[e]);
-        }
-    }
-    for (int k = 0; k < 3 && count < 2; ++k) {
-        if (dx[k] == 0) found[count++] = p[k].y;
-    }
-    if (count == 0) return false;
-    if (count == 1) found[1] = found[0];
-    y0 = std::min(found[0], found[1]);
-    y1 = std::max(found[0], found[1]);
-    return true;
+    const long long ys[3] = {p[0].y, p[1].y, p[2].y};
+    return SpanAcross(dx, ys, slopes_, y0, y1);
 }
 
 double PostCell::PlaneValue(double x, double y) const { return plane_[0] + plane_[1] * x + plane_[2] * y; }
