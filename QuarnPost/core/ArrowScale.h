@@ -16,6 +16,11 @@ public:
                   const LogFont& labelFont, ColorRef labelColor);
     void GetScale(int& autoScale, int& locationX, int& locationY, int& scaleLength, int& scaleWidth,
                   double& referenceValue, LogFont& labelFont, ColorRef& labelColor) const;
+    // The legend label's font and colour alone.
+    void SetLabelFont(const LogFont& font, ColorRef color) {
+        labelFont_ = font;
+        labelColor_ = color;
+    }
     // Head length >= 0 in pixels, < 0 in percent of the arrow's length.
     void SetArrowStyle(int headLength, int lineStyle, int lineWidth, ColorRef color);
     void GetArrowStyle(int& headLength, int& lineStyle, int& lineWidth, ColorRef& color) const;

@@ -33,6 +33,11 @@ public:
                     ColorRef labelColor);
     void GetDisplay(int& left, int& top, int& width, int& height, int& withFrame, LogFont& labelFont,
                     ColorRef& labelColor) const;
+    // The labels' font and colour alone.
+    void SetLabelFont(const LogFont& font, ColorRef color) {
+        labelFont_ = font;
+        labelColor_ = color;
+    }
     int GetStyle() const { return style_; }
     void Offset(int dx, int dy);
     PixelPoint GetLocation() const { return PixelPoint{left_, top_}; }

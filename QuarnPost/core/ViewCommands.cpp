@@ -168,24 +168,12 @@ void ViewCommands::OnSetFont() {
     v.TextColor = choice.color;
 
     // Every label takes the new font and colour; each keeps its other settings.
-    int left = 0, top = 0, width = 0, height = 0, withFrame = 0;
-    LogFont font;
-    ColorRef color = 0;
-    v.Ruler.GetDisplay(left, top, width, height, withFrame, font, color);
-    v.Ruler.SetDisplay(left, top, width, height, withFrame, choice.font, choice.color);
-
-    int autoScale = 0, x = 0, y = 0, length = 0, scaleWidth = 0;
-    double reference = 0.0;
-    v.Arrows.GetScale(autoScale, x, y, length, scaleWidth, reference, font, color);
-    // With auto scale on, SetScale takes the auto reference: hand it the shown one so that
-    // both stay as they were.
-    const double autoReference = v.Arrows.GetAutoReference();
-    v.Arrows.SetAutoReference(reference);
-    v.Arrows.SetScale(autoScale, x, y, length, scaleWidth, reference, choice.font, choice.color);
-    v.Arrows.SetAutoReference(autoReference);
-
+    v.Ruler.SetLabelFont(choice.font, choice.color);
+    v.Arrows.SetLabelFont(choice.font, choice.color);
     v.CellPainter.SetIdFont(choice.font, choice.color);
     int offsetX = 0, offsetY = 0;
+    LogFont font;
+    ColorRef color = 0;
     v.NodePainter.GetIdFont(offsetX, offsetY, font, color);
     v.NodePainter.SetIdFont(offsetX, offsetY, choice.font, choice.color);
     host_.RepaintNow();
