@@ -51,6 +51,52 @@ std::string DatePaneText(const std::tm& local) {
     return text;
 }
 
+std::string StepPaneText(int currentStep) {
+    char text[64];
+    if (currentStep < 0)
+        std::snprintf(text, sizeof text, " Refinement Step: %lld", -static_cast<long long>(currentStep));
+    else if (currentStep > 0)
+        std::snprintf(text, sizeof text, " Load Increment Step: %d", currentStep);
+    else
+        text[0] = '\0';
+    return text;
+}
+
+std::string CursorPaneText(double x, double y) {
+    char text[128];
+    std::snprintf(text, sizeof text, " x=%12.5f,  y=%12.5f", x, y);
+    return text;
+}
+
+bool IsCheckCommand(int command) {
+    if ((command >= ID_STRAIN_XX && command <= ID_FAILURE_ZONE && command != ID_MORE_STRAIN &&
+         command != ID_MORE_STRESS))
+        return true;
+    switch (command) {
+        case ID_VIEW_TOOLBAR:
+        case ID_VIEW_STATUS_BAR:
+        case ID_VIEW_VISUALIZATION_BAR:
+        case ID_SHOW_NODES:
+        case ID_SHOW_CELLS:
+        case ID_SHOW_BORDER:
+        case ID_SHOW_COLOR_RULER:
+        case ID_SHOW_VECTOR_SCALE:
+        case ID_SHOW_LOGO:
+        case ID_INITIAL_CONFIGURATION:
+        case ID_CURRENT_CONFIGURATION:
+        case ID_SELECT_NODE:
+        case ID_SELECT_CELL:
+        case ID_TRANSLATE:
+        case ID_ZOOM_REGION:
+        case ID_MOVE_COLOR_RULER:
+        case ID_MOVE_VECTOR_SCALE:
+        case ID_MOVE_LOGO:
+        case ID_CREATE_SECTION:
+        case ID_SHOW_SECTION_LINE: return true;
+        default: return false;
+    }
+}
+
 const std::vector<int>& UnansweredCommands() {
     static const std::vector<int> ids = {ID_OPTIONS, ID_MORE_STRAIN, ID_MORE_STRESS,
                                          ID_EXPORT_NODE_VALUE, ID_EXPORT_SECTION_VALUE};

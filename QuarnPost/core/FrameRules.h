@@ -29,6 +29,15 @@ std::vector<MenuPosition> EnableMainMenu(const quarn::platform::MenuTable& menu)
 std::string TimePaneText(const std::tm& local);
 std::string DatePaneText(const std::tm& local);
 
+// The view's panes: the shown step (" Refinement Step: k" for code -k, " Load Increment
+// Step: k" for code +k, empty for 0) and the model point under the cursor.
+std::string StepPaneText(int currentStep);
+std::string CursorPaneText(double x, double y);
+
+// Commands whose items and buttons show a check mark while their state is on: the bars,
+// the fields, vectors and zones, the show toggles, the configurations and the mouse modes.
+bool IsCheckCommand(int command);
+
 // Commands of the menus that no class answers; they stay greyed.
 const std::vector<int>& UnansweredCommands();
 // The help commands, greyed until a help book exists.

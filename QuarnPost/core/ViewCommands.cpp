@@ -29,6 +29,22 @@ int ViewCommands::VectorKindOf(int id) {
     return id >= ID_DISPLACEMENT_VECTOR && id <= ID_ACCELERATION_VECTOR ? 1 + (id - ID_DISPLACEMENT_VECTOR) : 0;
 }
 
+const std::vector<int>& ViewCommands::Commands() {
+    static const std::vector<int> ids = [] {
+        std::vector<int> all;
+        for (int id = ID_STRAIN_XX; id <= ID_EQUIVALENT_STRAIN; ++id) all.push_back(id);
+        for (int id = ID_STRESS_XX; id <= ID_FAILURE_ZONE; ++id)
+            if (id != ID_MORE_STRESS) all.push_back(id);
+        for (int id : {ID_SHOW_NODES, ID_SHOW_CELLS, ID_SHOW_BORDER, ID_SHOW_COLOR_RULER, ID_SHOW_VECTOR_SCALE,
+                       ID_SHOW_LOGO, ID_INITIAL_CONFIGURATION, ID_CURRENT_CONFIGURATION, ID_SET_FONT,
+                       ID_BACKGROUND_COLOR, ID_FOREGROUND_COLOR, ID_ZOOM_IN, ID_ZOOM_OUT, ID_RESTORE_ALL})
+            all.push_back(id);
+        std::sort(all.begin(), all.end());
+        return all;
+    }();
+    return ids;
+}
+
 bool ViewCommands::Execute(int id) {
     if (id >= ID_STRAIN_XX && id <= ID_EQUIVALENT_STRAIN) {
         OnStrainField(id);

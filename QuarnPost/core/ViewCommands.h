@@ -4,6 +4,8 @@
 // the choosers it opens come through the view's host.
 #pragma once
 
+#include <vector>
+
 namespace quarn::post {
 
 class CQuarnPostDoc;
@@ -22,6 +24,9 @@ struct ViewCommandState {
 class ViewCommands {
 public:
     ViewCommands(CQuarnPostView& view, ViewHost& host);
+
+    // The commands Execute runs, in id order.
+    static const std::vector<int>& Commands();
 
     // Runs the command when this class handles it; false otherwise (nothing changed).
     bool Execute(int id);

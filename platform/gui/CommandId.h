@@ -1,7 +1,9 @@
-// Command ids and wx ids. The programs' command ids are the integers of their tables
-// (0x8000 and up); wx takes window and menu ids only below 0x7fff, so every command id is
-// handed to wx shifted down by 0x8000, and wx ids are shifted back before they are
-// compared with a table.
+// Command ids and wx ids. The programs' command ids are the integers of their tables; wx
+// takes window and menu ids only below 0x8000 (its own automatic ids are negative), so a
+// command id from 0x8000 up is handed to wx shifted down by 0x8000, and wx ids are shifted
+// back before they are compared with a table. Command ids from 0x7000 to 0x7FFF (the
+// viewer's own commands start at 32000) are valid wx ids as they stand and keep their
+// number; no table uses the commands from 0xF000 up that would shift onto them.
 #pragma once
 
 #include <wx/event.h>
@@ -9,9 +11,12 @@
 namespace quarn::gui {
 
 constexpr int kCommandBase = 0x8000;
+constexpr int kUnshiftedCommands = 0x7000;
 
-constexpr int WxId(int command) { return command - kCommandBase; }
-constexpr int CommandOf(int wxId) { return wxId + kCommandBase; }
+constexpr int WxId(int command) {
+    return command >= kUnshiftedCommands && command < kCommandBase ? command : command - kCommandBase;
+}
+constexpr int CommandOf(int wxId) { return wxId >= kUnshiftedCommands ? wxId : wxId + kCommandBase; }
 
 }  // namespace quarn::gui
 

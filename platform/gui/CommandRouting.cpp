@@ -53,28 +53,47 @@ bool DocumentWindow::RouteCommand(wxEvent& event) {
     return GetEventHandler()->ProcessEventLocally(event);
 }
 
-DocumentParentFrame::DocumentParentFrame(const wxString& title, const wxSize& size, long style)
+DocumentParentFrame::DocumentParentFrame(const wxString& title, const wxSize& size, long style,
+                                         ClientForm form)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size, style) {
-    m_notebook = new wxNotebook(this, wxID_ANY);
-    m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DocumentParentFrame::OnPageChanged, this);
+    if (form == ClientForm::Notebook) {
+        m_notebook = new wxNotebook(this, wxID_ANY);
+        m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DocumentParentFrame::OnPageChanged, this);
+    }
     Bind(wxEVT_IDLE, &DocumentParentFrame::OnIdle, this);
 }
 
 DocumentParentFrame::~DocumentParentFrame() = default;
 
 DocumentWindow* DocumentParentFrame::GetActiveDocumentWindow() const {
+    if (!m_notebook)
+        return m_single;
     return dynamic_cast<DocumentWindow*>(m_notebook->GetCurrentPage());
 }
 
-int DocumentParentFrame::GetDocumentWindowCount() const { return int(m_notebook->GetPageCount()); }
+int DocumentParentFrame::GetDocumentWindowCount() const {
+    if (!m_notebook)
+        return m_single ? 1 : 0;
+    return int(m_notebook->GetPageCount());
+}
 
 void DocumentParentFrame::AddDocumentWindow(DocumentWindow* window, const wxString& title) {
+    if (!m_notebook) {
+        m_single = window;
+        OnActiveDocumentWindowChanged(window);
+        return;
+    }
     m_notebook->AddPage(window, title, true);
     // Selecting the first page sends no change event on every platform.
     OnActiveDocumentWindowChanged(GetActiveDocumentWindow());
 }
 
 void DocumentParentFrame::RemoveDocumentWindow(DocumentWindow* window) {
+    if (!m_notebook) {
+        if (m_single == window)
+            m_single = nullptr;
+        return;
+    }
     const int index = m_notebook->FindPage(window);
     if (index == wxNOT_FOUND)
         return;
@@ -83,6 +102,8 @@ void DocumentParentFrame::RemoveDocumentWindow(DocumentWindow* window) {
 }
 
 void DocumentParentFrame::SetDocumentWindowTitle(DocumentWindow* window, const wxString& title) {
+    if (!m_notebook)
+        return;
     const int index = m_notebook->FindPage(window);
     if (index != wxNOT_FOUND)
         m_notebook->SetPageText(std::size_t(index), title);

@@ -72,12 +72,18 @@ private:
 };
 
 // Main frame of a document application: the document windows are pages of a notebook in
-// the frame; menu and toolbar commands are routed as described above.
+// the frame, or, for a program that shows one document for its whole run, the frame holds
+// a single document window and no notebook. Menu and toolbar commands are routed as
+// described above.
 class DocumentParentFrame : public wxFrame {
 public:
-    DocumentParentFrame(const wxString& title, const wxSize& size, long style);
+    enum class ClientForm { Notebook, Single };
+
+    DocumentParentFrame(const wxString& title, const wxSize& size, long style,
+                        ClientForm form = ClientForm::Notebook);
     ~DocumentParentFrame() override;
 
+    // Null in the single form.
     wxNotebook* GetClientNotebook() const { return m_notebook; }
     DocumentWindow* GetActiveDocumentWindow() const;
     void AddDocumentWindow(DocumentWindow* window, const wxString& title);
@@ -111,7 +117,8 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
 
-    wxNotebook* m_notebook;
+    wxNotebook* m_notebook = nullptr;
+    DocumentWindow* m_single = nullptr;  // the single form's window; a child of the frame
     std::vector<wxToolBar*> m_toolbars;
     bool m_routing = false;
 };

@@ -1,0 +1,22 @@
+// The viewer's menus, toolbar pictures and keys as wx objects, built from its resource
+// tables.
+#pragma once
+
+#include <wx/accel.h>
+#include <wx/bitmap.h>
+
+class wxMenu;
+class wxMenuBar;
+
+namespace quarn::post {
+
+// Menu 128 as a menu bar; null for a resource that is not a menu bar.
+wxMenuBar* BuildMenuBar(int resource);
+// The single popup of a context-menu resource (169); null for others.
+wxMenu* BuildPopupMenu(int resource);
+// The 16 x 15 picture of a toolbar button, the face showing through its transparent pixels.
+wxBitmap ButtonBitmap(int command);
+// Accelerator table 128 with each key sending the command it is bound to here.
+wxAcceleratorTable BuildAccelerators();
+
+}  // namespace quarn::post
