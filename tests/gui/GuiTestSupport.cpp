@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <tuple>
@@ -144,8 +145,8 @@ RunResult BriselGui::RunUnderX(const std::string& program, const std::vector<std
     return result;
 }
 
-RunResult BriselGui::RunBrisel(const std::vector<std::string>& steps, const std::string& file,
-                               const std::string& size) {
+RunResult BriselGui::RunWithSteps(const std::string& program, const std::vector<std::string>& steps,
+                                   const std::string& file, const std::string& size) {
     std::vector<std::string> args = {"--size", size};
     for (const std::string& step : steps) {
         args.push_back("--step");
@@ -153,7 +154,12 @@ RunResult BriselGui::RunBrisel(const std::vector<std::string>& steps, const std:
     }
     if (!file.empty())
         args.push_back(file);
-    return RunUnderX(BinaryPath("Brisel"), args);
+    return RunUnderX(BinaryPath(program), args);
+}
+
+RunResult BriselGui::RunBrisel(const std::vector<std::string>& steps, const std::string& file,
+                               const std::string& size) {
+    return RunWithSteps("Brisel", steps, file, size);
 }
 
 void BriselGui::Run(const std::vector<std::string>& steps, const std::string& file) {
@@ -183,6 +189,27 @@ void BriselGui::ReadTransform(const State& s, brisel::DrawingViewState& view) {
     std::tie(view.m_nCx, view.m_nCy) = Pair(s, "view.size");
     std::istringstream in(s.at("view.transform"));
     in >> view.m_dScale >> view.m_dPanX >> view.m_dPanY;
+}
+
+RunResult QuarnPostGui::RunPost(const std::vector<std::string>& steps, const std::string& file,
+                                const std::string& size) {
+    return RunWithSteps("QuarnPost", steps, file, size);
+}
+
+void QuarnPostGui::Post(const std::vector<std::string>& steps, const std::string& file) {
+    const RunResult result = RunPost(steps, file);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
+}
+
+std::string QuarnPostGui::PlateResult() {
+    const std::string example = std::string(QUARN_SOURCE_DIR) + "/examples/plate-with-hole/";
+    for (const char* name : {"plate.in", "plate.tem"})
+        std::filesystem::copy_file(example + name, File(name),
+                                   std::filesystem::copy_options::overwrite_existing);
+    const RunResult solved = RunProgram(BinaryPath("QuarnAppFEM"), {File("plate.in")}, 120);
+    EXPECT_EQ(solved.exitCode, 0) << solved.output;
+    return File("plateFEM.out");
 }
 
 }  // namespace quarn_test

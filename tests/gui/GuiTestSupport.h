@@ -60,6 +60,10 @@ protected:
 
     // Runs a program under its own virtual X server (a 1280 x 1024 screen).
     RunResult RunUnderX(const std::string& program, const std::vector<std::string>& args);
+    // Runs a program of this tree with the harness's window size and steps, and the file to
+    // open when given.
+    RunResult RunWithSteps(const std::string& program, const std::vector<std::string>& steps,
+                           const std::string& file, const std::string& size);
     // Runs Brisel with the window size and the steps (and the file to open, when given).
     RunResult RunBrisel(const std::vector<std::string>& steps, const std::string& file = "",
                         const std::string& size = "1000x700");
@@ -78,6 +82,19 @@ protected:
 
     ScopedTempDir dir_;
     std::string xvfb_;
+};
+
+// A test of the result viewer under a virtual X server, in the same kind of folder.
+class QuarnPostGui : public BriselGui {
+protected:
+    // Runs QuarnPost with the window size and the steps (and the file to open, when given).
+    RunResult RunPost(const std::vector<std::string>& steps, const std::string& file = "",
+                      const std::string& size = "1000x700");
+    // The same; the run must end cleanly, without a leak.
+    void Post(const std::vector<std::string>& steps, const std::string& file = "");
+    // The bundled plate with a hole solved by the finite-element program: the path of its
+    // plateFEM.out in the test's folder.
+    std::string PlateResult();
 };
 
 }  // namespace quarn_test

@@ -271,6 +271,14 @@ TEST(ViewerCommands, DocumentRulesAndCommandsHandledElsewhere) {
     ASSERT_TRUE(f.commands.Execute(ID_RESTORE_ALL));
     EXPECT_EQ(f.view.Scale, 1.0);
     EXPECT_EQ(f.host.repaints, 3);
+
+    // The window binds exactly the commands Execute runs: every other id of the resources is
+    // left to others or greyed.
+    const std::vector<int>& listed = ViewCommands::Commands();
+    for (int id = 32000; id <= 33010; ++id) {
+        const bool runs = f.commands.Execute(id);
+        EXPECT_EQ(runs, std::binary_search(listed.begin(), listed.end(), id)) << id;
+    }
 }
 
 // The current configuration moves every node by its displacement at once; choosing the

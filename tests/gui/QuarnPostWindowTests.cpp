@@ -1,0 +1,182 @@
+// The result viewer's window as a user meets it: started bare or with a result file, its
+// menus, bars, panes and tree, the commands reaching the view, files refused, and the
+// picture saved.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "QuarnPost/core/CommandIds.h"
+#include "tests/gui/GuiTestSupport.h"
+
+using namespace quarn_test;
+using namespace quarn::post;
+
+namespace {
+
+std::string PostCommand(int command) { return "post:" + std::to_string(command); }
+std::string Command(int command) { return "command." + std::to_string(command); }
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The lines of a dump that say what is shown: the view's and the document's state, the
+// title and the menus.
+std::string Shown(const State& s) {
+    std::string shown;
+    for (const auto& [key, value] : s)
+        if (key.rfind("view.", 0) == 0 || key.rfind("doc.", 0) == 0 || key.rfind("menu.", 0) == 0 ||
+            key == "frame.title" || key == "recent")
+            shown += key + "=" + value + "\n";
+    return shown;
+}
+
+}  // namespace
+
+TEST_F(QuarnPostGui, StartedBareGreysTheMainMenuAndKeepsTheClock) {
+    Post({"dump:" + File("first.txt"), "wait:1100", "dump:" + File("second.txt"),
+          PostCommand(ID_VIEW_VISUALIZATION_BAR), "dump:" + File("hidden.txt"), PostCommand(ID_VIEW_VISUALIZATION_BAR),
+          "dump:" + File("shown.txt")});
+    const State first = ReadState(File("first.txt"));
+    EXPECT_EQ(first.at("frame.title"), "QuarnPost - Untitled");
+    // File keeps Open, the recent files' place and Exit; Edit to Export are greyed; Help
+    // keeps About (its help topics wait for a help book).
+    EXPECT_EQ(first.at("menu.0"), "1-00-000-0-1");
+    for (int popup = 1; popup <= 7; ++popup)
+        EXPECT_EQ(first.at("menu." + std::to_string(popup)).find('1'), std::string::npos) << popup;
+    EXPECT_EQ(first.at("menu.8"), "0-1");
+    EXPECT_EQ(first.at("doc.loaded"), "0");
+
+    const std::string tick = first.at("status.3");
+    EXPECT_TRUE(std::regex_match(tick, std::regex("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"))) << tick;
+    EXPECT_NE(ReadState(File("second.txt")).at("status.3"), tick);
+    EXPECT_TRUE(std::regex_match(first.at("status.4"), std::regex("[0-3][0-9]/[01][0-9]/20[0-9][0-9]")))
+        << first.at("status.4");
+
+    // The tree: every item of the fixed table, its branches open.
+    std::istringstream tree(first.at("tree.item"));
+    std::vector<std::string> items;
+    for (std::string line; std::getline(tree, line);) items.push_back(line);
+    const std::vector<std::string> expected = {
+        "All Entities 0 1 0", "Block1 1 1 0",   "Phase1 100 0 0",  "Phase2 101 0 0", "Phase3 102 0 0",
+        "Block 2 2 1 0",      "Phase 1 201 0 0", "Phase 2 202 0 0", "Phase 3 203 0 0"};
+    EXPECT_EQ(items, expected);
+
+    // The visualisation bar hides and shows again, with its check mark following (its item
+    // is greyed with the View menu until a file is shown).
+    EXPECT_EQ(ReadState(File("hidden.txt")).at("bars"), "101");
+    EXPECT_EQ(ReadState(File("hidden.txt")).at(Command(ID_VIEW_VISUALIZATION_BAR)), "100");
+    EXPECT_EQ(ReadState(File("shown.txt")).at("bars"), "111");
+    EXPECT_EQ(ReadState(File("shown.txt")).at(Command(ID_VIEW_VISUALIZATION_BAR)), "101");
+}
+
+TEST_F(QuarnPostGui, OpenedResultDrawsWhatQuarnPostInfoRenders) {
+    const std::string out = PlateResult();
+    const std::string original = Bytes(out);
+    ASSERT_FALSE(original.empty());
+    // Mises stress in leaped colour with its ruler, and the cell edges.
+    Post({PostCommand(ID_MISES_STRESS), PostCommand(ID_SHOW_CELLS), "dump:" + File("state.txt"),
+          "capture:" + File("capture.bmp")},
+         out);
+    const State s = ReadState(File("state.txt"));
+    EXPECT_EQ(s.at("frame.title"), "QuarnPost - plateFEM.out");
+    EXPECT_EQ(s.at("menu.enabled"), "1");
+    EXPECT_EQ(s.at("doc.loaded"), "1");
+    EXPECT_EQ(s.at("view.contour"), "37");
+    EXPECT_EQ(s.at("recent"), out);
+    // Every command of the view's field, toggle and settings rows answers once a file is shown.
+    for (int command : {ID_MISES_STRESS, ID_STRAIN_XY, ID_DISPLACEMENT_VECTOR, ID_SHOW_NODES, ID_SHOW_BORDER,
+                        ID_ZOOM_IN, ID_RESTORE_ALL, ID_SET_FONT, ID_COLOR_RULER_SETTINGS, ID_SAVE_IMAGE,
+                        ID_SAVE_IMAGE_AS, ID_EDIT_COPY, ID_FILE_PRINT})
+        EXPECT_EQ(s.at(Command(command)).substr(0, 2), "11") << command;
+    EXPECT_EQ(s.at(Command(ID_MISES_STRESS)), "111");
+    // Zones need three points per cell; the finite-element file has one.
+    EXPECT_EQ(s.at(Command(ID_ELASTIC_ZONE)).substr(0, 2), "10");
+
+    const auto [width, height] = Pair(s, "view.client");
+    const RunResult rendered =
+        RunProgram(BinaryPath("QuarnPostInfo"), {out, "--render", File("render.bmp"), "--size",
+                                                 std::to_string(width) + "x" + std::to_string(height),
+                                                 "--field", "37", "--cells"});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.output;
+    const std::string capture = Bytes(File("capture.bmp"));
+    ASSERT_EQ(capture.size(), 54u + 4u * std::size_t(width) * std::size_t(height));
+    EXPECT_TRUE(capture == Bytes(File("render.bmp")));
+    EXPECT_TRUE(Bytes(out) == original);
+}
+
+TEST_F(QuarnPostGui, FilesThatAreNoResultsAreRefused) {
+    std::ofstream(File("notes.txt")) << "no results here\n";
+    const RunResult bare = RunPost({"wait:0"}, File("notes.txt"));
+    EXPECT_NE(bare.exitCode, 0);
+    EXPECT_NE(bare.output.find("notes.txt"), std::string::npos) << bare.output;
+
+    // A malformed file over a shown one: a message, and nothing shown changes.
+    const std::string out = PlateResult();
+    std::string cut = Bytes(out);
+    cut.resize(cut.size() / 2);
+    std::ofstream(File("cut.out"), std::ios::binary) << cut;
+    Post({"dump:" + File("before.txt"), "capture:" + File("before.bmp"), "file:" + File("cut.out"),
+          PostCommand(ID_FILE_OPEN), "dump:" + File("after.txt"), "capture:" + File("after.bmp")},
+         out);
+    const State before = ReadState(File("before.txt")), after = ReadState(File("after.txt"));
+    EXPECT_EQ(Shown(after), Shown(before));
+    ASSERT_EQ(after.count("message"), 1u);
+    EXPECT_NE(after.at("message").find("cut.out"), std::string::npos) << after.at("message");
+    EXPECT_TRUE(Bytes(File("after.bmp")) == Bytes(File("before.bmp")));
+}
+
+TEST_F(QuarnPostGui, CommandsReachTheViewWhenTheTreeHasTheFocus) {
+    const std::string out = PlateResult();
+    Post({"pane:tree", "dump:" + File("before.txt"), "toolbar:" + std::to_string(ID_ZOOM_IN),
+          "dump:" + File("after.txt")},
+         out);
+    const State before = ReadState(File("before.txt")), after = ReadState(File("after.txt"));
+    EXPECT_EQ(before.at("focus"), "tree");
+    EXPECT_DOUBLE_EQ(std::stod(after.at("view.scale")), 2 * std::stod(before.at("view.scale")));
+}
+
+TEST_F(QuarnPostGui, CtrlSSavesThePictureAndNeverTheResultFile) {
+    const std::string out = PlateResult();
+    const std::string original = Bytes(out);
+    std::filesystem::create_directory(File("pictures"));
+    Post({"pane:view", "file:" + File("pictures/key.bmp"), "key:Ctrl+s", "capture:" + File("capture.bmp"),
+          "file:" + File("pictures/as.bmp"), PostCommand(ID_SAVE_IMAGE_AS), "file:" + File("missing/none.bmp"),
+          PostCommand(ID_SAVE_IMAGE_AS), "dump:" + File("state.txt")},
+         out);
+    EXPECT_TRUE(Bytes(out) == original);
+    const std::string capture = Bytes(File("capture.bmp"));
+    ASSERT_GT(capture.size(), 54u);
+    for (const char* saved : {"pictures/key.bmp", "pictures/as.bmp"}) {
+        const std::string bytes = Bytes(File(saved));
+        ASSERT_EQ(bytes.size(), capture.size()) << saved;
+        EXPECT_EQ(bytes.substr(0, 2), "BM");
+        EXPECT_TRUE(bytes.substr(54) == capture.substr(54)) << saved;
+    }
+    const State s = ReadState(File("state.txt"));
+    EXPECT_EQ(s.at("message"), "Save Image\tCan not save to file " + File("missing/none.bmp") + ".|");
+    EXPECT_FALSE(std::filesystem::exists(File("missing")));
+}
+
+TEST_F(QuarnPostGui, RecentFilesOutliveTheRun) {
+    const std::string out = PlateResult();
+    Post({"wait:0"}, out);
+    std::ifstream config(File("QuarnPost.conf"));
+    const std::string text((std::istreambuf_iterator<char>(config)), {});
+    // The toolkit's configuration format escapes the blanks of a group name.
+    EXPECT_NE(text.find("[Local\\ AppWizard-Generated\\ Applications/Recent\\ File\\ List]\nFile1=" + out + "\n"),
+              std::string::npos)
+        << text;
+    Post({"dump:" + File("bare.txt")});
+    const State bare = ReadState(File("bare.txt"));
+    EXPECT_EQ(bare.at("recent"), out);
+    // The list's entry in the File menu is enabled even before a file is shown.
+    EXPECT_EQ(bare.at("menu.0"), "1-00-000-1-1");
+}
