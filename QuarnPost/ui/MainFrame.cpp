@@ -4,6 +4,7 @@
 #include <ctime>
 #include <ostream>
 
+#include <wx/dnd.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
@@ -351,6 +352,15 @@ bool CMainFrame::RunStep(const quarn::gui::HarnessStep& step) {
                                               : nullptr;
         if (!pane) return false;
         pane->SetFocus();
+        return true;
+    }
+    // drop:PATH drops the file on the window, as a file manager would.
+    if (step.name == "drop") {
+        auto* target = dynamic_cast<wxFileDropTarget*>(GetDropTarget());
+        if (!target) return false;
+        wxArrayString files;
+        files.Add(wxString::FromUTF8(step.arg));
+        target->OnDropFiles(0, 0, files);
         return true;
     }
     // tree-check:TEXT toggles the check box of the tree's item with that text.

@@ -174,9 +174,23 @@ TEST_F(QuarnPostGui, RecentFilesOutliveTheRun) {
     EXPECT_NE(text.find("[Local\\ AppWizard-Generated\\ Applications/Recent\\ File\\ List]\nFile1=" + out + "\n"),
               std::string::npos)
         << text;
-    Post({"dump:" + File("bare.txt")});
+    Post({"dump:" + File("bare.txt"), PostCommand(ID_FILE_MRU_FILE1), "dump:" + File("reopened.txt")});
     const State bare = ReadState(File("bare.txt"));
     EXPECT_EQ(bare.at("recent"), out);
-    // The list's entry in the File menu is enabled even before a file is shown.
+    // The list's entry in the File menu is enabled even before a file is shown, and opens it.
     EXPECT_EQ(bare.at("menu.0"), "1-00-000-1-1");
+    EXPECT_EQ(ReadState(File("reopened.txt")).at("frame.title"), "QuarnPost - plateFEM.out");
+}
+
+TEST_F(QuarnPostGui, ADroppedFileOpensAsFileOpenDoes) {
+    const std::string out = PlateResult();
+    std::ofstream(File("notes.txt")) << "no results here\n";
+    Post({"drop:" + File("notes.txt"), "dump:" + File("refused.txt"), "drop:" + out, "dump:" + File("opened.txt")});
+    const State refused = ReadState(File("refused.txt")), opened = ReadState(File("opened.txt"));
+    EXPECT_EQ(refused.at("frame.title"), "QuarnPost - Untitled");
+    EXPECT_EQ(refused.count("message"), 1u);
+    EXPECT_EQ(refused.at("menu.enabled"), "0");
+    EXPECT_EQ(opened.at("frame.title"), "QuarnPost - plateFEM.out");
+    EXPECT_EQ(opened.at("menu.enabled"), "1");
+    EXPECT_EQ(opened.at("doc.path"), out);
 }

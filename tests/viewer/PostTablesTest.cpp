@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <ctime>
 #include <fstream>
@@ -328,6 +330,14 @@ TEST(PostFrameRules, ClockPanes) {
     t.tm_sec = 59;
     EXPECT_EQ(TimePaneText(t), "23:59:59");
     EXPECT_EQ(DatePaneText(t), "31/12/2026");
+}
+
+TEST(PostFrameRules, StepAndCursorPanes) {
+    EXPECT_EQ(StepPaneText(2), " Load Increment Step: 2");
+    EXPECT_EQ(StepPaneText(-1), " Refinement Step: 1");
+    EXPECT_EQ(StepPaneText(0), "");
+    EXPECT_EQ(StepPaneText(INT_MIN), " Refinement Step: 2147483648");
+    EXPECT_EQ(CursorPaneText(1.5, -20.25), " x=     1.50000,  y=   -20.25000");
 }
 
 TEST(PostFrameRules, FrameCommandStates) {
