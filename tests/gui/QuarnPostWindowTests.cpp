@@ -194,3 +194,23 @@ TEST_F(QuarnPostGui, ADroppedFileOpensAsFileOpenDoes) {
     EXPECT_EQ(opened.at("menu.enabled"), "1");
     EXPECT_EQ(opened.at("doc.path"), out);
 }
+
+TEST_F(QuarnPostGui, FontAndBackgroundChoosersChangeThePicture) {
+    const std::string out = PlateResult();
+    Post({"capture:" + File("before.bmp"), "font:DejaVu Sans,12,FF0000", PostCommand(ID_SET_FONT),
+          "colour:203040", PostCommand(ID_BACKGROUND_COLOR), PostCommand(ID_FOREGROUND_COLOR),
+          "dump:" + File("state.txt"), "capture:" + File("after.bmp")},
+         out);
+    const State s = ReadState(File("state.txt"));
+    // The text colour is red, the background 0x203040 as 0x00BBGGRR; the foreground chooser
+    // was cancelled (no answer left) and keeps green.
+    EXPECT_EQ(s.at("view.colors"), std::to_string(0x403020) + " 65280 255");
+    // 12 points at the screen's resolution, as a negative character height.
+    EXPECT_EQ(s.at("view.font").substr(0, 10), "DejaVu San");
+    // The corner of the picture shows the new background (rows run bottom-up: the first
+    // pixel stored is the bottom left one).
+    const std::string after = Bytes(File("after.bmp"));
+    ASSERT_GT(after.size(), 58u);
+    EXPECT_EQ(after.substr(54, 3), std::string("\x40\x30\x20", 3));
+    EXPECT_EQ(Bytes(File("before.bmp")).substr(54, 3), std::string(3, '\0'));
+}
