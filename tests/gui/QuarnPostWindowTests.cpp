@@ -214,3 +214,14 @@ TEST_F(QuarnPostGui, FontAndBackgroundChoosersChangeThePicture) {
     EXPECT_EQ(after.substr(54, 3), std::string("\x40\x30\x20", 3));
     EXPECT_EQ(Bytes(File("before.bmp")).substr(54, 3), std::string(3, '\0'));
 }
+
+TEST_F(QuarnPostGui, AboutBoxNamesTheProgram) {
+    Post({PostCommand(ID_APP_ABOUT), "dialog:About QuarnPost", "controls:" + File("about.txt"), "key:Return",
+          "dump:" + File("after.txt")});
+    std::ifstream in(File("about.txt"));
+    const std::string controls((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(controls.find("dialog.id=100\n"), std::string::npos) << controls;
+    EXPECT_NE(controls.find("dialog.clipped=0\n"), std::string::npos) << controls;
+    // OK closed it.
+    EXPECT_EQ(ReadState(File("after.txt")).at("window"), "QuarnPost - Untitled\t0");
+}
