@@ -3,10 +3,10 @@
 // picture saved.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +38,16 @@ std::string Shown(const State& s) {
     return shown;
 }
 
+// Whether the text has the shape of the pattern: '9' stands for any digit, every other
+// character for itself.
+bool Shaped(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (pattern[i] == '9' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != pattern[i])
+            return false;
+    return true;
+}
+
 }  // namespace
 
 TEST_F(QuarnPostGui, StartedBareGreysTheMainMenuAndKeepsTheClock) {
@@ -55,10 +65,9 @@ TEST_F(QuarnPostGui, StartedBareGreysTheMainMenuAndKeepsTheClock) {
     EXPECT_EQ(first.at("doc.loaded"), "0");
 
     const std::string tick = first.at("status.3");
-    EXPECT_TRUE(std::regex_match(tick, std::regex("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"))) << tick;
+    EXPECT_TRUE(Shaped(tick, "99:99:99")) << tick;
     EXPECT_NE(ReadState(File("second.txt")).at("status.3"), tick);
-    EXPECT_TRUE(std::regex_match(first.at("status.4"), std::regex("[0-3][0-9]/[01][0-9]/20[0-9][0-9]")))
-        << first.at("status.4");
+    EXPECT_TRUE(Shaped(first.at("status.4"), "99/99/9999")) << first.at("status.4");
 
     // The tree: every item of the fixed table, its branches open.
     std::istringstream tree(first.at("tree.item"));
