@@ -41,6 +41,48 @@ protected:
     static std::vector<std::string> Open(const std::string& preset) {
         return {"post:33000", "dialog:" + kCaptions.at(preset)};
     }
+    struct OkCase {
+        std::string preset;
+        std::vector<std::string> steps;
+        std::string data;  // GetData after OK
+    };
+    // Each case's steps, then OK: the runner answers OK and GetData gives `data`.
+    void CheckOk(const std::vector<OkCase>& cases) {
+        for (const OkCase& c : cases) {
+            SCOPED_TRACE(c.preset + " " + c.data);
+            RunProbe(c.preset, Join(Join(Open(c.preset), c.steps), {"click:1", "dump:" + File("ok.txt")}));
+            const State ok = ReadState(File("ok.txt"));
+            EXPECT_EQ(ok.at("probe.result"), "1");
+            EXPECT_EQ(ok.at("probe.data"), c.data);
+            EXPECT_EQ(ok.at("window"), "Probe frame\t0");
+        }
+    }
+    struct RefusalCase {
+        std::string preset;
+        std::string edit;
+        std::string text;
+        std::string message;
+    };
+    // The text typed into the edit and OK: the message is logged, the dialog stays open with
+    // the focus on the edit, and Escape then hands back the opening values.
+    void CheckRefusals(const std::vector<RefusalCase>& cases) {
+        for (const RefusalCase& c : cases) {
+            SCOPED_TRACE(c.preset + " " + c.edit + " " + c.text);
+            RunProbe(c.preset, Join(Open(c.preset), {"dump:" + File("before.txt"), "type:" + c.edit + ":" + c.text,
+                                                      "click:1", "controls:" + File("refused.txt"),
+                                                      "dump:" + File("open.txt"), "key:Escape",
+                                                      "dump:" + File("cancel.txt")}));
+            const State refused = ReadState(File("refused.txt"));
+            EXPECT_EQ(refused.at("dialog.title"), kCaptions.at(c.preset));
+            EXPECT_EQ(refused.at("dialog.focus"), c.edit);
+            const State open = ReadState(File("open.txt"));
+            EXPECT_EQ(open.at("message"), "Probe\t" + c.message);
+            EXPECT_EQ(open.at("probe.result"), "-1");  // the runner has not returned
+            const State cancel = ReadState(File("cancel.txt"));
+            EXPECT_EQ(cancel.at("probe.result"), "0");
+            EXPECT_EQ(cancel.at("probe.data"), ReadState(File("before.txt")).at("probe.data"));
+        }
+    }
     static std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -109,12 +151,8 @@ TEST_F(SettingsDialogWindows, EachDialogShowsItsTableAndOpensOnItsValues) {
     }
 }
 
-TEST_F(SettingsDialogWindows, OkHandsBackWhatWasEntered) {
-    struct Case {
-        std::string preset;
-        std::vector<std::string> steps;
-        std::string data;  // GetData after OK
-    } cases[] = {
+TEST_F(SettingsDialogWindows, OkHandsBackWhatWasEnteredInTheLegendAndArrowDialogs) {
+    CheckOk({
         {"ruler",
          {"choose:1066:2", "choose:1067:1", "type:1068:-2", "type:1074:9.5", "type:1075:50", "type:1076:1",
           "type:1072:-1", "type:1071:2", "type:1070:3", "type:1069:0", "check:1077:0",
@@ -137,6 +175,11 @@ TEST_F(SettingsDialogWindows, OkHandsBackWhatWasEntered) {
         {"arrow", {"choose:1016:2", "check:1031:1", "type:1038:0"}, "1 2 0 0A141E"},
         // Back to "Fixed at": its default length; the percent edit, now disabled, is not read.
         {"arrow-percent", {"type:1038:500", "check:1030:1"}, "2 3 20 0A141E"},
+    });
+}
+
+TEST_F(SettingsDialogWindows, OkHandsBackWhatWasEnteredInTheCellContourAndNodeDialogs) {
+    CheckOk({
         {"cell", {"choose:1048:4", "type:1049:7", "check:1055:0", "colour:804020", "click:1087"},
          "1 3 7 804020 0 " + kPresetFont},
         {"cell", {"choose:1048:0", "font:Mono,9,0000FF", "click:1047"},
@@ -153,15 +196,7 @@ TEST_F(SettingsDialogWindows, OkHandsBackWhatWasEntered) {
          "1 2 100 50 112233 445566 1 -1 2 -16 400 0 \"Serif\" 00FF00"},
         {"node-hidden", {"check:1045:1", "check:1046:1", "choose:1039:0"},
          "1 0 6 2 00FF00 0000FF 1 3 -4 " + kPresetFont},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.preset + " " + c.data);
-        RunProbe(c.preset, Join(Join(Open(c.preset), c.steps), {"click:1", "dump:" + File("ok.txt")}));
-        const State ok = ReadState(File("ok.txt"));
-        EXPECT_EQ(ok.at("probe.result"), "1");
-        EXPECT_EQ(ok.at("probe.data"), c.data);
-        EXPECT_EQ(ok.at("window"), "Probe frame\t0");
-    }
+    });
 }
 
 TEST_F(SettingsDialogWindows, UntouchedOkAndCancelGiveBackTheOpeningValues) {
@@ -222,13 +257,8 @@ TEST_F(SettingsDialogWindows, SwatchesShowTheirColourAndTakeTheChosenOne) {
               "1 1 6 2 804020 0000FF 1 3 -4 " + kPresetFont);
 }
 
-TEST_F(SettingsDialogWindows, RefusedValuesKeepTheDialogOpenWithTheFocusOnTheirEdit) {
-    struct Case {
-        std::string preset;
-        std::string edit;
-        std::string text;
-        std::string message;
-    } cases[] = {
+TEST_F(SettingsDialogWindows, RefusedValuesKeepTheRulerAndScaleDialogsOpen) {
+    CheckRefusals({
         {"ruler", "1075", "0", "Please enter an integer between 1 and 50."},
         {"ruler", "1075", "51", "Please enter an integer between 1 and 50."},
         {"ruler", "1076", "11", "Please enter an integer between 1 and 10."},
@@ -237,6 +267,11 @@ TEST_F(SettingsDialogWindows, RefusedValuesKeepTheDialogOpenWithTheFocusOnTheirE
         // Refused by the dialog's own rules once the edits read.
         {"ruler", "1068", "9", "Please enter a minimum no greater than the maximum."},
         {"scale", "1035", "0", "Please enter a number greater than 0."},
+    });
+}
+
+TEST_F(SettingsDialogWindows, RefusedValuesKeepTheArrowCellContourAndNodeDialogsOpen) {
+    CheckRefusals({
         {"arrow", "1065", "0", "Please enter an integer between 1 and 50."},
         {"arrow-percent", "1038", "101", "Please enter an integer between 0 and 100."},
         {"cell", "1049", "0", "Please enter an integer between 1 and 50."},
@@ -244,23 +279,7 @@ TEST_F(SettingsDialogWindows, RefusedValuesKeepTheDialogOpenWithTheFocusOnTheirE
         {"node", "1042", "101", "Please enter an integer between 1 and 100."},
         {"node", "1022", "0", "Please enter an integer between 1 and 50."},
         {"node", "1043", "x", "Please enter an integer."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.preset + " " + c.edit + " " + c.text);
-        RunProbe(c.preset, Join(Open(c.preset), {"dump:" + File("before.txt"), "type:" + c.edit + ":" + c.text,
-                                                  "click:1", "controls:" + File("refused.txt"),
-                                                  "dump:" + File("open.txt"), "key:Escape",
-                                                  "dump:" + File("cancel.txt")}));
-        const State refused = ReadState(File("refused.txt"));
-        EXPECT_EQ(refused.at("dialog.title"), kCaptions.at(c.preset));
-        EXPECT_EQ(refused.at("dialog.focus"), c.edit);
-        const State open = ReadState(File("open.txt"));
-        EXPECT_EQ(open.at("message"), "Probe\t" + c.message);
-        EXPECT_EQ(open.at("probe.result"), "-1");  // the runner has not returned
-        const State cancel = ReadState(File("cancel.txt"));
-        EXPECT_EQ(cancel.at("probe.result"), "0");
-        EXPECT_EQ(cancel.at("probe.data"), ReadState(File("before.txt")).at("probe.data"));
-    }
+    });
 }
 
 TEST_F(SettingsDialogWindows, EnablingFollowsTheCheckBoxesAndRadios) {
