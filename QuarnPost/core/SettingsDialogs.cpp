@@ -141,7 +141,7 @@ void ColorRulerDlg::GetData(int& styleValue, int& scaleModeValue, double& minimu
 
 const std::vector<SettingsControl>& VectorScaleDlg::Controls() const {
     static const std::vector<SettingsControl> controls = {
-        {kStaticControl, K::Group, "&Location :", {}},
+        {kStaticControl, K::Group, "&Location :", {}, INT_MIN, INT_MAX, 2},
         {kLocationXEdit, K::IntegerEdit, "x:", {}},
         {kLocationYEdit, K::IntegerEdit, "y:", {}},
         {kLengthEdit, K::IntegerEdit, "&Scale length :", {}},
@@ -371,7 +371,7 @@ const std::vector<SettingsControl>& NodeViewDlg::Controls() const {
         {kFillSwatch, K::Swatch, "&Fill color :", {}},
         {kFillButton, K::ColorButton, ">", {}},
         {kShowIdCheck, K::Check, "Show &node ID", {}},
-        {kStaticControl, K::Group, "&Distance from nodal position (in pixel)", {}},
+        {kStaticControl, K::Group, "&Distance from nodal position (in pixel)", {}, INT_MIN, INT_MAX, 2},
         {kOffsetXEdit, K::IntegerEdit, "x :", {}},
         {kOffsetYEdit, K::IntegerEdit, "y :", {}},
         {kFontButton, K::FontButton, "F&ont...", {}},

@@ -45,6 +45,7 @@ struct SettingsControl {
     std::vector<const char*> items;     // a list's entries
     long low = INT_MIN;                 // an integer edit's range
     long high = INT_MAX;
+    int members = 0;                    // a group box's: how many of the controls after it it holds
 };
 
 // Why OK is refused: the message for the box and the control that gets the focus.
