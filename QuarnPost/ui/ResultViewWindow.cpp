@@ -15,6 +15,7 @@
 #include "QuarnPost/core/SettingsDialogs.h"
 #include "QuarnPost/ui/DcCanvas.h"
 #include "QuarnPost/ui/PostMenus.h"
+#include "QuarnPost/ui/SettingsDialogWindow.h"
 #include "platform/gui/CommandId.h"
 #include "platform/gui/CommandRouting.h"
 #include "platform/gui/CommonDialogs.h"
@@ -41,6 +42,7 @@ ResultViewWindow::ResultViewWindow(wxWindow* parent, CQuarnPostDoc& doc, wxPrint
     core_ = std::make_unique<CQuarnPostView>(doc_, *this);
     commands_ = std::make_unique<ViewCommands>(*core_, *this);
     export_ = std::make_unique<ImageExport>(*core_, *this, *this);
+    dialogs_ = std::make_unique<WxSettingsDialogRunner>(this);
     Bind(wxEVT_PAINT, &ResultViewWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &ResultViewWindow::OnSize, this);
     Bind(wxEVT_MOTION, &ResultViewWindow::OnMotion, this);
@@ -113,12 +115,12 @@ void ResultViewWindow::OnCommand(wxCommandEvent& event) {
     const int id = quarn::gui::CommandOf(event.GetId());
     if (commands_->Execute(id)) return;
     switch (id) {
-        case ID_COLOR_RULER_SETTINGS: if (dialogs_) OnColorRulerSettings(*core_, *this, *dialogs_); return;
-        case ID_VECTOR_SCALE_SETTINGS: if (dialogs_) OnVectorScaleSettings(*core_, *this, *dialogs_); return;
-        case ID_NODE_VIEW_PROPERTIES: if (dialogs_) OnNodeViewProperties(*core_, *this, *dialogs_); return;
-        case ID_CELL_VIEW_PROPERTIES: if (dialogs_) OnCellViewProperties(*core_, *this, *dialogs_); return;
-        case ID_CONTOUR_VIEW_PROPERTIES: if (dialogs_) OnContourViewProperties(*core_, *this, *dialogs_); return;
-        case ID_VECTOR_VIEW_SETTINGS: if (dialogs_) OnVectorViewSettings(*core_, *this, *dialogs_); return;
+        case ID_COLOR_RULER_SETTINGS: OnColorRulerSettings(*core_, *this, *dialogs_); return;
+        case ID_VECTOR_SCALE_SETTINGS: OnVectorScaleSettings(*core_, *this, *dialogs_); return;
+        case ID_NODE_VIEW_PROPERTIES: OnNodeViewProperties(*core_, *this, *dialogs_); return;
+        case ID_CELL_VIEW_PROPERTIES: OnCellViewProperties(*core_, *this, *dialogs_); return;
+        case ID_CONTOUR_VIEW_PROPERTIES: OnContourViewProperties(*core_, *this, *dialogs_); return;
+        case ID_VECTOR_VIEW_SETTINGS: OnVectorViewSettings(*core_, *this, *dialogs_); return;
         case ID_EDIT_COPY: export_->OnCopyImage(); return;
         case ID_SAVE_IMAGE_AS: export_->OnSaveImageAs(); return;
         case ID_SAVE_IMAGE: export_->OnSaveImage(); return;
@@ -141,12 +143,7 @@ void ResultViewWindow::OnPrint(bool /*preview*/) {}
 bool ResultViewWindow::ChooseFont(FontChoice& choice) {
     quarn::gui::FontChoice chosen;
     if (!quarn::gui::AskFont(this, choice.color, chosen)) return false;
-    choice.font.faceName = chosen.face;
-    // A point size becomes a character height in the screen's pixels, negative as a font
-    // request gives it.
-    choice.font.height = -int(std::lround(double(chosen.pointSize) * LogPixelsY() / 72.0));
-    choice.font.weight = chosen.bold ? 700 : 400;
-    choice.font.italic = chosen.italic;
+    choice.font = LogFontOf(chosen, LogPixelsY());
     choice.color = chosen.colour;
     return true;
 }
@@ -213,6 +210,7 @@ void ResultViewWindow::WriteState(std::ostream& out) const {
     out << "doc.cells=" << doc_.CellCount << '\n';
     out << "doc.steps=" << doc_.RefinementStepCount << ' ' << doc_.IncrementStepCount << '\n';
     out << "doc.path=" << doc_.FilePath << '\n';
+    WriteDisplaySettings(v, out);
 }
 
 }  // namespace quarn::post

@@ -234,3 +234,23 @@ TEST_F(QuarnPostGui, AboutBoxNamesTheProgram) {
     // OK closed it.
     EXPECT_EQ(ReadState(File("after.txt")).at("window"), "QuarnPost - Untitled\t0");
 }
+
+TEST_F(QuarnPostGui, SettingsDialogOkChangesThePictureAndCancelNothing) {
+    const std::string out = PlateResult();
+    const std::string ruler = PostCommand(ID_COLOR_RULER_SETTINGS);
+    Post({PostCommand(ID_MISES_STRESS), "dump:" + File("opened.txt"), "capture:" + File("opened.bmp"), ruler,
+          "dialog:Color Ruler Settings", "choose:1066:1", "check:1077:1", "click:1", "dump:" + File("ok.txt"),
+          "capture:" + File("ok.bmp"), ruler, "dialog:Color Ruler Settings", "choose:1066:0", "check:1077:0",
+          "click:2", "dump:" + File("cancel.txt"), "capture:" + File("cancel.bmp")},
+         out);
+    const State opened = ReadState(File("opened.txt")), ok = ReadState(File("ok.txt")),
+                cancel = ReadState(File("cancel.txt"));
+    // Leaped colour (style 1) with the frame.
+    EXPECT_EQ(Tokens(ok.at("settings.ruler.scale"))[1], "1");
+    EXPECT_EQ(Tokens(ok.at("settings.ruler.display"))[4], "1");
+    EXPECT_NE(ok.at("settings.ruler.scale"), opened.at("settings.ruler.scale"));
+    EXPECT_FALSE(Bytes(File("ok.bmp")) == Bytes(File("opened.bmp")));
+    EXPECT_EQ(cancel.at("settings.ruler.scale"), ok.at("settings.ruler.scale"));
+    EXPECT_EQ(cancel.at("settings.ruler.display"), ok.at("settings.ruler.display"));
+    EXPECT_TRUE(Bytes(File("cancel.bmp")) == Bytes(File("ok.bmp")));
+}
