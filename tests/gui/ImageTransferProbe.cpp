@@ -5,8 +5,9 @@
 //   frame.jpg      the frame, saved by the export commands under a JPEG name
 //   jpeg.bmp       frame.jpg as the toolkit decodes it
 //   clipboard.bmp  the bitmap read back from the clipboard after Copy Image
-//   page.bmp       the view printed on a portrait page of 1600 x 2200 pixels at 600 dpi
-//   lines.bmp      the same page with the plate's border alone on the background
+//   page.bmp       the view printed on a portrait page of 1200 x 1650 pixels at 600 dpi
+//   lines.bmp      the plate's border alone on the background, printed at 600 dpi on a
+//                  page of 800 x 1100 pixels
 //   probe.txt      what the calls answered and the view's settings around each print
 #include <fstream>
 #include <memory>
@@ -30,8 +31,11 @@ namespace {
 
 using namespace quarn::post;
 
-constexpr int kPageWidth = 1600;
-constexpr int kPageHeight = 2200;
+// Pages small enough to print quickly in the sanitizer build.
+constexpr int kPageWidth = 1200;
+constexpr int kPageHeight = 1650;
+constexpr int kLinesWidth = 800;
+constexpr int kLinesHeight = 1100;
 constexpr int kDpi = 600;
 
 // The export commands' window: the toolkit's encoder and clipboard, no dialogs.
@@ -135,7 +139,7 @@ bool Probe(const std::string& resultFile, const std::string& folder) {
     view.ContourQuantity = 0;
     view.ShowRuler = 0;
     view.ShowBorder = 1;
-    probe << "lines.printed=" << PrintToBitmapFile(exporter, folder + "/lines.bmp", kDpi, kPageWidth, kPageHeight)
+    probe << "lines.printed=" << PrintToBitmapFile(exporter, folder + "/lines.bmp", kDpi, kLinesWidth, kLinesHeight)
           << '\n';
     probe << "lines.border=" << view.ForegroundColor << '\n';
     probe << "messages=" << host.messages << '\n';

@@ -17,12 +17,16 @@ namespace {
 
 constexpr int kFrameWidth = 800;
 constexpr int kFrameHeight = 600;
-// The 800 x 600 view at 600 dpi is 5000 x 3750 printer pixels; on a page 1600 wide it shrinks
-// to 1600 x 1200, twice the screen's size, and is centred vertically from row 500.
-constexpr int kPageWidth = 1600;
-constexpr int kPageHeight = 2200;
-constexpr int kPictureTop = 500;
-constexpr int kPictureHeight = 1200;
+// The 800 x 600 view at 600 dpi is 5000 x 3750 printer pixels; on a page 1200 wide it shrinks
+// to 1200 x 900, one and a half times the screen's size, centred vertically from row 375.
+constexpr int kPageWidth = 1200;
+constexpr int kPageHeight = 1650;
+constexpr int kPictureTop = 375;
+constexpr int kPictureHeight = 900;
+// The border's page: 800 wide, so the picture is 800 x 600 from row 250.
+constexpr int kLinesWidth = 800;
+constexpr int kLinesHeight = 1100;
+constexpr int kLinesTop = 250;
 
 std::uint32_t Le32(const std::string& b, std::size_t at) {
     std::uint32_t v = 0;
@@ -149,8 +153,9 @@ TEST_F(ImageTransfer, PrintedPageIsTheFrameEnlargedWithLinesAtThePrintersResolut
     for (const int y : {kPictureTop, kPictureTop + kPictureHeight - 1})
         for (const int x : {0, kPageWidth - 1}) EXPECT_EQ(At(page, x, y), background) << x << ',' << y;
 
-    // The raster layer is the frame stretched twice: every flat patch of the frame (no line
-    // or label within four pixels) lands on the page as 2 x 2 pixels of its colour.
+    // The raster layer is the frame stretched by 1.5: every flat patch of the frame (no line
+    // or label within four pixels) lands on the page in its colour, each of its pixels
+    // covering the page pixels from 1.5 x to 1.5 (x + 1).
     int samples = 0, differing = 0;
     for (int y = 4; y < kFrameHeight - 4; y += 5)
         for (int x = 4; x < kFrameWidth - 4; x += 5) {
@@ -160,9 +165,9 @@ TEST_F(ImageTransfer, PrintedPageIsTheFrameEnlargedWithLinesAtThePrintersResolut
                 for (int dx = -4; flat && dx <= 4; ++dx) flat = At(frame_, x + dx, y + dy) == c;
             if (!flat) continue;
             ++samples;
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    const Rgb p = At(page, 2 * x + dx, kPictureTop + 2 * y + dy);
+            for (const int py : {3 * y / 2, (3 * y + 2) / 2})
+                for (const int px : {3 * x / 2, (3 * x + 2) / 2}) {
+                    const Rgb p = At(page, px, kPictureTop + py);
                     if (!(p == c) && ++differing <= 5)
                         ADD_FAILURE() << "frame " << x << ',' << y << ' ' << c << " printed " << p;
                 }
@@ -180,13 +185,13 @@ TEST_F(ImageTransfer, PrintedPageIsTheFrameEnlargedWithLinesAtThePrintersResolut
 TEST_F(ImageTransfer, PrintedLinesAreFourPixelsWideAt600Dpi) {
     ASSERT_EQ(probe_.at("lines.printed"), "1");
     const brisel::RgbImage page = ReadImage(File("lines.bmp"));
-    ASSERT_EQ(page.width, kPageWidth);
-    ASSERT_EQ(page.height, kPageHeight);
+    ASSERT_EQ(page.width, kLinesWidth);
+    ASSERT_EQ(page.height, kLinesHeight);
     const Rgb border = ColorOf(static_cast<std::uint32_t>(std::stoul(probe_.at("lines.border"))));
     // The plate's straight edges: two across the middle column, two across the middle row.
     int crossings = 0;
     for (const auto& [index, vertical] :
-         {std::pair<int, bool>{kPageWidth / 2, true}, {kPictureTop + kPictureHeight / 2, false}}) {
+         {std::pair<int, bool>{kLinesWidth / 2, true}, {kLinesTop + kFrameHeight / 2, false}}) {
         for (const auto& [first, length] : Runs(page, index, vertical, border)) {
             ++crossings;
             EXPECT_EQ(length, 4) << (vertical ? "column " : "row ") << index << " at " << first;
