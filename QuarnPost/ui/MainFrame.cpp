@@ -4,6 +4,7 @@
 #include <ctime>
 #include <ostream>
 
+#include <wx/clipbrd.h>
 #include <wx/dnd.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -362,6 +363,17 @@ bool CMainFrame::RunStep(const quarn::gui::HarnessStep& step) {
         files.Add(wxString::FromUTF8(step.arg));
         target->OnDropFiles(0, 0, files);
         return true;
+    }
+    // print:PATH prints the picture on a small portrait page (800 x 1100 pixels at 600 dpi),
+    // written as a bitmap.
+    if (step.name == "print") return m_view && m_view->PrintToFile(step.arg, 600, 800, 1100);
+    // clipboard:PATH writes the bitmap on the clipboard as a 24-bit bitmap file.
+    if (step.name == "clipboard") {
+        wxBitmapDataObject data;
+        if (!wxTheClipboard->Open()) return false;
+        const bool got = wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+        return got && data.GetBitmap().ConvertToImage().SaveFile(wxString::FromUTF8(step.arg), wxBITMAP_TYPE_BMP);
     }
     // tree-check:TEXT toggles the check box of the tree's item with that text.
     if (step.name == "tree-check") return m_tree && m_tree->ToggleCheck(step.arg);

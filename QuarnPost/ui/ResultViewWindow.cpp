@@ -7,6 +7,8 @@
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
+#include <wx/print.h>
+#include <wx/printdlg.h>
 
 #include "QuarnPost/core/CommandIds.h"
 #include "QuarnPost/core/Dib.h"
@@ -14,6 +16,7 @@
 #include "QuarnPost/core/QuarnPostTables.h"
 #include "QuarnPost/core/SettingsDialogs.h"
 #include "QuarnPost/ui/DcCanvas.h"
+#include "QuarnPost/ui/ImageTransfer.h"
 #include "QuarnPost/ui/PostMenus.h"
 #include "QuarnPost/ui/SettingsDialogWindow.h"
 #include "platform/gui/CommandId.h"
@@ -138,7 +141,29 @@ void ResultViewWindow::OnUpdateCommand(wxUpdateUIEvent& event) {
     if (state.handled && event.IsCheckable()) event.Check(state.checked);
 }
 
-void ResultViewWindow::OnPrint(bool /*preview*/) {}
+void ResultViewWindow::OnPrint(bool preview) {
+    wxPrintDialogData data(printData_);
+    if (preview) {
+        // The preview owns both printouts; its frame owns the preview.
+        auto* shown = new wxPrintPreview(new ViewPrintout(*export_), new ViewPrintout(*export_), &data);
+        if (!shown->IsOk()) {
+            delete shown;
+            ShowMessage("There is no printer to preview the page for.", "Print Preview");
+            return;
+        }
+        auto* frame = new wxPreviewFrame(shown, wxGetTopLevelParent(this), "Print Preview");
+        frame->Initialize();
+        frame->Show();
+        return;
+    }
+    wxPrinter printer(&data);
+    ViewPrintout printout(*export_);
+    if (printer.Print(this, &printout, true)) printData_ = printer.GetPrintDialogData().GetPrintData();
+}
+
+bool ResultViewWindow::PrintToFile(const std::string& path, int dpi, int pageWidth, int pageHeight) {
+    return PrintToBitmapFile(*export_, path, dpi, pageWidth, pageHeight);
+}
 
 bool ResultViewWindow::ChooseFont(FontChoice& choice) {
     quarn::gui::FontChoice chosen;
@@ -175,9 +200,11 @@ std::optional<std::string> ResultViewWindow::AskSaveImagePath(const SaveImageDia
     return path;
 }
 
-std::optional<std::vector<std::uint8_t>> ResultViewWindow::EncodeJpeg(const CDib&) { return std::nullopt; }
+std::optional<std::vector<std::uint8_t>> ResultViewWindow::EncodeJpeg(const CDib& frame) {
+    return quarn::post::EncodeJpeg(frame);
+}
 
-void ResultViewWindow::PutOnClipboard(const CDib&) {}
+void ResultViewWindow::PutOnClipboard(const CDib& frame) { quarn::post::PutOnClipboard(frame); }
 
 void ResultViewWindow::UpdateWindow() { Update(); }
 

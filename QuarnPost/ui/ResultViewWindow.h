@@ -40,6 +40,8 @@ public:
 
     // The frame the window shows, written as a bitmap file; false on failure.
     bool CaptureToFile(const std::string& path);
+    // The page printed onto a bitmap of the page's size at `dpi`, written as a file.
+    bool PrintToFile(const std::string& path, int dpi, int pageWidth, int pageHeight);
     // Key=value lines of the view's state for the test harness.
     void WriteState(std::ostream& out) const;
 

@@ -2,11 +2,17 @@
 
 #include <cstdlib>
 
+#include <wx/checkbox.h>
 #include <wx/colordlg.h>
+#include <wx/dcbuffer.h>
+#include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/fontdlg.h>
+#include <wx/fontpicker.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
 
+#include "platform/gui/DialogLayout.h"
 #include "platform/gui/TestHarness.h"
 
 namespace quarn::gui {
@@ -54,6 +60,106 @@ bool ParseColour(const std::string& text, std::uint32_t& colour) {
     return true;
 }
 
+// The font chooser: GTK's own font dialog has no colour and no effects, so this one puts the
+// toolkit's font picker beside the effects, a colour button and a sample in the choice.
+class FontChooserDialog : public wxDialog {
+public:
+    // Ids of the system's font dialog template: the face list, the effects, the colour and
+    // the sample.
+    static constexpr int kIdFace = 1136;
+    static constexpr int kIdStrikeout = 1040;
+    static constexpr int kIdUnderline = 1041;
+    static constexpr int kIdColour = 1139;
+    static constexpr int kIdSample = 1092;
+
+    FontChooserDialog(wxWindow* parent, std::uint32_t colour)
+        : wxDialog(parent, wxID_ANY, "Font"), m_colour(colour) {
+        PrepareDialog(this);
+        auto* body = new wxBoxSizer(wxVERTICAL);
+        m_picker = new wxFontPickerCtrl(this, kIdFace, *wxNORMAL_FONT, wxDefaultPosition,
+                                        wxDefaultSize, wxFNTP_FONTDESC_AS_LABEL);
+        body->Add(m_picker, 0, wxEXPAND);
+
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        wxStaticBoxSizer* effects = GroupBox(this, "Effects");
+        m_strikeout = new wxCheckBox(effects->GetStaticBox(), kIdStrikeout, "Stri&keout");
+        m_underline = new wxCheckBox(effects->GetStaticBox(), kIdUnderline, "&Underline");
+        effects->Add(m_strikeout, 0, wxALL, kGap / 2);
+        effects->Add(m_underline, 0, wxALL, kGap / 2);
+        effects->Add(Button(effects->GetStaticBox(), kIdColour, "Color..."), 0, wxALL, kGap / 2);
+        row->Add(effects, 0, wxEXPAND | wxRIGHT, kGap);
+
+        wxStaticBoxSizer* sample = GroupBox(this, "Sample");
+        m_sample = new wxWindow(sample->GetStaticBox(), kIdSample, wxDefaultPosition,
+                                FromDIP(wxSize(200, 64)));
+        m_sample->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        m_sample->Bind(wxEVT_PAINT, &FontChooserDialog::OnPaintSample, this);
+        sample->Add(m_sample, 1, wxEXPAND | wxALL, kGap / 2);
+        row->Add(sample, 1, wxEXPAND);
+        body->Add(row, 1, wxEXPAND | wxTOP, kGap);
+
+        m_picker->Bind(wxEVT_FONTPICKER_CHANGED, [this](wxFontPickerEvent&) { m_sample->Refresh(); });
+        m_strikeout->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_sample->Refresh(); });
+        m_underline->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_sample->Refresh(); });
+        Bind(wxEVT_BUTTON, &FontChooserDialog::OnColour, this, kIdColour);
+        FinishDialog(this, body, ButtonRow(this));
+    }
+
+    // The font with the effects of the check boxes.
+    wxFont ChosenFont() const {
+        wxFont font = m_picker->GetSelectedFont();
+        if (!font.IsOk())
+            return font;
+        font.SetUnderlined(m_underline->GetValue());
+        font.SetStrikethrough(m_strikeout->GetValue());
+        return font;
+    }
+
+    bool Choice(FontChoice& chosen) const {
+        const wxFont font = ChosenFont();
+        if (!font.IsOk() || font.GetFaceName().empty() || font.GetPointSize() <= 0)
+            return false;
+        chosen.face = font.GetFaceName().utf8_string();
+        chosen.pointSize = font.GetPointSize();
+        chosen.bold = font.GetWeight() >= wxFONTWEIGHT_BOLD;
+        chosen.italic = font.GetStyle() != wxFONTSTYLE_NORMAL;
+        chosen.underlined = font.GetUnderlined();
+        chosen.struckThrough = font.GetStrikethrough();
+        chosen.colour = m_colour;
+        return true;
+    }
+
+private:
+    void OnColour(wxCommandEvent&) {
+        std::uint32_t colour = m_colour;
+        if (AskColour(this, m_colour, colour)) {
+            m_colour = colour;
+            m_sample->Refresh();
+        }
+    }
+
+    void OnPaintSample(wxPaintEvent&) {
+        wxAutoBufferedPaintDC dc(m_sample);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        const wxFont font = ChosenFont();
+        if (!font.IsOk())
+            return;
+        dc.SetFont(font);
+        dc.SetTextForeground(wxColour(m_colour & 0xff, (m_colour >> 8) & 0xff, (m_colour >> 16) & 0xff));
+        const wxString text = "AaBbYyZz";
+        const wxSize extent = dc.GetTextExtent(text);
+        const wxSize area = m_sample->GetClientSize();
+        dc.DrawText(text, (area.x - extent.x) / 2, (area.y - extent.y) / 2);
+    }
+
+    wxFontPickerCtrl* m_picker = nullptr;
+    wxCheckBox* m_strikeout = nullptr;
+    wxCheckBox* m_underline = nullptr;
+    wxWindow* m_sample = nullptr;
+    std::uint32_t m_colour;
+};
+
 }  // namespace
 
 bool AskFont(wxWindow* parent, std::uint32_t initialColour, FontChoice& chosen) {
@@ -74,27 +180,10 @@ bool AskFont(wxWindow* parent, std::uint32_t initialColour, FontChoice& chosen) 
         chosen = answer;
         return true;
     }
-    wxFontData data;
-    data.EnableEffects(true);
-    data.SetColour(wxColour(initialColour & 0xff, (initialColour >> 8) & 0xff,
-                            (initialColour >> 16) & 0xff));
-    wxFontDialog dialog(parent, data);
-    if (dialog.ShowModal() != wxID_OK)
+    FontChooserDialog dialog(parent, initialColour);
+    if (dialog.ShowModal() != kIdOk)
         return false;
-    const wxFont font = dialog.GetFontData().GetChosenFont();
-    if (!font.IsOk())
-        return false;
-    const wxColour c = dialog.GetFontData().GetColour();
-    chosen.face = font.GetFaceName().utf8_string();
-    chosen.pointSize = font.GetPointSize();
-    chosen.bold = font.GetWeight() >= wxFONTWEIGHT_BOLD;
-    chosen.italic = font.GetStyle() != wxFONTSTYLE_NORMAL;
-    chosen.underlined = font.GetUnderlined();
-    chosen.struckThrough = font.GetStrikethrough();
-    chosen.colour = c.IsOk() ? std::uint32_t(c.Red()) | std::uint32_t(c.Green()) << 8 |
-                                   std::uint32_t(c.Blue()) << 16
-                             : initialColour;
-    return true;
+    return dialog.Choice(chosen);
 }
 
 bool AskColour(wxWindow* parent, std::uint32_t initial, std::uint32_t& chosen) {

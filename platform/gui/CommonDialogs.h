@@ -35,10 +35,12 @@ struct FontChoice {
     bool struckThrough = false;
     std::uint32_t colour = 0;  // 0x00BBGGRR
 };
-// The font chooser for screen fonts with their effects, opened without an initial font.
-// True with the choice, false on Cancel. The toolkit's chooser has no colour: the colour
-// comes back as `initialColour`. Under the harness the answer is the next "font" choice,
-// "FACE,POINTS,RRGGBB" (empty: Cancel).
+// The font chooser for screen fonts with their effects and a text colour, opened without an
+// initial font and with `initialColour`. The toolkit's own font dialog has no colour, so a
+// dialog titled "Font" holds the system's font picker (face, size, style), underline and
+// strikeout check boxes, a "Color..." button opening AskColour and a sample in the chosen
+// font and colour. True with the choice (the colour as chosen), false on Cancel. Under the
+// harness the answer is the next "font" choice, "FACE,POINTS,RRGGBB" (empty: Cancel).
 bool AskFont(wxWindow* parent, std::uint32_t initialColour, FontChoice& chosen);
 
 }  // namespace quarn::gui

@@ -254,3 +254,40 @@ TEST_F(QuarnPostGui, SettingsDialogOkChangesThePictureAndCancelNothing) {
     EXPECT_EQ(cancel.at("settings.ruler.display"), ok.at("settings.ruler.display"));
     EXPECT_TRUE(Bytes(File("cancel.bmp")) == Bytes(File("ok.bmp")));
 }
+
+TEST_F(QuarnPostGui, CopiedPrintedAndPreviewedPicture) {
+    const std::string out = PlateResult();
+    Post({PostCommand(ID_MISES_STRESS), PostCommand(ID_DISPLACEMENT_VECTOR), PostCommand(ID_SHOW_CELLS),
+          "capture:" + File("capture.bmp"), PostCommand(ID_EDIT_COPY), "clipboard:" + File("clipboard.bmp"),
+          "dump:" + File("before.txt"), "print:" + File("page.bmp"), "dump:" + File("printed.txt"),
+          PostCommand(ID_FILE_PRINT_PREVIEW), "dump:" + File("preview.txt")},
+         out);
+    // The clipboard holds the picture pixel for pixel.
+    const brisel::RgbImage copied = ReadImage(File("clipboard.bmp"));
+    const std::string capture = Bytes(File("capture.bmp"));
+    const auto [width, height] = Pair(ReadState(File("before.txt")), "view.client");
+    ASSERT_EQ(copied.width, width);
+    ASSERT_EQ(copied.height, height);
+    ASSERT_EQ(capture.size(), 54u + 4u * copied.rgb.size() / 3u);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < copied.rgb.size() / 3; ++i)
+        for (std::size_t c = 0; c < 3; ++c)
+            differing += copied.rgb[3 * i + c] != static_cast<std::uint8_t>(capture[54 + 4 * i + 2 - c]);
+    EXPECT_EQ(differing, 0u);
+
+    // The page of 800 x 1100 pixels was printed, and every setting the print scales has its
+    // value back.
+    const brisel::RgbImage page = ReadImage(File("page.bmp"));
+    EXPECT_EQ(page.width, 800);
+    EXPECT_EQ(page.height, 1100);
+    EXPECT_EQ(Shown(ReadState(File("printed.txt"))), Shown(ReadState(File("before.txt"))));
+    const State printed = ReadState(File("printed.txt"));
+    for (const auto& [key, value] : ReadState(File("before.txt"))) {
+        if (key.rfind("settings.", 0) == 0) {
+            EXPECT_EQ(printed.at(key), value) << key;
+        }
+    }
+
+    // The preview opens in a window of its own; the program's end closes it.
+    EXPECT_NE(ReadState(File("preview.txt")).at("window").find("Print Preview\t0"), std::string::npos);
+}
