@@ -157,7 +157,8 @@ TEST_F(QuarnPostGui, CtrlSSavesThePictureAndNeverTheResultFile) {
     const std::string original = Bytes(out);
     std::filesystem::create_directory(File("pictures"));
     Post({"pane:view", "file:" + File("pictures/key.bmp"), "key:Ctrl+s", "capture:" + File("capture.bmp"),
-          "file:" + File("pictures/as.bmp"), PostCommand(ID_SAVE_IMAGE_AS), "file:" + File("missing/none.bmp"),
+          "file:" + File("pictures/as.bmp"), PostCommand(ID_SAVE_IMAGE_AS), "file:" + File("pictures/as.jpg"),
+          PostCommand(ID_SAVE_IMAGE_AS), "file:" + File("missing/none.bmp"),
           PostCommand(ID_SAVE_IMAGE_AS), "dump:" + File("state.txt")},
          out);
     EXPECT_TRUE(Bytes(out) == original);
@@ -169,6 +170,8 @@ TEST_F(QuarnPostGui, CtrlSSavesThePictureAndNeverTheResultFile) {
         EXPECT_EQ(bytes.substr(0, 2), "BM");
         EXPECT_TRUE(bytes.substr(54) == capture.substr(54)) << saved;
     }
+    // A ".jpg" name gets a JPEG file.
+    EXPECT_EQ(Bytes(File("pictures/as.jpg")).substr(0, 3), "\xFF\xD8\xFF");
     const State s = ReadState(File("state.txt"));
     EXPECT_EQ(s.at("message"), "Save Image\tCan not save to file " + File("missing/none.bmp") + ".|");
     EXPECT_FALSE(std::filesystem::exists(File("missing")));
