@@ -65,20 +65,20 @@ std::string FormatInt(const char* format, long long v) {
 
 const std::vector<MouseModeInfo>& MouseModeTable() {
     static const std::vector<MouseModeInfo> table = {
-        {MouseMode::kNone, 0, kDefaultCursor},
-        {MouseMode::kFoundNode, ID_FIND_NODE, kDefaultCursor},
-        {MouseMode::kFoundCell, ID_FIND_CELL, kDefaultCursor},
-        {MouseMode::kSelectNode, ID_SELECT_NODE, Resource(IDC_SELECT_NODE, 5, 0)},
-        {MouseMode::kSelectCell, ID_SELECT_CELL, Resource(IDC_SELECT_CELL, 5, 0)},
-        {MouseMode::kZoomRegion, ID_ZOOM_REGION, Resource(IDC_ZOOM_REGION, 2, 2)},
-        {MouseMode::kTranslate, ID_TRANSLATE, Resource(IDC_TRANSLATE, 7, 3)},
-        {MouseMode::kRestoreAll, ID_RESTORE_ALL, kKeepCursor},
-        {MouseMode::kMoveColorRuler, ID_MOVE_COLOR_RULER, Resource(IDC_MOVE_COLOR_RULER, 4, 3)},
-        {MouseMode::kMoveVectorScale, ID_MOVE_VECTOR_SCALE, Resource(IDC_MOVE_VECTOR_SCALE, 4, 3)},
-        {MouseMode::kMoveLogo, ID_MOVE_LOGO, kKeepCursor},
-        {MouseMode::kCreateSection, ID_CREATE_SECTION, Resource(IDC_CREATE_SECTION, 6, 6)},
-        {MouseMode::kRemoveSection, ID_REMOVE_SECTION, kDefaultCursor},
-        {MouseMode::kClickAnimation, ID_VIEW_ANIMATION, kDefaultCursor},
+        {MouseModeValue::kNone, 0, kDefaultCursor},
+        {MouseModeValue::kFoundNode, ID_FIND_NODE, kDefaultCursor},
+        {MouseModeValue::kFoundCell, ID_FIND_CELL, kDefaultCursor},
+        {MouseModeValue::kSelectNode, ID_SELECT_NODE, Resource(IDC_SELECT_NODE, 5, 0)},
+        {MouseModeValue::kSelectCell, ID_SELECT_CELL, Resource(IDC_SELECT_CELL, 5, 0)},
+        {MouseModeValue::kZoomRegion, ID_ZOOM_REGION, Resource(IDC_ZOOM_REGION, 2, 2)},
+        {MouseModeValue::kTranslate, ID_TRANSLATE, Resource(IDC_TRANSLATE, 7, 3)},
+        {MouseModeValue::kRestoreAll, ID_RESTORE_ALL, kKeepCursor},
+        {MouseModeValue::kMoveColorRuler, ID_MOVE_COLOR_RULER, Resource(IDC_MOVE_COLOR_RULER, 4, 3)},
+        {MouseModeValue::kMoveVectorScale, ID_MOVE_VECTOR_SCALE, Resource(IDC_MOVE_VECTOR_SCALE, 4, 3)},
+        {MouseModeValue::kMoveLogo, ID_MOVE_LOGO, kKeepCursor},
+        {MouseModeValue::kCreateSection, ID_CREATE_SECTION, Resource(IDC_CREATE_SECTION, 6, 6)},
+        {MouseModeValue::kRemoveSection, ID_REMOVE_SECTION, kDefaultCursor},
+        {MouseModeValue::kClickAnimation, ID_VIEW_ANIMATION, kDefaultCursor},
     };
     return table;
 }
@@ -155,21 +155,21 @@ bool MouseModes::Execute(int id, QueryDialogRunner* runner) {
 ViewCommandState MouseModes::Update(int id) const {
     const CQuarnPostDoc& doc = view_.GetDocument();
     const auto state = [this](bool enabled, int mode) {
-        return ViewCommandState{true, enabled, mode != MouseMode::kNone && view_.MouseMode == mode};
+        return ViewCommandState{true, enabled, mode != MouseModeValue::kNone && view_.MouseMode == mode};
     };
     switch (id) {
-        case ID_SELECT_NODE: return state(doc.IsCommandEnabled(id), MouseMode::kSelectNode);
-        case ID_SELECT_CELL: return state(doc.IsCommandEnabled(id), MouseMode::kSelectCell);
-        case ID_ZOOM_REGION: return state(doc.IsCommandEnabled(id), MouseMode::kZoomRegion);
-        case ID_TRANSLATE: return state(doc.IsCommandEnabled(id), MouseMode::kTranslate);
-        case ID_MOVE_COLOR_RULER: return state(view_.ShowRuler != 0, MouseMode::kMoveColorRuler);
-        case ID_MOVE_VECTOR_SCALE: return state(view_.ShowVectorScale != 0, MouseMode::kMoveVectorScale);
-        case ID_MOVE_LOGO: return state(view_.ShowLogo != 0, MouseMode::kMoveLogo);
-        case ID_ZOOM_AT: return state(doc.IsCommandEnabled(id), MouseMode::kNone);
+        case ID_SELECT_NODE: return state(doc.IsCommandEnabled(id), MouseModeValue::kSelectNode);
+        case ID_SELECT_CELL: return state(doc.IsCommandEnabled(id), MouseModeValue::kSelectCell);
+        case ID_ZOOM_REGION: return state(doc.IsCommandEnabled(id), MouseModeValue::kZoomRegion);
+        case ID_TRANSLATE: return state(doc.IsCommandEnabled(id), MouseModeValue::kTranslate);
+        case ID_MOVE_COLOR_RULER: return state(view_.ShowRuler != 0, MouseModeValue::kMoveColorRuler);
+        case ID_MOVE_VECTOR_SCALE: return state(view_.ShowVectorScale != 0, MouseModeValue::kMoveVectorScale);
+        case ID_MOVE_LOGO: return state(view_.ShowLogo != 0, MouseModeValue::kMoveLogo);
+        case ID_ZOOM_AT: return state(doc.IsCommandEnabled(id), MouseModeValue::kNone);
         // Without a result every number is refused, so the finds stay available.
         case ID_FIND_NODE:
-        case ID_FIND_CELL: return state(true, MouseMode::kNone);
-        case ID_INDICATOR_CURSOR: return state(true, MouseMode::kNone);
+        case ID_FIND_CELL: return state(true, MouseModeValue::kNone);
+        case ID_INDICATOR_CURSOR: return state(true, MouseModeValue::kNone);
         default: return ViewCommandState{};
     }
 }
@@ -184,16 +184,16 @@ void MouseModes::EnterMode(int mode) {
     view_.MouseMode = mode;
 }
 
-void MouseModes::OnSelectNode() { EnterMode(MouseMode::kSelectNode); }
-void MouseModes::OnSelectCell() { EnterMode(MouseMode::kSelectCell); }
+void MouseModes::OnSelectNode() { EnterMode(MouseModeValue::kSelectNode); }
+void MouseModes::OnSelectCell() { EnterMode(MouseModeValue::kSelectCell); }
 void MouseModes::OnZoomRegion() {
-    EnterMode(MouseMode::kZoomRegion);
+    EnterMode(MouseModeValue::kZoomRegion);
     view_.AnchorPoint = kNoAnchor;
 }
-void MouseModes::OnTranslate() { EnterMode(MouseMode::kTranslate); }
-void MouseModes::OnMoveColorRuler() { EnterMode(MouseMode::kMoveColorRuler); }
-void MouseModes::OnMoveVectorScale() { EnterMode(MouseMode::kMoveVectorScale); }
-void MouseModes::OnMoveLogo() { EnterMode(MouseMode::kMoveLogo); }
+void MouseModes::OnTranslate() { EnterMode(MouseModeValue::kTranslate); }
+void MouseModes::OnMoveColorRuler() { EnterMode(MouseModeValue::kMoveColorRuler); }
+void MouseModes::OnMoveVectorScale() { EnterMode(MouseModeValue::kMoveVectorScale); }
+void MouseModes::OnMoveLogo() { EnterMode(MouseModeValue::kMoveLogo); }
 
 ModeCursor MouseModes::OnSetCursor() const { return CursorForMode(view_.MouseMode); }
 
@@ -254,7 +254,7 @@ void MouseModes::ReleasePicks() {
 
 void MouseModes::EndDrag(PixelPoint p) {
     view_.AnchorPoint = p;
-    view_.MouseMode = MouseMode::kNone;
+    view_.MouseMode = MouseModeValue::kNone;
     ReleaseCapture();
 }
 
@@ -383,7 +383,7 @@ std::string MouseModes::CursorPane() const {
 
 void MouseModes::OnLButtonDown(PixelPoint p) {
     switch (view_.MouseMode) {
-        case MouseMode::kSelectNode: {
+        case MouseModeValue::kSelectNode: {
             if (view_.PickedNode == nullptr) {
                 auto record = std::make_unique<Node>();
                 record->number = -1;
@@ -406,7 +406,7 @@ void MouseModes::OnLButtonDown(PixelPoint p) {
             EndDrag(p);
             break;
         }
-        case MouseMode::kSelectCell: {
+        case MouseModeValue::kSelectCell: {
             if (view_.HoverCell != nullptr) {
                 const Cell* cell = view_.HoverCell;
                 DropHover();
@@ -415,20 +415,20 @@ void MouseModes::OnLButtonDown(PixelPoint p) {
             EndDrag(p);
             break;
         }
-        case MouseMode::kZoomRegion:
-        case MouseMode::kCreateSection:
+        case MouseModeValue::kZoomRegion:
+        case MouseModeValue::kCreateSection:
             mouse_.CaptureMouse();
             view_.AnchorPoint = p;
             view_.DragPoint = p;
             break;
-        case MouseMode::kTranslate:
-        case MouseMode::kMoveColorRuler:
-        case MouseMode::kMoveVectorScale:
-        case MouseMode::kMoveLogo:
+        case MouseModeValue::kTranslate:
+        case MouseModeValue::kMoveColorRuler:
+        case MouseModeValue::kMoveVectorScale:
+        case MouseModeValue::kMoveLogo:
             mouse_.CaptureMouse();
             view_.AnchorPoint = p;
             break;
-        case MouseMode::kClickAnimation: mouse_.NextAnimationFrame(); break;
+        case MouseModeValue::kClickAnimation: mouse_.NextAnimationFrame(); break;
         default: break;
     }
 }
@@ -436,7 +436,7 @@ void MouseModes::OnLButtonDown(PixelPoint p) {
 void MouseModes::OnMouseMove(PixelPoint p, bool leftDown) {
     auto& doc = view_.GetDocument();
     switch (view_.MouseMode) {
-        case MouseMode::kSelectNode: {
+        case MouseModeValue::kSelectNode: {
             if (!mouse_.HasCapture()) mouse_.CaptureMouse();
             if (mouse_.HasCapture() && !InClient(p)) {
                 DropPick();
@@ -454,7 +454,7 @@ void MouseModes::OnMouseMove(PixelPoint p, bool leftDown) {
             view_.AnchorPoint = p;
             break;
         }
-        case MouseMode::kSelectCell: {
+        case MouseModeValue::kSelectCell: {
             if (!mouse_.HasCapture()) mouse_.CaptureMouse();
             if (mouse_.HasCapture() && !InClient(p)) {
                 DropHover();
@@ -472,11 +472,11 @@ void MouseModes::OnMouseMove(PixelPoint p, bool leftDown) {
             view_.AnchorPoint = p;
             break;
         }
-        case MouseMode::kZoomRegion:
-        case MouseMode::kCreateSection: {
+        case MouseModeValue::kZoomRegion:
+        case MouseModeValue::kCreateSection: {
             if (!mouse_.HasCapture() || !leftDown || view_.AnchorPoint == kNoAnchor) break;
             const std::optional<PixelSurface> copy = mouse_.PresentedCopy();
-            const bool box = view_.MouseMode == MouseMode::kZoomRegion;
+            const bool box = view_.MouseMode == MouseModeValue::kZoomRegion;
             const auto band = [&] {
                 if (!copy) return;
                 if (box)
@@ -501,34 +501,34 @@ void MouseModes::OnLButtonUp(PixelPoint p) {
     const int dx = Clamped(static_cast<long long>(p.x) - anchor.x);
     const int dy = Clamped(static_cast<long long>(p.y) - anchor.y);
     switch (view_.MouseMode) {
-        case MouseMode::kZoomRegion:
+        case MouseModeValue::kZoomRegion:
             // The view keeps its scale when the zoom would carry a node beyond the screen limit.
             view_.ZoomRegion(Rect{anchor.x, anchor.y, p.x, p.y});
             EndDrag(p);
             host_.RepaintNow();
             break;
-        case MouseMode::kTranslate:
+        case MouseModeValue::kTranslate:
             view_.Translate(anchor, p);
             EndDrag(p);
             host_.RepaintNow();
             break;
-        case MouseMode::kMoveColorRuler:
+        case MouseModeValue::kMoveColorRuler:
             view_.Ruler.Offset(dx, dy);
             EndDrag(p);
             host_.RepaintNow();
             break;
-        case MouseMode::kMoveVectorScale:
+        case MouseModeValue::kMoveVectorScale:
             view_.Arrows.Offset(dx, dy);
             EndDrag(p);
             host_.RepaintNow();
             break;
-        case MouseMode::kMoveLogo:
+        case MouseModeValue::kMoveLogo:
             view_.LogoLocation.x = Clamped(static_cast<long long>(view_.LogoLocation.x) + dx);
             view_.LogoLocation.y = Clamped(static_cast<long long>(view_.LogoLocation.y) + dy);
             EndDrag(p);
             host_.RepaintNow();
             break;
-        case MouseMode::kCreateSection:
+        case MouseModeValue::kCreateSection:
             // The section itself is drawn by the section rules; the drag ends here so that the
             // capture is never kept.
             EndDrag(p);
@@ -540,28 +540,28 @@ void MouseModes::OnLButtonUp(PixelPoint p) {
 
 void MouseModes::OnContextMenu(PixelPoint screen) {
     switch (view_.MouseMode) {
-        case MouseMode::kNone: mouse_.ShowContextMenu(screen); return;
-        case MouseMode::kSelectNode:
+        case MouseModeValue::kNone: mouse_.ShowContextMenu(screen); return;
+        case MouseModeValue::kSelectNode:
             if (mouse_.HasCapture()) DropPick();
             break;
-        case MouseMode::kSelectCell:
+        case MouseModeValue::kSelectCell:
             if (mouse_.HasCapture()) DropHover();
             break;
         default: break;
     }
-    view_.MouseMode = MouseMode::kNone;
+    view_.MouseMode = MouseModeValue::kNone;
     ReleaseCapture();
 }
 
 void MouseModes::OnCaptureLost() {
-    if (view_.MouseMode == MouseMode::kNone) return;
+    if (view_.MouseMode == MouseModeValue::kNone) return;
     // The window no longer has the capture; the marks still go as with a right click.
     switch (view_.MouseMode) {
-        case MouseMode::kSelectNode: DropPick(); break;
-        case MouseMode::kSelectCell: DropHover(); break;
+        case MouseModeValue::kSelectNode: DropPick(); break;
+        case MouseModeValue::kSelectCell: DropHover(); break;
         default: break;
     }
-    view_.MouseMode = MouseMode::kNone;
+    view_.MouseMode = MouseModeValue::kNone;
     ReleaseCapture();
 }
 
@@ -588,7 +588,7 @@ void MouseModes::OnFindNode(QueryDialogRunner& runner) {
         p = view_.NodeScreenPoints[i];
     }
     HighlightNode(p.x, p.y);
-    view_.MouseMode = MouseMode::kFoundNode;
+    view_.MouseMode = MouseModeValue::kFoundNode;
 }
 
 void MouseModes::OnFindCell(QueryDialogRunner& runner) {
@@ -614,7 +614,7 @@ void MouseModes::OnFindCell(QueryDialogRunner& runner) {
         host_.RepaintNow();
     }
     HighlightCell(cell);
-    view_.MouseMode = MouseMode::kFoundCell;
+    view_.MouseMode = MouseModeValue::kFoundCell;
 }
 
 void MouseModes::OnZoomAt(QueryDialogRunner& runner) {

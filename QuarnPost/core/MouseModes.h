@@ -25,7 +25,7 @@ class Node;
 class ViewHost;
 
 // The values of the view's MouseMode.
-namespace MouseMode {
+namespace MouseModeValue {
 constexpr int kNone = 0;
 constexpr int kFoundNode = 1;
 constexpr int kFoundCell = 2;
@@ -40,7 +40,7 @@ constexpr int kMoveLogo = 24;
 constexpr int kCreateSection = 32;
 constexpr int kRemoveSection = 33;
 constexpr int kClickAnimation = 48;
-}  // namespace MouseMode
+}  // namespace MouseModeValue
 
 // Cursor resources of the modes.
 constexpr int IDC_SELECT_CELL = 166;

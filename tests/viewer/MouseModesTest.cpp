@@ -18,6 +18,7 @@
 #include "QuarnPost/core/QuarnPostView.h"
 #include "QuarnPost/core/QueryDialogs.h"
 #include "QuarnPost/core/ViewHost.h"
+#include "QuarnPost/core/XorMarks.h"
 #include "tests/generators/ResultFileGenerator.h"
 #include "tests/support/TestSupport.h"
 
@@ -465,4 +466,40 @@ TEST(ViewerMouseModes, ZoomAtDialog) {
     EXPECT_STREQ(zoom.Find(1078)->label, "Magnification factor:");
     EXPECT_STREQ(node.Find(1130)->label, "Node ID:");
     EXPECT_STREQ(cell.Find(1131)->label, "Cell ID:");
+}
+
+// The zoom rectangle follows the pointer: after two moves only the last band is on the copy,
+// so drawing it once more gives the frame back. A lost capture and a right click end the
+// modes; a click animation counts one frame per click.
+TEST(ViewerMouseModes, RubberBandCaptureLossAndClickAnimation) {
+    MouseFixture f;
+    ASSERT_TRUE(f.Open());
+    const std::vector<std::uint32_t> frame = f.mouse.pixels;
+    f.modes.OnZoomRegion();
+    f.modes.OnLButtonDown(PixelPoint{100, 100});
+    EXPECT_TRUE(f.mouse.captured);
+    f.modes.OnMouseMove(PixelPoint{250, 180}, true);
+    f.modes.OnMouseMove(PixelPoint{40, 220}, true);
+    ASSERT_NE(f.mouse.pixels, frame);
+    XorRectangle(*f.mouse.PresentedCopy(), Rect{40, 100, 100, 220});
+    EXPECT_EQ(f.mouse.pixels, frame);
+    f.modes.OnCaptureLost();
+    EXPECT_EQ(f.view.MouseMode, 0);
+    EXPECT_FALSE(f.mouse.captured);
+    EXPECT_EQ(f.view.Scale, 40.0);
+
+    f.modes.OnSelectNode();
+    f.modes.OnMouseMove(PixelPoint{400, 300}, false);
+    f.modes.OnCaptureLost();
+    EXPECT_EQ(f.view.MouseMode, 0);
+    EXPECT_EQ(f.view.PickedNode, nullptr);
+    EXPECT_EQ(f.mouse.pixels, frame);
+
+    f.view.MouseMode = MouseModeValue::kClickAnimation;
+    f.Click(PixelPoint{10, 10});
+    f.Click(PixelPoint{20, 10});
+    EXPECT_EQ(f.mouse.animationClicks, 2);
+    f.modes.OnContextMenu(PixelPoint{0, 0});
+    EXPECT_EQ(f.view.MouseMode, 0);
+    EXPECT_EQ(f.mouse.contextMenus, 0);
 }
