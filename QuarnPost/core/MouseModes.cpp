@@ -73,10 +73,10 @@ const std::vector<MouseModeInfo>& MouseModeTable() {
         {MouseModeValue::kZoomRegion, ID_ZOOM_REGION, Resource(IDC_ZOOM_REGION, 2, 2)},
         {MouseModeValue::kTranslate, ID_TRANSLATE, Resource(IDC_TRANSLATE, 7, 3)},
         {MouseModeValue::kRestoreAll, ID_RESTORE_ALL, kKeepCursor},
-        {MouseModeValue::kMoveColorRuler, ID_MOVE_COLOR_RULER, Resource(IDC_MOVE_COLOR_RULER, 4, 3)},
-        {MouseModeValue::kMoveVectorScale, ID_MOVE_VECTOR_SCALE, Resource(IDC_MOVE_VECTOR_SCALE, 4, 3)},
+        {MouseModeValue::kMoveColorRuler, ID_MOVE_COLOR_RULER, Resource(IDC_MOVE_RULER, 4, 3)},
+        {MouseModeValue::kMoveVectorScale, ID_MOVE_VECTOR_SCALE, Resource(IDC_MOVE_LEGEND, 4, 3)},
         {MouseModeValue::kMoveLogo, ID_MOVE_LOGO, kKeepCursor},
-        {MouseModeValue::kCreateSection, ID_CREATE_SECTION, Resource(IDC_CREATE_SECTION, 6, 6)},
+        {MouseModeValue::kCreateSection, ID_CREATE_SECTION, Resource(IDC_SECTION, 6, 6)},
         {MouseModeValue::kRemoveSection, ID_REMOVE_SECTION, kDefaultCursor},
         {MouseModeValue::kClickAnimation, ID_VIEW_ANIMATION, kDefaultCursor},
     };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QuarnPost/core/Canvas.h"
+#include "QuarnPost/core/CursorArt.h"
 #include "QuarnPost/core/PixelSurface.h"
 #include "QuarnPost/core/QueryDialogs.h"
 #include "QuarnPost/core/ViewCommands.h"
@@ -41,15 +42,6 @@ constexpr int kCreateSection = 32;
 constexpr int kRemoveSection = 33;
 constexpr int kClickAnimation = 48;
 }  // namespace MouseModeValue
-
-// Cursor resources of the modes.
-constexpr int IDC_SELECT_CELL = 166;
-constexpr int IDC_CREATE_SECTION = 167;
-constexpr int IDC_ZOOM_REGION = 173;
-constexpr int IDC_SELECT_NODE = 174;
-constexpr int IDC_MOVE_COLOR_RULER = 180;
-constexpr int IDC_MOVE_VECTOR_SCALE = 181;
-constexpr int IDC_TRANSLATE = 182;
 
 // What the window shows while the pointer is over the view.
 struct ModeCursor {

@@ -139,6 +139,12 @@ TEST(ViewerMouseModes, ModeTableCursorsAndCommands) {
         {7, {ModeCursor::kWindowDefault, 0, {0, 0}}},
     };
     for (const Row& r : rows) EXPECT_EQ(CursorForMode(r.mode), r.cursor) << "mode " << r.mode;
+    // The pictures point where the table says.
+    for (const MouseModeInfo& m : MouseModeTable()) {
+        if (m.cursor.kind != ModeCursor::kResource) continue;
+        const CursorPicture art = CursorImage(m.cursor.resource);
+        EXPECT_EQ((PixelPoint{art.hotX, art.hotY}), m.cursor.hotSpot) << m.cursor.resource;
+    }
 
     MouseFixture f;
     ASSERT_TRUE(f.Open());
