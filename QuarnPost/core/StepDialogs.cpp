@@ -66,8 +66,8 @@ void AnimationDlg::GetSettings(int& sourceValue, int& timingValue, int& steps, i
 
 void AnimationDlg::AddFrames(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    const std::size_t at =
-        selected >= 0 && selected < static_cast<int>(frames.size()) ? static_cast<std::size_t>(selected) + 1 : frames.size();
+    const bool inList = selected >= 0 && selected < static_cast<int>(frames.size());
+    const std::size_t at = inList ? static_cast<std::size_t>(selected) + 1 : frames.size();
     frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(at), paths.begin(), paths.end());
     selected = static_cast<int>(at + paths.size()) - 1;
 }

@@ -112,7 +112,8 @@ TEST(StepOrder, ClickAndAutomaticSequences) {
         {2, 1, 2},   {2, 2, 1},   {2, -1, -1},
         {3, -3, 1},  {3, 2, -1},  {3, 1, 2},   {0, 1, 1},
     };
-    for (const auto& c : clicks) EXPECT_EQ(ClickStepCode(c.current, c.steps, 3, 2), c.click) << c.steps << " " << c.current;
+    for (const auto& c : clicks)
+        EXPECT_EQ(ClickStepCode(c.current, c.steps, 3, 2), c.click) << c.steps << " " << c.current;
     EXPECT_EQ(FirstClickStepCode(2, 1), -1);
     EXPECT_EQ(FirstClickStepCode(2, 3), -1);
     EXPECT_EQ(FirstClickStepCode(-2, 2), 1);
