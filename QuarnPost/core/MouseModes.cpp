@@ -274,7 +274,7 @@ int MouseModes::FindNodeAtPixel(int px, int py) const {
     return -1;
 }
 
-int MouseModes::FindCellAtPixel(int px, int py) const {
+int MouseModes::FirstCellAt(int px, int py, const std::function<bool(PostCell&)>& accepts) const {
     const auto& cells = view_.GetDocument().Cells;
     PostCell painter;
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -285,25 +285,19 @@ int MouseModes::FindCellAtPixel(int px, int py) const {
             continue;
         painter.SetCell(&cells[i]);
         painter.SetScreenPoints(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
-        if (painter.HitTest(px, py)) return static_cast<int>(i);
+        if (accepts(painter)) return static_cast<int>(i);
     }
     return -1;
 }
 
+int MouseModes::FindCellAtPixel(int px, int py) const {
+    return FirstCellAt(px, py, [px, py](PostCell& painter) { return painter.HitTest(px, py); });
+}
+
 int MouseModes::EvaluatePointAt(int px, int py, Node& record) const {
-    const auto& cells = view_.GetDocument().Cells;
-    PostCell painter;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        PixelPoint p[3];
-        if (!CellPoints(cells[i], p)) continue;
-        if (px < std::min({p[0].x, p[1].x, p[2].x}) || px > std::max({p[0].x, p[1].x, p[2].x}) ||
-            py < std::min({p[0].y, p[1].y, p[2].y}) || py > std::max({p[0].y, p[1].y, p[2].y}))
-            continue;
-        painter.SetCell(&cells[i]);
-        painter.SetScreenPoints(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
-        if (painter.InterpolateNode(px, py, record) != 0) return static_cast<int>(i);
-    }
-    return -1;
+    return FirstCellAt(px, py, [px, py, &record](PostCell& painter) {
+        return painter.InterpolateNode(px, py, record) != 0;
+    });
 }
 
 void MouseModes::HighlightNode(int x, int y) {

@@ -8,6 +8,8 @@
 // Every mode lasts one drag or one click: the next zoom, pan or move needs its command again.
 #pragma once
 
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ namespace quarn::post {
 class Cell;
 class CQuarnPostView;
 class Node;
+class PostCell;
 class ViewHost;
 
 // The values of the view's MouseMode.
@@ -192,6 +195,9 @@ private:
     bool InClient(PixelPoint p) const;
     bool ScreenPoint(const Node* node, PixelPoint& p) const;
     bool CellPoints(const Cell& cell, PixelPoint p[3]) const;
+    // The first cell in document order whose screen triangle's box holds the pixel and that
+    // `accepts` (given a painter aimed at the cell); -1 when none does.
+    int FirstCellAt(int px, int py, const std::function<bool(PostCell&)>& accepts) const;
     void ReleaseCapture();
     // Erases the circle of a picked real node, frees a point's record and clears the pick.
     void DropPick();
