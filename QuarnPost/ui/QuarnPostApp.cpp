@@ -8,7 +8,6 @@
 #include <wx/fileconf.h>
 #include <wx/image.h>
 #include <wx/printdlg.h>
-#include <wx/stdpaths.h>
 
 #include "QuarnPost/core/CommandIds.h"
 #include "QuarnPost/core/FrameRules.h"
@@ -18,6 +17,7 @@
 #include "QuarnPost/ui/MainFrame.h"
 #include "platform/gui/CommandId.h"
 #include "platform/gui/CommonDialogs.h"
+#include "platform/gui/DocumentTemplate.h"
 #include "platform/gui/MessageBox.h"
 
 using namespace quarn::post;
@@ -40,12 +40,6 @@ public:
 private:
     CQuarnPostApp& app_;
 };
-
-std::unique_ptr<wxFileConfig> OpenProfile() {
-    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    return std::make_unique<wxFileConfig>(kAppName, wxEmptyString, wxEmptyString, wxEmptyString,
-                                          wxCONFIG_USE_LOCAL_FILE);
-}
 
 const wxString kRecentGroup = wxString("/") + kProfileKey + "/Recent File List";
 
@@ -172,7 +166,7 @@ void CQuarnPostApp::EnableMainMenu() {
 }
 
 void CQuarnPostApp::LoadRecentFiles() {
-    auto config = OpenProfile();
+    auto config = quarn::gui::OpenProfile(kAppName, false);
     config->SetPath(kRecentGroup);
     // Oldest first, so that the newest ends at the front.
     for (std::size_t k = m_recent.Capacity(); k-- > 0;) {
@@ -183,9 +177,7 @@ void CQuarnPostApp::LoadRecentFiles() {
 }
 
 void CQuarnPostApp::SaveRecentFiles() const {
-    // The configuration folder may not exist yet on a fresh account.
-    wxFileName::Mkdir(wxStandardPaths::Get().GetUserConfigDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    auto config = OpenProfile();
+    auto config = quarn::gui::OpenProfile(kAppName, true);
     config->DeleteGroup(kRecentGroup);
     config->SetPath(kRecentGroup);
     const std::vector<std::string>& paths = m_recent.Paths();

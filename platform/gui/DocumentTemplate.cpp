@@ -80,21 +80,21 @@ DocumentManager::DocumentManager(int recentFiles)
 
 wxFileHistory* DocumentManager::OnCreateFileHistory() { return new wxFileHistory(m_recentFiles); }
 
-namespace {
-
 // The user's configuration file of the application, in the XDG configuration folder.
-std::unique_ptr<wxFileConfig> OpenProfile(const wxString& appName) {
+std::unique_ptr<wxFileConfig> OpenProfile(const wxString& appName, bool forWriting) {
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    // The configuration folder may not exist yet on a fresh account.
+    if (forWriting)
+        wxFileName::Mkdir(wxStandardPaths::Get().GetUserConfigDir(), wxS_DIR_DEFAULT,
+                          wxPATH_MKDIR_FULL);
     return std::make_unique<wxFileConfig>(appName, wxEmptyString, wxEmptyString, wxEmptyString,
                                           wxCONFIG_USE_LOCAL_FILE);
 }
 
-}  // namespace
-
 void DocumentManager::LoadProfile(const wxString& appName, const wxString& key) {
     m_appName = appName;
     m_key = key;
-    auto config = OpenProfile(appName);
+    auto config = OpenProfile(appName, false);
     config->SetPath("/" + key + "/Recent File List");
     FileHistoryLoad(*config);
 }
@@ -102,10 +102,7 @@ void DocumentManager::LoadProfile(const wxString& appName, const wxString& key) 
 void DocumentManager::SaveProfile() {
     if (m_appName.empty() || !GetFileHistory())
         return;
-    // The configuration folder may not exist yet on a fresh account.
-    wxFileName::Mkdir(wxStandardPaths::Get().GetUserConfigDir(), wxS_DIR_DEFAULT,
-                      wxPATH_MKDIR_FULL);
-    auto config = OpenProfile(m_appName);
+    auto config = OpenProfile(m_appName, true);
     config->SetPath("/" + m_key + "/Recent File List");
     FileHistorySave(*config);
     config->Flush();
@@ -115,7 +112,7 @@ wxString DocumentManager::ReadProfileString(const wxString& group, const wxStrin
                                             const wxString& fallback) const {
     if (m_appName.empty())
         return fallback;
-    auto config = OpenProfile(m_appName);
+    auto config = OpenProfile(m_appName, false);
     config->SetPath("/" + m_key + "/" + group);
     return config->Read(entry, fallback);
 }

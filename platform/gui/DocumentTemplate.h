@@ -8,6 +8,8 @@
 
 #include <wx/docview.h>
 
+class wxFileConfig;
+
 namespace quarn::gui {
 
 class DocumentParentFrame;
@@ -58,6 +60,10 @@ private:
     DocumentFactory m_makeDocument;
     DocumentWindowFactory m_makeWindow;
 };
+
+// The user's configuration file of the application (`appName`.conf in the XDG configuration
+// folder); its folder is made first when the file is to be written.
+std::unique_ptr<wxFileConfig> OpenProfile(const wxString& appName, bool forWriting);
 
 // The document manager with a recent-file list of a fixed length, kept in the user's
 // configuration file under the application's name and a key.
