@@ -325,6 +325,11 @@ ImageExport::ImageExport(CQuarnPostView& view, const ViewHost& viewHost, ImageEx
     : view_(view), viewHost_(viewHost), host_(host) {}
 
 void ImageExport::OnCopyImage() {
+    // What the user sees goes, picks and drag bands included.
+    if (const CDib* shown = host_.ShownFrame()) {
+        host_.PutOnClipboard(*shown);
+        return;
+    }
     const std::unique_ptr<CDib> frame = view_.RenderFrame();
     if (frame) host_.PutOnClipboard(*frame);
 }

@@ -46,6 +46,9 @@ public:
     virtual void PutOnClipboard(const CDib& frame) = 0;
     // The view repaints at once (the area a dialog covered).
     virtual void UpdateWindow() = 0;
+    // The picture the window shows now, marks drawn over the frame included; none when the
+    // window shows no frame of the view's present state, and a new one is drawn.
+    virtual const CDib* ShownFrame() { return nullptr; }
 };
 
 // Keeps every call; answers the dialog and encodes as told.

@@ -36,6 +36,7 @@ CMainFrame::CMainFrame(CQuarnPostDoc& doc, const RecentFileList& recent, wxPrint
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
     Bind(wxEVT_MENU, &CMainFrame::OnToggleToolbar, this, WxId(ID_VIEW_TOOLBAR));
     Bind(wxEVT_MENU, &CMainFrame::OnToggleStatusBar, this, WxId(ID_VIEW_STATUS_BAR));
     Bind(wxEVT_MENU, &CMainFrame::OnToggleVisualizationBar, this, WxId(ID_VIEW_VISUALIZATION_BAR));
@@ -295,19 +296,23 @@ void CMainFrame::OnTimer(wxTimerEvent& event) {
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     if (m_wndStatusBar && m_view) {
-        const CQuarnPostView& view = m_view->Core();
-        double x = 0.0, y = 0.0;
-        view.ScreenToModel(view.CursorPoint.x, view.CursorPoint.y, x, y);
-        const wxString step = wxString::FromUTF8(StepPaneText(view.CurrentStep));
-        const wxString cursor = wxString::FromUTF8(CursorPaneText(x, y));
+        const wxString step = wxString::FromUTF8(m_view->Steps().StepPaneText());
+        const wxString cursor = wxString::FromUTF8(m_view->Mouse().CursorPane());
         if (m_wndStatusBar->GetStatusText(1) != step) m_wndStatusBar->SetStatusText(step, 1);
         if (m_wndStatusBar->GetStatusText(2) != cursor) m_wndStatusBar->SetStatusText(cursor, 2);
     }
     event.Skip();
 }
 
+void CMainFrame::OnCharHook(wxKeyEvent& event) {
+    // Esc stops an animation from either pane; otherwise the key goes its usual way.
+    if (event.GetKeyCode() == WXK_ESCAPE && m_view && m_view->StopAnimation()) return;
+    event.Skip();
+}
+
 void CMainFrame::OnClose(wxCloseEvent& event) {
     m_timers.Stop(kClockTimer);
+    if (m_view) m_view->EndInteraction();
     event.Skip();
 }
 

@@ -73,6 +73,7 @@ private:
     void UpdateClock();
     void OnTimer(wxTimerEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnToggleToolbar(wxCommandEvent& event);
     void OnToggleStatusBar(wxCommandEvent& event);

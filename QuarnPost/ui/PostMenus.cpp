@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 
 #include "QuarnPost/core/CommandIds.h"
+#include "QuarnPost/core/CursorArt.h"
 #include "QuarnPost/core/FrameRules.h"
 #include "QuarnPost/core/QuarnPostTables.h"
 #include "platform/gui/CommandId.h"
@@ -60,9 +61,10 @@ wxMenu* BuildPopupMenu(int resource) {
     return menu;
 }
 
-wxBitmap ButtonBitmap(int command) {
-    const ButtonPicture picture = ButtonImage(command);
-    if (picture.width <= 0 || picture.height <= 0) return wxBitmap();
+namespace {
+
+// A picture of the tables as an image, transparent where the picture is not opaque.
+wxImage PictureImage(const ButtonPicture& picture) {
     wxImage image(picture.width, picture.height);
     image.InitAlpha();
     for (int y = 0; y < picture.height; ++y)
@@ -72,7 +74,24 @@ wxBitmap ButtonBitmap(int command) {
             image.SetRGB(x, y, RedOf(c), GreenOf(c), BlueOf(c));
             image.SetAlpha(x, y, picture.opaque[i] ? 255 : 0);
         }
-    return wxBitmap(image);
+    return image;
+}
+
+}  // namespace
+
+wxBitmap ButtonBitmap(int command) {
+    const ButtonPicture picture = ButtonImage(command);
+    if (picture.width <= 0 || picture.height <= 0) return wxBitmap();
+    return wxBitmap(PictureImage(picture));
+}
+
+wxCursor ModeCursorBitmap(int resource) {
+    const CursorPicture cursor = CursorImage(resource);
+    if (cursor.picture.width <= 0 || cursor.picture.height <= 0) return wxCursor(wxCURSOR_ARROW);
+    wxImage image = PictureImage(cursor.picture);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, cursor.hotX);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, cursor.hotY);
+    return wxCursor(image);
 }
 
 wxAcceleratorTable BuildAccelerators() {

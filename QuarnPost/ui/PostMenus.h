@@ -4,6 +4,7 @@
 
 #include <wx/accel.h>
 #include <wx/bitmap.h>
+#include <wx/cursor.h>
 
 class wxMenu;
 class wxMenuBar;
@@ -16,6 +17,9 @@ wxMenuBar* BuildMenuBar(int resource);
 wxMenu* BuildPopupMenu(int resource);
 // The 16 x 15 picture of a toolbar button, the face showing through its transparent pixels.
 wxBitmap ButtonBitmap(int command);
+// The 32 x 32 cursor of a mouse mode's cursor resource, pointing at its hot spot; the
+// standard arrow for an unknown resource.
+wxCursor ModeCursorBitmap(int resource);
 // Accelerator table 128 with each key sending the command it is bound to here.
 wxAcceleratorTable BuildAccelerators();
 

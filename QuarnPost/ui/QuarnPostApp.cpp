@@ -15,6 +15,7 @@
 #include "QuarnPost/core/QuarnPostTables.h"
 #include "QuarnPost/ui/AboutDlg.h"
 #include "QuarnPost/ui/MainFrame.h"
+#include "QuarnPost/ui/ResultViewWindow.h"
 #include "platform/gui/CommandId.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DocumentTemplate.h"
@@ -123,6 +124,8 @@ bool CQuarnPostApp::OpenDocumentFile(const std::string& path) {
     wxFileName name(wxString::FromUTF8(path));
     name.MakeAbsolute();
     const std::string absolute = name.GetFullPath().utf8_string();
+    // The picks and an animation point into the records the open replaces.
+    if (ResultViewWindow* view = m_frame->GetResultView()) view->EndInteraction();
     if (!m_doc->OnOpenDocument(absolute)) return false;
     m_recent.Add(absolute);
     SaveRecentFiles();
@@ -192,6 +195,7 @@ void CQuarnPostApp::OnAppAbout(wxCommandEvent&) {
 }
 
 void CQuarnPostApp::OnFileNew(wxCommandEvent&) {
+    if (ResultViewWindow* view = m_frame->GetResultView()) view->EndInteraction();
     if (!m_doc->OnNewDocument()) return;
     m_doc->FilePath.clear();
     m_frame->OnDocumentChanged();

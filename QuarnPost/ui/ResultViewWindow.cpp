@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 
@@ -19,6 +20,7 @@
 #include "QuarnPost/ui/ImageTransfer.h"
 #include "QuarnPost/ui/PostMenus.h"
 #include "QuarnPost/ui/SettingsDialogWindow.h"
+#include "QuarnPost/ui/StepDialogWindow.h"
 #include "platform/gui/CommandId.h"
 #include "platform/gui/CommandRouting.h"
 #include "platform/gui/CommonDialogs.h"
@@ -33,8 +35,59 @@ constexpr int kSettingsCommands[] = {ID_COLOR_RULER_SETTINGS, ID_VECTOR_SCALE_SE
                                      ID_CELL_VIEW_PROPERTIES, ID_CONTOUR_VIEW_PROPERTIES, ID_VECTOR_VIEW_SETTINGS};
 constexpr int kExportCommands[] = {ID_EDIT_COPY,  ID_SAVE_IMAGE_AS,      ID_SAVE_IMAGE,
                                    ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW};
+// The dialogs of the view that wait while an automatic animation plays.
+constexpr int kQueryCommands[] = {ID_FIND_NODE, ID_FIND_CELL, ID_ZOOM_AT};
+
+template <class Ids>
+bool Contains(const Ids& ids, int id) {
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+PixelPoint At(const wxMouseEvent& event) { return PixelPoint{event.GetX(), event.GetY()}; }
 
 }  // namespace
+
+// The capture, the message boxes, the presented copy and the animation's frames, for the
+// mouse modes and the steps.
+class ResultViewWindow::PointerHost final : public MouseHost, public StepHost {
+public:
+    explicit PointerHost(ResultViewWindow& window) : window_(window) {}
+
+    // MouseHost and StepHost
+    void CaptureMouse() override { window_.TakeCapture(); }
+    void ReleaseMouse() override { window_.DropCapture(); }
+    bool HasCapture() const override { return window_.wxWindow::HasCapture(); }
+    void ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon) override {
+        window_.DropCapture();
+        quarn::gui::MessageBox(&window_, text, caption,
+                               wxOK | (icon == MessageIcon::kExclamation ? wxICON_EXCLAMATION : wxICON_INFORMATION));
+    }
+    std::optional<PixelSurface> PresentedCopy() override {
+        if (!window_.presented_) return std::nullopt;
+        return window_.presented_->Surface();
+    }
+    void MarksChanged() override { window_.ShowPresented(); }
+    void ShowContextMenu(PixelPoint screen) override {
+        std::unique_ptr<wxMenu> menu(BuildPopupMenu(IDR_VIEW_CONTEXT_MENU));
+        if (menu) quarn::gui::PopupCommandMenu(&window_, menu.get(), window_.ScreenToClient(wxPoint(screen.x, screen.y)));
+    }
+    void NextAnimationFrame() override {
+        window_.steps_->OnAnimationClick();
+        window_.LogStepFrame();
+    }
+
+    // StepHost
+    void ErasePickMarks() override { window_.mouse_->ReleasePicks(); }
+    void ReleaseMouseCapture() override { window_.DropCapture(); }
+    void ShowMessage(const std::string& text) override {
+        window_.DropCapture();
+        quarn::gui::MessageBox(&window_, text, "QuarnPost", wxOK | wxICON_EXCLAMATION);
+    }
+    void ShowImageFrame(const CDib& frame) override { window_.ShowImageFrame(frame); }
+
+private:
+    ResultViewWindow& window_;
+};
 
 ResultViewWindow::ResultViewWindow(wxWindow* parent, CQuarnPostDoc& doc, wxPrintData& printData)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(100, 100), wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
@@ -46,32 +99,70 @@ ResultViewWindow::ResultViewWindow(wxWindow* parent, CQuarnPostDoc& doc, wxPrint
     commands_ = std::make_unique<ViewCommands>(*core_, *this);
     export_ = std::make_unique<ImageExport>(*core_, *this, *this);
     dialogs_ = std::make_unique<WxSettingsDialogRunner>(this);
+    queries_ = std::make_unique<WxQueryDialogRunner>(this);
+    stepDialogs_ = std::make_unique<WxStepDialogRunner>(this);
+    pointerHost_ = std::make_unique<PointerHost>(*this);
+    mouse_ = std::make_unique<MouseModes>(*core_, *this, *pointerHost_);
+    steps_ = std::make_unique<StepCommands>(*core_, *this, *pointerHost_);
+    animationTimer_.SetOwner(this);
     Bind(wxEVT_PAINT, &ResultViewWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &ResultViewWindow::OnSize, this);
     Bind(wxEVT_MOTION, &ResultViewWindow::OnMotion, this);
+    Bind(wxEVT_LEFT_DOWN, &ResultViewWindow::OnLeftDown, this);
+    // The second press of a double click comes as a double click: it counts as a press.
+    Bind(wxEVT_LEFT_DCLICK, &ResultViewWindow::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &ResultViewWindow::OnLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &ResultViewWindow::OnCaptureLost, this);
+    Bind(wxEVT_SET_CURSOR, &ResultViewWindow::OnSetCursor, this);
     Bind(wxEVT_CONTEXT_MENU, &ResultViewWindow::OnContextMenu, this);
+    Bind(wxEVT_TIMER, &ResultViewWindow::OnAnimationTick, this);
     for (int id : Commands()) {
         Bind(wxEVT_MENU, &ResultViewWindow::OnCommand, this, quarn::gui::WxId(id));
         Bind(wxEVT_UPDATE_UI, &ResultViewWindow::OnUpdateCommand, this, quarn::gui::WxId(id));
     }
 }
 
-ResultViewWindow::~ResultViewWindow() = default;
+ResultViewWindow::~ResultViewWindow() {
+    animationTimer_.Stop();
+    DropCapture();
+}
 
 const std::vector<int>& ResultViewWindow::Commands() {
     static const std::vector<int> ids = [] {
         std::vector<int> all = ViewCommands::Commands();
+        for (const std::vector<int>* more : {&MouseModes::Commands(), &StepCommands::Commands()})
+            all.insert(all.end(), more->begin(), more->end());
         all.insert(all.end(), std::begin(kSettingsCommands), std::end(kSettingsCommands));
         all.insert(all.end(), std::begin(kExportCommands), std::end(kExportCommands));
         std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
         return all;
     }();
     return ids;
 }
 
+void ResultViewWindow::EndInteraction() {
+    StopAnimation();
+    mouse_->OnCaptureLost();
+    DropCapture();
+}
+
 void ResultViewWindow::OnInitialUpdate() {
+    // The animation and the picks belong to the document that went.
+    EndInteraction();
     core_->OnInitialUpdate();
     Refresh(false);
+}
+
+bool ResultViewWindow::StopAnimation() {
+    const bool running = steps_->AutomaticAnimationPlaying() || steps_->ClickAnimationRunning();
+    if (!running) return false;
+    steps_->StopAnimation();
+    if (animationTimer_.IsRunning()) {
+        animationTimer_.Stop();
+        animationMs_ = (wxGetLocalTimeMillis() - animationStart_).GetValue();
+    }
+    return true;
 }
 
 Rect ResultViewWindow::ClientRect() const {
@@ -84,15 +175,45 @@ int ResultViewWindow::LogPixelsY() const {
     return ppi.y > 0 ? ppi.y : 96;
 }
 
+void ResultViewWindow::Refresh(bool eraseBackground, const wxRect* rect) {
+    presentedCurrent_ = false;
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
 void ResultViewWindow::RepaintNow() {
-    Refresh(false);
+    // Drawn here rather than at the paint: the marks that follow a repaint go onto the new frame.
+    Present();
+    ShowPresented();
+}
+
+void ResultViewWindow::Present() {
+    presented_ = core_->RenderFrame();
+    presentedCurrent_ = presented_ != nullptr;
+    // The copy has wiped a section line and every mark drawn over the old one.
+    core_->SectionLineShown = 0;
+    mouse_->OnFramePresented();
+}
+
+bool ResultViewWindow::PresentedIsCurrent() const {
+    if (!presentedCurrent_ || !presented_) return false;
+    const Rect client = ClientRect();
+    return presented_->GetSize() == std::make_pair(client.right, client.bottom);
+}
+
+void ResultViewWindow::ShowPresented() {
+    wxWindow::Refresh(false);
     Update();
 }
 
+const CDib* ResultViewWindow::ShownFrame() { return PresentedIsCurrent() ? presented_.get() : nullptr; }
+
 void ResultViewWindow::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    if (!PresentedIsCurrent()) Present();
+    if (!presented_) return;
     DcCanvas canvas(dc);
-    core_->OnDraw(canvas);
+    const auto [width, height] = presented_->GetSize();
+    presented_->DrawTo(canvas, 0, 0, width, height);
 }
 
 void ResultViewWindow::OnSize(wxSizeEvent& event) {
@@ -100,23 +221,118 @@ void ResultViewWindow::OnSize(wxSizeEvent& event) {
     event.Skip();
 }
 
+void ResultViewWindow::ShowImageFrame(const CDib& frame) {
+    if (!PresentedIsCurrent()) Present();
+    if (!presented_) return;
+    SoftwareCanvas canvas = presented_->SelectInto();
+    const auto [width, height] = frame.GetSize();
+    frame.DrawTo(canvas, 0, 0, width, height);
+    // The picture covers whatever marks the copy held.
+    mouse_->OnFramePresented();
+    ShowPresented();
+    animationFrames_.push_back(std::to_string(width) + "x" + std::to_string(height));
+}
+
+void ResultViewWindow::TakeCapture() {
+    if (!wxWindow::HasCapture()) wxWindow::CaptureMouse();
+}
+
+void ResultViewWindow::DropCapture() {
+    if (wxWindow::HasCapture()) wxWindow::ReleaseMouse();
+}
+
 void ResultViewWindow::OnMotion(wxMouseEvent& event) {
-    core_->CursorPoint = PixelPoint{event.GetX(), event.GetY()};
+    mouse_->OnMouseMove(At(event), event.LeftIsDown());
     event.Skip();
 }
 
+void ResultViewWindow::OnLeftDown(wxMouseEvent& event) {
+    // A click in the picture gives it the keyboard, for Esc during an animation.
+    SetFocus();
+    mouse_->OnLButtonDown(At(event));
+    event.Skip();
+}
+
+void ResultViewWindow::OnLeftUp(wxMouseEvent& event) {
+    mouse_->OnLButtonUp(At(event));
+    event.Skip();
+}
+
+void ResultViewWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    if (steps_->ClickAnimationRunning())
+        StopAnimation();
+    else
+        mouse_->OnCaptureLost();
+}
+
+void ResultViewWindow::OnSetCursor(wxSetCursorEvent& event) {
+    const ModeCursor cursor = mouse_->OnSetCursor();
+    switch (cursor.kind) {
+        case ModeCursor::kKeepCurrent: return;
+        case ModeCursor::kWindowDefault: event.SetCursor(*wxSTANDARD_CURSOR); return;
+        case ModeCursor::kResource: {
+            auto found = cursors_.find(cursor.resource);
+            if (found == cursors_.end())
+                found = cursors_.emplace(cursor.resource, ModeCursorBitmap(cursor.resource)).first;
+            event.SetCursor(found->second);
+            return;
+        }
+    }
+}
+
 void ResultViewWindow::OnContextMenu(wxContextMenuEvent& event) {
-    std::unique_ptr<wxMenu> menu(BuildPopupMenu(IDR_VIEW_CONTEXT_MENU));
-    if (!menu) return;
+    // A right click ends an animation and nothing more.
+    if (StopAnimation()) return;
     wxPoint at = event.GetPosition();
     // From the keyboard the menu opens at the window's top left corner.
-    at = at == wxDefaultPosition ? wxPoint(0, 0) : ScreenToClient(at);
-    quarn::gui::PopupCommandMenu(this, menu.get(), at);
+    if (at == wxDefaultPosition) at = ClientToScreen(wxPoint(0, 0));
+    mouse_->OnContextMenu(PixelPoint{at.x, at.y});
+}
+
+bool ResultViewWindow::HeldByAnimation(int id) const {
+    return steps_->AutomaticAnimationPlaying() && (Contains(kSettingsCommands, id) || Contains(kQueryCommands, id));
+}
+
+void ResultViewWindow::LogStepFrame() {
+    // Image frames are logged as they are drawn.
+    if (core_->AnimationSource != 1) animationFrames_.push_back(std::to_string(core_->CurrentStep));
+}
+
+void ResultViewWindow::RunStepCommand(int id) {
+    const bool starts = id == ID_VIEW_ANIMATION;
+    if (starts) {
+        animationFrames_.clear();
+        animationMs_ = -1;
+    }
+    if (!steps_->Execute(id, *stepDialogs_) || !starts) return;
+    LogStepFrame();
+    if (!steps_->AutomaticAnimationPlaying()) return;
+    animationStart_ = wxGetLocalTimeMillis();
+    // A delay of 0 plays as fast as the frames are painted.
+    animationTimer_.Start(std::max(core_->AnimationDelay, 1));
+}
+
+void ResultViewWindow::OnAnimationTick(wxTimerEvent&) {
+    if (steps_->OnAnimationTimer()) {
+        LogStepFrame();
+        return;
+    }
+    animationTimer_.Stop();
+    animationMs_ = (wxGetLocalTimeMillis() - animationStart_).GetValue();
 }
 
 void ResultViewWindow::OnCommand(wxCommandEvent& event) {
     const int id = quarn::gui::CommandOf(event.GetId());
+    if (HeldByAnimation(id)) return;
+    if (Contains(StepCommands::Commands(), id)) {
+        RunStepCommand(id);
+        return;
+    }
+    if (mouse_->Execute(id, queries_.get())) return;
     if (commands_->Execute(id)) return;
+    // A dialog over a window that holds the pointer would get no clicks; a mode that needs
+    // the capture takes it back at the next move.
+    DropCapture();
     switch (id) {
         case ID_COLOR_RULER_SETTINGS: OnColorRulerSettings(*core_, *this, *dialogs_); return;
         case ID_VECTOR_SCALE_SETTINGS: OnVectorScaleSettings(*core_, *this, *dialogs_); return;
@@ -135,7 +351,15 @@ void ResultViewWindow::OnCommand(wxCommandEvent& event) {
 }
 
 void ResultViewWindow::OnUpdateCommand(wxUpdateUIEvent& event) {
-    const ViewCommandState state = commands_->Update(quarn::gui::CommandOf(event.GetId()));
+    const int id = quarn::gui::CommandOf(event.GetId());
+    if (HeldByAnimation(id)) {
+        event.Enable(false);
+        return;
+    }
+    // The step and mouse rules come first: the display rules know some of their ids too.
+    ViewCommandState state = steps_->Update(id);
+    if (!state.handled) state = mouse_->Update(id);
+    if (!state.handled) state = commands_->Update(id);
     // A command of this window without a rule of its own is always available.
     event.Enable(!state.handled || state.enabled);
     if (state.handled && event.IsCheckable()) event.Check(state.checked);
@@ -209,7 +433,9 @@ void ResultViewWindow::PutOnClipboard(const CDib& frame) { quarn::post::PutOnCli
 void ResultViewWindow::UpdateWindow() { Update(); }
 
 bool ResultViewWindow::CaptureToFile(const std::string& path) {
-    const std::unique_ptr<CDib> frame = core_->RenderFrame();
+    // The picture on screen with its marks; a new frame while the one shown is out of date.
+    std::unique_ptr<CDib> fresh;
+    CDib* frame = PresentedIsCurrent() ? presented_.get() : (fresh = core_->RenderFrame()).get();
     if (!frame) return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     return out && frame->WriteTo(out) && out.flush();
@@ -219,7 +445,11 @@ void ResultViewWindow::WriteState(std::ostream& out) const {
     const CQuarnPostView& v = *core_;
     const Rect client = ClientRect();
     out << "view.client=" << client.right << ' ' << client.bottom << '\n';
-    out << "view.scale=" << v.Scale << '\n';
+    {
+        char scale[32];
+        std::snprintf(scale, sizeof scale, "%.17g", v.Scale);
+        out << "view.scale=" << scale << '\n';
+    }
     out << "view.origin=" << v.Origin.x << ' ' << v.Origin.y << '\n';
     out << "view.home=" << v.HomeOrigin.x << ' ' << v.HomeOrigin.y << '\n';
     out << "view.contour=" << v.ContourQuantity << '\n';
@@ -232,10 +462,29 @@ void ResultViewWindow::WriteState(std::ostream& out) const {
     out << "view.font=" << v.DefaultFont.faceName << ' ' << v.DefaultFont.height << ' ' << v.DefaultFont.weight
         << ' ' << v.DefaultFont.italic << '\n';
     out << "view.step=" << v.CurrentStep << '\n';
+    out << "view.mode=" << v.MouseMode << '\n';
+    out << "view.capture=" << wxWindow::HasCapture() << '\n';
+    out << "view.picked=" << (v.PickedNode ? v.PickedNode->number : -2) << '\n';
+    out << "view.hover=" << (v.HoverCell ? static_cast<long>(v.HoverCell - doc_.Cells.data()) : -1) << '\n';
+    out << "view.anchor=" << v.AnchorPoint.x << ' ' << v.AnchorPoint.y << '\n';
+    out << "view.cursor=" << v.CursorPoint.x << ' ' << v.CursorPoint.y << '\n';
+    if (v.HasNodeScreenPoints && !v.NodeScreenPoints.empty())
+        out << "view.first-node=" << v.NodeScreenPoints[0].x << ' ' << v.NodeScreenPoints[0].y << '\n';
+    out << "view.logo=" << v.LogoLocation.x << ' ' << v.LogoLocation.y << '\n';
+    out << "view.animation=" << v.AnimationSource << ' ' << v.AnimationTiming << ' ' << v.AnimationSteps << ' '
+        << v.AnimationDelay << '\n';
+    out << "animation.playing=" << (steps_->AutomaticAnimationPlaying() || steps_->ClickAnimationRunning()) << '\n';
+    out << "animation.frames=";
+    for (std::size_t i = 0; i < animationFrames_.size(); ++i) out << (i ? " " : "") << animationFrames_[i];
+    out << '\n';
+    out << "animation.ms=" << animationMs_ << '\n';
+    out << "animation.images=" << steps_->ImageFrames.size() << '\n';
     out << "doc.loaded=" << doc_.ResultLoaded << '\n';
     out << "doc.nodes=" << doc_.NodeCount << '\n';
     out << "doc.cells=" << doc_.CellCount << '\n';
     out << "doc.steps=" << doc_.RefinementStepCount << ' ' << doc_.IncrementStepCount << '\n';
+    // The generated test files mark every step in its nodes' first displacement.
+    if (!doc_.Nodes.empty()) out << "doc.marker=" << doc_.Nodes.front().ux << '\n';
     out << "doc.path=" << doc_.FilePath << '\n';
     WriteDisplaySettings(v, out);
 }

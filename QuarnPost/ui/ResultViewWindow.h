@@ -1,17 +1,27 @@
-// The result view's window: the right pane of the main frame. It owns the view core and
-// forwards its paint, size, mouse and command events to it; the core asks back through the
-// hosts this window gives (client area, repaint, choosers, message boxes, the file dialog,
-// the clipboard and the JPEG encoder).
+// The result view's window: the right pane of the main frame. It owns the view core, its
+// command sets (display, mouse modes, steps and animation) and forwards its paint, size,
+// mouse, key and command events to them; they ask back through the hosts this window gives
+// (client area, repaint, choosers, message boxes, dialogs, the file dialog, the clipboard,
+// the JPEG encoder, the mouse capture and the picture on screen).
+//
+// The window keeps the frame it shows ("presented"): marks are drawn into it with XOR and
+// shown without drawing the frame anew, and any change of the view's state draws a new one.
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <wx/cursor.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include "QuarnPost/core/ImageExport.h"
+#include "QuarnPost/core/MouseModes.h"
 #include "QuarnPost/core/QuarnPostView.h"
+#include "QuarnPost/core/StepCommands.h"
 #include "QuarnPost/core/ViewCommands.h"
 #include "QuarnPost/core/ViewHost.h"
 
@@ -20,7 +30,9 @@ class wxPrintData;
 namespace quarn::post {
 
 class CQuarnPostDoc;
+class QueryDialogRunner;
 class SettingsDialogRunner;
+class StepDialogRunner;
 
 class ResultViewWindow : public wxWindow, public ViewHost, public ImageExportHost {
 public:
@@ -31,6 +43,16 @@ public:
     CQuarnPostView& Core() { return *core_; }
     const CQuarnPostView& Core() const { return *core_; }
     ImageExport& Export() { return *export_; }
+    MouseModes& Mouse() { return *mouse_; }
+    const MouseModes& Mouse() const { return *mouse_; }
+    StepCommands& Steps() { return *steps_; }
+    const StepCommands& Steps() const { return *steps_; }
+
+    // Before another document replaces the records: the animation stops, a mouse mode ends
+    // with its marks and the capture goes.
+    void EndInteraction();
+    // Esc: a running animation stops on the frame it shows. False when none was running.
+    bool StopAnimation();
 
     // After a document was opened or emptied: the view fits the loaded step and repaints.
     void OnInitialUpdate();
@@ -59,8 +81,34 @@ public:
     std::optional<std::vector<std::uint8_t>> EncodeJpeg(const CDib& frame) override;
     void PutOnClipboard(const CDib& frame) override;
     void UpdateWindow() override;
+    const CDib* ShownFrame() override;
+
+    // Every refresh but the one that shows new marks draws a new frame.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
 private:
+    class PointerHost;
+
+    // Draws the frame of the view's state into the presented copy; the marks of the old
+    // copy go with it.
+    void Present();
+    bool PresentedIsCurrent() const;
+    // Shows the presented copy as it is now (its marks included).
+    void ShowPresented();
+    void ShowImageFrame(const CDib& frame);
+    // The command may not run now: the dialogs wait while an automatic animation plays.
+    bool HeldByAnimation(int id) const;
+    // Runs a step command; View Animation starts the timer of an automatic animation.
+    void RunStepCommand(int id);
+    void LogStepFrame();
+    void OnAnimationTick(wxTimerEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void TakeCapture();
+    void DropCapture();
+
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnMotion(wxMouseEvent& event);
@@ -75,6 +123,21 @@ private:
     std::unique_ptr<ViewCommands> commands_;
     std::unique_ptr<ImageExport> export_;
     std::unique_ptr<SettingsDialogRunner> dialogs_;
+    std::unique_ptr<QueryDialogRunner> queries_;
+    std::unique_ptr<StepDialogRunner> stepDialogs_;
+    std::unique_ptr<PointerHost> pointerHost_;
+    std::unique_ptr<MouseModes> mouse_;
+    std::unique_ptr<StepCommands> steps_;
+
+    std::unique_ptr<CDib> presented_;
+    bool presentedCurrent_ = false;  // no refresh has been asked for since it was drawn
+    wxTimer animationTimer_;
+    std::map<int, wxCursor> cursors_;
+    // What the last animation showed, for the test harness: step codes, or image frames as
+    // "WxH"; and how long it ran, in milliseconds (-1 while it runs or before the first).
+    std::vector<std::string> animationFrames_;
+    wxLongLong animationStart_ = 0;
+    long long animationMs_ = -1;
 };
 
 }  // namespace quarn::post

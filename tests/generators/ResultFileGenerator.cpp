@@ -68,6 +68,15 @@ std::vector<ResultPoint> PointsOf(const PlaneMesh& m, PointLayout layout, const 
                 x += w * m.nodes[static_cast<std::size_t>(c[static_cast<std::size_t>(k)])][0];
                 y += w * m.nodes[static_cast<std::size_t>(c[static_cast<std::size_t>(k)])][1];
             }
+            if (layout == PointLayout::kPlasticNearHole) {
+                // A plastic zone about the hole that spreads as the load grows.
+                const double reach = 1.5 + 0.75 * std::max(marker, 0.0);
+                const double r = std::hypot(x, y);
+                ResultPoint p = PointAt(x, y, field(x, y, marker), r < reach ? 1 : 0, points.size());
+                p.values[11] = r < reach ? 1e-3 * (reach - r) : 0.0;
+                points.push_back(p);
+                continue;
+            }
             const int state = (i + static_cast<std::size_t>(j)) % 3 == 0 ? 1 : 0;
             points.push_back(PointAt(x, y, field(x, y, marker), state, points.size()));
         }

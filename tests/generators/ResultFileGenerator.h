@@ -74,6 +74,9 @@ enum class PointLayout {
     kDefaultPoint,  // g = 1: the point QuarnAppFEM writes (block 1, phase 1, material 1 at
                     // (0, 0), all results 0)
     kThreePerCell,  // g = 3 c: three points inside each cell (block, phase, material 0)
+    kPlasticNearHole,  // the same points, yielded only near the hole: within a distance
+                       // 1.5 + 0.75 marker of the origin in increment steps (1.5 in
+                       // refinement steps), with state 1 there and 0 elsewhere
 };
 
 // A result file of one refinement step per mesh and `increments` load increments on the

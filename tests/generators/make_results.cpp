@@ -1,7 +1,9 @@
 // Writes result files for the viewer:
-//   quarn_make_results steps <M> <base> [--one-point]
+//   quarn_make_results steps <M> <base> [--one-point | --plastic-zone]
 //       base.out: refinement steps on the plate meshes of 45, 153 and 561 nodes, M load
-//       increments on the last, g = 3 c (--one-point: the single default point); base.msg:
+//       increments on the last, g = 3 c (--one-point: the single default point;
+//       --plastic-zone: points yielded only near the hole, the zone growing with the
+//       increments); base.msg:
 //       the text file of the step the viewer opens on (the last increment, else the last step)
 //   quarn_make_results equal-counts <M> <base>   steps 2 and 3 with equal counts
 //   quarn_make_results large <base>              one step of 40,186 nodes
@@ -41,7 +43,7 @@ bool Count(const char* text, int& value) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: quarn_make_results steps <increments> <base> [--one-point]"
+                 "usage: quarn_make_results steps <increments> <base> [--one-point | --plastic-zone]"
                  " | equal-counts <increments> <base> | large <base> | sparse <bytes> <path>"
                  " | variant <name> <path> | --list\n");
     return 2;
@@ -57,9 +59,13 @@ int main(int argc, char** argv) {
         for (const std::string& n : quarn_gen::OutVariantNames()) std::printf("%s\n", n.c_str());
         for (const std::string& n : quarn_gen::MsgVariantNames()) std::printf("%s\n", n.c_str());
         return 0;
-    } else if (kind == "steps" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "--one-point") == 0)) &&
+    } else if (kind == "steps" && (argc == 4 || (argc == 5 && (std::strcmp(argv[4], "--one-point") == 0 ||
+                                                                std::strcmp(argv[4], "--plastic-zone") == 0))) &&
                Count(argv[2], m)) {
-        const auto points = argc == 5 ? quarn_gen::PointLayout::kDefaultPoint : quarn_gen::PointLayout::kThreePerCell;
+        auto points = quarn_gen::PointLayout::kThreePerCell;
+        if (argc == 5)
+            points = std::strcmp(argv[4], "--one-point") == 0 ? quarn_gen::PointLayout::kDefaultPoint
+                                                               : quarn_gen::PointLayout::kPlasticNearHole;
         ok = WriteSet(quarn_gen::PlateSteps(m, points), argv[3]);
     } else if (kind == "equal-counts" && argc == 4 && Count(argv[2], m)) {
         ok = WriteSet(quarn_gen::EqualCountSteps(m), argv[3]);

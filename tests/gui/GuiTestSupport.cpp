@@ -212,4 +212,10 @@ std::string QuarnPostGui::PlateResult() {
     return File("plateFEM.out");
 }
 
+std::string QuarnPostGui::GeneratedSteps(int increments) {
+    const RunResult made = RunProgram(BinaryPath("quarn_make_results"), {"steps", std::to_string(increments), File("gen")});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return File("gen.out");
+}
+
 }  // namespace quarn_test

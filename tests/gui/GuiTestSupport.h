@@ -95,6 +95,10 @@ protected:
     // The bundled plate with a hole solved by the finite-element program: the path of its
     // plateFEM.out in the test's folder.
     std::string PlateResult();
+    // The generated result file of three refinement steps (45, 153 and 561 nodes) and
+    // `increments` load increments on the last, every step marked in its nodes' ux (-1, -2,
+    // -3, then 1, 2, ...): the path of its gen.out in the test's folder.
+    std::string GeneratedSteps(int increments = 2);
 };
 
 }  // namespace quarn_test
