@@ -235,9 +235,11 @@ void StepDialogWindow::Build() {
                                               wxSP_VERTICAL | wxSP_ARROW_KEYS);
                 // Joined to its edit: the edit shows where the spin is, and a number typed in the
                 // edit is where the next step of the spin starts.
-                if (row)
+                if (row) {
+                    // Rows of an edit and its spin keep them in one column, at the right.
+                    if (row->GetItemCount() > 1) row->InsertStretchSpacer(row->GetItemCount() - 1);
                     row->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
-                else
+                } else
                     besidePrevious(spin, "");
                 const int buddy = c.buddy;
                 Bind(wxEVT_SPIN,

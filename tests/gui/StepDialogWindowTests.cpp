@@ -152,6 +152,8 @@ TEST_F(StepDialogWindows, RefusedTextKeepsTheDialogOpenWithTheFocusOnItsEdit) {
         std::string message;
     } cases[] = {
         {"zoom-at", "1078", "abc", "Please enter a number."},
+        // Beyond the largest double: no factor the view could draw with.
+        {"zoom-at", "1078", "1e400", "Please enter a number."},
         {"find-node", "1130", "1.5", "Please enter an integer."},
         {"find-cell", "1131", "x", "Please enter an integer."},
         {"animation", "1002", "abc", "Please enter an integer."},
@@ -210,6 +212,35 @@ TEST_F(StepDialogWindows, EnablingFollowsTheRadiosAndTheStepsStored) {
         for (const std::string& click : c.clicks) clicks += click + " ";
         SCOPED_TRACE(c.preset + " " + clicks);
         ExpectEnabling(ControlsAfter(c.preset, c.clicks), c.enabled, c.disabled);
+    }
+}
+
+TEST_F(StepDialogWindows, SpinsStepTheirEditWithinTheStepsStored) {
+    // A click at a spin's centre lands on its upper arrow.
+    struct Case {
+        std::string preset;
+        std::vector<std::string> steps;
+        std::string edit;
+        std::string text;  // the edit after the steps
+        std::string data;  // after OK
+    } cases[] = {
+        {"step-refinement", {"click:1155"}, "1158", "3", "-3"},
+        // The range ends at the number of refinement steps.
+        {"step-refinement", {"click:1155", "click:1155"}, "1158", "3", "-3"},
+        // A typed number is where the spin goes on from.
+        {"step-refinement", {"type:1158:1", "click:1155"}, "1158", "2", "-2"},
+        {"step-increment", {"click:1157", "click:1157"}, "1159", "2", "2"},
+    };
+    for (const Case& c : cases) {
+        std::string steps;
+        for (const std::string& step : c.steps) steps += step + " ";
+        SCOPED_TRACE(c.preset + " " + steps);
+        RunProbe(c.preset, Join(Join(Open(c.preset), c.steps), {"controls:" + File("spin.txt"), "click:1",
+                                                                 "dump:" + File("ok.txt")}));
+        EXPECT_EQ(ReadState(File("spin.txt")).at("control." + c.edit + ".text"), c.text);
+        const State ok = ReadState(File("ok.txt"));
+        EXPECT_EQ(ok.at("probe.result"), "1");
+        EXPECT_EQ(ok.at("probe.data"), c.data);
     }
 }
 
