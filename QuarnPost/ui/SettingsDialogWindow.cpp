@@ -87,6 +87,12 @@ std::vector<SettingsField> FieldsOf(NodeViewDlg& d) {
             {D::kOffsetYEdit, &d.offsetY}};
 }
 
+std::vector<SettingsField> FieldsOf(FindNodeDlg& d) { return {{FindNodeDlg::kNodeIdEdit, &d.nodeId}}; }
+
+std::vector<SettingsField> FieldsOf(FindCellDlg& d) { return {{FindCellDlg::kCellIdEdit, &d.cellId}}; }
+
+std::vector<SettingsField> FieldsOf(ZoomAtDlg& d) { return {{ZoomAtDlg::kFactorEdit, nullptr, &d.factor}}; }
+
 LogFont LogFontOf(const quarn::gui::FontChoice& choice, int logPixelsY) {
     LogFont font;
     // Rounded as MulDiv rounds; a chooser that gave no size leaves the default height.
@@ -353,24 +359,32 @@ void SettingsDialogWindow::RepaintSwatches() {
     for (Swatch* swatch : m_swatches) swatch->Refresh();
 }
 
-// ---- the runner ----
+// ---- the runners ----
+
+namespace {
 
 template <class Dialog>
-bool WxSettingsDialogRunner::Show(Dialog& dlg) {
+bool Show(wxWindow* parent, Dialog& dlg, int logPixelsY) {
     // The window edits the copy as the user works; Cancel must leave it as it came.
     const Dialog opened = dlg;
-    SettingsDialogWindow window(m_parent, dlg, FieldsOf(dlg), m_logPixelsY);
+    SettingsDialogWindow window(parent, dlg, FieldsOf(dlg), logPixelsY);
     if (window.ShowModal() == quarn::gui::kIdOk) return true;
     dlg = opened;
     return false;
 }
 
-bool WxSettingsDialogRunner::Run(ColorRulerDlg& dlg) { return Show(dlg); }
-bool WxSettingsDialogRunner::Run(VectorScaleDlg& dlg) { return Show(dlg); }
-bool WxSettingsDialogRunner::Run(VectorViewDlg& dlg) { return Show(dlg); }
-bool WxSettingsDialogRunner::Run(CellViewDlg& dlg) { return Show(dlg); }
-bool WxSettingsDialogRunner::Run(ContourViewDlg& dlg) { return Show(dlg); }
-bool WxSettingsDialogRunner::Run(NodeViewDlg& dlg) { return Show(dlg); }
+}  // namespace
+
+bool WxSettingsDialogRunner::Run(ColorRulerDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
+bool WxSettingsDialogRunner::Run(VectorScaleDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
+bool WxSettingsDialogRunner::Run(VectorViewDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
+bool WxSettingsDialogRunner::Run(CellViewDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
+bool WxSettingsDialogRunner::Run(ContourViewDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
+bool WxSettingsDialogRunner::Run(NodeViewDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
+
+bool WxQueryDialogRunner::Run(FindNodeDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
+bool WxQueryDialogRunner::Run(FindCellDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
+bool WxQueryDialogRunner::Run(ZoomAtDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
 
 // ---- the settings as text ----
 

@@ -1,5 +1,5 @@
-// The six display settings dialogs as wx windows. One dialog class builds any SettingsDialog
-// from its control table; which field of the dialog's copy each control shows comes from a
+// The six display settings dialogs and the three query dialogs as wx windows. One dialog
+// class builds any SettingsDialog from its control table; which field of the dialog's copy each control shows comes from a
 // small binding table per dialog, so the windows share one piece of code.
 #pragma once
 
@@ -8,6 +8,7 @@
 
 #include <wx/dialog.h>
 
+#include "QuarnPost/core/QueryDialogs.h"
 #include "QuarnPost/core/SettingsDialogs.h"
 
 class wxWindow;
@@ -37,6 +38,9 @@ std::vector<SettingsField> FieldsOf(VectorViewDlg& dlg);
 std::vector<SettingsField> FieldsOf(CellViewDlg& dlg);
 std::vector<SettingsField> FieldsOf(ContourViewDlg& dlg);
 std::vector<SettingsField> FieldsOf(NodeViewDlg& dlg);
+std::vector<SettingsField> FieldsOf(FindNodeDlg& dlg);
+std::vector<SettingsField> FieldsOf(FindCellDlg& dlg);
+std::vector<SettingsField> FieldsOf(ZoomAtDlg& dlg);
 
 // A font chooser's answer as the drawing objects keep fonts: the point size becomes a
 // character height (negative) at `logPixelsY` dots per inch, bold a weight of 700.
@@ -88,9 +92,22 @@ public:
     bool Run(NodeViewDlg& dlg) override;
 
 private:
-    template <class Dialog>
-    bool Show(Dialog& dlg);
+    wxWindow* m_parent;
+    int m_logPixelsY;
+};
 
+// The query dialogs shown modally over `parent`, as the settings dialogs are. Cancel leaves
+// the dialog's copy as it was handed in.
+class WxQueryDialogRunner : public QueryDialogRunner {
+public:
+    explicit WxQueryDialogRunner(wxWindow* parent, int logPixelsY = 96)
+        : m_parent(parent), m_logPixelsY(logPixelsY) {}
+
+    bool Run(FindNodeDlg& dlg) override;
+    bool Run(FindCellDlg& dlg) override;
+    bool Run(ZoomAtDlg& dlg) override;
+
+private:
     wxWindow* m_parent;
     int m_logPixelsY;
 };
