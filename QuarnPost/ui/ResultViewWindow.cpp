@@ -112,6 +112,7 @@ ResultViewWindow::ResultViewWindow(wxWindow* parent, CQuarnPostDoc& doc, wxPrint
     // The second press of a double click comes as a double click: it counts as a press.
     Bind(wxEVT_LEFT_DCLICK, &ResultViewWindow::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &ResultViewWindow::OnLeftUp, this);
+    Bind(wxEVT_LEAVE_WINDOW, &ResultViewWindow::OnLeave, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &ResultViewWindow::OnCaptureLost, this);
     Bind(wxEVT_SET_CURSOR, &ResultViewWindow::OnSetCursor, this);
     Bind(wxEVT_CONTEXT_MENU, &ResultViewWindow::OnContextMenu, this);
@@ -246,6 +247,18 @@ void ResultViewWindow::OnMotion(wxMouseEvent& event) {
     event.Skip();
 }
 
+void ResultViewWindow::OnLeave(wxMouseEvent& event) {
+    // Without the capture (a dialog took it) the pick modes hear of the pointer leaving only
+    // here; their marks go as when a move reaches beyond the window.
+    const int mode = core_->MouseMode;
+    if (!wxWindow::HasCapture() && (mode == MouseModeValue::kSelectNode || mode == MouseModeValue::kSelectCell)) {
+        const PixelPoint cursor = core_->CursorPoint;
+        mouse_->OnMouseMove(PixelPoint{-1, -1}, false);
+        core_->CursorPoint = cursor;
+    }
+    event.Skip();
+}
+
 void ResultViewWindow::OnLeftDown(wxMouseEvent& event) {
     // A click in the picture gives it the keyboard, for Esc during an animation.
     SetFocus();
@@ -332,7 +345,7 @@ void ResultViewWindow::OnCommand(wxCommandEvent& event) {
     if (commands_->Execute(id)) return;
     // A dialog over a window that holds the pointer would get no clicks; a mode that needs
     // the capture takes it back at the next move.
-    DropCapture();
+    if (id != ID_EDIT_COPY) DropCapture();
     switch (id) {
         case ID_COLOR_RULER_SETTINGS: OnColorRulerSettings(*core_, *this, *dialogs_); return;
         case ID_VECTOR_SCALE_SETTINGS: OnVectorScaleSettings(*core_, *this, *dialogs_); return;

@@ -105,6 +105,7 @@ private:
     void OnSetCursor(wxSetCursorEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void TakeCapture();
     void DropCapture();

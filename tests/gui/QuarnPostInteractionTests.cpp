@@ -28,6 +28,8 @@ std::string Bytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+bool SameFile(const std::string& a, const std::string& b) { return Bytes(a) == Bytes(b); }
+
 std::vector<std::string> Lines(const std::string& joined) {
     std::vector<std::string> lines;
     std::istringstream in(joined);
@@ -279,7 +281,7 @@ TEST_F(QuarnPostGui, IncrementFramesInTheCurrentConfigurationMoveTheNodes) {
     EXPECT_NEAR(p2[1], origin[1] - scale * 1e-3, 1.0);
     EXPECT_NEAR(p2[0] - p1[0], scale, 1.0);
     EXPECT_EQ(animated.at("view.first-node"), two.at("view.first-node"));
-    EXPECT_EQ(Bytes(File("animated.bmp")), Bytes(File("two.bmp")));
+    EXPECT_TRUE(SameFile(File("animated.bmp"), File("two.bmp")));
 }
 
 // Select Node on a node, between nodes and beside the mesh, and Select Cell: the boxes and
@@ -299,7 +301,7 @@ TEST_F(QuarnPostGui, SelectNodeAndCellShowTheirBoxesAndMarks) {
     const State hover = ReadState(File("hover.txt"));
     EXPECT_EQ(Int(hover, "view.mode"), 3);
     EXPECT_EQ(Int(hover, "view.picked"), 0);
-    EXPECT_NE(Bytes(File("hover.bmp")), Bytes(File("frame.bmp")));
+    EXPECT_FALSE(SameFile(File("hover.bmp"), File("frame.bmp")));
     // The circle about the node's pixel: radius 5 and its pen.
     const std::vector<int> box = ChangedBox(ReadCapture(File("hover.bmp")), ReadCapture(File("frame.bmp")));
     const std::vector<int> node = Ints(hover.at("view.first-node"));
@@ -307,10 +309,10 @@ TEST_F(QuarnPostGui, SelectNodeAndCellShowTheirBoxesAndMarks) {
     EXPECT_LE(std::abs(box[2] - (node[0] + 5)), 1);
     // Copy Image takes the picture as shown, the circle included.
     const brisel::RgbImage copied = ReadImage(File("clipboard.bmp"));
-    EXPECT_EQ(copied.rgb, ReadCapture(File("hover.bmp")).rgb);
-    EXPECT_EQ(Bytes(File("left.bmp")), Bytes(File("frame.bmp")));
-    EXPECT_NE(Bytes(File("cell.bmp")), Bytes(File("frame.bmp")));
-    EXPECT_EQ(Bytes(File("cell-left.bmp")), Bytes(File("frame.bmp")));
+    EXPECT_TRUE(copied.rgb == ReadCapture(File("hover.bmp")).rgb);
+    EXPECT_TRUE(SameFile(File("left.bmp"), File("frame.bmp")));
+    EXPECT_FALSE(SameFile(File("cell.bmp"), File("frame.bmp")));
+    EXPECT_TRUE(SameFile(File("cell-left.bmp"), File("frame.bmp")));
 
     const std::vector<std::string> messages = Messages(ReadState(File("right.txt")));
     ASSERT_EQ(messages.size(), 4u);
@@ -342,7 +344,7 @@ TEST_F(QuarnPostGui, SelectNodeAndCellShowTheirBoxesAndMarks) {
     const State right = ReadState(File("right.txt"));
     EXPECT_EQ(Int(right, "view.mode"), 0);
     EXPECT_EQ(right.at("view.capture"), "0");
-    EXPECT_EQ(Bytes(File("right.bmp")), Bytes(File("frame.bmp")));
+    EXPECT_TRUE(SameFile(File("right.bmp"), File("frame.bmp")));
 }
 
 // A zoom region, a pan and the drags of the ruler, the vector legend and the logo move by
@@ -403,7 +405,8 @@ TEST_F(QuarnPostGui, FindNodeAndCellCentreAndMarkOrRefuse) {
         return std::vector<std::string>{PostCommand(command), std::string("dialog:") + caption,
                                         "type:" + std::to_string(edit) + ":" + value, "click:1"};
     };
-    Post(Join({{PostCommand(ID_ZOOM_IN), PostCommand(ID_ZOOM_IN), PostCommand(ID_ZOOM_IN), PostCommand(ID_ZOOM_IN),
+    // A pan carries node 1 beyond the right edge.
+    Post(Join({{PostCommand(ID_ZOOM_IN), PostCommand(ID_TRANSLATE), "pointer-down:50,300", "pointer-up:750,300",
                 "dump:" + File("zoomed.txt")},
                find(ID_FIND_NODE, "Find Node", 1130, "1"),
                {"dump:" + File("found.txt"), "capture:" + File("found.bmp"), PostCommand(ID_SHOW_LOGO),
@@ -449,7 +452,7 @@ TEST_F(QuarnPostGui, StepLoadDropsThePick) {
     EXPECT_EQ(Int(loaded, "view.step"), 1);
     EXPECT_EQ(Int(loaded, "view.picked"), -2);
     EXPECT_EQ(Int(loaded, "view.mode"), 3);
-    EXPECT_EQ(Bytes(File("loaded.bmp")), Bytes(File("frame.bmp")));
+    EXPECT_TRUE(SameFile(File("loaded.bmp"), File("frame.bmp")));
     EXPECT_EQ(Int(ReadState(File("again.txt")), "view.picked"), 0);
 }
 
