@@ -5,6 +5,7 @@
 // against the distances.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "QuarnPost/core/Node.h"
@@ -24,8 +25,12 @@ public:
     Node& GetLastSample() { return Samples[static_cast<std::size_t>(SampleCount - 1)]; }
     // Tangent, normal and distances from the valid samples.
     void ComputeGeometry();
-    // Stores the code and fills Values of the valid samples, then Minimum and Maximum.
+    // Stores the code and fills Values of the valid samples, then Minimum and Maximum. Code 0
+    // sets both to 0.0 and leaves the values; a code without a formula leaves the values as
+    // they were (the range is still taken from them).
     void ComputeValues(int code);
+    // Whether the code has a formula here (0 included).
+    static bool IsQuantityCode(int code);
 
     int SampleCount = kCapacity;  // the valid samples, 2 to 1000 once the line is filled
     int QuantityCode = 0;         // the quantity last evaluated; 0 none
@@ -36,6 +41,14 @@ public:
     double Maximum = 0.0;
     double NormalX = 0.0, NormalY = 1.0;
     double TangentX = 1.0, TangentY = 0.0;
+    // The length of one sampling step, |end - start| / (positions - 1), set by the fill: the
+    // width of the strips of the moment. 0 for a line filled by other means, whose strips
+    // then take the spacing of the first two samples.
+    double SampleStep = 0.0;
+
+private:
+    // SampleCount held to 1 .. kCapacity.
+    std::size_t ValidCount() const;
 };
 
 }  // namespace quarn::post
