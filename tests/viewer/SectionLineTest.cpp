@@ -25,6 +25,7 @@
 #include "QuarnPost/core/Node.h"
 #include "QuarnPost/core/QuarnPostDoc.h"
 #include "QuarnPost/core/QuarnPostView.h"
+#include "QuarnPost/core/RecordingCanvas.h"
 #include "QuarnPost/core/SectionCommands.h"
 #include "QuarnPost/core/SectionLine.h"
 #include "QuarnPost/core/ViewHost.h"
@@ -536,8 +537,20 @@ TEST(ViewerSectionLine, RemoveAndShowSectionLine) {
     EXPECT_EQ(f.commands.Update(ID_SHOW_CURVES), (ViewCommandState{true, true, false}));
     EXPECT_EQ(f.commands.Update(ID_ZOOM_IN), ViewCommandState{});
 
-    // Opening a result file drops the line.
+    // A repaint (a zoom) paints over the line and clears its check; the command shows the
+    // line again on the new frame.
     ASSERT_TRUE(f.Sample(1, 1, 9, 4));
+    EXPECT_TRUE(f.commands.Execute(ID_SHOW_SECTION_LINE));
+    RecordingCanvas window;
+    f.view.OnZoomIn();
+    f.view.OnDraw(window);
+    f.section.Present(800, 600, kBackground);
+    EXPECT_EQ(f.commands.Update(ID_SHOW_SECTION_LINE), (ViewCommandState{true, true, false}));
+    EXPECT_TRUE(f.commands.Execute(ID_SHOW_SECTION_LINE));
+    EXPECT_EQ(f.view.SectionLineShown, 1);
+    EXPECT_NE(f.section.pixels, plain);
+
+    // Opening a result file drops the line.
     f.view.OnInitialUpdate();
     EXPECT_FALSE(f.view.Section);
 }
