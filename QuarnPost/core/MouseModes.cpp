@@ -523,8 +523,21 @@ void MouseModes::OnLButtonUp(PixelPoint p) {
             host_.RepaintNow();
             break;
         case MouseModeValue::kCreateSection:
-            // The section itself is drawn by the section rules; the drag ends here so that the
-            // capture is never kept.
+            if (sectionRelease_) {
+                // The band drawn last runs to the last move's point, which the release point
+                // need not be.
+                if (!(view_.AnchorPoint == kNoAnchor)) {
+                    if (const std::optional<PixelSurface> copy = mouse_.PresentedCopy()) {
+                        XorLine(*copy, At(view_.AnchorPoint), At(view_.DragPoint));
+                        mouse_.MarksChanged();
+                    }
+                }
+                view_.DragPoint = p;
+                sectionRelease_(anchor, p);
+                EndDrag(p);
+                break;
+            }
+            // Without the section rules the drag only ends, so that the capture is never kept.
             EndDrag(p);
             host_.RepaintNow();
             break;

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuarnPost/core/Canvas.h"
@@ -190,6 +191,11 @@ public:
     // The cursor pane's text: the model point under the last pointer position.
     std::string CursorPane() const;
 
+    // Who completes a section drag: called at the release with the press and release points
+    // once the rubber line is erased; the mode then ends without a repaint, which would wipe
+    // the new line. Without one the release only ends the drag and repaints.
+    void SetSectionRelease(std::function<void(PixelPoint, PixelPoint)> hook) { sectionRelease_ = std::move(hook); }
+
 private:
     void EnterMode(int mode);
     bool InClient(PixelPoint p) const;
@@ -213,6 +219,7 @@ private:
     std::optional<PixelPoint> nodeMark_;
     bool cellMark_ = false;
     PixelPoint cellMarkPoints_[3];
+    std::function<void(PixelPoint, PixelPoint)> sectionRelease_;
 };
 
 }  // namespace quarn::post

@@ -181,6 +181,7 @@ void CQuarnPostView::ReleaseStepState() {
     NodeScreenPoints.clear();
     NodeScreenPoints.shrink_to_fit();
     HasNodeScreenPoints = false;
+    Section.reset();
 }
 
 PixelPoint CQuarnPostView::Transform(double x, double y, double scale, PixelPoint origin) {

@@ -17,6 +17,7 @@
 #include "QuarnPost/core/ColorRuler.h"
 #include "QuarnPost/core/PostCell.h"
 #include "QuarnPost/core/PostNode.h"
+#include "QuarnPost/core/SectionLine.h"
 
 namespace quarn::post {
 
@@ -51,7 +52,7 @@ public:
     // home rectangle and the drawing objects' settings; every call fits the loaded step.
     void OnInitialUpdate();
     void InitDrawingObjects();
-    // Drops the picks and the node screen points of the previous step.
+    // Drops the picks, the node screen points and the section line of the previous file.
     void ReleaseStepState();
     void UpdateNodePositions();
     PixelPoint ModelToScreen(double x, double y) const;
@@ -134,6 +135,8 @@ public:
     Node* PickedNode = nullptr;
     std::unique_ptr<Node> TemporaryPick;
     Cell* HoverCell = nullptr;
+    // The section line, none without a section; sampled on the step shown when it was made.
+    std::unique_ptr<SectionLine> Section;
     int SectionLineShown = 0;
     int CurveWindowOpen = 0;
     int AnimationSource = 0;
