@@ -217,15 +217,14 @@ Point SectionView::Map(double distance, double value) const {
 void SectionView::DrawGrid(Canvas& dc) const {
     const Rect& r = PlotRect;
     const BkMode mode = dc.SetBkMode(BkMode::Transparent);
-    const Pen old = dc.SelectPen(MakePen(MajorGridStyle, Trunc(MajorGridWidth * PenScale), ForegroundColor));
-    const Pen minorPen = MakePen(MinorGridStyle, Trunc(MinorGridWidth * PenScale), ForegroundColor);
     const Pen majorPen = MakePen(MajorGridStyle, Trunc(MajorGridWidth * PenScale), ForegroundColor);
+    const Pen minorPen = MakePen(MinorGridStyle, Trunc(MinorGridWidth * PenScale), ForegroundColor);
+    const Pen old = dc.SelectPen(majorPen);
     const double w = r.right - r.left;
     const double h = r.bottom - r.top;
 
     if (XAxisFlags & kAxisMajorGrid) {
         const double step = w / XMajorDivisions;
-        dc.SelectPen(majorPen);
         for (int q = 1; q < XMajorDivisions; ++q) {
             const double x = std::trunc(r.left + q * step);
             dc.Line(Point{x, double(r.bottom)}, Point{x, double(r.top)});

@@ -224,6 +224,12 @@ TEST(SectionView, DrawsNothingWithoutALineOrAQuantity) {
     EXPECT_FALSE(f.Draw().empty());
     f.link->line = nullptr;  // the main view removed its line
     EXPECT_TRUE(f.Draw().empty());
+    // A new line replots with the same quantity and its own samples.
+    f.Show(MakeLine(4, 3.0, [](int i) { return -2.0 * i; }), f.view.QuantityCode);
+    EXPECT_FALSE(f.Draw().empty());
+    EXPECT_EQ(f.view.QuantityCode, kStressXX);
+    EXPECT_EQ(f.view.XMaximum, 3.0);
+    EXPECT_EQ(f.view.YMinimum, -6.0);
 }
 
 TEST(SectionView, MapsSamplesIntoThePlotAndMirrorsAMinimumAboveTheMaximum) {
