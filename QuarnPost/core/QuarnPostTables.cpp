@@ -120,6 +120,57 @@ MenuTable MakeContextMenu() {
     return t;
 }
 
+MenuTable MakeSectionCurveMenu() {
+    MenuTable t;
+    t.resource = IDR_SECTION_CURVE;
+    t.entries = {
+        MenuPopup("&File", {MenuItem("&Save Curve", ID_CURVE_SAVE),
+                            MenuItem("Copy Curve &Image", ID_CURVE_COPY_IMAGE), MenuSeparator(),
+                            MenuItem("&Print Curve...", ID_CURVE_PRINT), MenuSeparator(),
+                            MenuItem("&Close", ID_CURVE_CLOSE)}),
+        MenuPopup("&Setting", {MenuItem("&Foreground Color...", ID_CURVE_FOREGROUND_COLOR),
+                               MenuItem("&Background Color...", ID_CURVE_BACKGROUND_COLOR), MenuSeparator(),
+                               MenuItem("&Mark Font...", ID_CURVE_MARK_FONT),
+                               MenuItem("Axis &Title Font...", ID_CURVE_TITLE_FONT), MenuSeparator(),
+                               MenuItem("&Axis...", ID_CURVE_AXIS), MenuItem("&Curve...", ID_CURVE_CURVE),
+                               MenuItem("&Grid...", ID_CURVE_GRID)}),
+        MenuPopup("&Displacement",
+                  {MenuItem("&Displacement_x", ID_CURVE_DISPLACEMENT_X),
+                   MenuItem("Di&splacement_y", ID_CURVE_DISPLACEMENT_Y), MenuSeparator(),
+                   MenuItem("&Normal Displacement", ID_CURVE_NORMAL_DISPLACEMENT),
+                   MenuItem("&Tangential Displacement", ID_CURVE_TANGENTIAL_DISPLACEMENT)}),
+        MenuPopup("&Velocity", {MenuItem("&Velocity_x", ID_CURVE_VELOCITY_X),
+                                MenuItem("V&elocity_y", ID_CURVE_VELOCITY_Y), MenuSeparator(),
+                                MenuItem("&Normal Velocity", ID_CURVE_NORMAL_VELOCITY),
+                                MenuItem("&Tangential Velocity", ID_CURVE_TANGENTIAL_VELOCITY)}),
+        MenuPopup("&Acceleration",
+                  {MenuItem("&Acceleration_x", ID_CURVE_ACCELERATION_X),
+                   MenuItem("A&cceleration_y", ID_CURVE_ACCELERATION_Y), MenuSeparator(),
+                   MenuItem("&Normal Acceleration", ID_CURVE_NORMAL_ACCELERATION),
+                   MenuItem("&Tangential Acceleration", ID_CURVE_TANGENTIAL_ACCELERATION)}),
+        MenuPopup("Strai&n", {MenuItem("&Strain_xx", ID_CURVE_STRAIN_XX),
+                              MenuItem("St&rain_yy", ID_CURVE_STRAIN_YY),
+                              MenuItem("Str&ain_xy", ID_CURVE_STRAIN_XY), MenuSeparator(),
+                              MenuItem("&Principal Strain 1", ID_CURVE_PRINCIPAL_STRAIN_1),
+                              MenuItem("Prin&cipal Strain 2", ID_CURVE_PRINCIPAL_STRAIN_2),
+                              MenuItem("&Equivalent Strain", ID_CURVE_EQUIVALENT_STRAIN), MenuSeparator(),
+                              MenuItem("&Normal Strain", ID_CURVE_NORMAL_STRAIN),
+                              MenuItem("&Tangential Strain", ID_CURVE_TANGENTIAL_STRAIN), MenuSeparator(),
+                              MenuItem("&More Strain...", ID_CURVE_MORE_STRAIN)}),
+        MenuPopup("Str&ess", {MenuItem("&Stress_xx", ID_CURVE_STRESS_XX),
+                              MenuItem("St&ress_yy", ID_CURVE_STRESS_YY),
+                              MenuItem("Str&ess_xy", ID_CURVE_STRESS_XY), MenuSeparator(),
+                              MenuItem("&Principal Stress 1", ID_CURVE_PRINCIPAL_STRESS_1),
+                              MenuItem("Prin&cipal Stress 2", ID_CURVE_PRINCIPAL_STRESS_2),
+                              MenuItem("&Mises Stress", ID_CURVE_MISES_STRESS), MenuSeparator(),
+                              MenuItem("&Normal Stress", ID_CURVE_NORMAL_STRESS),
+                              MenuItem("&Tangential Stress", ID_CURVE_TANGENTIAL_STRESS), MenuSeparator(),
+                              MenuItem("M&ore Stress...", ID_CURVE_MORE_STRESS)}),
+        MenuPopup("&Other", {MenuItem("&Moment", ID_CURVE_MOMENT)}),
+    };
+    return t;
+}
+
 const std::vector<ToolbarTable>& Toolbars() {
     static const std::vector<ToolbarTable> toolbars = {
         {IDR_MAINFRAME,
@@ -572,10 +623,13 @@ bool PaletteColor(char c, ColorRef& color) {
 const MenuTable* FindMenuTable(int resource) {
     static const MenuTable mainMenu = MakeMainMenu();
     static const MenuTable contextMenu = MakeContextMenu();
+    static const MenuTable sectionCurveMenu = MakeSectionCurveMenu();
     if (resource == IDR_MAINFRAME)
         return &mainMenu;
     if (resource == IDR_VIEW_CONTEXT_MENU)
         return &contextMenu;
+    if (resource == IDR_SECTION_CURVE)
+        return &sectionCurveMenu;
     return nullptr;
 }
 

@@ -11,8 +11,8 @@
 
 namespace quarn::post {
 
-// Menu resources by number (128 the main menu, 169 the view's context menu); null for any
-// other number.
+// Menu resources by number (128 the main menu, 169 the view's context menu, 186 the section
+// curve window's menu); null for any other number.
 const quarn::platform::MenuTable* FindMenuTable(int resource);
 
 // Toolbar resources by number (128 the main toolbar, 137 the visualisation bar); null for

@@ -48,7 +48,8 @@ Brush RecordingCanvas::SelectBrush(const Brush& brush) {
 
 LogFont RecordingCanvas::SelectFont(const LogFont& font) {
     Add("SelectFont " + std::to_string(font.height) + " " + std::to_string(font.weight) + " " +
-        std::to_string(font.italic ? 1 : 0) + " " + font.faceName);
+        std::to_string(font.italic ? 1 : 0) + " " + font.faceName +
+        (font.escapement != 0 ? " escapement " + std::to_string(font.escapement) : std::string()));
     return Canvas::SelectFont(font);
 }
 

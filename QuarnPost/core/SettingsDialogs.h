@@ -36,6 +36,8 @@ enum class ControlKind {
     Swatch,        // an empty static painted in its colour
     ColorButton,   // ">": the colour dialog for the swatch beside it
     FontButton,
+    TextEdit,      // free text
+    Text,          // a static text the dialog fills in
 };
 
 struct SettingsControl {

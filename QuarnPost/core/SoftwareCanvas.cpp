@@ -278,6 +278,10 @@ void SoftwareCanvas::TextOut(Point p, const std::string& text) {
     if ((align_ & 3u) == kAlignRight) x0 -= ext.cx;
     if ((align_ & 12u) == kAlignBaseline) y0 -= bitmapfont::kAscent * s;
     if ((align_ & 12u) == kAlignBottom) y0 -= ext.cy;
+    if (font_.escapement == 900) {
+        TextUpwards(q, x0 - q.x, y0 - q.y, text);
+        return;
+    }
     if (bkMode_ == BkMode::Opaque) {
         const std::uint32_t bk = ToSurface(bkColor_);
         for (long long y = std::max<long long>(y0, clip_.top); y < std::min<long long>(y0 + ext.cy, clip_.bottom); ++y)
@@ -298,6 +302,26 @@ void SoftwareCanvas::TextOut(Point p, const std::string& text) {
                 for (long long y = top; y < top + s; ++y) Span(y, cellX + c * s, cellX + (c + 1) * s - 1, ink);
             }
         }
+    }
+}
+
+// The text turned a quarter counter-clockwise about the reference point: the text's point
+// (u, v), u along the text and v down it, lands on the pixel (x + v, y - 1 - u).
+void SoftwareCanvas::TextUpwards(IPoint ref, long long u0, long long v0, const std::string& text) {
+    const long long s = bitmapfont::ScaleOf(font_);
+    const Size ext = GetTextExtent(text);
+    const auto fill = [&](long long u, long long v, long long du, long long dv, std::uint32_t pixel) {
+        for (long long y = ref.y - u - du; y < ref.y - u; ++y) Span(y, ref.x + v, ref.x + v + dv - 1, pixel);
+    };
+    if (bkMode_ == BkMode::Opaque) fill(u0, v0, ext.cx, ext.cy, ToSurface(bkColor_));
+    const std::uint32_t ink = ToSurface(textColor_);
+    const long long advance = bitmapfont::kCellWidth * s;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const long long cellU = u0 + static_cast<long long>(i) * advance;
+        const bitmapfont::Glyph g = bitmapfont::GlyphOf(text[i]);
+        for (int r = 0; r < bitmapfont::kGlyphRows; ++r)
+            for (int c = 0; c < 5; ++c)
+                if (g.rows[r] & (0x10u >> c)) fill(cellU + c * s, v0 + (g.top + r) * s, s, s, ink);
     }
 }
 

@@ -17,6 +17,8 @@
 //   ellipse shrunk by the pen width on each semi-axis; a rectangle's outline is the pen width's
 //   band along the inside of the box. Both outlines are solid.
 // - Text: the bitmap font at its scale; the background rectangle, when opaque, is the extent.
+//   A font of escapement 900 turns the text, its alignment and its background a quarter
+//   counter-clockwise about the reference point; other escapements draw unturned.
 // Primitives are cut to the clip rectangle before they are walked, and every write is checked
 // against the surface again; a write that would fall outside counts in OutsideWrites().
 #pragma once
@@ -61,6 +63,7 @@ private:
     void Square(long long x, long long y, int width, std::uint32_t pixel);
     void DrawLine(IPoint a, IPoint b);
     void FillPolygon(const std::vector<IPoint>& pts, std::uint32_t pixel);
+    void TextUpwards(IPoint ref, long long u0, long long v0, const std::string& text);
 
     PixelSurface surface_;
     Rect clip_;
