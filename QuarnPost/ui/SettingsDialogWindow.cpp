@@ -257,6 +257,12 @@ void SettingsDialogWindow::Build() {
                 newRow()[0] = quarn::gui::Button(parent, c.id, c.label);
                 Bind(wxEVT_BUTTON, [this, id = c.id](wxCommandEvent&) { OnFontButton(id); }, c.id);
                 break;
+            case K::TextEdit:
+                labelled(c, new wxTextCtrl(parent, c.id));
+                break;
+            case K::Text:
+                newRow()[0] = new wxStaticText(parent, c.id, label);
+                break;
         }
         if (box && --boxLeft <= 0) closeBox();
     }
