@@ -135,7 +135,7 @@ void SectionView::OnEraseBkgnd(Canvas& dc, const Rect& clip) const {
 }
 
 void SectionView::OnDraw(Canvas& dc) {
-    line_ = link_->line;
+    line_ = link_->line();
     if (line_ == nullptr || QuantityCode <= 0 || line_->SampleCount < 1) {
         line_ = nullptr;
         return;
@@ -604,7 +604,7 @@ bool SectionCurveCommands::OnAxis() {
 
 bool SectionCurveCommands::OnCurve() {
     SectionView& v = view_;
-    const SectionLine* line = v.Link().line;
+    const SectionLine* line = v.Link().line();
     // Without a line there is no sample count to limit the markers to.
     const int samples = line != nullptr ? line->SampleCount : 0;
     CurveSettingDlg dlg;

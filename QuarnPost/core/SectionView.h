@@ -29,8 +29,12 @@ class SectionLine;
 
 // What the main view and its curve window share.
 struct SectionLink {
-    SectionLine* line = nullptr;  // the main view's current section line; null when it has none
-    bool curveOpen = false;       // a curve window shows this link
+    // The main view's section slot, so that the line read is always the view's current one;
+    // null once the view is gone.
+    const std::unique_ptr<SectionLine>* slot = nullptr;
+    bool curveOpen = false;  // a curve window shows this link
+
+    SectionLine* line() const { return slot != nullptr ? slot->get() : nullptr; }
 };
 
 // What the curve window's core asks of the window around it.

@@ -121,24 +121,30 @@ void ViewPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* p
     *maxPage = *pageTo = pages.maxPage;
 }
 
-PrintDevice ViewPrintout::Device() const {
+PrintDevice DeviceOf(const wxPrintout& printout) {
     PrintDevice device;
-    GetPageSizePixels(&device.pageWidth, &device.pageHeight);
-    GetPPIPrinter(&device.printerDpiX, &device.printerDpiY);
-    GetPPIScreen(&device.screenDpiX, &device.screenDpiY);
+    printout.GetPageSizePixels(&device.pageWidth, &device.pageHeight);
+    printout.GetPPIPrinter(&device.printerDpiX, &device.printerDpiY);
+    printout.GetPPIScreen(&device.screenDpiX, &device.screenDpiY);
     return device;
 }
 
-bool ViewPrintout::OnPrintPage(int page) {
-    wxDC* dc = GetDC();
-    if (dc == nullptr || !HasPage(page)) return false;
-    const PrintDevice device = Device();
+bool BeginPrinterPage(wxPrintout& printout, PrintDevice& device) {
+    wxDC* dc = printout.GetDC();
+    if (dc == nullptr) return false;
+    device = DeviceOf(printout);
     if (device.pageWidth <= 0 || device.pageHeight <= 0) return false;
-    // One logical unit is one printer pixel with the drawing rectangle's corner at (0, 0): on
-    // the printer that is the context as it comes, in the preview a scale onto its picture.
-    FitThisSizeToPage(wxSize(device.pageWidth, device.pageHeight));
+    printout.FitThisSizeToPage(wxSize(device.pageWidth, device.pageHeight));
     dc->SetLogicalOrigin(0, 0);
-    DcCanvas canvas(*dc);
+    return true;
+}
+
+PrintDevice ViewPrintout::Device() const { return DeviceOf(*this); }
+
+bool ViewPrintout::OnPrintPage(int page) {
+    PrintDevice device;
+    if (!HasPage(page) || !BeginPrinterPage(*this, device)) return false;
+    DcCanvas canvas(*GetDC());
     exporter_.OnPrint(canvas, device);
     return true;
 }

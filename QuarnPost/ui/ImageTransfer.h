@@ -28,6 +28,13 @@ std::optional<std::vector<std::uint8_t>> EncodeJpeg(const CDib& frame);
 // frame has no pixels.
 bool PutOnClipboard(const CDib& frame);
 
+// What a printout's page is drawn for: the drawing rectangle and the two resolutions.
+PrintDevice DeviceOf(const wxPrintout& printout);
+// Readies the printout's context for one page: one logical unit is one printer pixel with the
+// drawing rectangle's corner at (0, 0), on the printer as the context comes, in the preview
+// a scale onto its picture. False without a context or a page.
+bool BeginPrinterPage(wxPrintout& printout, PrintDevice& device);
+
 // The view's one page for wx's printing framework (printer and preview).
 class ViewPrintout : public wxPrintout {
 public:

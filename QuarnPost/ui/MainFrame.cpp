@@ -1,6 +1,7 @@
 #include "QuarnPost/ui/MainFrame.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <ostream>
 
@@ -20,6 +21,7 @@
 #include "QuarnPost/ui/LeftView.h"
 #include "QuarnPost/ui/PostMenus.h"
 #include "QuarnPost/ui/ResultViewWindow.h"
+#include "QuarnPost/ui/SectionCurveWindow.h"
 #include "platform/gui/CommandId.h"
 
 using namespace quarn::post;
@@ -312,7 +314,11 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
     m_timers.Stop(kClockTimer);
-    if (m_view) m_view->EndInteraction();
+    if (m_view) {
+        m_view->EndInteraction();
+        // The curve window reads the view's line: it goes first.
+        m_view->CloseCurveWindow();
+    }
     event.Skip();
 }
 
@@ -379,6 +385,20 @@ bool CMainFrame::RunStep(const quarn::gui::HarnessStep& step) {
         const bool got = wxTheClipboard->GetData(data);
         wxTheClipboard->Close();
         return got && data.GetBitmap().ConvertToImage().SaveFile(wxString::FromUTF8(step.arg), wxBITMAP_TYPE_BMP);
+    }
+    // curve-post:ID posts command ID to the section curve window, as its menu would;
+    // curve-capture:PATH writes its drawing area as a bitmap file.
+    if (step.name == "curve-post" || step.name == "curve-capture") {
+        SectionCurveWindow* curve = m_view ? m_view->CurveWindow() : nullptr;
+        if (!curve) return false;
+        if (step.name == "curve-capture") return curve->CaptureToFile(step.arg);
+        char* end = nullptr;
+        const long id = std::strtol(step.arg.c_str(), &end, 10);
+        if (end == step.arg.c_str() || *end != '\0') return false;
+        wxCommandEvent event(wxEVT_MENU, WxId(static_cast<int>(id)));
+        event.SetEventObject(curve);
+        wxPostEvent(curve, event);
+        return true;
     }
     // tree-check:TEXT toggles the check box of the tree's item with that text.
     if (step.name == "tree-check") return m_tree && m_tree->ToggleCheck(step.arg);

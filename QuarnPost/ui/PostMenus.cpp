@@ -42,7 +42,7 @@ void Fill(wxMenu* menu, const std::vector<MenuEntry>& entries) {
 
 wxMenuBar* BuildMenuBar(int resource) {
     const quarn::platform::MenuTable* table = FindMenuTable(resource);
-    if (!table || resource != IDR_MAINFRAME) return nullptr;
+    if (!table || (resource != IDR_MAINFRAME && resource != IDR_SECTION_CURVE)) return nullptr;
     auto* bar = new wxMenuBar;
     for (const MenuEntry& e : table->entries) {
         if (e.kind != MenuEntry::Kind::Popup) continue;
@@ -55,7 +55,7 @@ wxMenuBar* BuildMenuBar(int resource) {
 
 wxMenu* BuildPopupMenu(int resource) {
     const quarn::platform::MenuTable* table = FindMenuTable(resource);
-    if (!table || resource == IDR_MAINFRAME || table->entries.empty()) return nullptr;
+    if (!table || resource == IDR_MAINFRAME || resource == IDR_SECTION_CURVE || table->entries.empty()) return nullptr;
     auto* menu = new wxMenu;
     Fill(menu, table->entries.front().children);
     return menu;

@@ -11,7 +11,7 @@ class wxMenuBar;
 
 namespace quarn::post {
 
-// Menu 128 as a menu bar; null for a resource that is not a menu bar.
+// Menu 128 or 186 as a menu bar; null for a resource that is not a menu bar.
 wxMenuBar* BuildMenuBar(int resource);
 // The single popup of a context-menu resource (169); null for others.
 wxMenu* BuildPopupMenu(int resource);

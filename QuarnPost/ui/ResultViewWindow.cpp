@@ -15,15 +15,17 @@
 #include "QuarnPost/core/Dib.h"
 #include "QuarnPost/core/QuarnPostDoc.h"
 #include "QuarnPost/core/QuarnPostTables.h"
+#include "QuarnPost/core/SectionLine.h"
 #include "QuarnPost/core/SettingsDialogs.h"
+#include "QuarnPost/ui/Choosers.h"
 #include "QuarnPost/ui/DcCanvas.h"
 #include "QuarnPost/ui/ImageTransfer.h"
 #include "QuarnPost/ui/PostMenus.h"
+#include "QuarnPost/ui/SectionCurveWindow.h"
 #include "QuarnPost/ui/SettingsDialogWindow.h"
 #include "QuarnPost/ui/StepDialogWindow.h"
 #include "platform/gui/CommandId.h"
 #include "platform/gui/CommandRouting.h"
-#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MessageBox.h"
 
 namespace quarn::post {
@@ -47,9 +49,9 @@ PixelPoint At(const wxMouseEvent& event) { return PixelPoint{event.GetX(), event
 
 }  // namespace
 
-// The capture, the message boxes, the presented copy and the animation's frames, for the
-// mouse modes and the steps.
-class ResultViewWindow::PointerHost final : public MouseHost, public StepHost {
+// The capture, the message boxes, the dialogs, the presented copy, the animation's frames and
+// the curve window, for the mouse modes, the steps and the section line.
+class ResultViewWindow::PointerHost final : public MouseHost, public StepHost, public SectionHost {
 public:
     explicit PointerHost(ResultViewWindow& window) : window_(window) {}
 
@@ -85,6 +87,22 @@ public:
     }
     void ShowImageFrame(const CDib& frame) override { window_.ShowImageFrame(frame); }
 
+    // SectionHost
+    bool AskYesNo(const std::string& caption, const std::string& text) override {
+        window_.DropCapture();
+        return quarn::gui::MessageBox(&window_, text, caption, wxYES_NO | wxICON_EXCLAMATION) == wxYES;
+    }
+    bool Run(SectionDlg& dlg) override {
+        window_.DropCapture();
+        return RunSectionDialog(&window_, dlg);
+    }
+    std::optional<std::string> AskExportPath(const SaveImageDialog& dialog) override {
+        window_.DropCapture();
+        return AskSavePath(&window_, dialog);
+    }
+    bool OpenCurveWindow() override { return window_.OpenCurveWindow(); }
+    void RestoreCurveWindow() override { window_.RestoreCurveWindow(); }
+
 private:
     ResultViewWindow& window_;
 };
@@ -104,6 +122,9 @@ ResultViewWindow::ResultViewWindow(wxWindow* parent, CQuarnPostDoc& doc, wxPrint
     pointerHost_ = std::make_unique<PointerHost>(*this);
     mouse_ = std::make_unique<MouseModes>(*core_, *this, *pointerHost_);
     steps_ = std::make_unique<StepCommands>(*core_, *this, *pointerHost_);
+    sectionLink_ = std::make_shared<SectionLink>();
+    sectionLink_->slot = &core_->Section;
+    section_ = std::make_unique<SectionCommands>(*core_, *this, *pointerHost_, *mouse_);
     animationTimer_.SetOwner(this);
     Bind(wxEVT_PAINT, &ResultViewWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &ResultViewWindow::OnSize, this);
@@ -126,12 +147,52 @@ ResultViewWindow::ResultViewWindow(wxWindow* parent, CQuarnPostDoc& doc, wxPrint
 ResultViewWindow::~ResultViewWindow() {
     animationTimer_.Stop();
     DropCapture();
+    CloseCurveWindow();
+    // The curve window may still hold the link while wx deletes it; the line goes with the view.
+    sectionLink_->slot = nullptr;
+}
+
+void ResultViewWindow::CloseCurveWindow() {
+    if (curve_) curve_->Destroy();
+    curve_ = nullptr;
+    sectionLink_->curveOpen = false;
+    core_->CurveWindowOpen = 0;
+}
+
+void ResultViewWindow::SyncCurveWindow() {
+    if (!curve_) sectionLink_->curveOpen = false;
+    core_->CurveWindowOpen = curve_ && sectionLink_->curveOpen ? 1 : 0;
+}
+
+bool ResultViewWindow::OpenCurveWindow() {
+    wxWindow* main = wxGetTopLevelParent(this);
+    auto* frame = new SectionCurveWindow(main, sectionLink_, printData_);
+    // In the main window's lower right corner, so that both stay in sight.
+    const wxRect area = main->GetScreenRect();
+    const wxSize size = frame->GetSize();
+    frame->Move(area.x + std::max(0, area.width - size.x), area.y + std::max(0, area.height - size.y));
+    curve_ = frame;
+    sectionLink_->curveOpen = true;
+    frame->Show();
+    return true;
+}
+
+void ResultViewWindow::RestoreCurveWindow() {
+    if (!curve_) return;
+    curve_->Restore();
+    curve_->Raise();
+    curve_->SetFocus();
+}
+
+void ResultViewWindow::InvalidateCurveView() {
+    if (curve_) curve_->Replot();
 }
 
 const std::vector<int>& ResultViewWindow::Commands() {
     static const std::vector<int> ids = [] {
         std::vector<int> all = ViewCommands::Commands();
-        for (const std::vector<int>* more : {&MouseModes::Commands(), &StepCommands::Commands()})
+        for (const std::vector<int>* more :
+             {&MouseModes::Commands(), &StepCommands::Commands(), &SectionCommands::Commands()})
             all.insert(all.end(), more->begin(), more->end());
         all.insert(all.end(), std::begin(kSettingsCommands), std::end(kSettingsCommands));
         all.insert(all.end(), std::begin(kExportCommands), std::end(kExportCommands));
@@ -341,6 +402,11 @@ void ResultViewWindow::OnCommand(wxCommandEvent& event) {
         RunStepCommand(id);
         return;
     }
+    if (Contains(SectionCommands::Commands(), id)) {
+        SyncCurveWindow();
+        section_->Execute(id);
+        return;
+    }
     if (mouse_->Execute(id, queries_.get())) return;
     if (commands_->Execute(id)) return;
     // A dialog over a window that holds the pointer would get no clicks; a mode that needs
@@ -370,7 +436,9 @@ void ResultViewWindow::OnUpdateCommand(wxUpdateUIEvent& event) {
         return;
     }
     // The step and mouse rules come first: the display rules know some of their ids too.
+    SyncCurveWindow();
     ViewCommandState state = steps_->Update(id);
+    if (!state.handled) state = section_->Update(id);
     if (!state.handled) state = mouse_->Update(id);
     if (!state.handled) state = commands_->Update(id);
     // A command of this window without a rule of its own is always available.
@@ -402,39 +470,16 @@ bool ResultViewWindow::PrintToFile(const std::string& path, int dpi, int pageWid
     return PrintToBitmapFile(*export_, path, dpi, pageWidth, pageHeight);
 }
 
-bool ResultViewWindow::ChooseFont(FontChoice& choice) {
-    quarn::gui::FontChoice chosen;
-    if (!quarn::gui::AskFont(this, choice.color, chosen)) return false;
-    choice.font = LogFontOf(chosen, LogPixelsY());
-    choice.color = chosen.colour;
-    return true;
-}
+bool ResultViewWindow::ChooseFont(FontChoice& choice) { return ChooseViewFont(this, choice, LogPixelsY()); }
 
-bool ResultViewWindow::ChooseColor(ColorRef& color) {
-    std::uint32_t chosen = color;
-    if (!quarn::gui::AskColour(this, color, chosen)) return false;
-    color = chosen;
-    return true;
-}
+bool ResultViewWindow::ChooseColor(ColorRef& color) { return ChooseViewColor(this, color); }
 
 void ResultViewWindow::ShowMessage(const std::string& text, const std::string& title) {
     quarn::gui::MessageBox(this, text, title, wxOK);
 }
 
 std::optional<std::string> ResultViewWindow::AskSaveImagePath(const SaveImageDialog& dialog) {
-    quarn::gui::FileRequest request;
-    request.save = true;
-    request.folder = dialog.folder;
-    request.defaultFile = dialog.fileName;
-    request.defaultExtension = dialog.defaultExtension;
-    // The table's filter ends in "||"; wx takes the pairs without the end mark.
-    std::string filter = dialog.filter;
-    while (!filter.empty() && filter.back() == '|') filter.pop_back();
-    request.filter = filter;
-    request.promptOverwrite = true;
-    std::string path;
-    if (!quarn::gui::AskFileName(this, request, path)) return std::nullopt;
-    return path;
+    return AskSavePath(this, dialog);
 }
 
 std::optional<std::vector<std::uint8_t>> ResultViewWindow::EncodeJpeg(const CDib& frame) {
@@ -492,6 +537,15 @@ void ResultViewWindow::WriteState(std::ostream& out) const {
     out << '\n';
     out << "animation.ms=" << animationMs_ << '\n';
     out << "animation.images=" << steps_->ImageFrames.size() << '\n';
+    if (const SectionLine* line = v.Section.get(); line && line->SampleCount >= 1) {
+        const Node& first = line->Samples.front();
+        const Node& last = line->Samples[static_cast<std::size_t>(line->SampleCount - 1)];
+        out << "section.line=" << first.x << ' ' << first.y << ' ' << last.x << ' ' << last.y << '\n';
+        out << "section.samples=" << line->SampleCount << '\n';
+    }
+    out << "section.shown=" << v.SectionLineShown << '\n';
+    out << "curve.open=" << (curve_ ? 1 : 0) << '\n';
+    if (curve_) curve_->WriteState(out);
     out << "doc.loaded=" << doc_.ResultLoaded << '\n';
     out << "doc.nodes=" << doc_.NodeCount << '\n';
     out << "doc.cells=" << doc_.CellCount << '\n';

@@ -16,11 +16,14 @@
 
 #include <wx/cursor.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "QuarnPost/core/ImageExport.h"
 #include "QuarnPost/core/MouseModes.h"
 #include "QuarnPost/core/QuarnPostView.h"
+#include "QuarnPost/core/SectionCommands.h"
+#include "QuarnPost/core/SectionView.h"
 #include "QuarnPost/core/StepCommands.h"
 #include "QuarnPost/core/ViewCommands.h"
 #include "QuarnPost/core/ViewHost.h"
@@ -31,6 +34,7 @@ namespace quarn::post {
 
 class CQuarnPostDoc;
 class QueryDialogRunner;
+class SectionCurveWindow;
 class SettingsDialogRunner;
 class StepDialogRunner;
 
@@ -47,6 +51,11 @@ public:
     const MouseModes& Mouse() const { return *mouse_; }
     StepCommands& Steps() { return *steps_; }
     const StepCommands& Steps() const { return *steps_; }
+    SectionCommands& Section() { return *section_; }
+    // The section curve window while it is open, else null.
+    SectionCurveWindow* CurveWindow() const { return curve_.get(); }
+    // Closes the curve window now (before the main frame goes).
+    void CloseCurveWindow();
 
     // Before another document replaces the records: the animation stops, a mouse mode ends
     // with its marks and the capture goes.
@@ -71,7 +80,7 @@ public:
     Rect ClientRect() const override;
     int LogPixelsY() const override;
     void RepaintNow() override;
-    void InvalidateCurveView() override {}
+    void InvalidateCurveView() override;
     bool ChooseFont(FontChoice& choice) override;
     bool ChooseColor(ColorRef& color) override;
 
@@ -109,6 +118,10 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void TakeCapture();
     void DropCapture();
+    // The view's flag follows the curve window, which closes by itself.
+    void SyncCurveWindow();
+    bool OpenCurveWindow();
+    void RestoreCurveWindow();
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -129,6 +142,9 @@ private:
     std::unique_ptr<PointerHost> pointerHost_;
     std::unique_ptr<MouseModes> mouse_;
     std::unique_ptr<StepCommands> steps_;
+    std::shared_ptr<SectionLink> sectionLink_;  // shared with the curve window
+    std::unique_ptr<SectionCommands> section_;
+    wxWeakRef<SectionCurveWindow> curve_;  // a top-level window wx owns
 
     std::unique_ptr<CDib> presented_;
     bool presentedCurrent_ = false;  // no refresh has been asked for since it was drawn

@@ -50,10 +50,35 @@ std::pair<int, int> Pair(const State& s, const std::string& key) {
     return p;
 }
 
+namespace {
+
+// A 32-bit bitmap file with its rows bottom-up, as the viewer writes its pictures.
+bool DecodeBitmap32(const std::string& b, brisel::RgbImage& image) {
+    const auto u32 = [&b](std::size_t at) {
+        return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
+               std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+    };
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || std::uint8_t(b[28]) != 32) return false;
+    const std::size_t offset = u32(10);
+    const std::int32_t width = std::int32_t(u32(18)), height = std::int32_t(u32(22));
+    if (width <= 0 || height <= 0) return false;
+    const std::size_t pixels = std::size_t(width) * std::size_t(height);
+    if (b.size() < offset + pixels * 4) return false;
+    image.width = width;
+    image.height = height;
+    image.rgb.resize(pixels * 3);
+    for (std::size_t p = 0; p < pixels; ++p)
+        for (std::size_t k = 0; k < 3; ++k) image.rgb[p * 3 + k] = std::uint8_t(b[offset + p * 4 + (2 - k)]);
+    return true;
+}
+
+}  // namespace
+
 brisel::RgbImage ReadImage(const std::string& path) {
     const std::string bytes = ReadFile(path);
     brisel::RgbImage image;
-    EXPECT_TRUE(brisel::DecodeBitmap24(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), image))
+    EXPECT_TRUE(DecodeBitmap32(bytes, image) ||
+                brisel::DecodeBitmap24(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), image))
         << path;
     return image;
 }

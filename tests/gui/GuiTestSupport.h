@@ -33,7 +33,8 @@ State ReadState(const std::string& path);
 int Int(const State& s, const std::string& key);
 std::pair<int, int> Pair(const State& s, const std::string& key);
 
-// A 24-bit ".bmp" file as an image.
+// A 24-bit ".bmp" file, or a 32-bit one with its rows bottom-up as the viewer writes its
+// pictures, as an image.
 brisel::RgbImage ReadImage(const std::string& path);
 
 struct Rgb {

@@ -74,25 +74,6 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
     return all;
 }
 
-// A picture the viewer wrote (a 32-bit bitmap file, rows bottom-up) as an image.
-brisel::RgbImage ReadCapture(const std::string& path) {
-    const std::string b = Bytes(path);
-    brisel::RgbImage image;
-    const auto u32 = [&b](std::size_t at) {
-        return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
-               std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
-    };
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || std::uint8_t(b[28]) != 32) return image;
-    const std::size_t offset = u32(10);
-    image.width = int(u32(18));
-    image.height = int(u32(22));
-    if (b.size() < offset + std::size_t(image.width) * std::size_t(image.height) * 4) return brisel::RgbImage{};
-    image.rgb.resize(std::size_t(image.width) * std::size_t(image.height) * 3);
-    for (std::size_t p = 0; p < std::size_t(image.width) * std::size_t(image.height); ++p)
-        for (int k = 0; k < 3; ++k) image.rgb[p * 3 + std::size_t(k)] = std::uint8_t(b[offset + p * 4 + std::size_t(2 - k)]);
-    return image;
-}
-
 // A 24-bit bitmap file of one colour.
 void WriteBitmap(const std::string& path, int width, int height, std::uint8_t red) {
     brisel::RgbImage image;
@@ -303,13 +284,13 @@ TEST_F(QuarnPostGui, SelectNodeAndCellShowTheirBoxesAndMarks) {
     EXPECT_EQ(Int(hover, "view.picked"), 0);
     EXPECT_FALSE(SameFile(File("hover.bmp"), File("frame.bmp")));
     // The circle about the node's pixel: radius 5 and its pen.
-    const std::vector<int> box = ChangedBox(ReadCapture(File("hover.bmp")), ReadCapture(File("frame.bmp")));
+    const std::vector<int> box = ChangedBox(ReadImage(File("hover.bmp")), ReadImage(File("frame.bmp")));
     const std::vector<int> node = Ints(hover.at("view.first-node"));
     EXPECT_LE(std::abs(box[0] - (node[0] - 5)), 1);
     EXPECT_LE(std::abs(box[2] - (node[0] + 5)), 1);
     // Copy Image takes the picture as shown, the circle included.
     const brisel::RgbImage copied = ReadImage(File("clipboard.bmp"));
-    EXPECT_TRUE(copied.rgb == ReadCapture(File("hover.bmp")).rgb);
+    EXPECT_TRUE(copied.rgb == ReadImage(File("hover.bmp")).rgb);
     EXPECT_TRUE(SameFile(File("left.bmp"), File("frame.bmp")));
     EXPECT_FALSE(SameFile(File("cell.bmp"), File("frame.bmp")));
     EXPECT_TRUE(SameFile(File("cell-left.bmp"), File("frame.bmp")));
@@ -426,7 +407,7 @@ TEST_F(QuarnPostGui, FindNodeAndCellCentreAndMarkOrRefuse) {
     EXPECT_LE(std::abs(at[0] - client[0] / 2), 1);
     EXPECT_LE(std::abs(at[1] - client[1] / 2), 1);
     EXPECT_EQ(Int(found, "view.mode"), 1);
-    const std::vector<int> box = ChangedBox(ReadCapture(File("found.bmp")), ReadCapture(File("frame.bmp")));
+    const std::vector<int> box = ChangedBox(ReadImage(File("found.bmp")), ReadImage(File("frame.bmp")));
     ASSERT_GE(box[0], 0);
     EXPECT_LE(std::abs((box[0] + box[2]) / 2 - at[0]), 1);
     EXPECT_LE(std::abs((box[1] + box[3]) / 2 - at[1]), 1);
@@ -482,7 +463,7 @@ TEST_F(QuarnPostGui, ImageFramesPlayInListOrder) {
     EXPECT_EQ(played.at("animation.frames"), "40x30 50x20 60x10");
     EXPECT_EQ(Messages(played), std::vector<std::string>{"QuarnPost\tCannot read the image frame \"" + File("d.bmp") + "\"."});
     // The last frame sits at the top left corner over the picture.
-    const brisel::RgbImage image = ReadCapture(File("played.bmp"));
+    const brisel::RgbImage image = ReadImage(File("played.bmp"));
     const std::uint8_t* corner = image.PixelFromTop(59, 9);
     EXPECT_EQ(corner[0], 50);
     EXPECT_EQ(corner[1], 0);

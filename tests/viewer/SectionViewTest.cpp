@@ -55,10 +55,12 @@ std::unique_ptr<SectionLine> MakeLine(int n, double length, F value) {
 }
 
 struct CurveFixture {
-    CurveFixture() { view.OnInitialUpdate(); }
+    CurveFixture() {
+        link->slot = &line;
+        view.OnInitialUpdate();
+    }
     void Show(std::unique_ptr<SectionLine> l, int code = kStressXX) {
         line = std::move(l);
-        link->line = line.get();
         view.QuantityCode = code;
     }
     std::vector<std::string> Draw() {
@@ -222,7 +224,7 @@ TEST(SectionView, DrawsNothingWithoutALineOrAQuantity) {
     EXPECT_TRUE(f.Draw().empty());  // no quantity chosen yet
     f.view.QuantityCode = kStressXX;
     EXPECT_FALSE(f.Draw().empty());
-    f.link->line = nullptr;  // the main view removed its line
+    f.line.reset();  // the main view removed its line
     EXPECT_TRUE(f.Draw().empty());
     // A new line replots with the same quantity and its own samples.
     f.Show(MakeLine(4, 3.0, [](int i) { return -2.0 * i; }), f.view.QuantityCode);

@@ -1,0 +1,197 @@
+// Section lines in the result viewer's window: a line dragged in section mode or typed in
+// Section Properties, the curve window plotting a quantity along it, the samples exported
+// as text, and the windows closing in order. The file is generated: its stresses are linear
+// (sxx = 100 + 10 x, syy = -50 + 5 y, sxy = 20 + x - y), so every sample's value is known.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "QuarnPost/core/CommandIds.h"
+#include "tests/gui/GuiTestSupport.h"
+
+using namespace quarn_test;
+using namespace quarn::post;
+
+namespace {
+
+std::string PostCommand(int command) { return "post:" + std::to_string(command); }
+std::string CurveCommand(int command) { return "curve-post:" + std::to_string(command); }
+
+std::vector<double> Reals(const std::string& text) {
+    std::vector<double> values;
+    std::istringstream in(text);
+    for (double v; in >> v;) values.push_back(v);
+    return values;
+}
+
+std::vector<std::string> Messages(const State& s) {
+    std::vector<std::string> lines;
+    const auto found = s.find("message");
+    if (found == s.end()) return lines;
+    std::istringstream in(found->second);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// A line dragged across the plate: its ends lie under the press and release points, the curve
+// window plots sxx along it within the line's range, and the exported samples carry the
+// linear field's values at their points.
+TEST_F(QuarnPostGui, DraggedSectionPlotsAndExportsTheLinearField) {
+    const std::string file = GeneratedSteps(0);
+    Post({PostCommand(ID_CREATE_SECTION), "pointer-down:@2,2.5", "pointer-move:@5,2.5", "pointer-up:@8,2.5",
+          "dump:" + File("line.txt"), PostCommand(ID_SHOW_CURVES), "wait:300", CurveCommand(ID_CURVE_STRESS_XX),
+          "wait:300", "dump:" + File("curve.txt"), "curve-capture:" + File("curve.bmp"),
+          "file:" + File("samples.dat"), PostCommand(ID_EXPORT_SECTION_DATA), "dump:" + File("exported.txt")},
+         file);
+    const State line = ReadState(File("line.txt"));
+    const std::vector<double> ends = Reals(line.at("section.line"));
+    ASSERT_EQ(ends.size(), 4u);
+    const double pixel = 1.0 / std::stod(line.at("view.scale"));
+    EXPECT_NEAR(ends[0], 2.0, 2 * pixel);
+    EXPECT_NEAR(ends[1], 2.5, 2 * pixel);
+    EXPECT_NEAR(ends[2], 8.0, 2 * pixel);
+    EXPECT_NEAR(ends[3], 2.5, 2 * pixel);
+    EXPECT_EQ(Int(line, "section.samples"), 1000);
+    EXPECT_EQ(Int(line, "curve.open"), 0);
+
+    const State curve = ReadState(File("curve.txt"));
+    EXPECT_EQ(Int(curve, "curve.open"), 1);
+    EXPECT_EQ(Int(curve, "curve.quantity"), 32);
+    EXPECT_EQ(Int(curve, "curve.samples"), 1000);
+    const std::vector<double> y = Reals(curve.at("curve.y"));
+    ASSERT_EQ(y.size(), 2u);
+    EXPECT_LE(y[0], 100 + 10 * ends[0] + 1e-9);
+    EXPECT_GE(y[1], 100 + 10 * ends[2] - 1e-9);
+    // The curve in its default magenta.
+    const brisel::RgbImage picture = ReadImage(File("curve.bmp"));
+    int magenta = 0;
+    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+        magenta += picture.rgb[i] == 255 && picture.rgb[i + 1] == 0 && picture.rgb[i + 2] == 255;
+    EXPECT_GT(magenta, 100);
+
+    // x y distance ux uy vx vy ax ay exx eyy exy sxx syy sxy, one line a sample.
+    std::ifstream in(File("samples.dat"));
+    ASSERT_TRUE(in.good());
+    int rows = 0;
+    for (std::string text; std::getline(in, text); ++rows) {
+        EXPECT_EQ(text.size(), 195u);
+        const std::vector<double> v = Reals(text);
+        ASSERT_EQ(v.size(), 15u) << text;
+        const double x = v[0], yy = v[1];
+        EXPECT_NEAR(v[2], std::hypot(x - ends[0], yy - ends[1]), 1e-3 * (1 + v[2]));
+        EXPECT_NEAR(v[12], 100 + 10 * x, 1e-3 * std::fabs(100 + 10 * x));
+        EXPECT_NEAR(v[13], -50 + 5 * yy, 1e-3 * std::fabs(-50 + 5 * yy));
+        EXPECT_NEAR(v[14], 20 + x - yy, 1e-3 * std::fabs(20 + x - yy));
+    }
+    EXPECT_EQ(rows, 1000);
+    EXPECT_TRUE(Messages(ReadState(File("exported.txt"))).empty());
+}
+
+// Section Properties makes the line between the typed points; a second line asks before the
+// first goes, and No keeps it. Without a line the curves and the export say so.
+TEST_F(QuarnPostGui, TypedSectionAndTheQuestionsAroundIt) {
+    const std::string file = GeneratedSteps(0);
+    Post({PostCommand(ID_SHOW_CURVES), PostCommand(ID_EXPORT_SECTION_DATA), PostCommand(ID_SECTION_PROPERTIES),
+          "dialog:Section Properties", "type:1095:1.5", "type:1096:3", "type:1097:9", "type:1068:3", "click:1",
+          "dump:" + File("typed.txt"), "answer:no", PostCommand(ID_CREATE_SECTION), "dump:" + File("kept.txt"),
+          PostCommand(ID_SHOW_CURVES), "dump:" + File("open.txt")},
+         file);
+    const State typed = ReadState(File("typed.txt"));
+    const std::vector<double> ends = Reals(typed.at("section.line"));
+    ASSERT_EQ(ends.size(), 4u);
+    EXPECT_NEAR(ends[0], 1.5, 1e-12);
+    EXPECT_NEAR(ends[1], 3.0, 1e-12);
+    EXPECT_NEAR(ends[2], 9.0, 1e-12);
+    EXPECT_NEAR(ends[3], 3.0, 1e-12);
+    const State kept = ReadState(File("kept.txt"));
+    EXPECT_EQ(kept.at("section.line"), typed.at("section.line"));
+    EXPECT_EQ(Int(kept, "view.mode"), 0);
+    const std::vector<std::string> messages = Messages(kept);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].substr(messages[0].find('\t') + 1), "There is no section line.");
+    EXPECT_EQ(messages[1].substr(messages[1].find('\t') + 1), "No section is created.");
+    EXPECT_EQ(messages[2].substr(messages[2].find('\t') + 1),
+              "The existing section line will be destroyed.|Continue anyway?");
+    EXPECT_EQ(Int(ReadState(File("open.txt")), "curve.open"), 1);
+}
+
+// A drag from beside the plate to beyond it keeps the covered part; a zoom wipes the line,
+// Show Section Line draws it again; a drag wholly beside the plate (left of it after the zoom
+// about the model origin) leaves no line and no message.
+TEST_F(QuarnPostGui, DragsAcrossAndBesideTheMesh) {
+    const std::string file = GeneratedSteps(0);
+    Post({PostCommand(ID_CREATE_SECTION), "pointer-down:@-1,2.5", "pointer-move:@5,2.5", "pointer-up:@11,2.5",
+          "dump:" + File("across.txt"), PostCommand(ID_ZOOM_IN), "dump:" + File("zoomed.txt"),
+          PostCommand(ID_SHOW_SECTION_LINE), "dump:" + File("shown.txt"), "answer:yes", PostCommand(ID_CREATE_SECTION),
+          "pointer-down:5,300", "pointer-move:50,300", "pointer-up:100,300", "dump:" + File("beside.txt")},
+         file);
+    const State across = ReadState(File("across.txt"));
+    const double pixel = 1.0 / std::stod(across.at("view.scale"));
+    const std::vector<double> ends = Reals(across.at("section.line"));
+    ASSERT_EQ(ends.size(), 4u);
+    // The first and last pixels over the plate [0, 10] along y = 2.5.
+    EXPECT_NEAR(ends[0], 0.0, 1.5 * pixel);
+    EXPECT_NEAR(ends[2], 10.0, 1.5 * pixel);
+    EXPECT_NEAR(ends[1], 2.5, 1.5 * pixel);
+    EXPECT_EQ(Int(across, "section.shown"), 1);
+    const std::string show = "command." + std::to_string(ID_SHOW_SECTION_LINE);
+    EXPECT_EQ(across.at(show), "111");
+    const State zoomed = ReadState(File("zoomed.txt"));
+    EXPECT_EQ(Int(zoomed, "section.shown"), 0);
+    EXPECT_EQ(zoomed.at(show), "110");
+    EXPECT_EQ(Int(ReadState(File("shown.txt")), "section.shown"), 1);
+
+    const State beside = ReadState(File("beside.txt"));
+    EXPECT_EQ(beside.count("section.line"), 0u);
+    EXPECT_EQ(Int(beside, "view.mode"), 0);
+    EXPECT_EQ(beside.at("command." + std::to_string(ID_REMOVE_SECTION)).substr(0, 2), "10");
+    EXPECT_EQ(Messages(beside),
+              std::vector<std::string>{"Create Section\tThe existing section line will be destroyed.|Continue anyway?"});
+}
+
+// The curve window: empty until a quantity is chosen, its picture saved and copied as shown,
+// emptied with the line and replotted with the next one, back to its defaults when reopened.
+TEST_F(QuarnPostGui, CurveWindowFollowsTheLine) {
+    const std::string file = GeneratedSteps(0);
+    const std::vector<std::string> drag = {PostCommand(ID_CREATE_SECTION), "pointer-down:@2,2.5", "pointer-move:@5,2.5",
+                                           "pointer-up:@8,2.5"};
+    std::vector<std::string> steps = drag;
+    for (const std::string& s :
+         {PostCommand(ID_SHOW_CURVES), std::string("wait:300"), "dump:" + File("empty.txt"),
+          CurveCommand(ID_CURVE_STRESS_XX), std::string("wait:300"), "dump:" + File("plotted.txt"),
+          "curve-capture:" + File("capture.bmp"), "file:" + File("saved.bmp"), CurveCommand(ID_CURVE_SAVE),
+          std::string("wait:300"), CurveCommand(ID_CURVE_COPY_IMAGE), std::string("wait:300"),
+          "clipboard:" + File("clipboard.bmp"), PostCommand(ID_REMOVE_SECTION), "dump:" + File("removed.txt")})
+        steps.push_back(s);
+    steps.insert(steps.end(), drag.begin(), drag.end());
+    for (const std::string& s :
+         {"dump:" + File("again.txt"), CurveCommand(ID_CURVE_CLOSE), std::string("wait:300"), "dump:" + File("closed.txt"),
+          PostCommand(ID_SHOW_CURVES), std::string("wait:300"), "dump:" + File("reopened.txt")})
+        steps.push_back(s);
+    Post(steps, file);
+
+    const State empty = ReadState(File("empty.txt"));
+    EXPECT_EQ(Int(empty, "curve.open"), 1);
+    EXPECT_EQ(Int(empty, "curve.quantity"), 0);
+    EXPECT_EQ(empty.at("curve.enabled"), "000");
+    const State plotted = ReadState(File("plotted.txt"));
+    EXPECT_EQ(Int(plotted, "curve.quantity"), 32);
+    EXPECT_EQ(plotted.at("curve.enabled"), "111");
+    EXPECT_TRUE(ReadImage(File("saved.bmp")).rgb == ReadImage(File("capture.bmp")).rgb);
+    EXPECT_TRUE(ReadImage(File("clipboard.bmp")).rgb == ReadImage(File("capture.bmp")).rgb);
+    EXPECT_EQ(Int(ReadState(File("removed.txt")), "curve.samples"), 0);
+    const State again = ReadState(File("again.txt"));
+    EXPECT_EQ(Int(again, "curve.samples"), 1000);
+    EXPECT_EQ(Int(again, "curve.quantity"), 32);
+    EXPECT_EQ(Int(ReadState(File("closed.txt")), "curve.open"), 0);
+    const State reopened = ReadState(File("reopened.txt"));
+    EXPECT_EQ(Int(reopened, "curve.open"), 1);
+    EXPECT_EQ(Int(reopened, "curve.quantity"), 0);
+}
