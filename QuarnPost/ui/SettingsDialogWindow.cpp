@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 
 #include "QuarnPost/core/QuarnPostView.h"
+#include "QuarnPost/core/SectionCommands.h"
 #include "platform/NumberText.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DialogLayout.h"
@@ -92,6 +93,56 @@ std::vector<SettingsField> FieldsOf(FindNodeDlg& d) { return {{FindNodeDlg::kNod
 std::vector<SettingsField> FieldsOf(FindCellDlg& d) { return {{FindCellDlg::kCellIdEdit, &d.cellId}}; }
 
 std::vector<SettingsField> FieldsOf(ZoomAtDlg& d) { return {{ZoomAtDlg::kFactorEdit, nullptr, &d.factor}}; }
+
+std::vector<SettingsField> FieldsOf(SectionDlg& d) {
+    using D = SectionDlg;
+    return {{D::kStartXEdit, nullptr, &d.startX},
+            {D::kStartYEdit, nullptr, &d.startY},
+            {D::kEndXEdit, nullptr, &d.endX},
+            {D::kEndYEdit, nullptr, &d.endY},
+            {D::kShowLineCheck, nullptr, nullptr, 0, nullptr, &d.showLine}};
+}
+
+std::vector<SettingsField> FieldsOf(CurveAxisDlg& d) {
+    using D = CurveAxisDlg;
+    std::vector<SettingsField> fields;
+    for (int bit = 0; bit < kAxisFlagBits; ++bit) {
+        fields.push_back({D::kXChecks[bit], &d.x.checks[bit]});
+        fields.push_back({D::kYChecks[bit], &d.y.checks[bit]});
+    }
+    const struct {
+        CurveAxisGroup& group;
+        int minimum, maximum, major, minor, title;
+    } axes[] = {{d.x, D::kXMinimumEdit, D::kXMaximumEdit, D::kXMajorEdit, D::kXMinorEdit, D::kXTitleEdit},
+                {d.y, D::kYMinimumEdit, D::kYMaximumEdit, D::kYMajorEdit, D::kYMinorEdit, D::kYTitleEdit}};
+    for (const auto& a : axes) {
+        fields.push_back({a.minimum, nullptr, &a.group.minimum});
+        fields.push_back({a.maximum, nullptr, &a.group.maximum});
+        fields.push_back({a.major, &a.group.majorDivisions});
+        fields.push_back({a.minor, &a.group.minorDivisions});
+        fields.push_back({a.title, nullptr, nullptr, 0, &a.group.title});
+    }
+    return fields;
+}
+
+std::vector<SettingsField> FieldsOf(CurveSettingDlg& d) {
+    using D = CurveSettingDlg;
+    return {{D::kMarkerCountEdit, &d.markerCount},
+            {D::kTotalText, nullptr, nullptr, 0, &d.totalText},
+            {D::kLineStyleList, &d.lineItem},
+            {D::kLineWidthEdit, &d.lineWidth},
+            {D::kMarkerStyleList, &d.markerStyle},
+            {D::kMarkerSizeEdit, &d.markerSize},
+            {D::kFillCheck, &d.markerFill}};
+}
+
+std::vector<SettingsField> FieldsOf(GridDlg& d) {
+    using D = GridDlg;
+    return {{D::kMajorStyleList, &d.majorItem},
+            {D::kMajorWidthEdit, &d.majorWidth},
+            {D::kMinorStyleList, &d.minorItem},
+            {D::kMinorWidthEdit, &d.minorWidth}};
+}
 
 LogFont LogFontOf(const quarn::gui::FontChoice& choice, int logPixelsY) {
     LogFont font;
@@ -261,7 +312,9 @@ void SettingsDialogWindow::Build() {
                 labelled(c, new wxTextCtrl(parent, c.id));
                 break;
             case K::Text:
-                newRow()[0] = new wxStaticText(parent, c.id, label);
+                // A text the dialog fills in is sized for its words, not the table's placeholder.
+                newRow()[0] = new wxStaticText(parent, c.id, field && field->text ? wxString::FromUTF8(*field->text)
+                                                                                    : label);
                 break;
         }
         if (box && --boxLeft <= 0) closeBox();
@@ -275,9 +328,20 @@ void SettingsDialogWindow::Build() {
 
 bool SettingsDialogWindow::TransferDataToWindow() {
     if (!wxDialog::TransferDataToWindow()) return false;
+    bool relayout = false;
     for (const SettingsField& field : m_fields) {
-        if (!field.integer) continue;
         wxWindow* window = FindWindow(field.control);
+        if (field.text) {
+            const wxString words = wxString::FromUTF8(*field.text);
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(window)) {
+                edit->ChangeValue(words);
+            } else if (auto* text = dynamic_cast<wxStaticText*>(window); text && text->GetLabel() != words) {
+                text->SetLabel(words);
+                relayout = true;
+            }
+        }
+        if (auto* check = dynamic_cast<wxCheckBox*>(window); check && field.flag) check->SetValue(*field.flag);
+        if (!field.integer) continue;
         if (auto* list = dynamic_cast<wxChoice*>(window)) {
             // An entry the list does not have leaves none chosen, and the value as it was.
             const bool known = *field.integer >= 0 && static_cast<unsigned>(*field.integer) < list->GetCount();
@@ -288,6 +352,7 @@ bool SettingsDialogWindow::TransferDataToWindow() {
             if (*field.integer == field.value) radio->SetValue(true);
         }
     }
+    if (relayout) Layout();
     RepaintSwatches();
     UpdateEnabling();
     return true;
@@ -296,8 +361,10 @@ bool SettingsDialogWindow::TransferDataToWindow() {
 bool SettingsDialogWindow::TransferDataFromWindow() {
     if (!wxDialog::TransferDataFromWindow()) return false;
     for (const SettingsField& field : m_fields) {
-        if (!field.integer) continue;
         wxWindow* window = FindWindow(field.control);
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(window); edit && field.text) *field.text = edit->GetValue().utf8_string();
+        if (auto* check = dynamic_cast<wxCheckBox*>(window); check && field.flag) *field.flag = check->GetValue();
+        if (!field.integer) continue;
         if (auto* list = dynamic_cast<wxChoice*>(window)) {
             if (list->GetSelection() != wxNOT_FOUND) *field.integer = list->GetSelection();
         } else if (auto* check = dynamic_cast<wxCheckBox*>(window)) {
@@ -311,6 +378,8 @@ bool SettingsDialogWindow::TransferDataFromWindow() {
 
 void SettingsDialogWindow::OnToggle(int control) {
     const SettingsField* field = FieldOf(control);
+    if (auto* check = dynamic_cast<wxCheckBox*>(FindWindow(control)); check && field && field->flag)
+        *field->flag = check->GetValue();
     if (field && field->integer) {
         wxWindow* window = FindWindow(control);
         if (auto* check = dynamic_cast<wxCheckBox*>(window))
@@ -391,6 +460,13 @@ bool WxSettingsDialogRunner::Run(NodeViewDlg& dlg) { return Show(m_parent, dlg, 
 bool WxQueryDialogRunner::Run(FindNodeDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
 bool WxQueryDialogRunner::Run(FindCellDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
 bool WxQueryDialogRunner::Run(ZoomAtDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
+
+bool WxCurveDialogRunner::Run(CurveAxisDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
+bool WxCurveDialogRunner::Run(CurveSettingDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
+bool WxCurveDialogRunner::Run(GridDlg& dlg) { return Show(m_parent, dlg, m_logPixelsY); }
+
+// The section dialog has no font buttons: the resolution is never asked.
+bool RunSectionDialog(wxWindow* parent, SectionDlg& dlg) { return Show(parent, dlg, 96); }
 
 // ---- the settings as text ----
 

@@ -1,13 +1,16 @@
-// The six display settings dialogs and the three query dialogs as wx windows. One dialog
-// class builds any SettingsDialog from its control table; which field of the dialog's copy each control shows comes from a
-// small binding table per dialog, so the windows share one piece of code.
+// The six display settings dialogs, the three query dialogs, the section dialog and the
+// section curve window's three dialogs as wx windows. One dialog class builds any
+// SettingsDialog from its control table; which field of the dialog's copy each control shows
+// comes from a small binding table per dialog, so the windows share one piece of code.
 #pragma once
 
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include <wx/dialog.h>
 
+#include "QuarnPost/core/CurveDialogs.h"
 #include "QuarnPost/core/QueryDialogs.h"
 #include "QuarnPost/core/SettingsDialogs.h"
 
@@ -20,15 +23,19 @@ struct FontChoice;
 namespace quarn::post {
 
 class CQuarnPostView;
+class SectionDlg;
 
 // The field of the dialog's copy a control shows: a list's entry, a check box's state, an
 // integer edit's value (`integer`), a real edit's value (`real`), or for a radio button the
-// value its field takes when it is chosen (`value`).
+// value its field takes when it is chosen (`value`); a free-text edit's words or those a
+// filled-in text shows (`text`); a check box kept as a bool (`flag`).
 struct SettingsField {
     int control = 0;
     int* integer = nullptr;
     double* real = nullptr;
     int value = 0;
+    std::string* text = nullptr;
+    bool* flag = nullptr;
 };
 
 // The fields of each dialog's copy, by control id; the pointers point into `dlg`.
@@ -41,6 +48,10 @@ std::vector<SettingsField> FieldsOf(NodeViewDlg& dlg);
 std::vector<SettingsField> FieldsOf(FindNodeDlg& dlg);
 std::vector<SettingsField> FieldsOf(FindCellDlg& dlg);
 std::vector<SettingsField> FieldsOf(ZoomAtDlg& dlg);
+std::vector<SettingsField> FieldsOf(SectionDlg& dlg);
+std::vector<SettingsField> FieldsOf(CurveAxisDlg& dlg);
+std::vector<SettingsField> FieldsOf(CurveSettingDlg& dlg);
+std::vector<SettingsField> FieldsOf(GridDlg& dlg);
 
 // A font chooser's answer as the drawing objects keep fonts: the point size becomes a
 // character height (negative) at `logPixelsY` dots per inch, bold a weight of 700.
@@ -111,6 +122,26 @@ private:
     wxWindow* m_parent;
     int m_logPixelsY;
 };
+
+// The section curve window's dialogs shown modally over `parent`, as the settings dialogs
+// are. Cancel leaves the dialog's copy as it was handed in, colours chosen meanwhile too.
+class WxCurveDialogRunner : public CurveDialogRunner {
+public:
+    explicit WxCurveDialogRunner(wxWindow* parent, int logPixelsY = 96)
+        : m_parent(parent), m_logPixelsY(logPixelsY) {}
+
+    bool Run(CurveAxisDlg& dlg) override;
+    bool Run(CurveSettingDlg& dlg) override;
+    bool Run(GridDlg& dlg) override;
+
+private:
+    wxWindow* m_parent;
+    int m_logPixelsY;
+};
+
+// "Section Properties" shown modally over `parent`: true for OK once the points read and
+// are numbers; Cancel leaves `dlg` as it was handed in.
+bool RunSectionDialog(wxWindow* parent, SectionDlg& dlg);
 
 // The settings the six dialogs edit, one key=value line per drawing object:
 //   settings.ruler.scale=AUTO STYLE MODE MAJOR MINOR MINIMUM MAXIMUM

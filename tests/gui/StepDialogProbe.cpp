@@ -1,6 +1,6 @@
-// The viewer's query and step dialogs as windows, driven by the test harness:
-// `gui_step_probe PRESET --step ...` loads one dialog through its set operation with the
-// preset's values. Command 33000 shows it through the window layer's runner; a dump writes
+// The viewer's query, step and section dialogs and the section curve window's dialogs as
+// windows, driven by the test harness: `gui_step_probe PRESET --step ...` loads one dialog
+// through its set operations with the preset's values. Command 33000 shows it through the window layer's runner; a dump writes
 // what the runner answered and what the get operation gives afterwards as probe.* lines.
 #include <cstdio>
 #include <functional>
@@ -11,7 +11,9 @@
 
 #include <wx/wx.h>
 
+#include "QuarnPost/core/CurveDialogs.h"
 #include "QuarnPost/core/QueryDialogs.h"
+#include "QuarnPost/core/SectionCommands.h"
 #include "QuarnPost/core/StepDialogs.h"
 #include "QuarnPost/ui/SettingsDialogWindow.h"
 #include "QuarnPost/ui/StepDialogWindow.h"
@@ -33,9 +35,13 @@ struct Dialogs {
     ZoomAtDlg zoom;
     ShowStepDlg step;
     AnimationDlg animation;
+    SectionDlg section;
+    CurveAxisDlg axis;
+    CurveSettingDlg curve;
+    GridDlg grid;
 };
 
-enum class Kind { Node, Cell, Zoom, Step, Animation };
+enum class Kind { Node, Cell, Zoom, Step, Animation, Section, Axis, Curve, Grid };
 
 struct Preset {
     const char* name;
@@ -57,11 +63,41 @@ const std::vector<Preset>& Presets() {
         // The view's defaults.
         {"animation", Kind::Animation, [](Dialogs& d) { d.animation.SetSettings(0, 1, 2, 100); }},
         {"animation-images", Kind::Animation, [](Dialogs& d) { d.animation.SetSettings(1, 0, 3, 250); }},
+        {"section", Kind::Section, [](Dialogs& d) { d.section.SetPoints(1.5, -2.0, 10.25, 0.1); }},
+        // x: automatic minimum, major and minor tick marks; y: both grid lines, automatic title.
+        {"curve-axis", Kind::Axis,
+         [](Dialogs& d) {
+             d.axis.SetXAxisFlags(kAxisAutoMinimum | kAxisMajorTicks | kAxisMinorTicks);
+             d.axis.SetYAxisFlags(kAxisMajorGrid | kAxisMinorGrid | kAxisAutoTitle);
+             d.axis.SetXAxis(0.0, 12.5, 5, 2, "Distance");
+             d.axis.SetYAxis(-3.25, 4.0, 8, 4, "Stress sxx");
+         }},
+        // A red dotted line, filled blue circles, 10 of 37 samples marked.
+        {"curve-setting", Kind::Curve,
+         [](Dialogs& d) {
+             d.curve.SetLine(kCurvePenDot, 2, Rgb(0xFF, 0x00, 0x00));
+             d.curve.SetMarker(1, 6, Rgb(0x00, 0x00, 0xFF), 1);
+             d.curve.SetMarkerCount(10, 37);
+         }},
+        {"curve-grid", Kind::Grid,
+         [](Dialogs& d) {
+             d.grid.SetMajorGrid(kCurvePenSolid, 2);
+             d.grid.SetMinorGrid(kCurvePenDot, 1);
+         }},
     };
     return presets;
 }
 
-void WriteData(const Dialogs& d, Kind kind, std::ostream& out) {
+std::string Hex(ColorRef c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", RedOf(c), GreenOf(c), BlueOf(c));
+    return text;
+}
+
+// The axis dialog's get operations clear minor boxes as the curve window reads them: `d` is
+// read as that window reads it after OK.
+void WriteData(Dialogs& d, Kind kind, std::ostream& out) {
+    using quarn::platform::ShortestText;
     out << "probe.data=";
     switch (kind) {
         case Kind::Node: out << d.node.GetNodeId(); break;
@@ -72,6 +108,47 @@ void WriteData(const Dialogs& d, Kind kind, std::ostream& out) {
             int source = 0, timing = 0, steps = 0, delay = 0;
             d.animation.GetSettings(source, timing, steps, delay);
             out << source << ' ' << timing << ' ' << steps << ' ' << delay;
+            break;
+        }
+        case Kind::Section: {
+            double sx = 0, sy = 0, ex = 0, ey = 0;
+            d.section.GetPoints(sx, sy, ex, ey);
+            out << ShortestText(sx) << ' ' << ShortestText(sy) << ' ' << ShortestText(ex) << ' ' << ShortestText(ey)
+                << ' ' << (d.section.showLine ? 1 : 0);
+            break;
+        }
+        case Kind::Axis: {
+            // The flag words, then each axis's limits and divisions.
+            out << d.axis.GetXAxisFlags() << ' ' << d.axis.GetYAxisFlags();
+            std::string titles;
+            for (int axis = 0; axis < 2; ++axis) {
+                double minimum = 0, maximum = 0;
+                int major = 0, minor = 0;
+                std::string title;
+                if (axis == 0)
+                    d.axis.GetXAxis(minimum, maximum, major, minor, title);
+                else
+                    d.axis.GetYAxis(minimum, maximum, major, minor, title);
+                out << " | " << ShortestText(minimum) << ' ' << ShortestText(maximum) << ' ' << major << ' ' << minor;
+                titles += (axis == 0 ? "" : "\t") + title;
+            }
+            out << "\nprobe.titles=" << titles;
+            break;
+        }
+        case Kind::Curve: {
+            int style = -1, width = 0, markerStyle = 0, size = 0, fill = 0;
+            ColorRef lineColor = 0, markerColor = 0;
+            d.curve.GetLine(style, width, lineColor);
+            d.curve.GetMarker(markerStyle, size, markerColor, fill);
+            out << style << ' ' << width << ' ' << Hex(lineColor) << " | " << markerStyle << ' ' << size << ' '
+                << Hex(markerColor) << ' ' << fill << " | " << d.curve.GetMarkerCount();
+            break;
+        }
+        case Kind::Grid: {
+            int majorStyle = -1, majorWidth = 0, minorStyle = -1, minorWidth = 0;
+            d.grid.GetMajorGrid(majorStyle, majorWidth);
+            d.grid.GetMinorGrid(minorStyle, minorWidth);
+            out << majorStyle << ' ' << majorWidth << ' ' << minorStyle << ' ' << minorWidth;
             break;
         }
     }
@@ -103,6 +180,7 @@ private:
     void OpenDialog() {
         WxQueryDialogRunner queries(this);
         WxStepDialogRunner steps(this);
+        WxCurveDialogRunner curves(this);
         bool ok = false;
         switch (m_preset.kind) {
             case Kind::Node: ok = queries.Run(m_dialogs.node); break;
@@ -110,6 +188,10 @@ private:
             case Kind::Zoom: ok = queries.Run(m_dialogs.zoom); break;
             case Kind::Step: ok = steps.Run(m_dialogs.step); break;
             case Kind::Animation: ok = steps.Run(m_dialogs.animation); break;
+            case Kind::Section: ok = RunSectionDialog(this, m_dialogs.section); break;
+            case Kind::Axis: ok = curves.Run(m_dialogs.axis); break;
+            case Kind::Curve: ok = curves.Run(m_dialogs.curve); break;
+            case Kind::Grid: ok = curves.Run(m_dialogs.grid); break;
         }
         m_result = ok ? 1 : 0;
     }
