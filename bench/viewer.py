@@ -9,7 +9,11 @@ the read of the step and the range of every quantity), fits the view to a client
 smooth and leaped colour of the Mises stress with cell edges, the border and the ruler;
 line-only contours with the border and the ruler; node symbols with displacement arrows, the
 border and the vector legend. A paint draws the frame into a fresh bitmap of the client size
-and copies it onto the window's picture. Printed: best and median milliseconds.
+and copies it onto the window's picture. Then it fills a section line of 1000 samples across
+the plate, typed between two model points and dragged between two pixels of the fitted view
+from off the body (trimmed to it), along a cut from the top of the hole to the top edge and
+a diagonal across the plate; each fill is checked against the plate's geometry and the
+driver fails when one comes out short or misplaced. Printed: best and median milliseconds.
 
 Usage: bench/viewer.py [--repeat N] [--size 1280x1024] [--keep DIR] [build folder]
        (default: build/release; run `make release` first). Not a test.
