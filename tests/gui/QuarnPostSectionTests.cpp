@@ -94,32 +94,55 @@ TEST_F(QuarnPostGui, DraggedSectionPlotsAndExportsTheLinearField) {
     EXPECT_TRUE(Messages(ReadState(File("exported.txt"))).empty());
 }
 
-// Section Properties makes the line between the typed points; a second line asks before the
-// first goes, and No keeps it. Without a line the curves and the export say so.
+// Section Properties replaces the line by one between the typed points and replots the open
+// curve window; typed points beside the plate leave no line and say so. A new Create Section
+// asks before the line goes, and No keeps it. Without a line Show Curves says so.
 TEST_F(QuarnPostGui, TypedSectionAndTheQuestionsAroundIt) {
     const std::string file = GeneratedSteps(0);
-    Post({PostCommand(ID_SHOW_CURVES), PostCommand(ID_EXPORT_SECTION_DATA), PostCommand(ID_SECTION_PROPERTIES),
-          "dialog:Section Properties", "type:1095:1.5", "type:1096:3", "type:1097:9", "type:1068:3", "click:1",
-          "dump:" + File("typed.txt"), "answer:no", PostCommand(ID_CREATE_SECTION), "dump:" + File("kept.txt"),
-          PostCommand(ID_SHOW_CURVES), "dump:" + File("open.txt")},
-         file);
-    const State typed = ReadState(File("typed.txt"));
-    const std::vector<double> ends = Reals(typed.at("section.line"));
+    const auto typed = [](const char* sx, const char* sy, const char* ex, const char* ey) {
+        return std::vector<std::string>{PostCommand(ID_SECTION_PROPERTIES), "dialog:Section Properties",
+                                        std::string("type:1095:") + sx,   std::string("type:1096:") + sy,
+                                        std::string("type:1097:") + ex,   std::string("type:1068:") + ey,
+                                        "click:1"};
+    };
+    std::vector<std::string> steps = {PostCommand(ID_SHOW_CURVES), "dump:" + File("none.txt"),
+                                      PostCommand(ID_CREATE_SECTION), "pointer-down:@2,2.5", "pointer-up:@8,2.5",
+                                      PostCommand(ID_SHOW_CURVES), "wait:300", CurveCommand(ID_CURVE_STRESS_XX),
+                                      "wait:300", "dump:" + File("dragged.txt")};
+    for (const auto& part : {typed("1.5", "3", "9", "3"), std::vector<std::string>{"wait:300", "dump:" + File("typed.txt"),
+                                                                                  "answer:no", PostCommand(ID_CREATE_SECTION),
+                                                                                  "dump:" + File("kept.txt")},
+                             typed("-5", "-5", "-2", "-5"), std::vector<std::string>{"dump:" + File("beside.txt")}})
+        steps.insert(steps.end(), part.begin(), part.end());
+    Post(steps, file);
+
+    EXPECT_EQ(Int(ReadState(File("none.txt")), "curve.open"), 0);
+    EXPECT_EQ(Int(ReadState(File("dragged.txt")), "curve.samples"), 1000);
+    const State typedState = ReadState(File("typed.txt"));
+    const std::vector<double> ends = Reals(typedState.at("section.line"));
     ASSERT_EQ(ends.size(), 4u);
     EXPECT_NEAR(ends[0], 1.5, 1e-12);
     EXPECT_NEAR(ends[1], 3.0, 1e-12);
     EXPECT_NEAR(ends[2], 9.0, 1e-12);
     EXPECT_NEAR(ends[3], 3.0, 1e-12);
+    // The open curve plots the new line: distances up to 7.5, sxx from 115 to 190.
+    EXPECT_EQ(Int(typedState, "curve.quantity"), 32);
+    EXPECT_NEAR(Reals(typedState.at("curve.x"))[1], 7.5, 1e-9);
+    const std::vector<double> y = Reals(typedState.at("curve.y"));
+    EXPECT_LE(y[0], 115.0 + 1e-9);
+    EXPECT_GE(y[1], 190.0 - 1e-9);
+
     const State kept = ReadState(File("kept.txt"));
-    EXPECT_EQ(kept.at("section.line"), typed.at("section.line"));
+    EXPECT_EQ(kept.at("section.line"), typedState.at("section.line"));
     EXPECT_EQ(Int(kept, "view.mode"), 0);
-    const std::vector<std::string> messages = Messages(kept);
-    ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[0].substr(messages[0].find('\t') + 1), "There is no section line.");
-    EXPECT_EQ(messages[1].substr(messages[1].find('\t') + 1), "No section is created.");
-    EXPECT_EQ(messages[2].substr(messages[2].find('\t') + 1),
-              "The existing section line will be destroyed.|Continue anyway?");
-    EXPECT_EQ(Int(ReadState(File("open.txt")), "curve.open"), 1);
+    const State beside = ReadState(File("beside.txt"));
+    EXPECT_EQ(beside.count("section.line"), 0u);
+    EXPECT_EQ(Int(beside, "curve.samples"), 0);
+    EXPECT_EQ(Messages(beside),
+              (std::vector<std::string>{"Section Curve\tThere is no section line.",
+                                        "Create Section\tThe existing section line will be destroyed.|Continue anyway?",
+                                        "Section Properties\tSection properties are not defined properly.|No section "
+                                        "line is created."}));
 }
 
 // A drag from beside the plate to beyond it keeps the covered part; a zoom wipes the line,
