@@ -311,11 +311,14 @@ void SettingsDialogWindow::Build() {
             case K::TextEdit:
                 labelled(c, new wxTextCtrl(parent, c.id));
                 break;
-            case K::Text:
-                // A text the dialog fills in is sized for its words, not the table's placeholder.
-                newRow()[0] = new wxStaticText(parent, c.id, field && field->text ? wxString::FromUTF8(*field->text)
-                                                                                    : label);
+            case K::Text: {
+                auto* text = new wxStaticText(parent, c.id, label);
+                // A text the dialog fills in is sized for its words, not the table's placeholder;
+                // they are shown as they are, an '&' in them included.
+                if (field && field->text) text->SetLabelText(wxString::FromUTF8(*field->text));
+                newRow()[0] = text;
                 break;
+            }
         }
         if (box && --boxLeft <= 0) closeBox();
     }
@@ -335,8 +338,8 @@ bool SettingsDialogWindow::TransferDataToWindow() {
             const wxString words = wxString::FromUTF8(*field.text);
             if (auto* edit = dynamic_cast<wxTextCtrl*>(window)) {
                 edit->ChangeValue(words);
-            } else if (auto* text = dynamic_cast<wxStaticText*>(window); text && text->GetLabel() != words) {
-                text->SetLabel(words);
+            } else if (auto* text = dynamic_cast<wxStaticText*>(window); text && text->GetLabelText() != words) {
+                text->SetLabelText(words);
                 relayout = true;
             }
         }
@@ -362,7 +365,8 @@ bool SettingsDialogWindow::TransferDataFromWindow() {
     if (!wxDialog::TransferDataFromWindow()) return false;
     for (const SettingsField& field : m_fields) {
         wxWindow* window = FindWindow(field.control);
-        if (auto* edit = dynamic_cast<wxTextCtrl*>(window); edit && field.text) *field.text = edit->GetValue().utf8_string();
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(window); edit && field.text)
+            *field.text = edit->GetValue().utf8_string();
         if (auto* check = dynamic_cast<wxCheckBox*>(window); check && field.flag) *field.flag = check->GetValue();
         if (!field.integer) continue;
         if (auto* list = dynamic_cast<wxChoice*>(window)) {

@@ -1,7 +1,8 @@
 // The viewer's query, step and section dialogs and the section curve window's dialogs as
 // windows, driven by the test harness: `gui_step_probe PRESET --step ...` loads one dialog
-// through its set operations with the preset's values. Command 33000 shows it through the window layer's runner; a dump writes
-// what the runner answered and what the get operation gives afterwards as probe.* lines.
+// through its set operations with the preset's values. Command 33000 shows it through the
+// window layer's runner; a dump writes what the runner answered and what the get operations
+// give afterwards as probe.* lines.
 #include <cstdio>
 #include <functional>
 #include <memory>
