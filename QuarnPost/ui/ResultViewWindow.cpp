@@ -289,7 +289,8 @@ void ResultViewWindow::ShowImageFrame(const CDib& frame) {
     SoftwareCanvas canvas = presented_->SelectInto();
     const auto [width, height] = frame.GetSize();
     frame.DrawTo(canvas, 0, 0, width, height);
-    // The picture covers whatever marks the copy held.
+    // The picture covers whatever marks and section line the copy held.
+    core_->SectionLineShown = 0;
     mouse_->OnFramePresented();
     ShowPresented();
     animationFrames_.push_back(std::to_string(width) + "x" + std::to_string(height));
