@@ -18,6 +18,7 @@
 #include "QuarnPost/core/Canvas.h"
 #include "QuarnPost/core/CursorArt.h"
 #include "QuarnPost/core/PixelSurface.h"
+#include "QuarnPost/core/RecordedFrame.h"
 #include "QuarnPost/core/QueryDialogs.h"
 #include "QuarnPost/core/ViewCommands.h"
 
@@ -100,7 +101,7 @@ struct ShownMessage {
 
 // A capture flag, the messages shown, and a presented copy of the client size that the test
 // fills; the number of context menus and animation clicks are counted.
-class RecordingMouseHost : public MouseHost {
+class RecordingMouseHost : public RecordedFrame, public MouseHost {
 public:
     void CaptureMouse() override {
         captured = true;
@@ -112,13 +113,9 @@ public:
         messages.push_back({caption, text, icon});
         capturedAtMessage.push_back(captured);
     }
-    std::optional<PixelSurface> PresentedCopy() override;
+    std::optional<PixelSurface> PresentedCopy() override { return Surface(); }
     void ShowContextMenu(PixelPoint) override { ++contextMenus; }
     void NextAnimationFrame() override { ++animationClicks; }
-
-    // A presented copy of width x height filled with `color`.
-    void Present(int width, int height, ColorRef color);
-    ColorRef PixelAt(int x, int y) const;
 
     bool captured = false;
     int captures = 0;
@@ -126,9 +123,6 @@ public:
     int animationClicks = 0;
     std::vector<ShownMessage> messages;
     std::vector<bool> capturedAtMessage;
-    std::vector<std::uint32_t> pixels;  // top-down rows, 0x00RRGGBB
-    int width = 0;
-    int height = 0;
 };
 
 class MouseModes {

@@ -17,6 +17,7 @@
 #include "QuarnPost/core/ImageExport.h"
 #include "QuarnPost/core/MouseModes.h"
 #include "QuarnPost/core/PixelSurface.h"
+#include "QuarnPost/core/RecordedFrame.h"
 #include "QuarnPost/core/SettingsDialogs.h"
 #include "QuarnPost/core/ViewCommands.h"
 
@@ -95,7 +96,7 @@ public:
 // none left (or an empty entry) is Cancel; a dialog answer is typed into the dialog and
 // refused as the window refuses it (the refusal kept, then Cancel). The presented copy is
 // filled by the test.
-class RecordingSectionHost : public SectionHost {
+class RecordingSectionHost : public RecordedFrame, public SectionHost {
 public:
     struct DialogAnswer {
         double sx, sy, ex, ey;
@@ -115,12 +116,8 @@ public:
         return curveOpenSucceeds;
     }
     void RestoreCurveWindow() override { ++curveRestores; }
-    std::optional<PixelSurface> PresentedCopy() override;
+    std::optional<PixelSurface> PresentedCopy() override { return Surface(); }
     void MarksChanged() override { ++markChanges; }
-
-    // A presented copy of width x height filled with `color`.
-    void Present(int width, int height, ColorRef color);
-    ColorRef PixelAt(int x, int y) const;
 
     int releases = 0;
     std::vector<ShownMessage> messages;
@@ -135,9 +132,6 @@ public:
     int curveRestores = 0;
     bool curveOpenSucceeds = true;
     int markChanges = 0;
-    std::vector<std::uint32_t> pixels;  // top-down rows, 0x00RRGGBB
-    int width = 0;
-    int height = 0;
 };
 
 class SectionCommands {

@@ -6,6 +6,7 @@
 
 #include "QuarnPost/core/CommandIds.h"
 #include "QuarnPost/core/Dib.h"
+#include "QuarnPost/core/OriginCanvas.h"
 #include "QuarnPost/core/SectionLine.h"
 #include "QuarnPost/core/SoftwareCanvas.h"
 
@@ -36,48 +37,6 @@ std::string Label(double value) {
     return text;
 }
 
-// Draws on another canvas whose (0, 0) is the point `origin` of this one: the printer's
-// window origin.
-class ShiftedCanvas : public Canvas {
-public:
-    ShiftedCanvas(Canvas& target, PixelPoint origin) : target_(target), dx_(origin.x), dy_(origin.y) {}
-
-    Pen SelectPen(const Pen& pen) override { return target_.SelectPen(pen); }
-    Brush SelectBrush(const Brush& brush) override { return target_.SelectBrush(brush); }
-    LogFont SelectFont(const LogFont& font) override { return target_.SelectFont(font); }
-    ColorRef SetTextColor(ColorRef color) override { return target_.SetTextColor(color); }
-    ColorRef SetBkColor(ColorRef color) override { return target_.SetBkColor(color); }
-    BkMode SetBkMode(BkMode mode) override { return target_.SetBkMode(mode); }
-    unsigned SetTextAlign(unsigned align) override { return target_.SetTextAlign(align); }
-    void SetClipRect(const Rect& clip) override { target_.SetClipRect(Shift(clip)); }
-    void ResetClip() override { target_.ResetClip(); }
-    void MoveTo(Point p) override { target_.MoveTo(Shift(p)); }
-    void LineTo(Point p) override { target_.LineTo(Shift(p)); }
-    void Polyline(const std::vector<Point>& points) override { target_.Polyline(Shift(points)); }
-    void Polygon(const std::vector<Point>& points) override { target_.Polygon(Shift(points)); }
-    void Ellipse(const Rect& box) override { target_.Ellipse(Shift(box)); }
-    void Rectangle(const Rect& box) override { target_.Rectangle(Shift(box)); }
-    void SetPixel(Point p, ColorRef color) override { target_.SetPixel(Shift(p), color); }
-    ColorRef GetPixel(Point p) const override { return target_.GetPixel(Shift(p)); }
-    void TextOut(Point p, const std::string& text) override { target_.TextOut(Shift(p), text); }
-    Size GetTextExtent(const std::string& text) const override { return target_.GetTextExtent(text); }
-    void DrawImage(const PixelSurface& source, const Rect& dest) override { target_.DrawImage(source, Shift(dest)); }
-
-private:
-    Point Shift(Point p) const { return Point{p.x - dx_, p.y - dy_}; }
-    std::vector<Point> Shift(std::vector<Point> points) const {
-        for (Point& p : points) p = Shift(p);
-        return points;
-    }
-    Rect Shift(const Rect& r) const {
-        return Rect{Trunc(double(r.left) - dx_), Trunc(double(r.top) - dy_), Trunc(double(r.right) - dx_),
-                    Trunc(double(r.bottom) - dy_)};
-    }
-
-    Canvas& target_;
-    double dx_;
-    double dy_;
-};
 
 struct QuantityItem {
     int id;
@@ -442,7 +401,7 @@ void SectionView::DrawScaled(Canvas& printer, const PrintDevice& device) {
     TitleFont.height = Trunc(TitleFont.height * GeometryScale);
     MarkFont.height = Trunc(MarkFont.height * GeometryScale);
 
-    ShiftedCanvas page(printer, g.windowOrigin);
+    OriginCanvas page(printer, g.windowOrigin);
     OnDraw(page);
 
     TitleFont = titleFont;

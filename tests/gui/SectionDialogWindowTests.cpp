@@ -9,23 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/DialogProbeSupport.h"
 
 using namespace quarn_test;
 
 namespace {
-
-const std::map<std::string, std::string> kCaptions = {
-    {"section", "Section Properties"},
-    {"curve-axis", "Axis Properties"},
-    {"curve-setting", "Curve"},
-    {"curve-grid", "Grid"},
-};
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 std::string Describe(const std::vector<std::string>& steps) {
     std::string text;
@@ -33,26 +21,7 @@ std::string Describe(const std::vector<std::string>& steps) {
     return text;
 }
 
-class SectionDialogWindows : public BriselGui {
-protected:
-    // Runs the probe on a preset; the run must end cleanly.
-    void RunProbe(const std::string& preset, const std::vector<std::string>& steps) {
-        std::vector<std::string> args = {preset};
-        for (const std::string& step : steps) args.insert(args.end(), {"--step", step});
-        const RunResult result = RunUnderX(BinaryPath("gui_step_probe"), args);
-        ASSERT_EQ(result.exitCode, 0) << result.output;
-        EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
-    }
-    // The steps that open the preset's dialog through its runner.
-    static std::vector<std::string> Open(const std::string& preset) {
-        return {"post:33000", "dialog:" + kCaptions.at(preset)};
-    }
-    // The preset's dialog after `steps`, as the controls: dump writes it; then Cancel.
-    State ControlsAfter(const std::string& preset, const std::vector<std::string>& steps) {
-        RunProbe(preset, Join(Join(Open(preset), steps), {"controls:" + File("controls.txt"), "click:2"}));
-        return ReadState(File("controls.txt"));
-    }
-};
+class SectionDialogWindows : public DialogProbeGui {};
 
 TEST_F(SectionDialogWindows, EachDialogOpensOnTheValuesItWasGiven) {
     struct Case {
@@ -92,7 +61,7 @@ TEST_F(SectionDialogWindows, EachDialogOpensOnTheValuesItWasGiven) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
         const State open = ControlsAfter(c.preset, {});
-        EXPECT_EQ(open.at("dialog.title"), kCaptions.at(c.preset));
+        EXPECT_EQ(open.at("dialog.title"), Captions().at(c.preset));
         EXPECT_EQ(open.at("dialog.id"), std::to_string(c.templateId));
         EXPECT_EQ(open.at("dialog.clipped"), "0");
         EXPECT_EQ(open.at("control.1.text"), "OK");
@@ -212,19 +181,7 @@ TEST_F(SectionDialogWindows, RefusedTextKeepsTheDialogOpenWithTheFocusOnItsEdit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset + " " + c.edit + " " + c.text);
-        RunProbe(c.preset, Join(Open(c.preset), {"dump:" + File("before.txt"), "type:" + c.edit + ":" + c.text,
-                                                  "click:1", "controls:" + File("refused.txt"),
-                                                  "dump:" + File("open.txt"), "key:Escape",
-                                                  "dump:" + File("cancel.txt")}));
-        const State refused = ReadState(File("refused.txt"));
-        EXPECT_EQ(refused.at("dialog.title"), kCaptions.at(c.preset));
-        EXPECT_EQ(refused.at("dialog.focus"), c.edit);
-        const State open = ReadState(File("open.txt"));
-        EXPECT_EQ(open.at("message"), "Probe\t" + c.message);
-        EXPECT_EQ(open.at("probe.result"), "-1");  // the runner has not returned
-        const State cancel = ReadState(File("cancel.txt"));
-        EXPECT_EQ(cancel.at("probe.result"), "0");
-        EXPECT_EQ(cancel.at("probe.data"), ReadState(File("before.txt")).at("probe.data"));
+        ExpectRefused(c.preset, c.edit, c.text, c.message);
     }
 }
 

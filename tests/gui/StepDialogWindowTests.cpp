@@ -8,52 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/DialogProbeSupport.h"
 
 using namespace quarn_test;
 
 namespace {
 
-const std::map<std::string, std::string> kCaptions = {
-    {"find-node", "Find Node"},
-    {"find-cell", "Find Cell"},
-    {"zoom-at", "Zoom At"},
-    {"step-refinement", "Step to Show"},
-    {"step-increment", "Step to Show"},
-    {"step-none", "Step to Show"},
-    {"animation", "Animation Settings"},
-    {"animation-images", "Animation Settings"},
-};
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-class StepDialogWindows : public BriselGui {
-protected:
-    // Runs the probe on a preset; the run must end cleanly.
-    void RunProbe(const std::string& preset, const std::vector<std::string>& steps) {
-        std::vector<std::string> args = {preset};
-        for (const std::string& step : steps) args.insert(args.end(), {"--step", step});
-        const RunResult result = RunUnderX(BinaryPath("gui_step_probe"), args);
-        ASSERT_EQ(result.exitCode, 0) << result.output;
-        EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
-    }
-    // The steps that open the preset's dialog through its runner.
-    static std::vector<std::string> Open(const std::string& preset) {
-        return {"post:33000", "dialog:" + kCaptions.at(preset)};
-    }
-    // The preset's dialog after `steps`, as the controls: dump writes it; then Cancel.
-    State ControlsAfter(const std::string& preset, const std::vector<std::string>& steps) {
-        RunProbe(preset, Join(Join(Open(preset), steps), {"controls:" + File("controls.txt"), "click:2"}));
-        return ReadState(File("controls.txt"));
-    }
-    static void ExpectEnabling(const State& controls, const std::vector<int>& enabled, const std::vector<int>& disabled) {
-        for (int id : enabled) EXPECT_EQ(controls.at("control." + std::to_string(id) + ".enabled"), "1") << id;
-        for (int id : disabled) EXPECT_EQ(controls.at("control." + std::to_string(id) + ".enabled"), "0") << id;
-    }
-};
+class StepDialogWindows : public DialogProbeGui {};
 
 TEST_F(StepDialogWindows, EachDialogOpensOnTheValuesItWasGiven) {
     struct Case {
@@ -89,7 +50,7 @@ TEST_F(StepDialogWindows, EachDialogOpensOnTheValuesItWasGiven) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
         const State open = ControlsAfter(c.preset, {});
-        EXPECT_EQ(open.at("dialog.title"), kCaptions.at(c.preset));
+        EXPECT_EQ(open.at("dialog.title"), Captions().at(c.preset));
         EXPECT_EQ(open.at("dialog.id"), std::to_string(c.templateId));
         EXPECT_EQ(open.at("dialog.clipped"), "0");
         EXPECT_EQ(open.at("control.1.text"), "OK");
@@ -164,18 +125,7 @@ TEST_F(StepDialogWindows, RefusedTextKeepsTheDialogOpenWithTheFocusOnItsEdit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset + " " + c.text);
-        RunProbe(c.preset, Join(Open(c.preset), {"dump:" + File("before.txt"), "type:" + c.edit + ":" + c.text, "click:1",
-                                                  "controls:" + File("refused.txt"), "dump:" + File("open.txt"),
-                                                  "key:Escape", "dump:" + File("cancel.txt")}));
-        const State refused = ReadState(File("refused.txt"));
-        EXPECT_EQ(refused.at("dialog.title"), kCaptions.at(c.preset));
-        EXPECT_EQ(refused.at("dialog.focus"), c.edit);
-        const State open = ReadState(File("open.txt"));
-        EXPECT_EQ(open.at("message"), "Probe\t" + c.message);
-        EXPECT_EQ(open.at("probe.result"), "-1");  // the runner has not returned
-        const State cancel = ReadState(File("cancel.txt"));
-        EXPECT_EQ(cancel.at("probe.result"), "0");
-        EXPECT_EQ(cancel.at("probe.data"), ReadState(File("before.txt")).at("probe.data"));
+        ExpectRefused(c.preset, c.edit, c.text, c.message);
     }
 }
 
