@@ -29,4 +29,11 @@ ColorRef RecordedFrame::PixelAt(int x, int y) const {
     return Rgb((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
 }
 
+int RecordedFrame::PixelsOtherThan(ColorRef background) const {
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) n += PixelAt(x, y) != background;
+    return n;
+}
+
 }  // namespace quarn::post

@@ -18,6 +18,8 @@ struct RecordedFrame {
     std::optional<PixelSurface> Surface();
     // kInvalidColor outside the frame.
     ColorRef PixelAt(int x, int y) const;
+    // The pixels of another colour than `background`: what marks cover.
+    int PixelsOtherThan(ColorRef background) const;
 
     std::vector<std::uint32_t> pixels;  // top-down rows, 0x00RRGGBB
     int width = 0;

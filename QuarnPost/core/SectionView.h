@@ -21,6 +21,7 @@
 #include "QuarnPost/core/CurveDialogs.h"
 #include "QuarnPost/core/ImageExport.h"
 #include "QuarnPost/core/ViewCommands.h"
+#include "QuarnPost/core/ViewHost.h"
 
 namespace quarn::post {
 
@@ -75,11 +76,11 @@ public:
     void UpdateWindow() override { ++windowUpdates; }
     bool ChooseColor(ColorRef& color) override {
         colorRequests.push_back(color);
-        return Answer(colorAnswers, color);
+        return TakeScriptedAnswer(colorAnswers, color);
     }
     bool ChooseFont(FontChoice& choice) override {
         fontRequests.push_back(choice);
-        return Answer(fontAnswers, choice);
+        return TakeScriptedAnswer(fontAnswers, choice);
     }
     std::optional<std::string> AskSavePath(const SaveImageDialog& dialog) override {
         saveDialogs.push_back(dialog);
@@ -113,17 +114,6 @@ public:
     std::function<bool(CurveAxisDlg&)> axis;
     std::function<bool(CurveSettingDlg&)> curve;
     std::function<bool(GridDlg&)> grid;
-
-private:
-    template <typename T>
-    static bool Answer(std::deque<std::optional<T>>& answers, T& out) {
-        if (answers.empty()) return false;
-        const std::optional<T> answer = answers.front();
-        answers.pop_front();
-        if (!answer) return false;
-        out = *answer;
-        return true;
-    }
 };
 
 class SectionView {

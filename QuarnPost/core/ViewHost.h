@@ -32,6 +32,18 @@ public:
     virtual bool ChooseColor(ColorRef& /*color*/) { return false; }
 };
 
+// The next scripted answer of a test double's chooser: an empty answer, or none left, is
+// Cancel.
+template <typename T>
+bool TakeScriptedAnswer(std::deque<std::optional<T>>& answers, T& out) {
+    if (answers.empty()) return false;
+    const std::optional<T> answer = answers.front();
+    answers.pop_front();
+    if (!answer) return false;
+    out = *answer;
+    return true;
+}
+
 // A client area set by the test; every repaint and curve invalidation is counted. The
 // choosers record what they were opened on and give the scripted answers in order: an empty
 // answer, or none left, is Cancel.
@@ -43,11 +55,11 @@ public:
     void InvalidateCurveView() override { ++curveInvalidations; }
     bool ChooseFont(FontChoice& choice) override {
         fontRequests.push_back(choice);
-        return Answer(fontAnswers, choice);
+        return TakeScriptedAnswer(fontAnswers, choice);
     }
     bool ChooseColor(ColorRef& color) override {
         colorRequests.push_back(color);
-        return Answer(colorAnswers, color);
+        return TakeScriptedAnswer(colorAnswers, color);
     }
 
     Rect client{0, 0, 800, 600};
@@ -58,17 +70,6 @@ public:
     std::deque<std::optional<ColorRef>> colorAnswers;
     std::vector<FontChoice> fontRequests;
     std::vector<ColorRef> colorRequests;
-
-private:
-    template <typename T>
-    static bool Answer(std::deque<std::optional<T>>& answers, T& out) {
-        if (answers.empty()) return false;
-        const std::optional<T> answer = answers.front();
-        answers.pop_front();
-        if (!answer) return false;
-        out = *answer;
-        return true;
-    }
 };
 
 }  // namespace quarn::post

@@ -100,12 +100,7 @@ struct MouseFixture {
         modes.OnMouseMove(to, true);
         modes.OnLButtonUp(to);
     }
-    int MarkedPixels() const {
-        int n = 0;
-        for (int y = 0; y < mouse.height; ++y)
-            for (int x = 0; x < mouse.width; ++x) n += mouse.PixelAt(x, y) != kBackground;
-        return n;
-    }
+    int MarkedPixels() const { return mouse.PixelsOtherThan(kBackground); }
 };
 
 std::string Line(const char* format, double a, double b) {

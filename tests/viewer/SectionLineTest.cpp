@@ -123,12 +123,7 @@ struct SectionFixture {
         modes.OnMouseMove(to, true);
         modes.OnLButtonUp(to);
     }
-    int MarkedPixels() const {
-        int n = 0;
-        for (int y = 0; y < section.height; ++y)
-            for (int x = 0; x < section.width; ++x) n += section.PixelAt(x, y) != kBackground;
-        return n;
-    }
+    int MarkedPixels() const { return section.PixelsOtherThan(kBackground); }
 };
 
 std::vector<std::string> FolderNames() {
