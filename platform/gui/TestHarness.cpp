@@ -42,11 +42,13 @@ constexpr long kTimeLimitMs = 30000;
 // Ticks the maximised frame's size must hold before the first step: a window manager may
 // move and resize it more than once after it maps it.
 constexpr int kSteadyTicks = 3;
-// The longest the harness waits for the program to take in real input; a program that keeps
-// the X server busy (a running clock) still goes on after it.
-constexpr long kSettleTimeoutMs = 3000;
+// The longest the harness waits for the program to take in real input, to fall idle, or for
+// the window on top to get the keyboard; then it notes so and goes on (a program that keeps
+// the X server busy with a running clock may never look settled). Usually these come at once;
+// on a loaded machine a program under the sanitizers can take seconds.
+constexpr long kSettleTimeoutMs = 15000;
 // A button worked from the keyboard (Return on the default button, space on a focused one)
-// shows itself pressed for a quarter of a second before it acts.
+// shows itself pressed for a quarter of a second after the program took the key in, then acts.
 constexpr long kKeyActionMs = 300;
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -249,11 +251,21 @@ void TestHarness::OnTick(wxTimerEvent&) {
             m_idleDeadline = wxGetLocalTimeMillis() + kSettleTimeoutMs;
         if (wxGetLocalTimeMillis() < m_idleDeadline)
             return;
+        std::fprintf(stderr, "harness: went on without the program falling idle\n");
+        m_idle = true;
     }
     if (m_settling) {
-        if (!RealInput::Settled() && wxGetLocalTimeMillis() < m_settleDeadline)
-            return;
+        if (!RealInput::Settled()) {
+            if (wxGetLocalTimeMillis() < m_settleDeadline)
+                return;
+            std::fprintf(stderr, "harness: went on before the program had taken the input in\n");
+        }
         m_settling = false;
+        if (m_afterSettleMs > 0) {
+            m_waitUntil = wxGetLocalTimeMillis() + m_afterSettleMs;
+            m_afterSettleMs = 0;
+            return;
+        }
     }
     if (!m_awaitedDialog.empty()) {
         wxDialog* dialog = TopModalDialog();
@@ -316,6 +328,8 @@ void TestHarness::OnTick(wxTimerEvent&) {
             }
             if (wxGetLocalTimeMillis() < m_focusDeadline)
                 return;
+            std::fprintf(stderr, "harness: went on without \"%s\" having the keyboard\n",
+                         target->GetTitle().utf8_string().c_str());
         }
         m_focusDeadline = 0;
     }
@@ -565,7 +579,7 @@ bool TestHarness::RunDialogStep(const HarnessStep& step, bool& known, std::strin
         const bool modifier = arg == "Shift_L" || arg == "Shift_R" || arg == "Control_L" ||
                               arg == "Control_R" || arg == "Alt_L" || arg == "Alt_R";
         if (!modifier)
-            m_waitUntil = wxGetLocalTimeMillis() + kKeyActionMs;
+            m_afterSettleMs = kKeyActionMs;
         return RealInput::PressKey(arg, why);
     }
     if (step.name == "type") {

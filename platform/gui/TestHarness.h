@@ -208,6 +208,7 @@ private:
     bool m_awaitingState = false;
     bool m_settling = false;          // input was sent that the program may not have seen
     wxLongLong m_settleDeadline = 0;
+    long m_afterSettleMs = 0;         // the wait once the input is taken in (a key's button)
     wxLongLong m_focusDeadline = 0;   // while the window on top is being given the keyboard
     std::deque<int> m_answers;
     std::vector<std::string> m_messages;

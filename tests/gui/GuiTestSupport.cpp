@@ -169,10 +169,11 @@ RunResult BriselGui::RunUnderX(const std::string& program, const std::vector<std
     }
     if (screen == Screen::Bare)
         display_->StopWindowManager();
-    // A run before this one may have left the pointer anywhere.
-    if (displayUsed_)
+    // A bare server resets once its last client has gone, the pointer back at the centre; a
+    // window manager keeps it from resetting, so a run before this one may have left the
+    // pointer anywhere.
+    if (display_->HasWindowManager())
         display_->CentrePointer();
-    displayUsed_ = true;
     result = RunProgram(program, args, 90);
     if (!result.timedOut && (result.exitCode != 0 || result.signal != 0) && OnlyTheCheckerCrashed(result)) {
         std::fprintf(stderr, "note: the leak checker crashed at the end of %s; its check is lost\n",

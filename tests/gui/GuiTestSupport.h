@@ -101,7 +101,6 @@ protected:
 
     ScopedTempDir dir_;
     std::unique_ptr<VirtualDisplay> display_;
-    bool displayUsed_ = false;
 };
 
 // A test of the result viewer under a virtual X server, in the same kind of folder.
