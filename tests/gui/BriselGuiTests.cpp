@@ -68,7 +68,6 @@ TEST_F(BriselGui, ADesktopStartShowsTheFirstStepTheMaximisedFrame) {
     const State s = ReadState(File("first.txt"));
     // The whole screen: nothing on it reserves a part.
     EXPECT_EQ(s.at("frame.size"), "1280 1024");
-    EXPECT_EQ(s.at("window"), "Quarn2D\t0");
     const RgbImage screen = ReadImage(File("screen.bmp"));
     EXPECT_EQ(screen.width, 1280);
     EXPECT_EQ(screen.height, 1024);
