@@ -1,5 +1,6 @@
 #include "kernel/AdaptiveLoop.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -77,13 +78,21 @@ bool AdaptiveRun::BlockPass(BlockAnalysis& block) {
     }
     if (!run_.CheckSupports(block)) return false;
     if (rules_.solve ? !rules_.solve(block) : !run_.SolveBlock(block)) return false;
-    run_.WarnAboutSolution(block);
+    if (!run_.CheckSolution(block)) return false;
     std::printf("\t%s\n", block.Name.c_str());
     if (!run_.CheckFiniteResults(block)) return false;
 
     double ratio = 0.0;
     const int code = rules_.estimate(block, ratio);
     if (code == BlockAnalysis::kEstimateFailed) return false;
+    // A comparison with a value that is not a number is false, so an estimate that
+    // overflowed would pass for one within the allowable error.
+    if (!std::isfinite(ratio) || !std::isfinite(block.BlockError) || !std::isfinite(block.BlockEnergyValue)) {
+        std::printf("Error: the error estimate of block %s is not finite (energy %g, error %g, relative error %g); "
+                    "the loads or the materials are out of the range the analysis can take.\n",
+                    block.Name.c_str(), block.BlockEnergyValue, block.BlockError, ratio);
+        return false;
+    }
     if (!run_.WriteMessageFile(block)) return false;
     const bool meshFileDue =
         rules_.meshFileSteps == AdaptiveRules::MeshFileSteps::kStepZeroOnly

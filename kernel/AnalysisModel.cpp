@@ -1,8 +1,11 @@
 #include "kernel/AnalysisModel.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "kernel/BinaryIO.h"
 #include "kernel/Reporter.h"
@@ -20,17 +23,66 @@ void AnalysisModel::SetBaseName(const std::string& argument) {
     FileNames[kBaseName] = dot == std::string::npos ? argument : argument.substr(0, dot);
 }
 
+namespace {
+
+// The refinement steps stored in an earlier adaptive run's result file; 0 with the reason in
+// `fault` when the file is not a result file, 0 and no fault when there is no such file.
+int EarlierAdaptiveSteps(const std::string& path, const std::string& magic, std::string& fault) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return 0;
+    // A pipe or a device would keep the reader waiting, a folder holds no count.
+    if (!fs::is_regular_file(status)) {
+        fault = "it is not a regular file";
+        return 0;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    unsigned char header[AnalysisModel::kResultHeaderSize];
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const bool read = f && std::fread(header, 1, sizeof header, f) == sizeof header;
+    if (f) std::fclose(f);
+    if (!read || ec) {
+        fault = "it is shorter than a result file's header";
+        return 0;
+    }
+    if (magic.compare(0, magic.size(), reinterpret_cast<const char*>(header), magic.size()) != 0) {
+        fault = "it does not begin with \"" + magic + "\"";
+        return 0;
+    }
+    for (int i = 0; i < 6; ++i)
+        if (GetInt32(header + 40 + 4 * i) != AnalysisModel::kResultRecordSizes[i]) {
+            fault = "its header does not give a result file's record sizes";
+            return 0;
+        }
+    // Every step stores at least the four counts of its mesh.
+    const std::int32_t steps = GetInt32(header + magic.size());
+    const std::uintmax_t most = size > sizeof header ? (size - sizeof header) / 16 : 0;
+    if (steps < 1 || static_cast<std::uintmax_t>(steps) > most) {
+        fault = "its step count " + std::to_string(steps) + " is not between 1 and the " + std::to_string(most) +
+                " steps its size can hold";
+        return 0;
+    }
+    return steps;
+}
+
+}  // namespace
+
 void AnalysisModel::MakeFileNames() {
     const std::string& base = FileNames[kBaseName];
     // An adaptive program that ran on this project before stored its refinement steps at
     // the magic's end of its result file; continue from the mesh of its last step.
-    int steps = 0;
-    if (std::FILE* f = std::fopen((base + ".out").c_str(), "rb")) {
-        unsigned char b[4];
-        if (std::fseek(f, MagicLength, SEEK_SET) == 0 && std::fread(b, 1, 4, f) == 4) steps = GetInt32(b);
-        std::fclose(f);
-    }
-    NameFilesAfterStem((steps != 0 && steps != 1) ? base + "_" + std::to_string(steps - 1) : base);
+    const std::string earlier = base + ".out";
+    std::string fault;
+    const int steps = EarlierAdaptiveSteps(earlier, Magic.substr(0, static_cast<std::size_t>(MagicLength)), fault);
+    NameFilesAfterStem(steps > 1 ? base + "_" + std::to_string(steps - 1) : base);
+    if (!fault.empty())
+        Reportf("Warning: \"%s\" is not a result file (%s); the mesh file read is \"%s\".\n", earlier.c_str(),
+                fault.c_str(), FileNames[kMeshFile].c_str());
+    else if (steps > 1)
+        Reportf("The earlier adaptive run's result file \"%s\" holds %d refinement steps; the mesh file read is "
+                "\"%s\".\n",
+                earlier.c_str(), steps, FileNames[kMeshFile].c_str());
 }
 
 void AnalysisModel::MakeStepFileNames() {

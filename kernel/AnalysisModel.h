@@ -56,7 +56,15 @@ public:
     // component (a '.' in a folder name does not cut the path).
     void SetBaseName(const std::string& argument);
     // Stem from the step count of an earlier adaptive run's base + ".out"; slots 2 to 7.
+    // Only a regular file with a result file's header and a step count its size can hold
+    // counts; any other file of that name is reported as not a result file and the stem
+    // stays the base name. A count that moves the stem to a later step is reported with the
+    // mesh file it names.
     void MakeFileNames();
+    // The record sizes at bytes 40 to 63 of a result file's header: node and cell mesh,
+    // segment, point mesh, node result and point result records.
+    static constexpr int kResultHeaderSize = 64;
+    static constexpr int kResultRecordSizes[6] = {20, 24, 16, 28, 64, 108};
     // Stem from RefinementStep, as the adaptive programs name the mesh of each step: the base
     // name at step 0, else base + "_" + step; slots 2 to 7.
     void MakeStepFileNames();
@@ -65,7 +73,12 @@ public:
     // A program's own model may read more, or read its mesh its own way.
     virtual int ReadInput();
     // The readers proper; they throw InputError with a message naming the file and place.
+    // The mesh reader ends with CheckCellEdges.
     virtual void ReadMeshFile(TokenReader& in);
+    // Throws InputError naming `fileName` and the cells when an edge has three or more
+    // cells or two cells running it the same way (the mesh does not conform or overlaps
+    // itself): no program analyses such a mesh. Needs the per-node cell lists.
+    void CheckCellEdges(const std::string& fileName) const;
     void ReadAnalysisFile(TokenReader& in);
 
     // --- set-up -------------------------------------------------------------------------
@@ -134,10 +147,8 @@ public:
 
     // --- cell neighbours and edge smoothing domains --------------------------------------------
     // Neighbour j of every cell: the cell across its edge j (vertex j to j + 1), null on the
-    // boundary; from the per-node cell lists. Throws InputError naming `fileName` and the
-    // cells when an edge has three or more cells or two cells running it the same way (the
-    // mesh does not conform or overlaps itself).
-    void LinkCellNeighbours(const std::string& fileName = std::string());
+    // boundary; from the per-node cell lists of a mesh whose edges CheckCellEdges passed.
+    void LinkCellNeighbours();
     void BuildCellNeighbours() { LinkCellNeighbours(); }
     // One EdgeDomain per distinct edge in EdgeDomainList, cells in order and edges 0, 1, 2
     // within a cell; each cell points at the records of its edges. Needs the neighbours.

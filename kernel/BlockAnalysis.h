@@ -241,17 +241,20 @@ public:
     static constexpr double kRigidBodyTolerance = 1.0e-9;
     // Held directions of every block-local node (bit 1 x, bit 2 y) from the eliminated list.
     std::vector<int> EliminatedDirections() const;
-    // Every connected set of the block's cells (joined through shared vertices) must be held
-    // against both translations and the rotation by the given directions (bit 1 x, bit 2 y
-    // per block-local node). Empty when it is; otherwise the free motion of the first part
-    // that is not held, by its smallest node number, e.g. "the part holding node 12 is free
-    // to translate in y". Needs the numbering of Prepare.
+    // Every part of the block (its cells joined through shared edges) must be held against
+    // both translations and the rotation by the given directions (bit 1 x, bit 2 y per
+    // block-local node). A vertex where a part meets a part already held pins it there (both
+    // translations), so a part hanging on another by one node still turns about it unless
+    // its own supports hold it. Empty when every part is held; otherwise the free motion of
+    // the first part that is not, by its smallest node number, e.g. "the part holding node
+    // 12 is free to translate in y". Needs the numbering of Prepare.
     std::string FindRigidBodyMotion(const std::vector<int>& held) const;
     // The same for the directions of the eliminated list.
     std::string FindRigidBodyMotion() const;
-    // Empty when every nodal displacement, strain and stress and the block energy are
-    // finite; otherwise what and where, e.g. "the displacement ux of node 5 is inf".
-    // Reads the recovered stresses (WriteMsgFile).
+    // Empty when every value the result files take from the block is finite: the nodal
+    // displacements, strains, stresses and principal stresses, the values at the block's
+    // integration points, and the block energy; otherwise what and where, e.g. "the
+    // displacement ux of node 5 is inf". Reads the recovered stresses (WriteMsgFile).
     std::string FindNonFiniteResult() const;
 
     // --- solution and results ------------------------------------------------------------

@@ -1,4 +1,5 @@
 // Solution of a block, strain and stress recovery, the text result file and the energy.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -29,11 +30,17 @@ bool BlockAnalysis::Solve() {
     }
     std::vector<double> ku(Force.size());
     system.Multiply(Force.data(), ku.data());
+    // Both norms in units of the largest load, so that their squares neither overflow nor
+    // underflow whatever the scale of the loads.
+    double scale = 0.0;
+    for (double f : load) scale = std::max(scale, std::fabs(f));
+    if (!(scale > 0.0) || !std::isfinite(scale)) scale = 1.0;
     double residual = 0.0, norm = 0.0;
     for (std::size_t e = 0; e < ku.size(); ++e) {
-        const double r = ku[e] - load[e];
+        const double r = (ku[e] - load[e]) / scale;
+        const double f = load[e] / scale;
         residual += r * r;
-        norm += load[e] * load[e];
+        norm += f * f;
     }
     lastSolve_.relativeResidual = norm > 0.0 ? std::sqrt(residual / norm) : std::sqrt(residual);
     for (int k = 0; k < NodeCount; ++k) {

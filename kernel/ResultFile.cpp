@@ -31,7 +31,8 @@ long AnalysisModel::WriteHeader() {
     Output.SeekOutMark();
     RecordBuffer r;
     r.Raw(Magic.data(), static_cast<std::size_t>(MagicLength));
-    for (int v : {1, 0, ProblemType, ProblemOption, BlockCount, 20, 24, 16, 28, 64, 108}) r.Int(v);
+    for (int v : {1, 0, ProblemType, ProblemOption, BlockCount}) r.Int(v);
+    for (int v : kResultRecordSizes) r.Int(v);
     return FinishWrite(Put(f, r));
 }
 

@@ -24,7 +24,6 @@ AdaptiveRules EfgAdaptiveRules() {
     r.stepLimit = AdaptiveRules::StepLimit::kAboveMax;
     r.fixedMaxSteps = kEfgMaxRefinementSteps;
     r.lastStepRefiningGrowth = 2;
-    r.stopWithoutNewNode = false;
     r.newlineAfterPass = true;
     r.divergenceAdvice = false;
     return r;
@@ -49,6 +48,7 @@ SolverProgram EfgProgram(const approx::MeshfreeSettings& settings, const Adaptiv
     p.logSuffix = ".log";
     p.echoArgumentOnInputFailure = false;
     p.blankLineBeforeEnd = false;
+    p.analysesPlasticity = true;
     p.stem = SolverProgram::Stem::kRefinementStep;
     p.pauseAfterUsage = false;
     p.pauseAtEnd = false;

@@ -288,6 +288,19 @@ Problem PlateWithHole(int nq, int nr) {
     return p;
 }
 
+PlaneMesh HingedSquares(int n) {
+    const PlaneMesh square = RectangleMesh(n, n, n, n);
+    PlaneMesh m = square;
+    for (std::size_t k = 1; k < square.nodes.size(); ++k)
+        m.nodes.push_back({square.nodes[k][0] + n, square.nodes[k][1] + n});
+    auto second = [n](int k) { return HingedSquaresIndex(n, k); };
+    std::vector<int> loop;
+    for (int k : square.loops[0]) loop.push_back(second(k));
+    m.loops.push_back(loop);
+    for (const auto& c : square.cells) m.cells.push_back({second(c[0]), second(c[1]), second(c[2])});
+    return m;
+}
+
 bool WriteProblem(const Problem& p, const std::string& base) {
     std::ofstream tem(base + ".tem"), in(base + ".in");
     tem << p.mesh.TemText();

@@ -87,6 +87,13 @@ Problem PlateWithHole(int nq, int nr);
 // Node of the plate mesh at angular index i (0 along y = 0) and radial index j (0 on the hole).
 int PlateIndex(int nq, int i, int j);
 
+// Two n x n squares of unit cells (RectangleMesh), the second standing on the top right
+// corner of the first and sharing that one node with it, each with its own loop: a hinge.
+// Node k of the first square keeps its index; node k > 0 of the second is n (n + 2) + k,
+// its node 0 the hinge.
+PlaneMesh HingedSquares(int n);
+inline int HingedSquaresIndex(int n, int k) { return k == 0 ? GridIndex(n, n, n) : n * (n + 2) + k; }
+
 bool WriteProblem(const Problem& p, const std::string& base);
 
 }  // namespace quarn_gen

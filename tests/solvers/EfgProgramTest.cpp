@@ -118,9 +118,10 @@ TEST(EfgProgram, FailuresBeforeTheLoop) {
 }
 
 // A model with fewer nodes than a support takes. The candidate lists of QuarnAppEFGNew
-// report that they stay short at every reading; its supports then take every node there is
-// and the run goes on to its step limit. QuarnAppEFGold's bucket search finds its radius
-// covering the whole block and still short, and stops before anything is stored.
+// report that they stay short at every reading; its supports then take every node there is.
+// So few nodes list none for refinement: the refiner hands back the same mesh, and the loop
+// stops after one refinement. QuarnAppEFGold's bucket search finds its radius covering the
+// whole block and still short, and stops before anything is stored.
 TEST(EfgProgram, FewerNodesThanTheSupportMinimum) {
     struct Case {
         const Program& program;
@@ -145,17 +146,24 @@ TEST(EfgProgram, FewerNodesThanTheSupportMinimum) {
          "Starting Time: <time>\nErr: The mesh around cell 0 holds only 6 nodes, fewer than the 10 its candidate list "
          "needs (4 such lists).\nErr: The mesh around node 0 holds only 6 nodes, fewer than the 10 its candidate list "
          "needs (6 such lists).\nRefinement step: 0 ...\n",
-         0, 12},
+         0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program.name);
         ScopedTempDir dir;
         ASSERT_LT(c.problem.mesh.nodes.size(), static_cast<std::size_t>(c.program.minNodes));
         ASSERT_TRUE(WriteProblem(c.problem, "small"));
-        const AdaptiveRunResult run = RunAdaptive(c.program.name, "small.in", "identity");
+        const AdaptiveRunResult run = RunAdaptive(c.program.name, "small.in", "stand-in");
         EXPECT_EQ(run.result.exitCode, c.status) << run.console;
         if (c.status == 0) {
             EXPECT_EQ(run.console.find(c.console), 0u) << run.console;
+            EXPECT_NE(run.console.find(std::string(c.program.stopHeading) +
+                                       "because the refined mesh has no new node.\nEnding Time: <time>\n"),
+                      std::string::npos)
+                << run.console;
+            EXPECT_EQ(StepLines(run.console), 1) << run.console;
+            EXPECT_TRUE(FileExists("small_1.tem"));
+            EXPECT_FALSE(FileExists("small_2.tem"));
         } else {
             EXPECT_EQ(run.console, c.console);
         }
@@ -183,8 +191,9 @@ TEST(EfgProgram, StopReasons) {
         int passes, calls, stored;
     };
     const Case cases[] = {
-        {"identity", PlateWithHole(2, 4), "maximum refinement step is reached.\n", "Refinement step: 11 ...\n", 12, 11,
-         12},
+        // The refined mesh without a new node: every further pass would repeat this one.
+        {"identity", PlateWithHole(2, 4), "because the refined mesh has no new node.\n", "New mesh has 25 nodes", 1, 1,
+         1},
         // Every node listed: 25 nodes give more than 3 x 25 at once.
         {"uniform", PlateWithHole(2, 4), "maximum node number is reached.\n", "New mesh has 315 nodes", 2, 1, 2},
         {"fail", PlateWithHole(2, 4), "", "failed with exit status 1.\n" + kept, 1, 1, 1},
@@ -225,6 +234,28 @@ TEST(EfgProgram, StopReasons) {
                 EXPECT_GT(results.steps.at(1).nodes, 3 * first.nodes);
             }
         }
+    }
+}
+
+// An estimate that is not finite would pass for one within the allowable error: a modulus
+// of 1e-100 under a traction of 1e110 keeps the displacements, strains and stresses
+// finite, and the energy of the estimate overflows. The run fails before anything is stored.
+TEST(EfgProgram, AnEstimateThatIsNotFiniteIsAFailure) {
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        ScopedTempDir dir;
+        Problem p = HeldRectangle(3.0, 3, 3);
+        p.analysis.material = "Vapour Elastic 1.0e-100 0.3 1.0";
+        for (LoadRow& row : p.analysis.loadLines[0]) row.tx = 1.0e110;
+        ASSERT_TRUE(WriteProblem(p, "grid"));
+        const AdaptiveRunResult run = RunAdaptive(program.name, "grid.in", "identity");
+        EXPECT_EQ(run.result.exitCode, 1) << run.console;
+        EXPECT_NE(run.console.find("Error: the error estimate of block Block1 is not finite ("),
+                  std::string::npos)
+            << run.console;
+        EXPECT_EQ(run.console.find("Refinement process is stopped"), std::string::npos) << run.console;
+        EXPECT_FALSE(FileExists("refiner-called"));
+        EXPECT_FALSE(FileExists("grid.out"));
     }
 }
 
