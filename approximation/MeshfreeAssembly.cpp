@@ -51,6 +51,7 @@ bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()
         Reportf("Error: block %s has no nodes.\n", Name.c_str());
         return false;
     }
+    if (!CheckPhaseInterfaces()) return false;
     NodeBoundingBox();
     RenumberNodes();
     BuildGlobalToLocal();
@@ -98,7 +99,7 @@ bool BlockAnalysis::WriteShapeCache() {
         return false;
     }
     ShapeCacheWriter writer;
-    if (!writer.Open(ShapeCacheNames())) return false;
+    if (!writer.Open(ShapeCacheNames(), shape_cache::kAll, &CacheSupports)) return false;
     const std::size_t capacity = static_cast<std::size_t>(MaxNodes);
     std::vector<int> nodes(capacity);
     std::vector<double> phi(capacity), phix(capacity), phiy(capacity);
@@ -156,9 +157,9 @@ bool BlockAnalysis::ComputeProfileFromCache() {
         }
     };
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), 0, GaussPointCount, NodeCount, MaxNodes)) return false;
+    if (!OpenShapeCache(cache, 0)) return false;
     for (int k = 0; k < GaussPointCount; ++k) {
-        if (!cache.Next()) return false;
+        if (!NextShapeRecord(cache, k)) return false;
         couple(cache.Nodes(), cache.Count());
     }
     if (!cache.Finish()) return false;
@@ -248,10 +249,9 @@ bool BlockAnalysis::AddGaussPointStiffness(const GaussPoint& point, int n, const
 
 bool BlockAnalysis::AssembleStiffnessFromCache() {
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), shape_cache::kDerivatives, GaussPointCount, NodeCount, MaxNodes))
-        return false;
+    if (!OpenShapeCache(cache, shape_cache::kDerivatives)) return false;
     for (int k = 0; k < GaussPointCount; ++k)
-        if (!cache.Next() || !AddGaussPointStiffness(*GetGaussPoint(k), cache.Count(), cache.Nodes(), cache.Dx(),
+        if (!NextShapeRecord(cache, k) || !AddGaussPointStiffness(*GetGaussPoint(k), cache.Count(), cache.Nodes(), cache.Dx(),
                                                       cache.Dy()))
             return false;
     return cache.Finish();
@@ -303,10 +303,10 @@ bool BlockAnalysis::AssembleDistributedLoadsMeshfree(std::vector<double>& force)
 bool BlockAnalysis::AssembleBodyForce(std::vector<double>& force) {
     BodyForce.assign(force.size(), 0.0);
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), shape_cache::kValues, GaussPointCount, NodeCount, MaxNodes)) return false;
+    if (!OpenShapeCache(cache, shape_cache::kValues)) return false;
     const double g = Model->Gravity, dx = Model->GravityX, dy = Model->GravityY;
     for (int k = 0; k < GaussPointCount; ++k) {
-        if (!cache.Next()) return false;
+        if (!NextShapeRecord(cache, k)) return false;
         const GaussPoint& p = *GetGaussPoint(k);
         const double f = GetMaterial(p.material)->GetDensity() * p.weight * g;
         const int* nodes = cache.Nodes();

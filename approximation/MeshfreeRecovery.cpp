@@ -64,11 +64,11 @@ int BlockAnalysis::PointSolution(const GaussPoint& point, double u[2], double st
 
 bool BlockAnalysis::PointStressFromCache() {
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), shape_cache::kAll, GaussPointCount, NodeCount, MaxNodes)) return false;
+    if (!OpenShapeCache(cache, shape_cache::kAll)) return false;
     for (int k = 0; k < GaussPointCount; ++k) {
         GaussPoint& p = *GetGaussPoint(k);
         p.ClearResults();
-        if (!cache.Next()) return false;
+        if (!NextShapeRecord(cache, k)) return false;
         double u[2], strain[3], stress[3];
         FieldFromShape(cache.Count(), cache.Nodes(), cache.Values(), cache.Dx(), cache.Dy(),
                        GetMaterial(p.material)->GetElasticMatrix(), u, strain, stress);

@@ -62,10 +62,10 @@ void BlockAnalysis::ClearStiffness() { Skyline.ClearValues(); }
 bool BlockAnalysis::UpdateStressPoints(const std::vector<double>& du, std::vector<double>& out) {
     std::fill(out.begin(), out.end(), 0.0);
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), shape_cache::kAll, GaussPointCount, NodeCount, MaxNodes)) return false;
+    if (!OpenShapeCache(cache, shape_cache::kAll)) return false;
     auto increment = [&du](int k, int c) { return du[2 * static_cast<std::size_t>(k) + static_cast<std::size_t>(c)]; };
     for (int k = 0; k < GaussPointCount; ++k) {
-        if (!cache.Next()) return false;
+        if (!NextShapeRecord(cache, k)) return false;
         GaussPoint& p = *GetGaussPoint(k);
         const BlockMaterial& m = *GetMaterial(p.material);
         double u[2], de[3];
@@ -92,10 +92,9 @@ bool BlockAnalysis::UpdateStressPoints(const std::vector<double>& du, std::vecto
 
 bool BlockAnalysis::InternalForces(std::vector<double>& out) {
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), shape_cache::kDerivatives, GaussPointCount, NodeCount, MaxNodes))
-        return false;
+    if (!OpenShapeCache(cache, shape_cache::kDerivatives)) return false;
     for (int k = 0; k < GaussPointCount; ++k) {
-        if (!cache.Next()) return false;
+        if (!NextShapeRecord(cache, k)) return false;
         const GaussPoint& p = *GetGaussPoint(k);
         const double s[3] = {p.sxx, p.syy, p.sxy};
         AddPointForces(cache, p.weight, s, out);
@@ -146,13 +145,13 @@ void BlockAnalysis::ExtrapolateToNodes() {
 
 bool BlockAnalysis::AccumulatePointStrains() {
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), shape_cache::kAll, GaussPointCount, NodeCount, MaxNodes)) return false;
+    if (!OpenShapeCache(cache, shape_cache::kAll)) return false;
     auto displacement = [this](int k, int c) {
         const Node* n = GetNode(k);
         return c == 0 ? n->ux : n->uy;
     };
     for (int k = 0; k < GaussPointCount; ++k) {
-        if (!cache.Next()) return false;
+        if (!NextShapeRecord(cache, k)) return false;
         GaussPoint& p = *GetGaussPoint(k);
         double u[2], strain[3];
         PointIncrement(cache, displacement, u, strain);

@@ -153,7 +153,7 @@ int BlockAnalysis::FindSupportNodesByRadius(Node* node, int& count, int* nodes) 
         if (!(r > 0.0) || !(r < reach)) {
             Reportf("Err: Support domain of node %d has an insufficient number of nodes (%d) although its "
                     "radius %g covers the whole block.\n",
-                    node->number, count, r);
+                    node->number + 1, count, r);
             break;
         }
         r *= 1.5;
@@ -260,15 +260,15 @@ int BlockAnalysis::WalkCandidates(const IndexList* candidates, double x, double 
 namespace {
 
 // The phase form has always put the node number in brackets; the terse form never does.
+// Nodes count from 1 here as in every other message.
 void ReportShortNodeSupport(bool shortMessage, int modelNode, int count, bool bracketed) {
+    const int shown = modelNode + 1;
     if (shortMessage)
-        Reportf("Err: Interpolation domain of node %d has insufficient number of nodes (%d).\n", modelNode, count);
+        Reportf("Err: Interpolation domain of node %d has insufficient number of nodes (%d).\n", shown, count);
     else if (bracketed)
-        Reportf("Err: Interpolation domain of node (%d) has an insufficient number of nodes (%d).\n", modelNode,
-                count);
+        Reportf("Err: Interpolation domain of node (%d) has an insufficient number of nodes (%d).\n", shown, count);
     else
-        Reportf("Err: Interpolation domain of node %d has an insufficient number of nodes (%d).\n", modelNode,
-                count);
+        Reportf("Err: Interpolation domain of node %d has an insufficient number of nodes (%d).\n", shown, count);
 }
 
 }  // namespace
@@ -293,13 +293,13 @@ namespace {
 int GaussPointSupportResult(const GaussPoint* point, int count, int minimum, bool shortMessage) {
     if (count >= minimum) return 1;
     if (shortMessage) {
-        Reportf("Err: Interpolation domain of Gausspoint in cell %d has insufficient nodes (%d).\n", point->cell,
+        Reportf("Err: Interpolation domain of Gausspoint in cell %d has insufficient nodes (%d).\n", point->cell + 1,
                 count);
         return 0;
     }
     Reportf("Err: Interpolation domain of Gausspoint (%lg,%lg) in cell %d has an insufficient number of nodes "
             "(%d).\n",
-            point->x, point->y, point->cell, count);
+            point->x, point->y, point->cell + 1, count);
     return 0;
 }
 

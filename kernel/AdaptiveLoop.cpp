@@ -13,9 +13,10 @@ int ApplyStopRules(const AdaptiveRules& rules, int code, int refineResult, int s
     using namespace AdaptiveCodes;
     if (refineResult == 0 && code != kAccurate) code = kNodeLimit;
     if (rules.fixedMaxSteps >= 0) maxSteps = rules.fixedMaxSteps;
-    const bool atLimit = rules.stepLimit == AdaptiveRules::StepLimit::kFromMaxMinusOne
-                             ? step >= maxSteps - 1
-                             : step > maxSteps;
+    // In 64 bits: a parameter file may give any int, the smallest one included.
+    const long long limit = maxSteps;
+    const bool atLimit = rules.stepLimit == AdaptiveRules::StepLimit::kFromMaxMinusOne ? step >= limit - 1
+                                                                                         : step > limit;
     if (atLimit && code != kAccurate) return kStepLimit;
     if (code == kDivergent && step <= rules.lastStepRefiningGrowth) code = kRefine;
     return code;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -100,18 +101,19 @@ void AnalysisModel::NameFilesAfterStem(const std::string& stem) {
 }
 
 int AnalysisModel::ReadInput() {
+    // The file being read, for a message on running out of memory.
+    const std::string* reading = &FileNames[kMeshFile];
     try {
+        const auto open = [](TokenReader& in, const std::string& path, const char* what) {
+            const platform::InputCheck check = in.Open(path);
+            if (!check) throw InputError(InputFileMessage(check, what, path));
+        };
         TokenReader mesh;
-        if (!mesh.Open(FileNames[kMeshFile])) {
-            Reportf("Error: cannot open the mesh file \"%s\".\n", FileNames[kMeshFile].c_str());
-            return 0;
-        }
+        open(mesh, FileNames[kMeshFile], "the mesh file");
         ReadMeshFile(mesh);
+        reading = &FileNames[kAnalysisFile];
         TokenReader analysis;
-        if (!analysis.Open(FileNames[kAnalysisFile])) {
-            Reportf("Error: cannot open the analysis file \"%s\".\n", FileNames[kAnalysisFile].c_str());
-            return 0;
-        }
+        open(analysis, FileNames[kAnalysisFile], "the analysis file");
         ReadAnalysisFile(analysis);
         // Phase groups name materials by number before the analysis file says how many there
         // are; no line of the analysis file is at fault, so none is named.
@@ -123,6 +125,12 @@ int AnalysisModel::ReadInput() {
     } catch (const InputError& e) {
         Reportf("%s\n", e.what());
         return 0;
+    } catch (const std::bad_alloc&) {
+        Reportf("%s\n", InputFileMessage(platform::InputCheck{platform::InputProblem::kNoMemory, 0, {}},
+                                         reading == &FileNames[kMeshFile] ? "the mesh file" : "the analysis file",
+                                         *reading)
+                             .c_str());
+        return 0;
     }
     return 1;
 }
@@ -130,13 +138,18 @@ int AnalysisModel::ReadInput() {
 // --- set-up ---------------------------------------------------------------------------
 
 void AnalysisModel::CheckMesh() const {
-    for (const Cell& c : Cells)
-        if (!(c.area > 0.0))
-            throw InputError("Error: cell " + std::to_string(c.number + 1) +
-                             " has no positive area: its vertices must run counter-clockwise.");
+    const std::string file = "Error: file \"" + FileNames[kMeshFile] + "\": ";
+    for (const Cell& c : Cells) {
+        if (c.area > 0.0) continue;
+        const std::string cell = file + "cell " + std::to_string(c.number + 1);
+        // Reversing the vertices mends a clockwise cell, not a flat one.
+        if (c.area < 0.0) throw InputError(cell + " runs clockwise: its vertices must run counter-clockwise.");
+        if (c.area == 0.0) throw InputError(cell + " has no area: its three vertices lie on one line.");
+        throw InputError(cell + " has no finite area: its coordinates are too large.");
+    }
     for (int i = 0; i < NodeCount; ++i)
         if (NodeCells[static_cast<std::size_t>(i)].Empty())
-            throw InputError("Error: node " + std::to_string(i + 1) + " belongs to no cell.");
+            throw InputError(file + "node " + std::to_string(i + 1) + " belongs to no cell.");
 }
 
 bool AnalysisModel::SetUp() {

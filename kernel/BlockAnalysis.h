@@ -13,6 +13,7 @@
 #include "kernel/Codes.h"
 #include "kernel/KernelLists.h"
 #include "kernel/RingList.h"
+#include "kernel/ShapeCache.h"
 #include "kernel/SkylineMatrix.h"
 #include "kernel/SkylineSolver.h"
 
@@ -223,6 +224,21 @@ public:
     bool AddToProfile(int r, int s, double v);
     // The four cache file names of the block, in the order .dm, .fi, .dfx, .dfy.
     std::array<std::string, 4> ShapeCacheNames() const;
+    // The support of every integration point as the cache's writer found it, record by record.
+    ShapeCacheSupports CacheSupports;
+    // Opens the block's cache for the files of `which` (shape_cache::FileBits), its records
+    // held to CacheSupports; false after a message.
+    bool OpenShapeCache(ShapeCacheReader& cache, int which);
+    // Reads the record of integration point k and checks it against the point: shape
+    // functions that reproduce their basis (moving least squares, polynomial interpolation)
+    // must do so there, values and derivatives alike. A record of another point, nodes out
+    // of their places or values of no shape functions stop the reading with a message that
+    // calls the cache corrupt.
+    bool NextShapeRecord(ShapeCacheReader& cache, int k);
+    // Every node where two phase groups of the block meet must be held by a phase interface
+    // joining them, or the meshfree supports, which stay within a phase, leave it out of
+    // both; false after a message naming the node and the groups.
+    bool CheckPhaseInterfaces();
     // Average support size of the last NodalStressFromShape.
     double MeanSupportSize = 0.0;
     // Wall seconds of the steps of the last PrepareMeshfree.

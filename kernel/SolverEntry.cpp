@@ -25,7 +25,16 @@ int SolverRun::Run(int argc, char** argv) {
     model_->Output.SetSuffixes(program_.resultSuffix, program_.logSuffix);
     Stamp("Starting Time: ");
 
-    if (!ReadInput(argv[1])) return End(1, program_.pauseAfterUnreadableInput);
+    bool read = false;
+    try {
+        read = ReadInput(argv[1]);
+    } catch (const std::bad_alloc&) {
+        // The readers report a file too large for the memory themselves; what the model
+        // builds right after them (candidate lists) can still run out.
+        std::printf("Error: there is not enough memory to read the model \"%s\".\n",
+                    model_->FileNames[AnalysisModel::kMeshFile].c_str());
+    }
+    if (!read) return End(1, program_.pauseAfterUnreadableInput);
     try {
         if (!SetUp() || !Analyse() || !FollowOn()) return End(1, program_.pauseAtEnd);
     } catch (const std::bad_alloc&) {

@@ -29,7 +29,7 @@ bool BucketEfgBlock::Prepare() {
 bool BucketEfgBlock::WriteShapeCache() {
     SizeSupport();
     ShapeCacheWriter writer;
-    if (!writer.Open(ShapeCacheNames())) return false;
+    if (!writer.Open(ShapeCacheNames(), shape_cache::kAll, &CacheSupports)) return false;
     for (int k = 0; k < GaussPointCount; ++k) {
         const GaussPoint& p = *GetGaussPoint(k);
         int count = 0;

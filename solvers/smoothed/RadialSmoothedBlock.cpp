@@ -110,7 +110,7 @@ bool RadialSmoothedBlock::FindSupportNodesOfGaussPoint(const BoundaryPoint& p, i
 
 int RadialSmoothedBlock::PointRpimValues(double x, double y, int cell, const int* nodes, int n, double* phi) {
     if (RpimValues(x, y, nodes, n, phi)) return 1;
-    Reportf("Err: Radial interpolation at Gausspoint (%g,%g) in cell %d failed.\n", x, y, cell);
+    Reportf("Err: Radial interpolation at Gausspoint (%g,%g) in cell %d failed.\n", x, y, cell + 1);
     return 0;
 }
 

@@ -151,7 +151,7 @@ TEST(RadiusSearch, TooFewNodesInTheBlockEndsWithAMessage) {
     EXPECT_LT(count, f.block.MinNodes);
     EXPECT_TRUE(std::isfinite(n0->radius));
     EXPECT_GT(n0->radius, std::sqrt(2.0));
-    EXPECT_NE(out.find("Err: Support domain of node 0 has an insufficient number of nodes (4)"), std::string::npos)
+    EXPECT_NE(out.find("Err: Support domain of node 1 has an insufficient number of nodes (4)"), std::string::npos)
         << out;
     // A radius that cannot grow ends at once.
     n0->radius = 0.0;
@@ -303,7 +303,7 @@ TEST(CandidateLists, GrowthStopsWhenTheMeshHoldsNoMoreNodes) {
     MeshBlock m(SquareMesh(1), s);  // 4 nodes, 2 cells
     m.model.MinNodes = 10;
     const std::string out = Reported([&] { EXPECT_EQ(m.model.BuildNodeRings(), 0); });
-    EXPECT_EQ(out, "Err: The mesh around node 0 holds only 4 nodes, fewer than the 10 its candidate list needs "
+    EXPECT_EQ(out, "Err: The mesh around node 1 holds only 4 nodes, fewer than the 10 its candidate list needs "
                    "(4 such lists).\n");
     for (const IndexList& l : m.model.NodeCandidates) EXPECT_EQ(l.Count(), 4);
     EXPECT_EQ(Reported([&] { EXPECT_EQ(m.model.BuildTriangleRings(), 0); }).empty(), false);
@@ -348,14 +348,14 @@ TEST(CandidateLists, NodeAndGaussPointWalks) {
     EXPECT_EQ(count, model.CellCandidates[5].Count());
     m.block.BasisSize = 50;
     std::string out = Reported([&] { EXPECT_EQ(m.block.FindSupportNodesOfGaussPoint(&g, nodes.data(), count), 0); });
-    EXPECT_EQ(out, "Err: Interpolation domain of Gausspoint (0.3,0.4) in cell 5 has an insufficient number of "
+    EXPECT_EQ(out, "Err: Interpolation domain of Gausspoint (0.3,0.4) in cell 6 has an insufficient number of "
                    "nodes (" + std::to_string(count) + ").\n");
     out = Reported([&] { m.block.FindSupportNodesOfNode(centre->number, nodes.data(), count); });
-    EXPECT_EQ(out, "Err: Interpolation domain of node " + std::to_string(centre->number) +
+    EXPECT_EQ(out, "Err: Interpolation domain of node " + std::to_string(centre->number + 1) +
                        " has an insufficient number of nodes (" + std::to_string(count) + ").\n");
     out = Reported([&] { m.block.FindSupportNodesOfNodeInPhase(centre->number, 7, nodes.data(), count); });
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(out, "Err: Interpolation domain of node (" + std::to_string(centre->number) +
+    EXPECT_EQ(out, "Err: Interpolation domain of node (" + std::to_string(centre->number + 1) +
                        ") has an insufficient number of nodes (0).\n");
     Reported([&] { EXPECT_EQ(m.block.FindSupportNodesOfGaussPointInPhase(&g, 7, nodes.data(), count), 0); });
 }

@@ -110,15 +110,19 @@ TEST(ModelSetUp, LookupsAndRelease) {
 TEST(ModelSetUp, RefusesClockwiseCellsAndNodesWithoutCells) {
     ScopedTempDir dir;
     struct Case { std::string mesh, message; };
+    // Each message names the mesh file, and only a clockwise cell is told to turn round.
     const Case cases[] = {
-        {"3 0 1\n1 0 0\n2 1 0\n3 0 1\n1 1 3 2\n", "cell 1 has no positive area"},
-        {"4 0 1\n1 0 0\n2 1 0\n3 0 1\n4 5 5\n1 1 2 3\n", "node 4 belongs to no cell"},
+        {"3 0 1\n1 0 0\n2 1 0\n3 0 1\n1 1 3 2\n",
+         "Error: file \"t.tem\": cell 1 runs clockwise: its vertices must run counter-clockwise.\n"},
+        {"3 0 1\n1 0 0\n2 1 1\n3 2 2\n1 1 2 3\n",
+         "Error: file \"t.tem\": cell 1 has no area: its three vertices lie on one line.\n"},
+        {"4 0 1\n1 0 0\n2 1 0\n3 0 1\n4 5 5\n1 1 2 3\n", "Error: file \"t.tem\": node 4 belongs to no cell.\n"},
     };
     for (const Case& c : cases) {
         AnalysisModel m;
         std::string out;
         EXPECT_FALSE(LoadAndSetUp(m, c.mesh, ElasticAnalysis(), &out));
-        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_EQ(out, c.message);
         EXPECT_FALSE(FileExists("tFEM.out"));  // nothing written for a refused model
     }
 }

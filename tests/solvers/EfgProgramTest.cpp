@@ -117,6 +117,49 @@ TEST(EfgProgram, FailuresBeforeTheLoop) {
     }
 }
 
+// Two phase groups meeting along x = 1 of a 2 x 1 rectangle. The meshfree supports stay
+// within a phase group, so a node where the groups meet must be listed by a phase interface
+// joining them; without one the programs used to fail on a singular moment matrix or an
+// unheld node. The message names the first node left out.
+TEST(EfgProgram, PhaseGroupsMeetOnlyAlongAPhaseInterface) {
+    Problem p = HeldRectangle(2.0, 4, 2);
+    for (const auto& cell : p.mesh.cells) {
+        const double x = (p.mesh.nodes[cell[0]][0] + p.mesh.nodes[cell[1]][0] + p.mesh.nodes[cell[2]][0]) / 3.0;
+        p.mesh.cellMaterials.push_back(x < 1.0 ? 0 : 1);
+    }
+    p.analysis.materials = {"Stiff Elastic 2.0e5 0.3 1.0", "Soft Elastic 1.0e5 0.3 1.0"};
+    // Nodes 3, 8 and 13 lie on x = 1.
+    const struct {
+        const char* name;
+        const char* interfaces;  // after the phase groups
+        const char* message;     // empty: the run gets past the block's preparation
+    } cases[] = {
+        {"no interface", "0\n",
+         "Error: file \"two.tem\": node 3 is shared by phase groups 1 and 2, but no phase interface between them "
+         "lists it; the meshfree supports stay within a phase group and would leave it out.\n"},
+        {"interface without its top node", "1\n1 2 1 2\n3\n8\n", "node 13 is shared by phase groups 1 and 2"},
+        {"full interface", "1\n1 3 1 2\n3\n8\n13\n", ""},
+    };
+    for (const Program& program : kPrograms) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(program.name) + ", " + c.name);
+            ScopedTempDir dir;
+            ASSERT_TRUE(WriteProblem(p, "two"));
+            WriteFile("two.tem", ReadFile("two.tem") + c.interfaces);
+            const AdaptiveRunResult run = RunAdaptive(program.name, "two.in", "identity");
+            if (*c.message) {
+                EXPECT_EQ(run.result.exitCode, 1) << run.console;
+                EXPECT_NE(run.console.find(c.message), std::string::npos) << run.console;
+                EXPECT_FALSE(FileExists("two.out"));
+            } else {
+                EXPECT_EQ(run.console.find("phase interface"), std::string::npos) << run.console;
+                EXPECT_EQ(run.console.find("not invertible"), std::string::npos) << run.console;
+                EXPECT_NE(run.console.find("Block energy"), std::string::npos) << run.console;
+            }
+        }
+    }
+}
+
 // A model with fewer nodes than a support takes. The candidate lists of QuarnAppEFGNew
 // report that they stay short at every reading; its supports then take every node there is.
 // So few nodes list none for refinement: the refiner hands back the same mesh, and the loop
@@ -132,19 +175,19 @@ TEST(EfgProgram, FewerNodesThanTheSupportMinimum) {
     const Case cases[] = {
         {kPrograms[0], HeldRectangle(1.0, 1, 1),
          "Starting Time: <time>\nRefinement step: 0 ...\n"
-         "Err: Support domain of node 0 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
-         "whole block.\n"
-         "Err: Support domain of node 2 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
-         "whole block.\n"
          "Err: Support domain of node 1 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
          "whole block.\n"
          "Err: Support domain of node 3 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
          "whole block.\n"
+         "Err: Support domain of node 2 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
+         "whole block.\n"
+         "Err: Support domain of node 4 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
+         "whole block.\n"
          "Error: block Block1 cannot be analysed: the support of a node falls short.\n",
          1, -1},
         {kPrograms[1], HeldRectangle(2.0, 2, 1),
-         "Starting Time: <time>\nErr: The mesh around cell 0 holds only 6 nodes, fewer than the 10 its candidate list "
-         "needs (4 such lists).\nErr: The mesh around node 0 holds only 6 nodes, fewer than the 10 its candidate list "
+         "Starting Time: <time>\nErr: The mesh around cell 1 holds only 6 nodes, fewer than the 10 its candidate list "
+         "needs (4 such lists).\nErr: The mesh around node 1 holds only 6 nodes, fewer than the 10 its candidate list "
          "needs (6 such lists).\nRefinement step: 0 ...\n",
          0, 1},
     };
