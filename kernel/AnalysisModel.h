@@ -98,6 +98,10 @@ public:
     long WriteMesh();
     long WriteNodeResults();
     long WriteGaussPointResults();
+    // The node records, or the integration-point records, of a mesh block alone: no counts
+    // before them. No program of the suite calls them.
+    long WriteNodeMesh();
+    long WriteGaussPointMesh();
 
     // Frees every array and list; counts, settings and the result file stay.
     virtual void Release();
