@@ -201,7 +201,7 @@ public:
     double GravityX = 0.0;
     double GravityY = -1.0;
     IntensiveLoadList PointLoads;
-    IntensiveDisplacementList PenaltyConstraints;     // prescribed nodes and split-line inner nodes
+    IntensiveDisplacementList PenaltyConstraints;     // prescribed nodes and every node of a prescribed line
     IntensiveDisplacementList EliminatedConstraints;  // one per node held, line nodes included
     DistributedLoadList LoadSegments;
     DistributedDisplacementList PrescribedSegments;

@@ -104,10 +104,22 @@ public:
     bool AssembleDistributedLoadsMeshfree(std::vector<double>& force);
     // Gravity through the cached shape values into BodyForce, then added to `force`.
     bool AssembleBodyForce(std::vector<double>& force);
+    // The distributed loads with the traction of a benchmark (DistributedLoad::
+    // PrescribedTraction of `functionType`, 2 the plate with a hole) in place of the records'
+    // values, at four points a segment; support and values by MethodCode: 1 the point's
+    // support and MLS at the point, 2 the nearer end node's support and MLS at the point, 3
+    // and 4 radial, 5 and 6 polynomial point interpolation at the end node over the point's
+    // (odd) or the end node's (even) support. No program calls it.
+    bool AssembleBenchmarkTractions(std::vector<double>& force, int functionType = 2);
     // Penalty terms of the prescribed nodes, then of the prescribed segments.
     bool ApplyPenaltyConditions();
     bool ApplyPenaltyNodes(double factor, std::vector<double>& force);
     bool ApplyPenaltySegments(double factor, std::vector<double>& force);
+    // As ApplyPenaltySegments, with every term at the segment's start node (points 0 and 1)
+    // or end node (points 2 and 3) and the value the benchmark `functionType` gives at that
+    // node (DistributedDisplacement::PrescribedDisplacement: 2 zero; a type other than 1 to
+    // 3 the record's own linear values). No program calls it.
+    bool ApplyPenaltySegmentsAtNodes(double factor, std::vector<double>& force, int functionType = 2);
     // alpha = ec x factor; alpha phi phi^T into the prescribed directions' equations and
     // alpha u phi into the force. The node form is the point form at the node.
     bool AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,
