@@ -173,6 +173,13 @@ public:
     bool PointsInEveryCell = false;
     // Set by the element-free Galerkin programs, which word a short support more tersely.
     bool ShortSupportMessages = false;
+    // Set by the element-free Galerkin programs: their energy-norm check against a benchmark
+    // prints the relative displacement error, the global energy and the global energy error.
+    bool EfgEnergyNormLines = false;
+    // Set by the candidate-list element-free Galerkin program: its moving least squares at a
+    // point take their weights by SearchMode as the other forms do, and a singular moment
+    // matrix is reported in a line of its own instead of by its weights.
+    bool CandidateEfgShapes = false;
     int MaterialCount = 1;
     double SearchRadiusFactor = 4.0;
     std::vector<Node> Nodes;

@@ -198,7 +198,9 @@ public:
     bool WritePlateSolution();
     // Relative errors over the integration points against the exact field:
     // sqrt(sum w |u - u_ex|^2 / sum w |u_ex|^2) and
-    // sqrt(sum w (s - s_ex).(e - e_ex) / sum w s_ex.e_ex).
+    // sqrt(sum w (s - s_ex).(e - e_ex) / sum w s_ex.e_ex). Printed as two ratios under a
+    // heading, or, with the model's EfgEnergyNormLines, as the displacement ratio, the exact
+    // energy 1/2 sum w s_ex.e_ex and the energy of the error 1/2 sum w (s - s_ex).(e - e_ex).
     void EnergyNormError(int kind, double& displacementError, double& energyError);
     // sqrt(sum |u - u_ex|^2) / sqrt(sum |u_ex|^2) over the block nodes.
     void NodalDisplacementError(int kind, double& error);
@@ -306,7 +308,8 @@ public:
     void ComputeWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx, double* wy);
     void ComputeScaledWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx, double* wy);
     // Moving least squares with m basis terms (the Linear forms: 1, x, y). MlsShapeAtPoint
-    // always takes the plain weights; the others choose by SearchMode.
+    // takes the plain weights unless the model's CandidateEfgShapes is set; the others, and
+    // MlsShapeAtPoint then, choose by SearchMode (the scaled weights under candidate lists).
     int MlsShapeAtPoint(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
     int MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m);
     int MlsShapeAtNode(const Node& node, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
@@ -555,12 +558,15 @@ private:
     void SupportWeights(double x, double y, const Node* at, const int* nodes, int n, double* w, double* wx,
                         double* wy, bool scaled);
     int MlsEvaluate(double x, double y, const Node* at, const int* nodes, int n, double* phi, double* phix,
-                    double* phiy, int m, WeightRule rule);
+                    double* phiy, int m, WeightRule rule, bool linearShapeAtPoint = false);
+    // What follows "Error: not invertible\n" after a singular moment matrix: the weights one
+    // a line, nothing, or "matrix not invertible\n" ("Matrix ..." in MlsLinearShapeAtPoint).
+    enum class SingularTail { kWeights, kNothing, kMatrixLine, kCapitalMatrixLine };
     // MLS from given weights: the basis is taken at the nodes' offsets from (ox, oy) and at
-    // the point's. listWeights prints the weights after a singular moment matrix.
+    // the point's.
     int MlsFromWeights(double x, double y, double ox, double oy, const int* nodes, int n, const double* w,
                        const double* wx, const double* wy, double* phi, double* phix, double* phiy, int m,
-                       bool listWeights);
+                       SingularTail tail);
     int PimEvaluate(double x, double y, int* nodes, int& count, double* phi, double* phix, double* phiy);
     int RpimEvaluate(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy);
     // --- end of shape functions ----------------------------------------------------------
