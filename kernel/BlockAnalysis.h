@@ -148,8 +148,31 @@ public:
     void NodeFieldFromShape(Node& node, int count, const int* nodes, const double* phix, const double* phiy) const;
     // Displacement, strain and stress of every integration point from the cache.
     bool PointStressFromCache();
-    // Strain and stress of every node from the shape functions at the node.
+    // Strain and stress of every node from the shape functions at the node; the shape values
+    // are kept in NodeShapes.
     bool NodalStressFromShape();
+    // The shape values at the block nodes as the last nodal recovery formed them, node after
+    // node in block order: node k's support and values are entries start[k] to start[k + 1].
+    struct NodalShapeValues {
+        std::vector<std::size_t> start{0};
+        std::vector<int> nodes;
+        std::vector<double> values;
+        void Clear();
+        void Append(int count, const int* support, const double* phi);
+        int NodeCount() const { return static_cast<int>(start.size()) - 1; }
+    };
+    NodalShapeValues NodeShapes;
+    // The approximated field at every block node, ux and uy: the node's shape values times
+    // the nodal parameters (the solved displacements) of its support. Moving least squares
+    // do not interpolate, so the field at a node is not its parameter. Empty unless
+    // NodeShapes holds every block node.
+    std::vector<std::array<double, 2>> FieldAtNodes() const;
+    // Runs `write` with the displacement of every block node set to the field at the node,
+    // then gives the nodes their parameters back, so that what is written (the text and the
+    // binary results) is the displacement while what goes on (penalty forces, plastic
+    // iterations, estimates) keeps working on the parameters. A block without NodeShapes for
+    // every node (the finite-element and smoothed blocks) writes its nodal values as they are.
+    bool WithFieldDisplacements(const std::function<bool()>& write);
     // Support and shape functions at an integration point by MethodCode: a scan of the block's
     // nodes for the odd codes, the point's cell candidates for the even ones (kept to the
     // point's phase when inPhase), then MLS, radial or polynomial point interpolation. 0 when
