@@ -89,6 +89,7 @@ bool BlockAnalysis::NodalStressFromShape() {
     std::vector<double>& phi = penaltyValues_;
     const bool scan = MethodCode % 2 == 1;
     long supportSum = 0;
+    NodeShapes.Clear();
     for (int k = 0; k < NodeCount; ++k) {
         Node* node = GetNode(k);
         node->exx = node->eyy = node->gxy = 0.0;
@@ -122,6 +123,7 @@ bool BlockAnalysis::NodalStressFromShape() {
         }
         supportSum += count;
         NodeFieldFromShape(*node, count, nodes.data(), px, py);
+        NodeShapes.Append(count, nodes.data(), phi.data());
     }
     MeanSupportSize = NodeCount > 0 ? static_cast<double>(supportSum) / NodeCount : 0.0;
     return true;

@@ -76,7 +76,10 @@ bool PlasticAnalysis::WriteIncrementCount(int n) {
 }
 
 bool PlasticAnalysis::WriteRecord(int count) {
-    if (!block_->WriteMsgFile() || !WriteResults() || !WriteIncrementCount(count)) {
+    // The displacements written are the field at the nodes; the iterations go on with the
+    // parameters.
+    if (!block_->WithFieldDisplacements([this] { return block_->WriteMsgFile() && WriteResults(); }) ||
+        !WriteIncrementCount(count)) {
         Reportf("Error: cannot write the results of load step %d.\n", count);
         return false;
     }

@@ -94,14 +94,19 @@ bool AdaptiveRun::BlockPass(BlockAnalysis& block) {
                     block.Name.c_str(), block.BlockEnergyValue, block.BlockError, ratio);
         return false;
     }
-    if (!run_.WriteMessageFile(block)) return false;
     const bool meshFileDue =
         rules_.meshFileSteps == AdaptiveRules::MeshFileSteps::kStepZeroOnly
             ? model.RefinementStep == 0
             : model.ScalingUpdateMode == 2 || model.RefinementStep < 2;
-    if (meshFileDue && !block.WriteMeshBinary(rules_.scaleSpacing ? model.UnrefinementScaling : 1.0)) return false;
-    block.Release();
-    if (!run_.AppendResults() || !StoreStepCount()) return false;
+    // A node's displacement is written as the field at the node, not its parameter.
+    const bool written = block.WithFieldDisplacements([&] {
+        if (!run_.WriteMessageFile(block)) return false;
+        if (meshFileDue && !block.WriteMeshBinary(rules_.scaleSpacing ? model.UnrefinementScaling : 1.0))
+            return false;
+        block.Release();
+        return run_.AppendResults();
+    });
+    if (!written || !StoreStepCount()) return false;
 
     AdaptiveStop = ApplyStopRules(rules_, code, RefineResult, model.RefinementStep, model.MaxRefinementSteps);
     return true;

@@ -94,9 +94,12 @@ void AnalysisModel::ReadPrescribedLines(TokenReader& in) {
         prevNode->AddConstraint(type);
         double x0, y0;
         ReadPrescribedValues(in, type, what, x0, y0);
-        // Every listed node enters the list; a node that other records prescribe as well
-        // is merged with them once the lines are split.
-        EliminatedConstraints.Append(IntensiveDisplacement(prevNode, type, h1, h2, x0, y0));
+        // Every listed node enters both lists, as the nodes between them do when the lines
+        // are split, so the penalty holds a line's nodes however the file lists them; in the
+        // eliminated list a node that other records prescribe as well is merged with them.
+        const IntensiveDisplacement first(prevNode, type, h1, h2, x0, y0);
+        PenaltyConstraints.Append(first);
+        EliminatedConstraints.Append(first);
         for (int r = 1; r < rows; ++r) {
             const int cur = in.ReadIntIn("a node of " + what, 1, n) - 1;
             if (cur == prev) in.Fail(what + ": node " + Num(cur + 1) + " follows itself");
@@ -104,7 +107,9 @@ void AnalysisModel::ReadPrescribedLines(TokenReader& in) {
             node->AddConstraint(type);
             double x, y;
             ReadPrescribedValues(in, type, what, x, y);
-            EliminatedConstraints.Append(IntensiveDisplacement(node, type, h1, h2, x, y));
+            const IntensiveDisplacement listed(node, type, h1, h2, x, y);
+            PenaltyConstraints.Append(listed);
+            EliminatedConstraints.Append(listed);
             DistributedDisplacement seg(prevNode, node);
             seg.SetType(type);
             seg.SetEndValues(x0, y0, x, y);

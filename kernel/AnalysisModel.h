@@ -111,6 +111,10 @@ public:
     long WriteMesh();
     long WriteNodeResults();
     long WriteGaussPointResults();
+    // The node records, or the integration-point records, of a mesh block alone: no counts
+    // before them. No program of the suite calls them.
+    long WriteNodeMesh();
+    long WriteGaussPointMesh();
 
     // Frees every array and list; counts, settings and the result file stay.
     virtual void Release();
@@ -180,6 +184,13 @@ public:
     bool PointsInEveryCell = false;
     // Set by the element-free Galerkin programs, which word a short support more tersely.
     bool ShortSupportMessages = false;
+    // Set by the element-free Galerkin programs: their energy-norm check against a benchmark
+    // prints the relative displacement error, the global energy and the global energy error.
+    bool EfgEnergyNormLines = false;
+    // Set by the candidate-list element-free Galerkin program: its moving least squares at a
+    // point take their weights by SearchMode as the other forms do, and a singular moment
+    // matrix is reported in a line of its own instead of by its weights.
+    bool CandidateEfgShapes = false;
     int MaterialCount = 1;
     double SearchRadiusFactor = 4.0;
     std::vector<Node> Nodes;
@@ -208,7 +219,7 @@ public:
     double GravityX = 0.0;
     double GravityY = -1.0;
     IntensiveLoadList PointLoads;
-    IntensiveDisplacementList PenaltyConstraints;     // prescribed nodes and split-line inner nodes
+    IntensiveDisplacementList PenaltyConstraints;     // prescribed nodes and every node of a prescribed line
     IntensiveDisplacementList EliminatedConstraints;  // one per node held, line nodes included
     DistributedLoadList LoadSegments;
     DistributedDisplacementList PrescribedSegments;

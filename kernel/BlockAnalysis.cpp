@@ -151,6 +151,7 @@ void BlockAnalysis::Release() {
     RelayRecords = {};
     Curve.reset();
     SavedPenaltyTerms = {};
+    NodeShapes.Clear();
     Meshfree = false;
     meshfreeRecovery_ = nullptr;
     profileFault_ = false;

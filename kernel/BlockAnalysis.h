@@ -105,10 +105,22 @@ public:
     bool AssembleDistributedLoadsMeshfree(std::vector<double>& force);
     // Gravity through the cached shape values into BodyForce, then added to `force`.
     bool AssembleBodyForce(std::vector<double>& force);
+    // The distributed loads with the traction of a benchmark (DistributedLoad::
+    // PrescribedTraction of `functionType`, 2 the plate with a hole) in place of the records'
+    // values, at four points a segment; support and values by MethodCode: 1 the point's
+    // support and MLS at the point, 2 the nearer end node's support and MLS at the point, 3
+    // and 4 radial, 5 and 6 polynomial point interpolation at the end node over the point's
+    // (odd) or the end node's (even) support. No program calls it.
+    bool AssembleBenchmarkTractions(std::vector<double>& force, int functionType = 2);
     // Penalty terms of the prescribed nodes, then of the prescribed segments.
     bool ApplyPenaltyConditions();
     bool ApplyPenaltyNodes(double factor, std::vector<double>& force);
     bool ApplyPenaltySegments(double factor, std::vector<double>& force);
+    // As ApplyPenaltySegments, with every term at the segment's start node (points 0 and 1)
+    // or end node (points 2 and 3) and the value the benchmark `functionType` gives at that
+    // node (DistributedDisplacement::PrescribedDisplacement: 2 zero; a type other than 1 to
+    // 3 the record's own linear values). No program calls it.
+    bool ApplyPenaltySegmentsAtNodes(double factor, std::vector<double>& force, int functionType = 2);
     // alpha = ec x factor; alpha phi phi^T into the prescribed directions' equations and
     // alpha u phi into the force. The node form is the point form at the node.
     bool AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,
@@ -137,8 +149,31 @@ public:
     void NodeFieldFromShape(Node& node, int count, const int* nodes, const double* phix, const double* phiy) const;
     // Displacement, strain and stress of every integration point from the cache.
     bool PointStressFromCache();
-    // Strain and stress of every node from the shape functions at the node.
+    // Strain and stress of every node from the shape functions at the node; the shape values
+    // are kept in NodeShapes.
     bool NodalStressFromShape();
+    // The shape values at the block nodes as the last nodal recovery formed them, node after
+    // node in block order: node k's support and values are entries start[k] to start[k + 1].
+    struct NodalShapeValues {
+        std::vector<std::size_t> start{0};
+        std::vector<int> nodes;
+        std::vector<double> values;
+        void Clear();
+        void Append(int count, const int* support, const double* phi);
+        int NodeCount() const { return static_cast<int>(start.size()) - 1; }
+    };
+    NodalShapeValues NodeShapes;
+    // The approximated field at every block node, ux and uy: the node's shape values times
+    // the nodal parameters (the solved displacements) of its support. Moving least squares
+    // do not interpolate, so the field at a node is not its parameter. Empty unless
+    // NodeShapes holds every block node.
+    std::vector<std::array<double, 2>> FieldAtNodes() const;
+    // Runs `write` with the displacement of every block node set to the field at the node,
+    // then gives the nodes their parameters back, so that what is written (the text and the
+    // binary results) is the displacement while what goes on (penalty forces, plastic
+    // iterations, estimates) keeps working on the parameters. A block without NodeShapes for
+    // every node (the finite-element and smoothed blocks) writes its nodal values as they are.
+    bool WithFieldDisplacements(const std::function<bool()>& write);
     // Support and shape functions at an integration point by MethodCode: a scan of the block's
     // nodes for the odd codes, the point's cell candidates for the even ones (kept to the
     // point's phase when inPhase), then MLS, radial or polynomial point interpolation. 0 when
@@ -187,7 +222,9 @@ public:
     bool WritePlateSolution();
     // Relative errors over the integration points against the exact field:
     // sqrt(sum w |u - u_ex|^2 / sum w |u_ex|^2) and
-    // sqrt(sum w (s - s_ex).(e - e_ex) / sum w s_ex.e_ex).
+    // sqrt(sum w (s - s_ex).(e - e_ex) / sum w s_ex.e_ex). Printed as two ratios under a
+    // heading, or, with the model's EfgEnergyNormLines, as the displacement ratio, the exact
+    // energy 1/2 sum w s_ex.e_ex and the energy of the error 1/2 sum w (s - s_ex).(e - e_ex).
     void EnergyNormError(int kind, double& displacementError, double& energyError);
     // sqrt(sum |u - u_ex|^2) / sqrt(sum |u_ex|^2) over the block nodes.
     void NodalDisplacementError(int kind, double& error);
@@ -313,7 +350,8 @@ public:
     void ComputeWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx, double* wy);
     void ComputeScaledWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx, double* wy);
     // Moving least squares with m basis terms (the Linear forms: 1, x, y). MlsShapeAtPoint
-    // always takes the plain weights; the others choose by SearchMode.
+    // takes the plain weights unless the model's CandidateEfgShapes is set; the others, and
+    // MlsShapeAtPoint then, choose by SearchMode (the scaled weights under candidate lists).
     int MlsShapeAtPoint(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
     int MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m);
     int MlsShapeAtNode(const Node& node, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
@@ -567,12 +605,15 @@ private:
     void SupportWeights(double x, double y, const Node* at, const int* nodes, int n, double* w, double* wx,
                         double* wy, bool scaled);
     int MlsEvaluate(double x, double y, const Node* at, const int* nodes, int n, double* phi, double* phix,
-                    double* phiy, int m, WeightRule rule);
+                    double* phiy, int m, WeightRule rule, bool linearShapeAtPoint = false);
+    // What follows "Error: not invertible\n" after a singular moment matrix: the weights one
+    // a line, nothing, or "matrix not invertible\n" ("Matrix ..." in MlsLinearShapeAtPoint).
+    enum class SingularTail { kWeights, kNothing, kMatrixLine, kCapitalMatrixLine };
     // MLS from given weights: the basis is taken at the nodes' offsets from (ox, oy) and at
-    // the point's. listWeights prints the weights after a singular moment matrix.
+    // the point's.
     int MlsFromWeights(double x, double y, double ox, double oy, const int* nodes, int n, const double* w,
                        const double* wx, const double* wy, double* phi, double* phix, double* phiy, int m,
-                       bool listWeights);
+                       SingularTail tail);
     int PimEvaluate(double x, double y, int* nodes, int& count, double* phi, double* phix, double* phiy);
     int RpimEvaluate(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy);
     // --- end of shape functions ----------------------------------------------------------

@@ -108,6 +108,7 @@ bool BucketEfgBlock::AddPointLoad(double x, double y, double fx, double fy, std:
 bool BucketEfgBlock::NodalStressFromShape() {
     SizeSupport();
     long supportSum = 0;
+    NodeShapes.Clear();
     for (int k = 0; k < NodeCount; ++k) {
         Node* node = GetNode(k);
         node->exx = node->eyy = node->gxy = 0.0;
@@ -125,6 +126,7 @@ bool BucketEfgBlock::NodalStressFromShape() {
         }
         supportSum += count;
         NodeFieldFromShape(*node, count, support_.data(), phix_.data(), phiy_.data());
+        NodeShapes.Append(count, support_.data(), phi_.data());
     }
     MeanSupportSize = NodeCount > 0 ? static_cast<double>(supportSum) / NodeCount : 0.0;
     return true;

@@ -57,6 +57,7 @@ SolverProgram EfgProgram(const approx::MeshfreeSettings& settings, const Adaptiv
         m.AllowableError = kEfgAllowableError;
         m.MaxRefinementSteps = kEfgMaxRefinementSteps;
         m.ShortSupportMessages = true;
+        m.EfgEnergyNormLines = true;
     };
     p.analyse = AdaptiveAnalysis(rules);
     p.followOn = [rules](SolverRun& run) { return PlasticFollowOn(run, rules); };
@@ -101,6 +102,12 @@ SolverProgram BucketEfgProgram() {
 SolverProgram CandidateEfgProgram() {
     SolverProgram p = EfgProgram(approx::MeshfreeSettings(), CandidateEfgAdaptiveRules());
     p.makeModel = [] { return std::make_unique<CandidateListModel>(); };
+    // Its integration points take the weights of the candidate lists, as its loads, penalty
+    // terms and nodal stresses do.
+    p.settings = [common = p.settings](AnalysisModel& m) {
+        common(m);
+        m.CandidateEfgShapes = true;
+    };
     return p;
 }
 

@@ -2,6 +2,7 @@
 // stretched past yield against the closed form of linear hardening, the result records in
 // the file, elastic materials beside plastic ones, and the ways an analysis stops.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -113,13 +114,19 @@ void ExpectLayout(const ResultFile& f, int records, const AnalysisModel& model) 
     EXPECT_EQ(static_cast<long>(f.bytes.size()), f.BlockOffset(records + 1));
 }
 
-// The last record of the file is the state the analysis ended with, to the bit.
-void ExpectLastRecordIsTheState(const ResultFile& f, const AnalysisModel& model) {
+// The last record of the file is the state the analysis ended with, to the bit: at the
+// nodes the field there (not the parameters, which the model keeps) and the nodal strains
+// and stresses, at the points everything.
+void ExpectLastRecordIsTheState(const ResultFile& f, const AnalysisModel& model, const BlockAnalysis& block) {
     const ResultBlock r = f.Block(f.recordCount);
-    for (std::size_t k = 0; k < model.Nodes.size(); ++k) {
+    const std::vector<std::array<double, 2>> field = block.FieldAtNodes();
+    ASSERT_EQ(field.size(), model.Nodes.size());
+    for (int j = 0; j < block.GetNodeCount(); ++j) {
+        const std::size_t k = static_cast<std::size_t>(block.GetModelNodeNumber(j));
         const Node& a = r.nodes[k];
         const Node& b = model.Nodes[k];
-        EXPECT_TRUE(a.ux == b.ux && a.uy == b.uy && a.exx == b.exx && a.eyy == b.eyy && a.gxy == b.gxy &&
+        const std::array<double, 2>& u = field[static_cast<std::size_t>(j)];
+        EXPECT_TRUE(a.ux == u[0] && a.uy == u[1] && a.exx == b.exx && a.eyy == b.eyy && a.gxy == b.gxy &&
                     a.sxx == b.sxx && a.syy == b.syy && a.sxy == b.sxy)
             << "node " << k;
     }
@@ -259,7 +266,7 @@ TEST(PlasticAnalysis, BarInDisplacementControlFollowsLinearHardening) {
         const ResultFile f = run.Results();
         ASSERT_EQ(run.plastic.RecordsWritten(), 11);
         ExpectLayout(f, 11, run.model);
-        ExpectLastRecordIsTheState(f, run.model);
+        ExpectLastRecordIsTheState(f, run.model, run.block);
         snapshots.ExpectKeptIn(f);
         EXPECT_EQ(snapshots.files.size(), 10u);
         ExpectMsgMatches(run.model.FileNames[AnalysisModel::kMessageFile], f.Block(11));

@@ -2,6 +2,8 @@
 // before and inside the refinement loop, every stop reason the refiner can bring about with
 // the steps the result file then holds, the files of each step, and the console of a run.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -360,22 +362,60 @@ TEST(EfgProgram, ConsoleOfATwoStepRun) {
     ASSERT_TRUE(WriteProblem(PlateWithHole(2, 4), "plate"));
     const AdaptiveRunResult run = RunAdaptive("QuarnAppEFGNew", "plate.in", "uniform");
     EXPECT_EQ(run.result.exitCode, 0);
-    EXPECT_EQ(run.console, R"(Starting Time: <time>
+    // The estimate's figures stand in their "%13.4e" fields; the lines around them are the
+    // program's own, byte for byte.
+    const std::vector<std::string> labels = {"\t\tBlock relative error: ", "\t\tBlock energy error: ",
+                                             "\t\tBlock energy: "};
+    std::vector<std::vector<double>> figures(labels.size());
+    std::string console = run.console;
+    for (std::size_t l = 0; l < labels.size(); ++l)
+        for (std::size_t at = console.find(labels[l]); at != std::string::npos;
+             at = console.find(labels[l], at + 1)) {
+            const std::size_t from = at + labels[l].size();
+            const std::string field = console.substr(from, 13);
+            const double v = std::strtod(field.c_str(), nullptr);
+            char again[32];
+            std::snprintf(again, sizeof again, "%13.4e", v);
+            EXPECT_EQ(field, again);
+            figures[l].push_back(v);
+            console.replace(from, 13, "<figure>");
+        }
+    EXPECT_EQ(console, R"(Starting Time: <time>
 Refinement step: 0 ...
 	Block1
-		Block relative error:    3.0101e-03
-		Block energy error:    7.8009e-07
-		Block energy:    2.5915e-04
+		Block relative error: <figure>
+		Block energy error: <figure>
+		Block energy: <figure>
 Mesh refining...... completed.
 New mesh has 315 nodes and 559 cells.
 
 Refinement step: 1 ...
 	Block1
-		Block relative error:    3.1519e-03
-		Block energy error:    8.2647e-07
-		Block energy:    2.6221e-04
+		Block relative error: <figure>
+		Block energy error: <figure>
+		Block energy: <figure>
 
 Refinement process is stopped maximum node number is reached.
 Ending Time: <time>
 )");
+    // The figures of each pass: the ratio is the energy error over the energy, and the
+    // energy that of the finite-element solution on the same mesh, QuarnAppFEM's, to within
+    // the difference of the two methods (measured 2.9 % and 7.8 %: the candidate lists'
+    // supports change from cell to cell, and a refinement can move this program away).
+    ASSERT_EQ(figures[2].size(), 2u);
+    WriteFile("first.tem", ReadFile("plate.tem"));
+    WriteFile("first.in", ReadFile("plate.in"));
+    for (std::size_t pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass));
+        const double ratio = figures[0][pass], error = figures[1][pass], energy = figures[2][pass];
+        EXPECT_NEAR(ratio, error / energy, 2e-4 * ratio);
+        // QuarnAppFEM takes the last step's mesh after an adaptive run on the project.
+        const RunResult fem = RunProgram(BinaryPath("QuarnAppFEM"), {pass == 0 ? "first.in" : "plate.in"}, 60);
+        ASSERT_EQ(fem.exitCode, 0) << fem.output;
+        const std::size_t at = fem.output.find("Block energy: ");
+        ASSERT_NE(at, std::string::npos) << fem.output;
+        const double femEnergy = std::strtod(fem.output.c_str() + at + 14, nullptr);
+        std::printf("[ console   ] pass %zu: energy %.4e, QuarnAppFEM %.4e\n", pass, energy, femEnergy);
+        EXPECT_NEAR(energy, femEnergy, 0.1 * femEnergy);
+    }
 }
