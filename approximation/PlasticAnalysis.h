@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/GaussPoint.h"
 #include "kernel/SkylineSolver.h"
 
 namespace quarn {
@@ -87,6 +88,7 @@ private:
     std::vector<double> incrementDisplacement_;
     std::vector<double> residual_;
     std::vector<double> external_;  // the applied load of the current iteration
+    std::vector<GaussPoint> start_;   // the block's stress points as the increment found them
     double tolerance_ = 1.0e-10;
     LoadStepControl control_;
     SkylineSolver solver_;
@@ -94,6 +96,9 @@ private:
     std::string failure_;
 
     bool WriteRecord(int count);
+    // The stiffness of the points' current states assembled with the penalty terms and
+    // factorised; false with the reason in failure_.
+    bool FormTangent();
 };
 
 // The plastic follow-on of the element-free Galerkin programs: the model is read and set up

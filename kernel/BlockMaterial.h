@@ -54,13 +54,14 @@ public:
     // One radial return of the trial stress onto the yield surface of radius R (in the
     // deviatoric norm); ep, R, the stress and the back stress are updated. 1 when the point
     // yielded, 0 when the trial was elastic (nothing changes).
-    int RadialReturn(double& ep, double& R, double* stress, double* back) const;
-    int UpdateStressPoint(double& ep, double& R, double* stress, double* back) const {
-        return RadialReturn(ep, R, stress, back);
+    int RadialReturn(double& ep, double& R, double* stress, double* back, double* dgamma = nullptr) const;
+    int UpdateStressPoint(double& ep, double& R, double* stress, double* back, double* dgamma = nullptr) const {
+        return RadialReturn(ep, R, stress, back, dgamma);
     }
-    // The elastoplastic tangent at the state (plane stress or plane strain by the analysis
-    // type), kept in Dep until the next call.
-    const Matrix& ElastoplasticMatrix(double ep, const double* stress, const double* back);
+    // The elastoplastic tangent of RadialReturn at the state it returned, with dgamma the
+    // plastic multiplier of that return (plane stress or plane strain by the analysis type;
+    // dgamma 0 gives the continuum tangent), kept in Dep until the next call.
+    const Matrix& ElastoplasticMatrix(double ep, const double* stress, const double* back, double dgamma = 0.0);
     // Mode 1 turns a curve of total strains into one of plastic strains.
     void ConvertCurve(int mode);
     // Scales the in-plane deviator so that the von Mises equivalent stress sqrt(3 J2) equals the
