@@ -1,10 +1,10 @@
 // The incremental-iterative elastoplastic analysis of a meshfree block: an elastic solution,
 // a first step to just below first yield, then load increments to the full load, each
-// solved by modified Newton iterations (tangent formed and factorised once per increment)
-// with a radial return at every stress point. After the first step and after every
-// converged increment the nodal results go to the text result file and one result record
-// of nodes and stress points is appended to the binary result file, whose header counts
-// the records.
+// solved by Newton iterations (the tangent of the points' states formed and factorised for
+// every iteration) with a return to the yield surface at every stress point. After the
+// first step and after every converged increment the nodal results go to the text result
+// file and one result record of nodes and stress points is appended to the binary result
+// file, whose header counts the records.
 #pragma once
 
 #include <string>
@@ -64,7 +64,7 @@ public:
     bool RunPlastic();
     // One increment; false when it did not converge (Failure() says why).
     bool IterateIncrement(int increment);
-    // One modified Newton iteration; returns the norm of the residual.
+    // One iteration with the factorised tangent; returns the norm of the residual.
     double Iterate();
     // The largest factor of the elastic solution that keeps every point of a plastic
     // material within its initial yield stress (1 at most).

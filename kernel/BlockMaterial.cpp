@@ -76,13 +76,13 @@ constexpr double kP[3] = {1.0 / 3.0, 1.0, 2.0};
 constexpr double kS[3] = {1.0 / 3.0, 1.0, 1.0};
 const double kRootHalf = std::sqrt(0.5);
 
-void ToPrincipalFrame(const double* t, double* u) {
+void ToDiagonalFrame(const double* t, double* u) {
     u[0] = kRootHalf * (t[0] + t[1]);
     u[1] = kRootHalf * (t[0] - t[1]);
     u[2] = t[2];
 }
 
-void FromPrincipalFrame(const double* u, double* t) {
+void FromDiagonalFrame(const double* u, double* t) {
     t[0] = kRootHalf * (u[0] + u[1]);
     t[1] = kRootHalf * (u[0] - u[1]);
     t[2] = u[2];
@@ -100,7 +100,7 @@ int BlockMaterial::RadialReturn(double& ep, double& R, double* stress, double* b
     // follows).
     double xi[3], u[3];
     for (int i = 0; i < 3; ++i) xi[i] = stress[i] - back[i];
-    ToPrincipalFrame(xi, u);
+    ToDiagonalFrame(xi, u);
     double n2 = 0.0;
     for (int i = 0; i < 3; ++i) n2 += kP[i] * u[i] * u[i];
     const double n = std::sqrt(n2);
@@ -109,8 +109,7 @@ int BlockMaterial::RadialReturn(double& ep, double& R, double* stress, double* b
     const double slope = HardeningSlope(ep);
     const double kinematic = (1.0 - beta) * 2.0 / 3.0 * slope;
     const double isotropic = beta * 2.0 / 3.0 * slope;
-    const Matrix& d = D;
-    const double dEigen[3] = {d[0][0] + d[0][1], d[0][0] - d[0][1], d[2][2]};
+    const double dEigen[3] = {D[0][0] + D[0][1], D[0][0] - D[0][1], D[2][2]};
     // With phi = dgamma / n at the end: u_i = u_trial_i / (1 + phi lambda_i), and phi is the
     // root of g(phi) = n(phi) (1 - isotropic phi) - R, which falls from n_trial - R > 0.
     double lambda[3], lambdaMin = HUGE_VAL;
@@ -140,7 +139,7 @@ int BlockMaterial::RadialReturn(double& ep, double& R, double* stress, double* b
             double dn;
             const double nn = norm(phi, dn);
             const double g = nn * (1.0 - isotropic * phi) - R;
-            if (g > 0.0) lo = phi; else hi = phi;
+            (g > 0.0 ? lo : hi) = phi;
             if (std::fabs(g) <= 1e-15 * R || hi - lo <= 1e-16 * hi) break;
             const double dg = dn * (1.0 - isotropic * phi) - isotropic * nn;
             double next = dg < 0.0 ? phi - g / dg : 0.5 * (lo + hi);
@@ -163,9 +162,9 @@ int BlockMaterial::RadialReturn(double& ep, double& R, double* stress, double* b
     // per unit of its norm: alpha += kinematic phi S xi.
     double shift[3], backShift[3];
     for (int i = 0; i < 3; ++i) shift[i] = kinematic * kS[i] * flow[i];
-    FromPrincipalFrame(shift, backShift);
+    FromDiagonalFrame(shift, backShift);
     double xiNew[3];
-    FromPrincipalFrame(uNew, xiNew);
+    FromDiagonalFrame(uNew, xiNew);
     for (int i = 0; i < 3; ++i) {
         back[i] += backShift[i];
         stress[i] = xiNew[i] + back[i];
@@ -181,7 +180,7 @@ const Matrix& BlockMaterial::ElastoplasticMatrix(double ep, const double* stress
     if (analysisType < 0 || analysisType > 2 || D.Rows() != 3) return Dep;
     if (Dep.Rows() != 3) Dep = Matrix(3, 3);
     // The derivative of RadialReturn's stress with respect to the strain increment, at the
-    // state it returned (sigma, alpha) with the multiplier dgamma it took. In the principal
+    // state it returned (sigma, alpha) with the multiplier dgamma it took. In the diagonal
     // frame, with phi = dgamma / n, lambda = D P + c S (c the kinematic slope), A = (I + phi
     // lambda)^-1 and the end state xi = sigma - alpha:
     //   D_ep = (I + c phi S) A D - v v^T (1 - b phi) / (n q),  v = A D P xi,
@@ -190,7 +189,7 @@ const Matrix& BlockMaterial::ElastoplasticMatrix(double ep, const double* stress
     // (2/3) H' (beta n^2 + (1 - beta) a.s)), a = P xi = (dxx, dyy, 2 xy), s = S xi.
     double xi[3], u[3];
     for (int i = 0; i < 3; ++i) xi[i] = stress[i] - back[i];
-    ToPrincipalFrame(xi, u);
+    ToDiagonalFrame(xi, u);
     double n2 = 0.0;
     for (int i = 0; i < 3; ++i) n2 += kP[i] * u[i] * u[i];
     const double n = std::sqrt(n2);
@@ -211,7 +210,7 @@ const Matrix& BlockMaterial::ElastoplasticMatrix(double ep, const double* stress
     const double c = q > 0.0 ? (1.0 - isotropic * phi) / (n * q) : 0.0;
     // Back to (xx, yy, xy): the frame change T is its own inverse, T diag T - (T v)(T v)^T c.
     double tv[3];
-    FromPrincipalFrame(v, tv);
+    FromDiagonalFrame(v, tv);
     const double half = 0.5;
     const double block[2][2] = {{half * (diagonal[0] + diagonal[1]), half * (diagonal[0] - diagonal[1])},
                                 {half * (diagonal[0] - diagonal[1]), half * (diagonal[0] + diagonal[1])}};

@@ -51,8 +51,10 @@ public:
     double HardeningSlope(double ep) const;
     // Second invariant of the deviator.
     static double J2(const double* stress);
-    // One radial return of the trial stress onto the yield surface of radius R (in the
-    // deviatoric norm); ep, R, the stress and the back stress are updated. 1 when the point
+    // The return of the trial stress onto the yield surface |dev(sigma - alpha)| = R, the
+    // plastic strain along its normal and the surface grown by the hardening of that strain;
+    // ep, R, the stress and the back stress are updated, and dgamma (when given) receives the
+    // plastic multiplier (the norm of the plastic strain increment). 1 when the point
     // yielded, 0 when the trial was elastic (nothing changes).
     int RadialReturn(double& ep, double& R, double* stress, double* back, double* dgamma = nullptr) const;
     int UpdateStressPoint(double& ep, double& R, double* stress, double* back, double* dgamma = nullptr) const {

@@ -459,8 +459,13 @@ TEST(PlasticAnalysis, ElasticMaterialBesidePlasticNeverYields) {
     }
     EXPECT_GT(elastic, 0);
     // The uniform stress of the two halves in series is 479.17, plastic strain 0.011458; the
-    // plastic half takes 1.3 % more (0.01160 to 0.01163 over x in (7, 8)), its share of what
-    // the ends and the change of material at x = 5 leave short of the uniform strain.
+    // plastic half takes 1.4 % more (0.01161 to 0.01164 over x in (7, 8)). Yielding, it
+    // narrows (lateral plastic strain -ep / 2) where the elastic half (nu 0) does not, and the
+    // interface holds the two together: the plastic cells next to it carry a lateral stress
+    // (syy about 110 over x in (5, 5.5)), yield less and stretch 0.0010 less, which the rest of
+    // the plastic half takes on. The zone is a cell long on this mesh, so the excess falls
+    // with the spacing: 1.4, 0.9 and 0.7 % at 0.5, 0.25 and 0.125 (1.4, 0.7 and 0.4 % for a
+    // bar a quarter as high), towards what the lateral constraint over the bar's height leaves.
     std::printf("[ two mats ] plastic strain over x in (7, 8): %.6f to %.6f\n", lo, hi);
     EXPECT_NEAR(lo, 0.011458, 0.025 * 0.011458);
     EXPECT_NEAR(hi, 0.011458, 0.025 * 0.011458);
