@@ -164,7 +164,7 @@ bool PlasticAnalysis::IterateIncrement(int increment) {
     const double cut = control_.CurrentStep(), nominal = control_.NominalStep();
     if (cut > 0.0 && cut < nominal) s *= (nominal / cut) * (nominal / cut);
     std::fill(incrementDisplacement_.begin(), incrementDisplacement_.end(), 0.0);
-    double error = 1.0;
+    double error = 1.0, least = HUGE_VAL;
     int iteration = 0;
     while (error > tolerance_) {
         const double r = Iterate();
@@ -181,8 +181,13 @@ bool PlasticAnalysis::IterateIncrement(int increment) {
         // within a large increment near the limit load answer with its elastic stiffness, and
         // the error then falls by a few per cent an iteration. Formed again from the state
         // each iteration returned, it is the derivative of the update, and the error falls
-        // quadratically.
-        if (error > tolerance_ && !FormTangent()) return false;
+        // quadratically. It is formed again only from a state better than any before it in
+        // the increment: an error that stalls at the rounding of the residual, or a state past
+        // the limit load, then costs a substitution an iteration, not a factorisation.
+        if (error > tolerance_ && error < least) {
+            least = error;
+            if (!FormTangent()) return false;
+        }
     }
     if (error > tolerance_) {
         failure_ = "no convergence in " + std::to_string(kMaxIterations) + " iterations";

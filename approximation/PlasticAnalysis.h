@@ -1,7 +1,8 @@
 // The incremental-iterative elastoplastic analysis of a meshfree block: an elastic solution,
 // a first step to just below first yield, then load increments to the full load, each
-// solved by Newton iterations (the tangent of the points' states formed and factorised for
-// every iteration) with a return to the yield surface at every stress point. After the
+// solved by Newton iterations (the tangent of the points' states formed and factorised
+// again whenever an iteration brings the error below every earlier one) with a return to
+// the yield surface at every stress point. After the
 // first step and after every converged increment the nodal results go to the text result
 // file and one result record of nodes and stress points is appended to the binary result
 // file, whose header counts the records.

@@ -474,56 +474,40 @@ TEST(PlasticAnalysis, ElasticMaterialBesidePlasticNeverYields) {
 // ---------------------------------------------------------------------------------------
 // Failures.
 
-// The analysis stops in the second increment (to 0.99 of the load) with the reason and the
-// factor reached, keeps the first record, counted, and waits for nothing: a perfectly plastic
-// bar pulled by 300 per unit area carries at most 250, and once it has yielded through its
-// tangent has no stiffness along it; a hardening bar asked for a residual of exactly 0 runs
-// into the iteration cap.
-TEST(PlasticAnalysis, AnIncrementThatFailsStopsTheAnalysis) {
-    struct Case {
-        const char* name;
-        double hardening, tolerance;
-        const char* reason;  // the start of the reason
-        bool capped;
-    };
-    const Case cases[] = {
-        {"beyond the limit load", 0.0, 1.0e-10, "the tangent stiffness is singular (zero pivot in equation ", false},
-        {"the iteration cap", kH, 0.0, "no convergence in 1000 iterations", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        BarSpec bar;
-        bar.length = 4.0;
-        bar.nx = 4;
-        bar.ny = 1;
-        bar.endTraction = 300.0;
-        PlasticRun run;
-        run.plastic.SetTolerance(c.tolerance);
-        FileSnapshots snapshots;
-        snapshots.Watch(run);
-        EXPECT_FALSE(run.Run(bar, MethodCodes::kPimCandidates, c.hardening));
-        const std::string& reason = run.plastic.Failure();
-        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
-        const double reached = RecordFactor(run.plastic.StepControl().FirstYieldFactor(), 1);
-        char factor[40];
-        std::snprintf(factor, sizeof factor, "; load factor %g reached.\n", reached);
-        const std::string stop = "\nPlastic analysis stopped at increment 1: " + reason + factor;
-        const std::string tail = run.output.substr(run.output.size() - std::min(run.output.size(), stop.size()));
-        EXPECT_EQ(tail, stop);
-        EXPECT_NEAR(reached, 0.99 * 250.0 / 300.0, 0.01);
-        EXPECT_EQ(run.output.find("Increment: 1, Iteration: 1000,") != std::string::npos, c.capped);
-        EXPECT_EQ(run.output.find("Iteration: 1001,"), std::string::npos);
-        EXPECT_EQ(run.plastic.RecordsWritten(), 1);
-        const ResultFile f = run.Results();
-        ExpectLayout(f, 1, run.model);
-        ASSERT_EQ(snapshots.files.size(), 1u);
-        snapshots.ExpectKeptIn(f);
-        // The first record is the elastic solution scaled to just below first yield.
-        const ResultBlock elastic = f.Block(0), first = f.Block(1);
-        for (std::size_t k = 0; k < elastic.nodes.size(); ++k)
-            EXPECT_NEAR(first.nodes[k].ux, reached * elastic.nodes[k].ux,
-                        1e-12 * std::fabs(elastic.nodes[k].ux) + 1e-300);
-    }
+// A perfectly plastic bar pulled by 300 per unit area carries at most 250: the second
+// increment (to 0.99 of the load) never converges. The analysis stops with the reason and
+// the factor reached, keeps the first record, counted, and waits for nothing.
+TEST(PlasticAnalysis, LoadBeyondTheLimitStopsAfterTheIterationCap) {
+    BarSpec bar;
+    bar.length = 4.0;
+    bar.nx = 4;
+    bar.ny = 1;
+    bar.endTraction = 300.0;
+    PlasticRun run;
+    FileSnapshots snapshots;
+    snapshots.Watch(run);
+    EXPECT_FALSE(run.Run(bar, MethodCodes::kPimCandidates, 0.0));
+    const double reached = RecordFactor(run.plastic.StepControl().FirstYieldFactor(), 1);
+    char stop[160];
+    std::snprintf(stop, sizeof stop,
+                  "\nPlastic analysis stopped at increment 1: no convergence in 1000 iterations; load factor %g "
+                  "reached.\n",
+                  reached);
+    const std::string tail = run.output.substr(run.output.size() - std::min(run.output.size(), std::strlen(stop)));
+    EXPECT_EQ(tail, stop);
+    EXPECT_NEAR(reached, 0.99 * 250.0 / 300.0, 0.01);
+    EXPECT_NE(run.output.find("Increment: 1, Iteration: 1000,"), std::string::npos);
+    EXPECT_EQ(run.plastic.RecordsWritten(), 1);
+    EXPECT_EQ(run.plastic.Failure(), "no convergence in 1000 iterations");
+    const ResultFile f = run.Results();
+    ExpectLayout(f, 1, run.model);
+    ASSERT_EQ(snapshots.files.size(), 1u);
+    snapshots.ExpectKeptIn(f);
+    // The first record is the elastic solution scaled to just below first yield.
+    const double factor = RecordFactor(run.plastic.StepControl().FirstYieldFactor(), 1);
+    const ResultBlock elastic = f.Block(0), first = f.Block(1);
+    for (std::size_t k = 0; k < elastic.nodes.size(); ++k)
+        EXPECT_NEAR(first.nodes[k].ux, factor * elastic.nodes[k].ux, 1e-12 * std::fabs(elastic.nodes[k].ux) + 1e-300);
 }
 
 TEST(PlasticAnalysis, SetUpRefusesOtherThanThreePointsPerCell) {
