@@ -38,7 +38,7 @@ void BlockAnalysis::BuildNodeEdgeIndex() {
 
 int BlockAnalysis::ErrorEstimateEdge(double& ratio) { return EstimateFromEdgeDomains(ratio, true, 4); }
 
-int BlockAnalysis::EstimateFromEdgeDomains(double& ratio, bool exactPlateError, int digits) {
+int BlockAnalysis::EstimateFromEdgeDomains(double& ratio, bool exactPlateError, int digits, bool rankByErrorEnergy) {
     const int mode = Model->IndicatorMode;
     if (NodeEdgeLists.size() != Model->Nodes.size()) BuildNodeEdgeIndex();
     std::vector<int> local(Model->Nodes.size(), -1);
@@ -96,9 +96,16 @@ int BlockAnalysis::EstimateFromEdgeDomains(double& ratio, bool exactPlateError, 
         }
     }
 
-    std::vector<double> errors(static_cast<std::size_t>(NodeCount));
+    // The nodal error is an error density: divided by an area that shrinks without bound
+    // where cells are cut around a singular point, it would keep that point on top of the
+    // list at every step and leave every other one unrefined. The error energy a node
+    // carries falls as its cells shrink, so ranking by it moves on to the next worst place.
+    std::vector<double> errors(static_cast<std::size_t>(NodeCount)), energies;
+    if (rankByErrorEnergy) energies.resize(static_cast<std::size_t>(NodeCount));
     for (int k = 0; k < NodeCount; ++k) {
         const Node* node = GetNode(k);
+        if (rankByErrorEnergy)
+            energies[static_cast<std::size_t>(k)] = std::sqrt(sums[static_cast<std::size_t>(k)] * node->area);
         const double e = std::sqrt(sums[static_cast<std::size_t>(k)] / node->area);
         if (!std::isfinite(e)) {
             Reportf("Error: the nodal error of node %d of block %s is %g (nodal area %g); the error cannot be "
@@ -132,7 +139,8 @@ int BlockAnalysis::EstimateFromEdgeDomains(double& ratio, bool exactPlateError, 
                                          (node->gxy - strain[2]) * (node->sxy - stress[2]));
         node->ay = std::sqrt(std::fabs(difference) / node->area);
     }
-    return FinishEstimate(errors, energy, error, blockRatio, true, digits, ratio);
+    return FinishEstimate(errors, energy, error, blockRatio, true, digits, ratio,
+                          rankByErrorEnergy ? &energies : nullptr);
 }
 
 }  // namespace quarn

@@ -143,13 +143,15 @@ int BlockAnalysis::EstimateFromCentroids(double& ratio, const CentroidSolver& ce
 }
 
 int BlockAnalysis::FinishEstimate(const std::vector<double>& nodalErrors, double energy, double error,
-                                  double blockRatio, bool byScalingMode, int digits, double& ratio) {
-    std::vector<double> errors = nodalErrors;
+                                  double blockRatio, bool byScalingMode, int digits, double& ratio,
+                                  const std::vector<double>* listErrors) {
     OutFile err(BlockFileNames[kError], "w");
     err.Printf("Nodal energy error converted from cell energy error: numerical - exact\n");
     for (int k = 0; k < NodeCount; ++k)
-        err.Printf("%6d%15.5E\n", GetNode(k)->number + 1, errors[static_cast<std::size_t>(k)]);
+        err.Printf("%6d%15.5E\n", GetNode(k)->number + 1, nodalErrors[static_cast<std::size_t>(k)]);
     if (!err.Close()) return kEstimateFailed;
+
+    std::vector<double> errors = listErrors ? *listErrors : nodalErrors;
 
     const int n = NodeCount;
     const int count = RefineCount(n, Model->RefineFraction);

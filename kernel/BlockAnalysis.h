@@ -476,15 +476,20 @@ public:
 protected:
     // The edge-based estimate behind both forms of ErrorEstimateEdge: `exactPlateError`
     // adds the plate error in ay; the console lines carry `digits` digits after the point.
-    int EstimateFromEdgeDomains(double& ratio, bool exactPlateError, int digits);
+    // With `rankByErrorEnergy` the refinement list ranks and scales the nodes by their error
+    // energy, sqrt(error sum x nodal area), in place of the nodal error.
+    int EstimateFromEdgeDomains(double& ratio, bool exactPlateError, int digits, bool rankByErrorEnergy = false);
     // The end shared by the estimates: writes the ".err" file (nodal errors in block order)
     // and the ".adp" list, then gives the result, stores energy, error and ratio and prints
     // them with `digits` digits after the point. The listed nodes carry ScalingUpdateValue
     // when `byScalingMode` and the model's ScalingUpdateMode is 1 or 2, else the largest
-    // unlisted error over their own. kEstimateFailed, nothing stored, when a file cannot be
-    // written.
+    // unlisted error over their own. `listErrors`, when given (one value per block node),
+    // takes the place of the nodal errors in choosing and scaling the listed nodes; the
+    // ".err" file keeps the nodal errors. kEstimateFailed, nothing stored, when a file cannot
+    // be written.
     int FinishEstimate(const std::vector<double>& nodalErrors, double energy, double error, double ratio,
-                       bool byScalingMode, int digits, double& out);
+                       bool byScalingMode, int digits, double& out,
+                       const std::vector<double>* listErrors = nullptr);
     // The node-based estimate behind ErrorEstimate with the solution at each cell's centroid
     // taken from `centroidSolution` (arguments and result as PointSolution), so that a
     // program whose block has its own point solution can give it.

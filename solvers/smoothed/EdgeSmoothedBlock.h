@@ -25,8 +25,9 @@ public:
     // the area-weighted mean over the domains whose edge starts or ends at the node.
     void BuildNodeEdgeLists();
     // The edge-based estimate of the adaptive program (see BlockAnalysis::ErrorEstimateEdge):
-    // the nodal error in ax, no plate error, the console lines with eight digits.
-    int ErrorEstimateEdge(double& ratio) { return EstimateFromEdgeDomains(ratio, false, 8); }
+    // the nodal error in ax, no plate error, the console lines with eight digits, and the
+    // refinement list ranked by the nodes' error energy.
+    int ErrorEstimateEdge(double& ratio) { return EstimateFromEdgeDomains(ratio, false, 8, true); }
     // The text result file from the nodal values as they stand; the strain section carries
     // the nodal error (ax) and ay where the kernel's file has exx and eyy. False after a
     // message.

@@ -8,6 +8,7 @@
 
 #include "kernel/RefineMeshFile.h"
 #include "tests/generators/MeshGenerator.h"
+#include "tests/support/TestSupport.h"
 
 namespace quarn_test {
 
@@ -39,6 +40,36 @@ inline quarn::RefineMeshFile BlockMesh(const quarn_gen::PlaneMesh& m) {
         f.loops.push_back(r);
     }
     return f;
+}
+
+// The nodes, loops and cells of a text mesh file whose nodes are numbered 1..N in order.
+inline quarn_gen::PlaneMesh TemMesh(const std::string& text) {
+    const std::vector<std::string> t = quarn_test::Tokens(text);
+    std::size_t at = 0;
+    auto integer = [&] { return std::stoi(t.at(at++)); };
+    auto real = [&] { return std::stod(t.at(at++)); };
+    quarn_gen::PlaneMesh m;
+    const int nodes = integer(), loops = integer(), cells = integer();
+    for (int i = 0; i < nodes; ++i) {
+        integer();
+        const double x = real();
+        m.nodes.push_back({x, real()});
+    }
+    for (int l = 0; l < loops; ++l) {
+        integer();
+        std::vector<int> loop(static_cast<std::size_t>(integer()));
+        for (int& v : loop) {
+            integer();
+            v = integer() - 1;
+        }
+        m.loops.push_back(loop);
+    }
+    for (int k = 0; k < cells; ++k) {
+        integer();
+        const int a = integer() - 1, b = integer() - 1;
+        m.cells.push_back({a, b, integer() - 1});
+    }
+    return m;
 }
 
 // A 3 x 3 square with the middle square cut out: an outer loop counter-clockwise and a hole

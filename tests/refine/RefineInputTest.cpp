@@ -196,4 +196,21 @@ TEST(RefineInput, FactorRules) {
     }
 }
 
+// A factor so small that the spacing it gives underflows: the spacing stays positive, so the
+// refiner takes its own output at the next step.
+TEST(RefineInput, TinyFactorsKeepTheSpacingPositive) {
+    ScopedTempDir dir;
+    WriteMesh(Grid(), "B.msh");
+    WriteFile("B.adp", AdpText({{5, "4.9406564584124654e-324"}, {1, "1e-300"}}));
+    for (int step = 1; step <= 2; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const RunResult r = RunRefine({"B.msh", "B.adp", "t.tem", "B.msh"});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        RefineMeshFile out;
+        std::string error;
+        ASSERT_TRUE(out.Read("B.msh", error)) << error;
+        for (const auto& n : out.nodes) EXPECT_GE(n.spacing, std::numeric_limits<double>::min()) << n.number;
+    }
+}
+
 }  // namespace

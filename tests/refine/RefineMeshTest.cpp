@@ -1,7 +1,8 @@
 // What a refined mesh must be: old nodes kept bit for bit, cells counter-clockwise and
-// conforming, boundary nodes on their chords, loops in their direction, the area kept, the
-// cells at listed nodes halved; readable by the kernel; again from its own output; the same
-// bytes on every run.
+// conforming, boundary nodes on their chords or, along a curve, on its circle, loops in their
+// direction, the area kept, the cells at listed nodes halved; readable by the kernel; again
+// from its own output; the same bytes on every run; spacings positive however small the
+// factors.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -39,8 +40,11 @@ std::vector<double> LargestCellAt(const RefineMeshFile& m) {
     return largest;
 }
 
-// Checks `after` against the mesh it was refined from.
-void ExpectRefinedFrom(const RefineMeshFile& before, const RefineMeshFile& after, const std::set<int>& listed) {
+// Checks `after` against the mesh it was refined from. New boundary nodes lie on the chord
+// between their old neighbours, or off it by at most `bulge` times its length where the
+// boundary is curved; the area changes by no more than those slivers.
+void ExpectRefinedFrom(const RefineMeshFile& before, const RefineMeshFile& after, const std::set<int>& listed,
+                       double bulge = 0.0) {
     const std::size_t n = before.nodes.size();
     ASSERT_GT(after.nodes.size(), n);
     for (std::size_t i = 0; i < after.nodes.size(); ++i) {
@@ -57,7 +61,14 @@ void ExpectRefinedFrom(const RefineMeshFile& before, const RefineMeshFile& after
         EXPECT_EQ(after.cells[k].number, static_cast<int>(k + 1));
         EXPECT_GT(CellArea(after, after.cells[k]), 0.0) << "cell " << k + 1;
     }
-    EXPECT_NEAR(TotalArea(after), TotalArea(before), 1e-12 * TotalArea(before));
+    double slivers = 0.0;
+    for (const auto& l : before.loops)
+        for (std::size_t j = 0; j < l.members.size(); ++j) {
+            const auto& a = before.nodes[static_cast<std::size_t>(l.members[j].node - 1)];
+            const auto& b = before.nodes[static_cast<std::size_t>(l.members[(j + 1) % l.members.size()].node - 1)];
+            slivers += bulge * ((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+        }
+    EXPECT_NEAR(TotalArea(after), TotalArea(before), 1e-12 * TotalArea(before) + slivers);
 
     // Conforming: each directed cell edge once; one without its reverse is a loop segment
     // in the loop's direction, and every loop segment is such an edge.
@@ -82,7 +93,7 @@ void ExpectRefinedFrom(const RefineMeshFile& before, const RefineMeshFile& after
     EXPECT_EQ(std::count(inCell.begin(), inCell.end(), 0), 0);
 
     // Loops: same numbers, old members in their order from the same first member, new
-    // members on the chord between their old neighbours, in order along it.
+    // members on (or near) the chord between their old neighbours, in order along it.
     ASSERT_EQ(after.loops.size(), before.loops.size());
     for (std::size_t l = 0; l < after.loops.size(); ++l) {
         SCOPED_TRACE("loop " + std::to_string(l + 1));
@@ -106,7 +117,8 @@ void ExpectRefinedFrom(const RefineMeshFile& before, const RefineMeshFile& after
             double along = 0.0;
             for (++j; j < now.size() && now[j].node > static_cast<int>(n); ++j) {
                 const auto& p = after.nodes[static_cast<std::size_t>(now[j].node - 1)];
-                EXPECT_LE(std::abs((p.x - a.x) * dy - (p.y - a.y) * dx), 1e-12 * len2) << "node " << now[j].node;
+                EXPECT_LE(std::abs((p.x - a.x) * dy - (p.y - a.y) * dx), (1e-12 + bulge) * len2)
+                    << "node " << now[j].node;
                 const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2;
                 EXPECT_GT(t, along);
                 EXPECT_LT(t, 1.0);
@@ -171,14 +183,17 @@ void ExpectKernelReads(const std::string& stem, const RefineMeshFile& mesh) {
 struct MeshCase {
     const char* name;
     quarn_gen::PlaneMesh mesh;
+    double bulge;  // of new boundary nodes off their chord, over its length
 };
 
 TEST(RefineMesh, TwoRoundsKeepTheMeshSoundAndReadable) {
     const std::vector<MeshCase> cases = {
-        {"cantilever 17 x 5", quarn_gen::Cantilever(4).mesh},
-        {"jittered cantilever 33 x 9", quarn_gen::Cantilever(8, 0.3).mesh},
-        {"plate with a hole", quarn_gen::PlateWithHole(4, 6).mesh},
-        {"square with a hole loop", SquareWithHole()},
+        {"cantilever 17 x 5", quarn_gen::Cantilever(4).mesh, 0.0},
+        {"jittered cantilever 33 x 9", quarn_gen::Cantilever(8, 0.3).mesh, 0.0},
+        // A quarter hole of 8 chords turning 11.25 degrees each: an arc of 11.25 degrees
+        // stands 0.025 chords off its chord.
+        {"plate with a hole", quarn_gen::PlateWithHole(4, 6).mesh, 0.03},
+        {"square with a hole loop", SquareWithHole(), 0.0},
     };
     for (const MeshCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +205,7 @@ TEST(RefineMesh, TwoRoundsKeepTheMeshSoundAndReadable) {
         WriteFile("B.adp", AdpText(first));
         RunRefine("B.msh", "B.adp", "t_1.tem");
         const RefineMeshFile after = ReadMesh("B.msh");
-        ExpectRefinedFrom(before, after, Nodes(first));
+        ExpectRefinedFrom(before, after, Nodes(first), c.bulge);
         ExpectKernelReads("t_1", after);
 
         // The next step starts from what the refiner left.
@@ -198,7 +213,7 @@ TEST(RefineMesh, TwoRoundsKeepTheMeshSoundAndReadable) {
         WriteFile("B.adp", AdpText(second));
         RunRefine("B.msh", "B.adp", "t_2.tem");
         const RefineMeshFile again = ReadMesh("B.msh");
-        ExpectRefinedFrom(after, again, Nodes(second));
+        ExpectRefinedFrom(after, again, Nodes(second), c.bulge);
         ExpectKernelReads("t_2", again);
     }
 }
@@ -252,6 +267,130 @@ TEST(RefineMesh, EdgesAtAListedNodeShrinkToItsSpacing) {
                 cut = cut || (q.x == 2.0 * m.x - p.x && q.y == 2.0 * m.y - p.y);
         }
         EXPECT_TRUE(cut) << "node " << i + 1;
+    }
+}
+
+// The new loop members of `after` between each pair of consecutive old members of `before`:
+// the old pair and the new nodes (0-based) between them.
+struct NewMembers {
+    int from, to;
+    std::vector<int> inner;
+};
+std::vector<NewMembers> NewRuns(const RefineMeshFile& before, const RefineMeshFile& after) {
+    const int n = static_cast<int>(before.nodes.size());
+    std::vector<NewMembers> runs;
+    for (const auto& l : after.loops) {
+        std::size_t j = 0;
+        while (j < l.members.size()) {
+            NewMembers r{l.members[j].node - 1, -1, {}};
+            for (++j; j < l.members.size() && l.members[j].node > n; ++j) r.inner.push_back(l.members[j].node - 1);
+            r.to = l.members[j % l.members.size()].node - 1;
+            if (!r.inner.empty()) runs.push_back(r);
+        }
+    }
+    return runs;
+}
+
+// The bundled plate's quarter hole: radius 1 about the origin, 14 chords turning 6.4 degrees
+// between the corners (1, 0) and (0, 1), where it meets the straight edges at right angles.
+// Two rounds at every node on the hole. Along the inner chords every new node lies on the
+// circle; on a chord beside a corner the boundary turns by a right angle at one end, so it
+// counts as a corner there and its new nodes stay on the chord.
+TEST(RefineMesh, TheBundledPlatesHoleStaysRound) {
+    ScopedTempDir dir;
+    const RefineMeshFile first =
+        BlockMesh(TemMesh(ReadFile(std::string(QUARN_SOURCE_DIR) + "/examples/plate-with-hole/plate.tem")));
+    auto radius = [](const RefineMeshFile::NodeRecord& r) { return std::hypot(r.x, r.y); };
+    std::string error;
+    ASSERT_TRUE(first.Write("B.msh", error)) << error;
+    RefineMeshFile mesh = first;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<Listed> list;
+        for (const auto& r : mesh.nodes)
+            if (std::abs(radius(r) - 1.0) < 0.01) list.push_back({r.number, "0.5"});
+        WriteFile("B.adp", AdpText(list));
+        RunRefine("B.msh", "B.adp", "t.tem");
+        const RefineMeshFile after = ReadMesh("B.msh");
+        // A 6.4 degree arc stands 0.014 chords off its chord.
+        ExpectRefinedFrom(mesh, after, Nodes(list), 0.015);
+        mesh = after;
+    }
+
+    int onArc = 0, onChord = 0;
+    for (const NewMembers& r : NewRuns(first, mesh)) {
+        const auto& a = mesh.nodes[static_cast<std::size_t>(r.from)];
+        const auto& b = mesh.nodes[static_cast<std::size_t>(r.to)];
+        if (std::abs(radius(a) - 1.0) > 1e-9 || std::abs(radius(b) - 1.0) > 1e-9) continue;
+        const bool besideCorner = a.x == 0.0 || a.y == 0.0 || b.x == 0.0 || b.y == 0.0;
+        for (int v : r.inner) {
+            const auto& p = mesh.nodes[static_cast<std::size_t>(v)];
+            if (besideCorner) {
+                const double dx = b.x - a.x, dy = b.y - a.y;
+                EXPECT_LE(std::abs((p.x - a.x) * dy - (p.y - a.y) * dx), 1e-12 * (dx * dx + dy * dy))
+                    << "node " << v + 1 << " beside a corner";
+                ++onChord;
+            } else {
+                EXPECT_LE(std::abs(radius(p) - 1.0), 1e-3) << "node " << v + 1 << " at (" << p.x << ", " << p.y << ")";
+                ++onArc;
+            }
+        }
+    }
+    // Every one of the 12 inner chords and both chords beside the corners were cut twice.
+    EXPECT_GE(onArc, 12 * 3);
+    EXPECT_GE(onChord, 2 * 3);
+}
+
+// A curve whose boundary cell is thinner than the arc is high: the arc point would turn the
+// cell's halves clockwise, so the cut stays at the chord's midpoint; the same cell four
+// times higher takes the arc point. Five nodes on the unit circle at 110, 100, 90, 80 and 70
+// degrees (chords turning 10 degrees), the cell on the chord from 90 to 80 degrees with its
+// third vertex `height` above the chord's midpoint, three nodes above at y = 1.5.
+TEST(RefineMesh, AThinCellAtACurveIsCutAtTheChord) {
+    const double pi = 3.14159265358979323846;
+    for (const double height : {0.002, 0.02}) {
+        SCOPED_TRACE("height " + std::to_string(height));
+        ScopedTempDir dir;
+        quarn_gen::PlaneMesh m;
+        for (int k = 0; k < 5; ++k) {
+            const double angle = (110.0 - 10.0 * k) * pi / 180.0;
+            m.nodes.push_back({std::cos(angle), std::sin(angle)});  // 0..4
+        }
+        const std::array<double, 2> p2 = m.nodes[2], p3 = m.nodes[3];
+        const double dx = p3[0] - p2[0], dy = p3[1] - p2[1], chord = std::hypot(dx, dy);
+        m.nodes.push_back({0.5 * (p2[0] + p3[0]) - height * dy / chord, 0.5 * (p2[1] + p3[1]) + height * dx / chord});
+        m.nodes.push_back({m.nodes[0][0], 1.5});  // 6
+        m.nodes.push_back({0.5 * (p2[0] + p3[0]), 1.5});
+        m.nodes.push_back({m.nodes[4][0], 1.5});  // 8
+        m.loops = {{0, 1, 2, 3, 4, 8, 7, 6}};
+        m.cells = {{0, 1, 6}, {1, 2, 6}, {2, 7, 6}, {2, 3, 5}, {2, 5, 7}, {5, 3, 7}, {3, 4, 7}, {4, 8, 7}};
+        const RefineMeshFile before = BlockMesh(m);
+        std::string error;
+        ASSERT_TRUE(before.Write("B.msh", error)) << error;
+        WriteFile("B.adp", AdpText({{3, "0.5"}}));
+        RunRefine("B.msh", "B.adp", "t.tem");
+        const RefineMeshFile after = ReadMesh("B.msh");
+        // A 10 degree arc stands 0.022 chords off its chord.
+        ExpectRefinedFrom(before, after, {3}, 0.025);
+        // The chord's midpoint is a node when the cut kept to the chord, and every node cut
+        // into it lies on the chord; else every one lies on the circle.
+        bool midpoint = false;
+        int cuts = 0;
+        for (const NewMembers& r : NewRuns(before, after)) {
+            if (r.from != 2 || r.to != 3) continue;
+            for (int v : r.inner) {
+                const auto& p = after.nodes[static_cast<std::size_t>(v)];
+                ++cuts;
+                midpoint = midpoint || (p.x == 0.5 * (p2[0] + p3[0]) && p.y == 0.5 * (p2[1] + p3[1]));
+                if (height < 0.01) {
+                    EXPECT_LE(std::abs((p.x - p2[0]) * dy - (p.y - p2[1]) * dx), 1e-12 * chord * chord) << v + 1;
+                } else {
+                    EXPECT_NEAR(std::hypot(p.x, p.y), 1.0, 1e-12) << v + 1;
+                }
+            }
+        }
+        EXPECT_GT(cuts, 0);
+        EXPECT_EQ(midpoint, height < 0.01);
     }
 }
 

@@ -1,4 +1,4 @@
-// The edge-based error estimate in its two forms: the three indicators on one triangle of
+// The edge-based error estimate in its two forms: the three indicators on two cells of
 // known domain states, the ".err" and ".adp" files, the result rule, fields of uniform
 // strain and of no strain at all, the kernel form's plate error against the exact field,
 // files that cannot be written, and the spacing factor of the refiner's mesh.
@@ -108,40 +108,52 @@ void Growing(double x, double y, double& ux, double& uy) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The three indicators on one triangle of area 3 (every nodal area 1) whose domains, edges
-// 0, 1 and 2, hold the energies 1.0, 4.0 and 2.5 and the jumps J(d1, d0) = 1,
-// J(d2, d1) = -0.5 (taken as 0.5) and J(d0, d2) = 0.
+// The three indicators on two cells of known domain states. Cell A (nodes 1, 2, 3) has the
+// area 3, cell B (nodes 2, 4, 3) the area 9, so the nodal areas are 1, 4, 4 and 3 and an
+// estimate that weighs by the wrong area, or by none, is seen. Domains in construction
+// order: d0 = 1-2, d1 = 2-3 (shared), d2 = 3-1 of A, then d3 = 2-4, d4 = 4-3 of B; each
+// holds only exx and sxx, and the domain area 1:
+//   d0 (1, 2), d1 (2, 4), d2 (1, 5), d3 (2, 4), d4 (4, 6): energies 1, 4, 2.5, 4, 12;
+//   jumps J(d1, d0) = 1, J(d2, d1) = -0.5 (taken as 0.5), J(d0, d2) = 0, J(d4, d3) = 2,
+//   J(d1, d4) = 2, J(d3, d1) = 0, J(d4, d2) = 1.5, J(d0, d3) = 1.
 
-TEST(EdgeErrorEstimate, IndicatorsOnOneTriangleOfKnownDomainStates) {
+TEST(EdgeErrorEstimate, IndicatorsOnTwoCellsOfKnownDomainStates) {
     EdgeBlock t;
     Problem p;
-    p.mesh.nodes = {{0.0, 0.0}, {2.0, 0.0}, {0.0, 3.0}};
-    p.mesh.loops = {{0, 1, 2}};
-    p.mesh.cells = {{0, 1, 2}};
+    p.mesh.nodes = {{0.0, 0.0}, {2.0, 0.0}, {0.0, 3.0}, {4.0, 6.0}};
+    p.mesh.loops = {{0, 1, 3, 2}};
+    p.mesh.cells = {{0, 1, 2}, {1, 3, 2}};
     ASSERT_TRUE(t.Load(p)) << t.output;
-    ASSERT_EQ(t.model.EdgeDomainList.size(), 3u);
-    for (const quarn::Node& n : t.model.Nodes) ASSERT_DOUBLE_EQ(n.area, 1.0);
-    const double states[3][2] = {{1.0, 2.0}, {2.0, 4.0}, {1.0, 5.0}};  // exx, sxx
-    for (int j = 0; j < 3; ++j) {
-        quarn::EdgeDomain& d = *t.model.Cells[0].edges[j];
+    ASSERT_EQ(t.model.EdgeDomainList.size(), 5u);
+    const double nodalArea[4] = {1.0, 4.0, 4.0, 3.0};
+    for (int k = 0; k < 4; ++k) ASSERT_DOUBLE_EQ(t.model.Nodes[static_cast<std::size_t>(k)].area, nodalArea[k]);
+    const double states[5][2] = {{1.0, 2.0}, {2.0, 4.0}, {1.0, 5.0}, {2.0, 4.0}, {4.0, 6.0}};  // exx, sxx
+    for (int j = 0; j < 5; ++j) {
+        quarn::EdgeDomain& d = *t.model.EdgeDomainList[static_cast<std::size_t>(j)];
         d.exx = states[j][0];
         d.sxx = states[j][1];
         d.eyy = d.gxy = d.syy = d.sxy = 0.0;
         d.area = 1.0;
     }
+    ASSERT_EQ(t.model.Cells[0].edges[1], t.model.EdgeDomainList[1].get());
+    ASSERT_EQ(t.model.Cells[1].edges[2], t.model.EdgeDomainList[1].get());
     t.block.BuildNodeEdgeIndex();
-    const double energy = 1.0 + 4.0 + 2.5;
+    const double energy = 1.0 + 4.0 + 2.5 + 4.0 + 12.0;
 
     const struct {
         int mode;
-        double nodeSums[3];  // before the square root over the nodal area 1
+        double nodeSums[4];  // before the square root over the nodal area
         double error;
     } table[] = {
-        {1, {1.0, 1.0, 1.0}, 3.0 * 3.0},       // e_c = 4.0 - 1.0, a third to each vertex
-        {2, {1.0 / 3, 1.0 / 3, 1.0 / 3}, 3.0},  // e_c = 1
-        {3, {0.0, 1.0, 0.5}, 1.5},              // node 1: domains 0, 2; node 2: 0, 1; node 3: 1, 2
-        {0, {0.0, 0.0, 0.0}, 0.0},
-        {4, {0.0, 0.0, 0.0}, 0.0},
+        // e_A = 4 - 1, e_B = 12 - 4; a third of each to its vertices; E = 3 e_A + 9 e_B.
+        {1, {1.0, 1.0 + 8.0 / 3, 1.0 + 8.0 / 3, 8.0 / 3}, 3.0 * 3.0 + 9.0 * 8.0},
+        // e_A = 1, e_B = 2.
+        {2, {1.0 / 3, 1.0 / 3 + 2.0 / 3, 1.0 / 3 + 2.0 / 3, 2.0 / 3}, 3.0 * 1.0 + 9.0 * 2.0},
+        // Node 1: d0, d2; node 2: d0, d1, d3; node 3: d1, d2, d4; node 4: d3, d4. E weighs
+        // each by its nodal area.
+        {3, {0.0, 1.0, 2.0, 2.0}, 4.0 * 1.0 + 4.0 * 2.0 + 3.0 * 2.0},
+        {0, {0.0, 0.0, 0.0, 0.0}, 0.0},
+        {4, {0.0, 0.0, 0.0, 0.0}, 0.0},
     };
     for (const auto& c : table) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
@@ -152,10 +164,11 @@ TEST(EdgeErrorEstimate, IndicatorsOnOneTriangleOfKnownDomainStates) {
             double ratio = -1.0;
             const int result = t.Estimate(ratio, kernelForm);
             EXPECT_EQ(result, c.error / energy > t.model.AllowableError ? 1 : 0);
-            for (int k = 0; k < 3; ++k)
-                EXPECT_NEAR(t.model.Nodes[static_cast<std::size_t>(k)].ax, std::sqrt(c.nodeSums[k]), 1e-15)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(t.model.Nodes[static_cast<std::size_t>(k)].ax, std::sqrt(c.nodeSums[k] / nodalArea[k]),
+                            1e-15)
                     << "node " << k + 1;
-            EXPECT_NEAR(t.block.BlockError, c.error, 1e-15);
+            EXPECT_NEAR(t.block.BlockError, c.error, 1e-13);
             EXPECT_EQ(t.block.BlockEnergyValue, energy);
             EXPECT_EQ(ratio, t.block.BlockError / energy);
             EXPECT_EQ(t.block.ErrorRatio, ratio);
@@ -170,6 +183,10 @@ TEST(EdgeErrorEstimate, IndicatorsOnOneTriangleOfKnownDomainStates) {
 // ---------------------------------------------------------------------------------------
 // The files on the 25-node square.
 
+// The program's list ranks the nodes by their error energy, sqrt(error sum x nodal area),
+// which is the nodal error times the nodal area; the kernel's by the nodal error itself. The
+// nodal areas of the square differ (corners of one or two cells, edges, the interior), so
+// the two orders differ too.
 TEST(EdgeErrorEstimate, RefinementListOfTheLargestErrorsWithRatiosOrTheUniformValue) {
     EdgeBlock s;
     ASSERT_TRUE(s.Load(Square())) << s.output;
@@ -182,12 +199,15 @@ TEST(EdgeErrorEstimate, RefinementListOfTheLargestErrorsWithRatiosOrTheUniformVa
         int scalingMode;
         int count;
         bool uniform;
+        bool kernelForm;
     } table[] = {
-        {"ratios", 0.1, 0, 2, false},
-        {"uniform value for nodes", 0.1, 1, 2, true},
-        {"element area", 0.1, 2, 2, true},
-        {"none listed", 0.03, 0, 0, false},
-        {"none listed, uniform", 0.03, 2, 0, true},
+        {"ratios", 0.1, 0, 2, false, false},
+        {"more ratios", 0.3, 0, 7, false, false},
+        {"uniform value for nodes", 0.1, 1, 2, true, false},
+        {"element area", 0.1, 2, 2, true, false},
+        {"none listed", 0.03, 0, 0, false, false},
+        {"none listed, uniform", 0.03, 2, 0, true, false},
+        {"kernel form, ratios", 0.3, 0, 7, false, true},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.name);
@@ -195,7 +215,7 @@ TEST(EdgeErrorEstimate, RefinementListOfTheLargestErrorsWithRatiosOrTheUniformVa
         s.model.ScalingUpdateMode = c.scalingMode;
         s.model.ScalingUpdateValue = 0.5;
         double ratio = 0.0;
-        ASSERT_EQ(s.Estimate(ratio), 1) << s.output;
+        ASSERT_EQ(s.Estimate(ratio, c.kernelForm), 1) << s.output;
         ASSERT_GT(ratio, s.model.AllowableError);
 
         // The ".err" file: every node in block order with the nodal error stored in ax.
@@ -208,25 +228,32 @@ TEST(EdgeErrorEstimate, RefinementListOfTheLargestErrorsWithRatiosOrTheUniformVa
         }
         EXPECT_EQ(ReadFile(s.ErrName()), err);
 
+        auto rank = [&](const quarn::Node& n) { return c.kernelForm ? n.ax : n.ax * n.area; };
         const AdaptList a = ReadAdaptList(s.AdpName());
         ASSERT_EQ(a.count, c.count);
         ASSERT_EQ(a.nodes.size(), static_cast<std::size_t>(c.count));
         std::vector<double> sorted;
-        for (const quarn::Node& n : s.model.Nodes) sorted.push_back(n.ax);
+        for (const quarn::Node& n : s.model.Nodes) sorted.push_back(rank(n));
         std::sort(sorted.begin(), sorted.end());
         const double kept = sorted[static_cast<std::size_t>(25 - c.count - 1)];
         if (c.count > 0) {
-            ASSERT_LT(kept, sorted[static_cast<std::size_t>(25 - c.count)]);  // no tie at the cut
+            ASSERT_LT(kept, sorted[static_cast<std::size_t>(25 - c.count)] * (1.0 - 1e-9));  // no tie at the cut
         }
         for (int i = 0; i < c.count; ++i) {
-            const double e = s.model.Nodes.at(static_cast<std::size_t>(a.nodes[static_cast<std::size_t>(i)] - 1)).ax;
-            // The largest errors, ascending: the largest last.
-            EXPECT_EQ(e, sorted[static_cast<std::size_t>(25 - c.count + i)]);
-            EXPECT_EQ(a.values[static_cast<std::size_t>(i)], c.uniform ? "5.00000E-01" : Format("%.5E", kept / e));
+            const double e = rank(s.model.Nodes.at(static_cast<std::size_t>(a.nodes[static_cast<std::size_t>(i)] - 1)));
+            // The largest, ascending: the largest last.
+            EXPECT_NEAR(e, sorted[static_cast<std::size_t>(25 - c.count + i)], 1e-14 * e);
+            if (c.uniform) {
+                EXPECT_EQ(a.values[static_cast<std::size_t>(i)], "5.00000E-01");
+            } else {
+                // Six digits of the largest unlisted value over the node's own.
+                EXPECT_NEAR(a.factors[static_cast<std::size_t>(i)], kept / e, 6e-6 * kept / e);
+            }
         }
         // The closing lines and the console show the same energy, error and ratio.
         EXPECT_EQ(a.closing, ClosingLines(s.block));
-        EXPECT_EQ(s.output, ConsoleLines("%13.8e", ratio, s.block.BlockError, s.block.BlockEnergyValue));
+        EXPECT_EQ(s.output, ConsoleLines(c.kernelForm ? "%13.4e" : "%13.8e", ratio, s.block.BlockError,
+                                         s.block.BlockEnergyValue));
         if (c.count == 0) {
             EXPECT_EQ(ReadFile(s.AdpName()), "     0\n" + ClosingLines(s.block));
         }

@@ -1,6 +1,8 @@
 // QuarnAppESFEM run as a program with the test refiner and the stand-in refiner: every stop
 // reason with its lines and the steps the result file holds, the files of each step, the
 // failures inside the loop and the adaptive parameter file.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -208,7 +210,7 @@ TEST(EsfemProgram, AdaptiveParameterFile) {
         // the program stay.
         ScopedTempDir dir;
         ASSERT_TRUE(WriteProblem(HeldRectangle(), "plate"));
-        WriteFile("plate.pa", "0.1\n1\n0.25\n\n");
+        WriteFile("plate.pa", "0.1\n1\n0.5\n\n");
         const AdaptiveRunResult run = RunAdaptive("QuarnAppESFEM", "plate.in", "refine");
         EXPECT_EQ(run.result.exitCode, 0) << run.console;
         EXPECT_EQ(StopLinesOf(run.console), "maximum refinement step is reached.\n") << run.console;
@@ -216,7 +218,7 @@ TEST(EsfemProgram, AdaptiveParameterFile) {
         const std::vector<std::string> adp = Tokens(ReadFile("Block1.adp"));
         const int k = std::stoi(adp.at(0));
         EXPECT_GT(k, 0);
-        for (int i = 0; i < k; ++i) EXPECT_EQ(adp.at(2 + 2 * static_cast<std::size_t>(i)), "2.50000E-01");
+        for (int i = 0; i < k; ++i) EXPECT_EQ(adp.at(2 + 2 * static_cast<std::size_t>(i)), "5.00000E-01");
     }
 }
 
@@ -291,39 +293,61 @@ TEST(EsfemProgram, BundledPlateRefinesAndTheErrorFalls) {
     EXPECT_EQ(quarn::GetInt32(reinterpret_cast<const unsigned char*>(bytes.data()) + 64), results.steps[3].nodes);
 }
 
+// The L-shaped plate (0, 0) to (2, 2) without the square above and right of (1, 1), `m`
+// divisions a unit, cut into right triangles; one loop, counter-clockwise from the origin.
+struct LShape {
+    int m;
+    Problem p;
+    std::vector<std::vector<int>> id;  // node of grid point (i, j), -1 outside
+
+    explicit LShape(int divisions) : m(divisions) {
+        const int n = 2 * m;
+        id.assign(static_cast<std::size_t>(n + 1), std::vector<int>(static_cast<std::size_t>(n + 1), -1));
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i)
+                if (i <= m || j <= m) {
+                    id[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = static_cast<int>(p.mesh.nodes.size());
+                    p.mesh.nodes.push_back({static_cast<double>(i) / m, static_cast<double>(j) / m});
+                }
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                if (i < m || j < m) {
+                    p.mesh.cells.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+                    p.mesh.cells.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+                }
+        std::vector<int> loop;
+        for (int i = 0; i < n; ++i) loop.push_back(at(i, 0));
+        for (int j = 0; j < m; ++j) loop.push_back(at(n, j));
+        for (int i = n; i > m; --i) loop.push_back(at(i, m));
+        for (int j = m; j < n; ++j) loop.push_back(at(m, j));
+        for (int i = m; i > 0; --i) loop.push_back(at(i, n));
+        for (int j = n; j > 0; --j) loop.push_back(at(0, j));
+        p.mesh.loops.push_back(loop);
+        // Held along the bottom, as a line so that the nodes refinement adds to it are held too.
+        std::vector<FixRow> bottom;
+        for (int i = 0; i <= n; ++i) bottom.push_back({at(i, 0), 3, 0.0, 0.0});
+        p.analysis.fixedLines.push_back({3, bottom});
+    }
+    int at(int i, int j) const { return id[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; }
+};
+
+// The strain energy the last step of a run printed.
+double LastBlockEnergy(const std::string& console) {
+    const std::string label = "\t\tBlock energy: ";
+    const std::size_t at = console.rfind(label);
+    return at == std::string::npos ? 0.0 : std::strtod(console.c_str() + at + label.size(), nullptr);
+}
+
 // On an L-shaped plate the error concentrates at the re-entrant corner: the node listed
 // last (largest error) at step 0 is the corner or a neighbour of it.
 TEST(EsfemProgram, LShapeListsTheReentrantCornerLast) {
     ScopedTempDir dir;
-    // (0, 0) to (2, 2) without the square above and right of (1, 1); 8 divisions a unit.
-    const int m = 8, n = 2 * m;
-    Problem p;
-    std::vector<std::vector<int>> id(n + 1, std::vector<int>(n + 1, -1));
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i)
-            if (i <= m || j <= m) {
-                id[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = static_cast<int>(p.mesh.nodes.size());
-                p.mesh.nodes.push_back({static_cast<double>(i) / m, static_cast<double>(j) / m});
-            }
-    auto at = [&](int i, int j) { return id[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; };
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-            if (at(i, j) >= 0 && at(i + 1, j) >= 0 && at(i, j + 1) >= 0 && at(i + 1, j + 1) >= 0 && (i < m || j < m)) {
-                p.mesh.cells.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
-                p.mesh.cells.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
-            }
-    std::vector<int> loop;
-    for (int i = 0; i < n; ++i) loop.push_back(at(i, 0));
-    for (int j = 0; j < m; ++j) loop.push_back(at(n, j));
-    for (int i = n; i > m; --i) loop.push_back(at(i, m));
-    for (int j = m; j < n; ++j) loop.push_back(at(m, j));
-    for (int i = m; i > 0; --i) loop.push_back(at(i, n));
-    for (int j = n; j > 0; --j) loop.push_back(at(0, j));
-    p.mesh.loops.push_back(loop);
-    // Held along the bottom, the top of the upright arm pulled up.
-    for (int i = 0; i <= n; ++i) p.analysis.fixedNodes.push_back({at(i, 0), 3, 0.0, 0.0});
+    const LShape ell(8);
+    const int m = ell.m, n = 2 * m;
+    Problem p = ell.p;
+    // The top of the upright arm pulled up.
     std::vector<LoadRow> pull;
-    for (int i = m; i >= 0; --i) pull.push_back({at(i, n), 0.0, 1.0});
+    for (int i = m; i >= 0; --i) pull.push_back({ell.at(i, n), 0.0, 1.0});
     p.analysis.loadLines.push_back(pull);
     ASSERT_TRUE(WriteProblem(p, "ell"));
     WritePa("ell", 0.1, 0, 0.5, 1.0, 0.0, 1);
@@ -333,7 +357,7 @@ TEST(EsfemProgram, LShapeListsTheReentrantCornerLast) {
     const int k = std::stoi(adp.at(0));
     ASSERT_GT(k, 0);
     const int largest = std::stoi(adp.at(1 + 2 * static_cast<std::size_t>(k - 1))) - 1;
-    const int corner = at(m, m);
+    const int corner = ell.at(m, m);
     bool nextToCorner = largest == corner;
     for (const auto& c : p.mesh.cells)
         for (int v : c)
@@ -341,4 +365,50 @@ TEST(EsfemProgram, LShapeListsTheReentrantCornerLast) {
                 for (int w : c) nextToCorner = nextToCorner || w == largest;
     EXPECT_TRUE(nextToCorner) << "node " << largest + 1 << " at (" << p.mesh.nodes[static_cast<std::size_t>(largest)][0]
                               << ", " << p.mesh.nodes[static_cast<std::size_t>(largest)][1] << ")";
+}
+
+// The L-shape held along the bottom and pulled at x = 2 has two singular points: the
+// re-entrant corner (1, 1) and the corner (2, 0) where the load meets the support. The loop
+// must refine both, not the one it refined first over and over. The smoothed energy lies
+// below the exact one and rises towards it, so a larger energy is a smaller error: the
+// adaptive meshes must beat a uniform mesh of more nodes than their last.
+TEST(EsfemProgram, LShapeRefinesBothSingularPointsAndBeatsUniformRefinement) {
+    ScopedTempDir dir;
+    auto pulled = [](const LShape& ell) {
+        Problem p = ell.p;
+        std::vector<LoadRow> pull;
+        for (int j = 0; j <= ell.m; ++j) pull.push_back({ell.at(2 * ell.m, j), 1.0, 0.0});
+        p.analysis.loadLines.push_back(pull);
+        return p;
+    };
+    const LShape coarse(4);
+    ASSERT_TRUE(WriteProblem(pulled(coarse), "ell"));
+    WritePa("ell", 0.1, 0, 0.5, 1.0, 0.0, 6);
+    const AdaptiveRunResult run = RunAdaptive("QuarnAppESFEM", "ell.in", "stand-in");
+    ASSERT_EQ(run.result.exitCode, 0) << run.console;
+    const AdaptiveResults results = ReadAdaptiveResults("ell.out");
+    ASSERT_TRUE(results.valid) << results.fault;
+    ASSERT_GE(results.count, 4) << run.console;
+    const Step& last = results.steps.back();
+
+    // The cells at both corners were cut: each has a node nearer than the first spacing 1/4.
+    for (const std::array<double, 2>& corner : {std::array<double, 2>{1.0, 1.0}, std::array<double, 2>{2.0, 0.0}}) {
+        double nearest = 1.0;
+        for (const auto& xy : last.xy) {
+            const double d = std::hypot(xy[0] - corner[0], xy[1] - corner[1]);
+            if (d > 0.0) nearest = std::min(nearest, d);
+        }
+        EXPECT_LT(nearest, 0.5 / coarse.m) << "corner (" << corner[0] << ", " << corner[1] << ")";
+    }
+
+    const double adaptive = LastBlockEnergy(run.console);
+    ScopedTempDir uniformDir;
+    const LShape fine(32);
+    ASSERT_TRUE(WriteProblem(pulled(fine), "ell"));
+    WritePa("ell", 0.1, 0, 0.5, 1.0, 0.0, 1);
+    const AdaptiveRunResult uniform = RunAdaptive("QuarnAppESFEM", "ell.in", "stand-in");
+    ASSERT_EQ(uniform.result.exitCode, 0) << uniform.console;
+    ASSERT_LT(last.nodes, static_cast<int>(fine.p.mesh.nodes.size()));
+    EXPECT_GT(adaptive, LastBlockEnergy(uniform.console))
+        << last.nodes << " adaptive nodes against " << fine.p.mesh.nodes.size() << " uniform";
 }

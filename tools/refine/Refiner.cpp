@@ -49,6 +49,44 @@ double Midpoint(double a, double b) {
     return std::isfinite(s) ? 0.5 * s : 0.5 * a + 0.5 * b;
 }
 
+// A spacing is a length the next step divides and compares: it stays a positive normal
+// number however small the factors that shrink it.
+double PositiveSpacing(double s) { return std::max(s, std::numeric_limits<double>::min()); }
+
+// The boundary is taken for a curve along an edge where it turns the same way, and by less
+// than this, at both ends of the edge: well above the turn per chord of the arcs and holes
+// meshes carry (a few degrees) and well below any corner drawn as one.
+constexpr double kCurveTurnDegrees = 12.0;
+constexpr double kCurveTurn = kCurveTurnDegrees * 3.14159265358979323846 / 180.0;
+// A turn below this (radians) is a straight run that rounding has bent.
+constexpr double kStraightTurn = 1e-8;
+
+// The signed angle by which the path a, b, c turns at b: positive to the left.
+double Turn(double ax, double ay, double bx, double by, double cx, double cy) {
+    const double ux = bx - ax, uy = by - ay, vx = cx - bx, vy = cy - by;
+    return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+}
+
+// The midpoint of the arc from a to b of the circle through a, b and c, c not on that arc:
+// the chord's midpoint moved across the chord away from c by the arc's height. False when
+// the three points give no circle.
+bool ArcMidpoint(double ax, double ay, double bx, double by, double cx, double cy, double& mx, double& my) {
+    const double dx = bx - ax, dy = by - ay;
+    const double chord = std::hypot(dx, dy);
+    const double cross = dx * (cy - ay) - dy * (cx - ax);  // twice the signed area of a, b, c
+    if (!(chord > 0.0) || cross == 0.0 || !std::isfinite(cross)) return false;
+    const double radius = chord * std::hypot(cx - bx, cy - by) * std::hypot(cx - ax, cy - ay) / (2.0 * std::fabs(cross));
+    const double half = 0.5 * chord;
+    // The height of the arc over its chord, in the form that keeps its digits when small.
+    const double height = half * half / (radius + std::sqrt(std::max(radius * radius - half * half, 0.0)));
+    if (!std::isfinite(height)) return false;
+    // The left normal of a-b; c lies on the centre's side, the arc on the other.
+    const double side = cross > 0.0 ? -1.0 : 1.0;
+    mx = Midpoint(ax, bx) + side * height * (-dy / chord);
+    my = Midpoint(ay, by) + side * height * (dx / chord);
+    return std::isfinite(mx) && std::isfinite(my);
+}
+
 bool ParseInt(const std::string& t, int& v) {
     if (t.empty()) return false;
     errno = 0;
@@ -104,6 +142,7 @@ public:
             for (std::size_t i = 0; i < members.size(); ++i) {
                 const int a = members[i].node - 1, b = members[(i + 1) % members.size()].node - 1;
                 loop.next[a] = b;
+                loop.previous[b] = a;
                 boundary_[Key(a, b)] = static_cast<int>(l);
             }
         }
@@ -168,7 +207,7 @@ public:
 private:
     struct Loop {
         int first = 0;
-        std::unordered_map<int, int> next;
+        std::unordered_map<int, int> next, previous;
     };
     std::unordered_map<EdgeKey, std::array<int, 2>> edges_;  // the one or two cells at an edge
     std::unordered_map<EdgeKey, int> boundary_;              // loop of a boundary segment
@@ -216,8 +255,70 @@ private:
             }
     }
 
-    // Cuts the edge p-q at its midpoint and each of its cells (given in ascending order) in
-    // two: the cell keeps its slot with the half at its first end, the other half is added.
+    double SignedAreaOf(int a, double px, double py, int b) const {
+        const auto as = static_cast<std::size_t>(a), bs = static_cast<std::size_t>(b);
+        return SignedArea(x[as], y[as], px, py, x[bs], y[bs]);
+    }
+
+    // The turn of the loop at member v.
+    double TurnAt(const Loop& loop, int v) const {
+        const auto p = static_cast<std::size_t>(loop.previous.at(v)), n = static_cast<std::size_t>(loop.next.at(v));
+        const auto s = static_cast<std::size_t>(v);
+        return Turn(x[p], y[p], x[s], y[s], x[n], y[n]);
+    }
+
+    // The first member beyond `end`, walking away from the edge (along the loop when
+    // `forward`), at which the boundary turns: a member where it runs straight on was cut
+    // onto a chord, or lies on a straight stretch, and tells nothing of a curve.
+    int TurningBeyond(const Loop& loop, int end, bool forward) const {
+        int v = forward ? loop.next.at(end) : loop.previous.at(end);
+        for (std::size_t steps = 0; steps < loop.next.size() && std::fabs(TurnAt(loop, v)) <= kStraightTurn; ++steps)
+            v = forward ? loop.next.at(v) : loop.previous.at(v);
+        return v;
+    }
+
+    // Where the boundary edge from `from` to `to` (in its loop's direction) is cut: on the
+    // arc when the boundary turns the same way by less than kCurveTurn at both ends, the arc
+    // of the circle through the edge's ends and the neighbouring member beyond the end where
+    // it turns less (passing over members where it runs straight); else, at corners, on
+    // straight stretches and on an edge with a corner at one end, the chord's midpoint. When
+    // the curve does not go on beyond that end (the member there is a corner or where a line
+    // leaves the curve), the member beyond the other end takes its place if the curve goes
+    // on there. The arc point is taken only while each half of every cell at the edge keeps
+    // at least half the area the midpoint would give it, so that a thin cell is neither
+    // inverted nor made degenerate.
+    void BoundaryCut(const Loop& loop, int from, int to, const std::array<int, 2>& at, double& mx, double& my) const {
+        const double atFrom = TurnAt(loop, from), atTo = TurnAt(loop, to);
+        auto alongCurve = [&](double turn) {
+            return turn * atFrom > 0.0 && std::fabs(turn) > kStraightTurn && std::fabs(turn) < kCurveTurn;
+        };
+        if (!alongCurve(atFrom) || !alongCurve(atTo)) return;
+        const bool fromSmoother = std::fabs(atFrom) <= std::fabs(atTo);
+        int beyond = TurningBeyond(loop, fromSmoother ? from : to, !fromSmoother);
+        const int other = TurningBeyond(loop, fromSmoother ? to : from, fromSmoother);
+        if (!alongCurve(TurnAt(loop, beyond)) && alongCurve(TurnAt(loop, other))) beyond = other;
+        const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
+        const auto c = static_cast<std::size_t>(beyond);
+        double px = 0.0, py = 0.0;
+        if (!ArcMidpoint(x[f], y[f], x[t], y[t], x[c], y[c], px, py)) return;
+        for (int cell : at) {
+            if (cell < 0) continue;
+            const std::array<int, 3>& v = cells[static_cast<std::size_t>(cell)];
+            int j = 0;
+            while (Key(v[j], v[(j + 1) % 3]) != Key(from, to)) ++j;
+            const int s = v[j], e = v[(j + 1) % 3], r = v[(j + 2) % 3];
+            const auto es = static_cast<std::size_t>(e);
+            const double quarter = 0.25 * SignedAreaOf(s, x[es], y[es], r);
+            // The halves (s, point, r) and (point, e, r), the second as (r, point, e).
+            if (!(SignedAreaOf(s, px, py, r) >= quarter) || !(SignedAreaOf(r, px, py, e) >= quarter)) return;
+        }
+        mx = px;
+        my = py;
+    }
+
+    // Cuts the edge p-q and each of its cells (given in ascending order) in two: the cell
+    // keeps its slot with the half at its first end, the other half is added. An interior
+    // edge is cut at its midpoint, a boundary edge where BoundaryCut says.
     void SplitEdge(int p, int q, const std::array<int, 2>& at) {
         if (x.size() >= nodeLimit_) {
             overflowed_ = true;
@@ -225,9 +326,19 @@ private:
         }
         const auto m = static_cast<int>(x.size());
         const auto ps = static_cast<std::size_t>(p), qs = static_cast<std::size_t>(q);
-        x.push_back(Midpoint(x[ps], x[qs]));
-        y.push_back(Midpoint(y[ps], y[qs]));
-        spacing.push_back(0.5 * Length(p, q));
+        double mx = Midpoint(x[ps], x[qs]), my = Midpoint(y[ps], y[qs]);
+        const auto b = boundary_.find(Key(p, q));
+        bool forward = true;
+        if (b != boundary_.end()) {
+            const Loop& loop = loops_[static_cast<std::size_t>(b->second)];
+            const auto nextP = loop.next.find(p);
+            forward = nextP != loop.next.end() && nextP->second == q;
+            BoundaryCut(loop, forward ? p : q, forward ? q : p, at, mx, my);
+        }
+        const double half = 0.5 * Length(p, q);
+        x.push_back(mx);
+        y.push_back(my);
+        spacing.push_back(PositiveSpacing(half));
         nodeCells.emplace_back();
         edges_.erase(Key(p, q));
         for (int c : at) {
@@ -252,16 +363,15 @@ private:
             nodeCells[static_cast<std::size_t>(m)].push_back(c);
             nodeCells[static_cast<std::size_t>(m)].push_back(added);
         }
-        const auto b = boundary_.find(Key(p, q));
         if (b != boundary_.end()) {
             const int l = b->second;
             boundary_.erase(b);
             Loop& loop = loops_[static_cast<std::size_t>(l)];
-            const auto nextP = loop.next.find(p);
-            const bool forward = nextP != loop.next.end() && nextP->second == q;
             const int from = forward ? p : q, to = forward ? q : p;
             loop.next[from] = m;
             loop.next[m] = to;
+            loop.previous[to] = m;
+            loop.previous[m] = from;
             boundary_[Key(from, m)] = l;
             boundary_[Key(m, to)] = l;
         }
@@ -533,7 +643,7 @@ bool Refine(const RefineMeshFile& in, const std::vector<ListedNode>& list, Refin
         r.x = mesh.x[i];
         r.y = mesh.y[i];
         r.spacing = mesh.spacing[i];
-        if (i < n && factor[i] != kUnlisted) r.spacing = factor[i] * in.nodes[i].spacing;
+        if (i < n && factor[i] != kUnlisted) r.spacing = PositiveSpacing(factor[i] * in.nodes[i].spacing);
     }
     const std::vector<std::vector<int>> loops = mesh.LoopMembers();
     out.loops.resize(loops.size());

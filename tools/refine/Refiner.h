@@ -1,6 +1,7 @@
 // The stand-in mesh refiner of the adaptive programs: reads a block mesh (".msh") and a
 // refinement list (".adp"), refines the mesh around the listed nodes by conforming
-// longest-edge bisection and writes the result as a text mesh file and as a new ".msh".
+// longest-edge bisection, keeping curved boundaries on their circles, and writes the result
+// as a text mesh file and as a new ".msh".
 #pragma once
 
 #include <ostream>
@@ -34,9 +35,12 @@ bool ReadRefinementList(const std::string& path, int nodeCount, std::vector<List
 double EffectiveFactor(double factor);
 
 // Refines a checked mesh. Old nodes keep number, coordinates and (unless listed) spacing;
-// listed nodes take factor x spacing; new nodes are exact midpoints numbered on from N + 1 in
-// creation order with half their edge as spacing. False with the reason in `error` when the
-// result would be unsound or too large.
+// listed nodes take factor x spacing; new nodes are numbered on from N + 1 in creation order
+// with half their edge as spacing, no spacing below the smallest normal double. A new node
+// is its edge's midpoint, except on a boundary edge where the boundary turns the same way
+// by a small angle at both ends: there it is the midpoint of the arc of the circle the
+// boundary follows. False with the reason in `error` when the result would be unsound or too
+// large.
 bool Refine(const RefineMeshFile& in, const std::vector<ListedNode>& list, RefineMeshFile& out, std::string& error);
 
 // The mesh as the text mesh file the solvers read: counts, nodes, loops, cells, block count 1.
