@@ -219,12 +219,13 @@ void BlockAnalysis::GaussPointStiffnessMatrix(const Matrix& d, int n, const doub
 
 bool BlockAnalysis::AddGaussPointStiffness(const GaussPoint& point, int n, const int* nodes, const double* dndx,
                                            const double* dndy) {
-    // A point flagged plastic takes the elastoplastic tangent of its state.
+    // A point flagged plastic takes the elastoplastic tangent of its state and last return.
     BlockMaterial& m = *GetMaterial(point.material);
     const double stress[3] = {point.sxx, point.syy, point.sxy};
     const double back[3] = {point.bxx, point.byy, point.bxy};
-    const Matrix& d = point.state != 0 && m.IsPlastic() ? m.ElastoplasticMatrix(point.plasticStrain, stress, back)
-                                                         : m.GetElasticMatrix();
+    const Matrix& d = point.state != 0 && m.IsPlastic()
+                          ? m.ElastoplasticMatrix(point.plasticStrain, stress, back, point.plasticMultiplier)
+                          : m.GetElasticMatrix();
     const double w = point.weight;
     double* values = Skyline.Values();
     const long* diag = Skyline.DiagonalAddresses();

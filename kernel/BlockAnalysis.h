@@ -243,10 +243,13 @@ public:
     void ClearNodalResults();
     // The store zeroed for a new stiffness.
     void ClearStiffness();
-    // Stress update of every stress point for the displacement increment du: elastic trial,
-    // radial return for plastic materials, the point's state; out = the forces of the return
-    // (sum of w B^T (trial - returned)). False when the cache could not be read (reported).
-    bool UpdateStressPoints(const std::vector<double>& du, std::vector<double>& out);
+    // Stress update of every stress point from its state `start` (the block's points in block
+    // order, as the increment found them) for the displacement increment du since then:
+    // elastic trial, return for plastic materials, the point's state (1 when it yielded in
+    // this increment); out = the forces of the return (sum of w B^T (trial - returned)).
+    // False when the cache could not be read (reported).
+    bool UpdateStressPoints(const std::vector<GaussPoint>& start, const std::vector<double>& du,
+                            std::vector<double>& out);
     // out += sum over the stress points of w B^T sigma.
     bool InternalForces(std::vector<double>& out);
     // out = external - internal - penalty forces; the Euclidean norm of out (not a number when

@@ -80,6 +80,15 @@ void CantileverDisplacement(double x, double y, double& ux, double& uy);
 Problem PlasticCantilever(int ny, double loadFactor);
 constexpr double kPlasticCantileverLimitLoad = 93.75;
 
+// A quarter of the thick disk of inner radius 1 and outer radius 2 (E 2e5, nu 0.3, plane
+// stress, elastic-perfectly plastic with yield stress 250) under the internal pressure
+// `pressure`, in nr radial and nq angular divisions, symmetry conditions on the two cut edges.
+// The analytic limit pressure is 192.44. Node (i, j) at angle index i (0 along y = 0) and
+// radius index j (0 on the inner edge) has index i + (nq + 1) j.
+Problem PlasticDisk(int nr, int nq, double pressure);
+constexpr double kPlasticDiskLimitPressure = 192.44;
+inline int DiskIndex(int nq, int i, int j) { return i + (nq + 1) * j; }
+
 // A quarter of a square plate (half-width 10) with a circular hole of radius 1 at the
 // centre under unit tension along x; symmetry conditions on the two cut edges. The mesh has
 // 2 nq angular and nr radial divisions, graded towards the hole.

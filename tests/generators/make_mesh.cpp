@@ -5,6 +5,7 @@
 //   quarn_make_mesh perturbed-cantilever <ny> <jitter> <base>   (interior nodes moved)
 //   quarn_make_mesh plate <nq> <nr> <base>
 //   quarn_make_mesh plastic-cantilever <ny> <load factor of the limit load> <base>
+//   quarn_make_mesh plastic-disk <nr> <nq> <pressure> <base>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -50,12 +51,16 @@ int main(int argc, char** argv) {
     } else if (kind == "plastic-cantilever" && argc == 5) {
         p = quarn_gen::PlasticCantilever(std::atoi(argv[2]), std::atof(argv[3]));
         base = argv[4];
+    } else if (kind == "plastic-disk" && argc == 6) {
+        p = quarn_gen::PlasticDisk(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
+        base = argv[5];
     } else {
         std::fprintf(stderr,
                      "usage: quarn_make_mesh cantilever <ny> <base> [--jitter <0 to 0.3>] [--nodal-forces]"
                      " | perturbed-cantilever <ny> <jitter> <base>"
                      " | plate <nq> <nr> <base>"
-                     " | plastic-cantilever <ny> <load factor> <base>\n");
+                     " | plastic-cantilever <ny> <load factor> <base>"
+                     " | plastic-disk <nr> <nq> <pressure> <base>\n");
         return 2;
     }
     if (!quarn_gen::WriteProblem(p, base)) {
