@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "kernel/ParallelSlices.h"
+#include "kernel/WorkerPace.h"
 
 namespace quarn {
 
@@ -164,11 +165,13 @@ public:
         span_ = tallest + kGroupRows + kLanes;
     }
 
-    // Returns the first equation with a zero or non-finite pivot, or -1.
-    int Run(int count, std::vector<SmallPivot>& small) {
-        std::vector<Worker> workers(static_cast<std::size_t>(count));
+    // Returns the first equation with a zero or non-finite pivot, or -1. `shares` receives
+    // the row groups each thread finished, the calling thread's first.
+    int Run(int count, std::vector<SmallPivot>& small, std::vector<int>& shares) {
+        const Clock::time_point now = Clock::now();
+        std::vector<Worker> workers(static_cast<std::size_t>(count), Worker(now));
         for (Worker& w : workers) w.buffer.resize(static_cast<std::size_t>(kGroupRows * span_));
-        workers[0].stays = true;
+        workers[0].helper = false;
         std::vector<std::thread> threads;
         for (std::size_t t = 1; t < workers.size(); ++t) {
             try {
@@ -186,34 +189,51 @@ public:
                 if (failed < 0 || p.equation < failed) small.push_back(p);
         std::sort(small.begin(), small.end(),
                   [](const SmallPivot& x, const SmallPivot& y) { return x.equation < y.equation; });
+        shares.clear();
+        for (std::size_t t = 0; t <= threads.size(); ++t) shares.push_back(workers[t].groups);
         return failed;
     }
 
 private:
     struct Worker {
+        explicit Worker(Clock::time_point now) : pace(now) {}
         std::vector<double> buffer;  // the rows of its group
         std::vector<SmallPivot> small;
-        Clock::time_point start = Clock::now();
-        Clock::duration waited{0};
-        bool stays = false;
+        WorkerPace pace;
+        bool helper = true;  // the calling thread never rests: it alone finishes the work
+        int groups = 0;
     };
-
-    // A thread that spends most of its time waiting finds the rows it needs finished too
-    // late: the other threads, or a busy system, cannot keep up with it. It leaves the
-    // rest of the groups to them; the calling thread always stays. Waits while the pipeline
-    // fills up are normal, so a thread is judged only after a while.
-    static bool MostlyWaiting(const Worker& w) {
-        const Clock::duration elapsed = Clock::now() - w.start;
-        return elapsed > std::chrono::milliseconds(50) && w.waited * 3 > elapsed * 2;
-    }
 
     void Work(Worker& worker) {
         for (;;) {
             const int g = next_.fetch_add(1, std::memory_order_relaxed);
-            if (g >= groups_ || g * kGroupRows >= failed_.load(std::memory_order_relaxed)) return;
+            if (g >= groups_ || g * kGroupRows >= failed_.load(std::memory_order_relaxed)) break;
             if (!Group(g, worker)) return;
-            if (!worker.stays && MostlyWaiting(worker)) return;
+            ++worker.groups;
+            if (!worker.helper) continue;
+            const WorkerPace::Duration rest = worker.pace.AfterWork(Clock::now());
+            if (rest > WorkerPace::Duration::zero()) {
+                if (!Rest(rest)) break;
+                worker.pace.Rejoined(Clock::now());
+            }
         }
+        WakeResting();
+    }
+
+    // No group is left to take, or a pivot failed.
+    bool Over() const { return next_.load() >= groups_ || failed_.load() != INT_MAX; }
+
+    // Steps aside for the given time, or until the work is over; false when it is.
+    bool Rest(WorkerPace::Duration rest) {
+        std::unique_lock<std::mutex> lock(restMutex_);
+        restWake_.wait_for(lock, rest, [this] { return Over(); });
+        return !Over();
+    }
+
+    // Ends the rests once the work is over, so that no thread sleeps on after it.
+    void WakeResting() {
+        std::lock_guard<std::mutex> lock(restMutex_);
+        restWake_.notify_all();
     }
 
     // Waits until group g is finished; false when it never will be (a pivot failed in it
@@ -230,7 +250,7 @@ private:
         for (;;) {
             for (int spins = 0; spins < 64; ++spins) {
                 if (over()) {
-                    worker.waited += Clock::now() - begin;
+                    worker.pace.Waited(Clock::now() - begin);
                     return done_[g].load(std::memory_order_acquire);
                 }
                 Relax();
@@ -243,7 +263,7 @@ private:
             wake_.wait(lock, over);
             sleepers_.fetch_sub(1);
         }
-        worker.waited += Clock::now() - begin;
+        worker.pace.Waited(Clock::now() - begin);
         return done_[g].load(std::memory_order_acquire);
     }
 
@@ -260,6 +280,7 @@ private:
         while (j < current && !failed_.compare_exchange_weak(current, j)) {
         }
         Publish();
+        WakeResting();
     }
 
     bool Group(int g, Worker& worker) {
@@ -344,6 +365,9 @@ private:
     std::atomic<int> sleepers_{0};
     std::mutex mutex_;
     std::condition_variable wake_;
+    // Helpers that step aside, and what ends their rest early.
+    std::mutex restMutex_;
+    std::condition_variable restWake_;
 };
 
 }  // namespace
@@ -382,9 +406,10 @@ int SkylineSolver::WorkerCount() const {
 int SkylineSolver::Factor(bool withRhs) {
     failed_ = -1;
     smallPivots_.clear();
+    threadShares_.clear();
     if (n_ <= 0) return 1;
     Factorisation f(diag_, values_, n_, withRhs ? rhs_ : nullptr);
-    failed_ = f.Run(WorkerCount(), smallPivots_);
+    failed_ = f.Run(WorkerCount(), smallPivots_, threadShares_);
     return failed_ < 0 ? 1 : 0;
 }
 
