@@ -23,7 +23,8 @@ namespace quarn {
 // consecutive rows. A group reduces its rows together against every finished row above it
 // (sharing each load of a finished row among its rows), then finishes its own rows one
 // after another. Groups go to threads as they become free, and a group waits for a row it
-// needs until that row's group has finished. Every sum is formed in an order fixed by the
+// needs until that row's group has finished; how many helper threads take groups beside
+// the calling thread follows how long the calling thread waits (WorkerPace). Every sum is formed in an order fixed by the
 // code: each inner product accumulates in kLanes lanes (term i in lane i mod kLanes of its
 // range) which are added in a fixed tree at the end. So the results do not depend on the
 // number of threads, nor on which thread does what. The tree adds lanes 4 apart, then 2
@@ -168,10 +169,14 @@ public:
     // Returns the first equation with a zero or non-finite pivot, or -1. `shares` receives
     // the row groups each thread finished, the calling thread's first.
     int Run(int count, std::vector<SmallPivot>& small, std::vector<int>& shares) {
-        const Clock::time_point now = Clock::now();
-        std::vector<Worker> workers(static_cast<std::size_t>(count), Worker(now));
-        for (Worker& w : workers) w.buffer.resize(static_cast<std::size_t>(kGroupRows * span_));
-        workers[0].helper = false;
+        const Clock::time_point start = Clock::now();
+        pace_ = WorkerPace(count - 1, start);
+        allowed_.store(count - 1);
+        std::vector<Worker> workers(static_cast<std::size_t>(count));
+        for (std::size_t t = 0; t < workers.size(); ++t) {
+            workers[t].index = static_cast<int>(t);
+            workers[t].buffer.resize(static_cast<std::size_t>(kGroupRows * span_));
+        }
         std::vector<std::thread> threads;
         for (std::size_t t = 1; t < workers.size(); ++t) {
             try {
@@ -196,44 +201,41 @@ public:
 
 private:
     struct Worker {
-        explicit Worker(Clock::time_point now) : pace(now) {}
+        int index = 0;               // 0: the calling thread, which works to the end
         std::vector<double> buffer;  // the rows of its group
         std::vector<SmallPivot> small;
-        WorkerPace pace;
-        bool helper = true;  // the calling thread never rests: it alone finishes the work
         int groups = 0;
     };
 
     void Work(Worker& worker) {
         for (;;) {
+            if (worker.index > allowed_.load(std::memory_order_relaxed) && !StandAside(worker.index)) break;
             const int g = next_.fetch_add(1, std::memory_order_relaxed);
             if (g >= groups_ || g * kGroupRows >= failed_.load(std::memory_order_relaxed)) break;
             if (!Group(g, worker)) return;
             ++worker.groups;
-            if (!worker.helper) continue;
-            const WorkerPace::Duration rest = worker.pace.AfterWork(Clock::now());
-            if (rest > WorkerPace::Duration::zero()) {
-                if (!Rest(rest)) break;
-                worker.pace.Rejoined(Clock::now());
+            if (worker.index == 0) {
+                const int allowed = pace_.AfterWork(Clock::now());
+                if (allowed > allowed_.exchange(allowed)) WakeStandingAside();
             }
         }
-        WakeResting();
+        WakeStandingAside();
     }
 
     // No group is left to take, or a pivot failed.
     bool Over() const { return next_.load() >= groups_ || failed_.load() != INT_MAX; }
 
-    // Steps aside for the given time, or until the work is over; false when it is.
-    bool Rest(WorkerPace::Duration rest) {
-        std::unique_lock<std::mutex> lock(restMutex_);
-        restWake_.wait_for(lock, rest, [this] { return Over(); });
+    // Helper `index` waits until it may work again; false when the work is over first.
+    bool StandAside(int index) {
+        std::unique_lock<std::mutex> lock(asideMutex_);
+        asideWake_.wait(lock, [this, index] { return Over() || index <= allowed_.load(); });
         return !Over();
     }
 
-    // Ends the rests once the work is over, so that no thread sleeps on after it.
-    void WakeResting() {
-        std::lock_guard<std::mutex> lock(restMutex_);
-        restWake_.notify_all();
+    // After more helpers were allowed, or once the work is over.
+    void WakeStandingAside() {
+        std::lock_guard<std::mutex> lock(asideMutex_);
+        asideWake_.notify_all();
     }
 
     // Waits until group g is finished; false when it never will be (a pivot failed in it
@@ -250,7 +252,7 @@ private:
         for (;;) {
             for (int spins = 0; spins < 64; ++spins) {
                 if (over()) {
-                    worker.pace.Waited(Clock::now() - begin);
+                    if (worker.index == 0) pace_.Waited(Clock::now() - begin);
                     return done_[g].load(std::memory_order_acquire);
                 }
                 Relax();
@@ -263,7 +265,7 @@ private:
             wake_.wait(lock, over);
             sleepers_.fetch_sub(1);
         }
-        worker.pace.Waited(Clock::now() - begin);
+        if (worker.index == 0) pace_.Waited(Clock::now() - begin);
         return done_[g].load(std::memory_order_acquire);
     }
 
@@ -280,7 +282,7 @@ private:
         while (j < current && !failed_.compare_exchange_weak(current, j)) {
         }
         Publish();
-        WakeResting();
+        WakeStandingAside();
     }
 
     bool Group(int g, Worker& worker) {
@@ -361,13 +363,16 @@ private:
     std::atomic<int> next_{0};
     std::atomic<int> failed_{INT_MAX};
     // Sleeping waiters and what wakes them.
-    static constexpr std::chrono::microseconds kSpinTime{500};
+    static constexpr std::chrono::microseconds kSpinTime{100};
     std::atomic<int> sleepers_{0};
     std::mutex mutex_;
     std::condition_variable wake_;
-    // Helpers that step aside, and what ends their rest early.
-    std::mutex restMutex_;
-    std::condition_variable restWake_;
+    // How many helpers work: set by the calling thread from its waits. The others stand
+    // aside until they are let in again.
+    WorkerPace pace_{0, Clock::now()};
+    std::atomic<int> allowed_{0};
+    std::mutex asideMutex_;
+    std::condition_variable asideWake_;
 };
 
 }  // namespace
