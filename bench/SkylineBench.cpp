@@ -50,11 +50,10 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
     if (counts.empty()) counts = {1, HardwareThreads()};
 
-    // The console text of the kernel goes to a file, so that the timings stay readable.
-    std::FILE* quiet = std::freopen("/dev/null", "w", stdout) ? stdout : nullptr;
-    std::FILE* out = std::fopen("/dev/tty", "w");
-    if (!out) out = stderr;
-    (void)quiet;
+    // The console text of the kernel is dropped, so that the timings (on standard error)
+    // stay readable.
+    if (!std::freopen("/dev/null", "w", stdout)) return 1;
+    std::FILE* out = stderr;
 
     auto model = std::make_unique<AnalysisModel>();
     model->SetBaseName(argv[1]);
