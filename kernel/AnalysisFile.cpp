@@ -1,6 +1,7 @@
 // Reader of the analysis file (".in"): problem type, materials, point loads, load lines,
 // prescribed nodes, prescribed lines and gravity; and the split of the line records into
 // one record per boundary segment.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -207,40 +208,38 @@ namespace {
 // loop node it passes. The walk runs backwards from the end node, which follows a record
 // listed in the loop's direction; a record listed against it is walked the other way when
 // that way is shorter, since its values belong to its nodes, not to a direction of travel.
-// `onCut(record, b, cutValueX, cutValueY)` runs at every cut.
+// `onCut(record, b, cutValueX, cutValueY)` runs at every cut. The pieces of a record take
+// its place in the list, the one at its start node last.
 template <class Record, class List, class OnCut>
 void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCut) {
+    // The records last to first, each followed by its pieces in the order they are cut:
+    // reversed at the end, this is the list with every record replaced by its pieces.
+    std::vector<Record> split;
+    split.reserve(static_cast<std::size_t>(list.Count()));
     for (int i = list.Count() - 1; i >= 0; --i) {
         Record current = list.ValueAt(i);
         Node* start = current.GetStartNode();
         Node* end = current.GetEndNode();
-        const std::string what = std::string(kind) + " from node " + Num(start->number + 1) + " to node " +
-                                 Num(end->number + 1);
+        auto fail = [&](const char* fault) {
+            throw InputError("Error: file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\": the " + kind +
+                             " from node " + Num(start->number + 1) + " to node " + Num(end->number + 1) + fault);
+        };
         BoundaryLoop* loop = end->IsOnBoundary() ? model.GetBoundaryLoop(end->loop) : nullptr;
         const int m = loop ? loop->Count() : 0;
-        int endAt = -1;
-        for (int j = 0; j < m && endAt < 0; ++j)
-            if (loop->ValueAt(j).node->number == end->number) endAt = j;
-        if (endAt < 0)
-            throw InputError("Error: file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\": the " + what +
-                             " ends at a node that lies on no boundary loop.");
+        const int endAt = loop ? model.LoopPosition(*loop, end->number) : -1;
+        if (endAt < 0) fail(" ends at a node that lies on no boundary loop.");
+        const int startAt = start->number == end->number ? -1 : model.LoopPosition(*loop, start->number);
+        if (startAt < 0) fail(" does not run along one boundary loop.");
         auto member = [&](int steps, int direction) -> Node* {
             return loop->ValueAt(((endAt + direction * steps) % m + m) % m).node;
         };
-        // Steps from the end node to the start node, backwards (-1) and forwards (+1).
-        auto stepsTo = [&](int direction) {
-            for (int d = 1; d < m; ++d)
-                if (member(d, direction)->number == start->number) return d;
-            return 0;
-        };
-        const int back = stepsTo(-1), ahead = stepsTo(+1);
-        if (back == 0)
-            throw InputError("Error: file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\": the " + what +
-                             " does not run along one boundary loop.");
+        // Steps from the end node to the start node, backwards and forwards.
+        const int back = (endAt - startAt + m) % m, ahead = m - back;
         const int direction = ahead < back ? +1 : -1;
         const int steps = direction < 0 ? back : ahead;
 
-        std::vector<Record> pieces;
+        const std::size_t first = split.size();
+        split.push_back(current);
         for (int d = 1; d < steps; ++d) {
             Node* b = member(d, direction);
             Record piece = current;
@@ -253,11 +252,13 @@ void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCu
             current.SetEndValue(vx, vy);
             piece.SetStartValue(vx, vy);
             onCut(current, b, vx, vy);
-            pieces.push_back(piece);
+            split.push_back(piece);
         }
-        list.ValueAt(i) = current;
-        for (const Record& p : pieces) list.InsertAt(p, i);
+        split[first] = current;
     }
+    std::reverse(split.begin(), split.end());
+    list.Clear();
+    for (Record& r : split) list.Append(std::move(r));
 }
 
 }  // namespace

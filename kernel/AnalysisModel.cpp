@@ -1,9 +1,11 @@
 #include "kernel/AnalysisModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <string>
 #include <system_error>
@@ -235,6 +237,7 @@ void AnalysisModel::CreateGaussPoints() {
 }
 
 void AnalysisModel::SetUpBoundaryCorners() {
+    IndexLoopPositions();
     for (BoundaryLoop& loop : Loops) {
         const int m = loop.Count();
         for (int i = 0; i < m; ++i) {
@@ -263,6 +266,7 @@ void AnalysisModel::Release() {
     PenaltyConstraints.Clear();
     EliminatedConstraints.Clear();
     Loops = {};
+    loopPlaces_ = {};
 }
 
 // --- lookups --------------------------------------------------------------------------
@@ -278,9 +282,40 @@ BoundaryLoop* AnalysisModel::GetBoundaryLoop(int n) {
 BoundaryNode* AnalysisModel::FindBoundaryNode(const Node* node) {
     BoundaryLoop* loop = GetBoundaryLoop(node->loop);
     if (!loop) return nullptr;
-    for (BoundaryNode& b : *loop)
-        if (b.node->number == node->number) return &b;
-    return nullptr;
+    const int at = LoopPosition(*loop, node->number);
+    return at < 0 ? nullptr : &loop->ValueAt(at);
+}
+
+void AnalysisModel::IndexLoopPositions() {
+    loopPlaces_.assign(Nodes.size(), LoopPlace());
+    const int loops = static_cast<int>(Loops.size());
+    for (int l = 0; l < loops; ++l) {
+        const BoundaryLoop& loop = Loops[static_cast<std::size_t>(l)];
+        for (int j = 0; j < loop.Count(); ++j) {
+            const int number = loop.ValueAt(j).node->number;
+            if (number < 0 || static_cast<std::size_t>(number) >= Nodes.size()) continue;
+            // The loop a look-up of the node goes to, as GetBoundaryLoop picks it.
+            const int own = std::min(std::max(Nodes[static_cast<std::size_t>(number)].loop, 0), loops - 1);
+            LoopPlace& place = loopPlaces_[static_cast<std::size_t>(number)];
+            if (own == l && place.loop < 0) place = {l, j};
+        }
+    }
+}
+
+int AnalysisModel::LoopPosition(const BoundaryLoop& loop, int number) {
+    if (loopPlaces_.size() != Nodes.size()) IndexLoopPositions();
+    const std::less<const BoundaryLoop*> before;
+    const bool held = !before(&loop, Loops.data()) && before(&loop, Loops.data() + Loops.size());
+    const int l = held ? static_cast<int>(&loop - Loops.data()) : -1;
+    if (l >= 0 && number >= 0 && static_cast<std::size_t>(number) < loopPlaces_.size()) {
+        const LoopPlace& place = loopPlaces_[static_cast<std::size_t>(number)];
+        if (place.loop == l && place.position < loop.Count() && loop.ValueAt(place.position).node->number == number)
+            return place.position;
+    }
+    // Another loop than the node's own, or loops changed since the index was built.
+    for (int j = 0; j < loop.Count(); ++j)
+        if (loop.ValueAt(j).node->number == number) return j;
+    return -1;
 }
 
 int AnalysisModel::NodeInPhase(const Node* node, int phase) const {

@@ -128,6 +128,11 @@ public:
     BoundaryLoop* GetBoundaryLoop(int n);
     // The member of the node's loop whose node has the node's number; null when none.
     BoundaryNode* FindBoundaryNode(const Node* node);
+    // Position in `loop` (one of Loops) of its first member at the node numbered `number`;
+    // -1 when it has none. Answered from an index of every node's place in the loop that
+    // its loop number names, so that finding a place does not walk the loop; the index is
+    // built by SetUpBoundaryCorners, or at the first look-up after Release.
+    int LoopPosition(const BoundaryLoop& loop, int number);
     int NodeInPhase(const Node* node, int phase) const;
 
     // --- mesh candidate lists of the support search -----------------------------------------
@@ -244,6 +249,12 @@ public:
     int MagicLength = 20;
 
 private:
+    void IndexLoopPositions();
+    struct LoopPlace {
+        int loop = -1;
+        int position = -1;
+    };
+    std::vector<LoopPlace> loopPlaces_;  // per node number; loop -1: on no loop
     void NameFilesAfterStem(const std::string& stem);
     long FinishWrite(bool ok);
     void CheckMesh() const;

@@ -146,6 +146,7 @@ void BlockAnalysis::Release() {
     SegmentConstraints.Clear();
     Buckets = {};
     BucketReach = {};
+    bucketTree_ = {};
     BucketCount = 0;
     CornerNodes = {};
     RelayRecords = {};

@@ -630,6 +630,22 @@ private:
     // BucketCount, otherwise it writes the leaves from index next on. False when the depth ran out.
     bool SplitBucketBox(double x0, double y0, double x1, double y1, const std::vector<int>& inside, int depth,
                         bool fill, int& next);
+    // The cuts of the grid as a tree, so that a search visits only the boxes near its point.
+    // A branch is a box of the grid: a bucket (a leaf) or the two halves it was cut into,
+    // their buckets in order. Parents come before their halves; the first is the whole box.
+    struct BucketBranch {
+        double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;  // the smallest box around its buckets
+        double reach = 0.0;   // the largest BucketReach of its buckets
+        int first = 0;        // its buckets are first to last - 1
+        int last = 0;
+        int lower = -1;       // the halves' branches; -1 for a bucket
+        int upper = -1;
+    };
+    std::vector<BucketBranch> bucketTree_;
+    // Calls visit(b) for every bucket b in ascending order whose branches all pass
+    // near(branch), until visit returns false.
+    template <class Near, class Visit>
+    void VisitBuckets(const Near& near, const Visit& visit) const;
     std::vector<int> NodesInBox(double x0, double y0, double x1, double y1) const;
     void ClearSupport(int* nodes) const;
     // Point scan and candidate walk; anyPhase false keeps only the nodes of `phase`.

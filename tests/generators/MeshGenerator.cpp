@@ -158,6 +158,19 @@ Problem PulledRectangle(double length, double height, int nx, int ny, double sig
     return p;
 }
 
+Problem Strip(int nx) {
+    constexpr int ny = 8;
+    Problem p;
+    p.mesh = RectangleMesh(1.5 * nx, 12.0, nx, ny);
+    std::vector<LoadRow> top;
+    for (int i = nx; i >= 0; --i) top.push_back({GridIndex(nx, i, ny), 0.0, -1.0});
+    p.analysis.loadLines.push_back(top);
+    AnalysisSpec::Line bottom{3, {}};
+    for (int i = 0; i <= nx; ++i) bottom.rows.push_back({GridIndex(nx, i, 0), 3, 0.0, 0.0});
+    p.analysis.fixedLines.push_back(bottom);
+    return p;
+}
+
 void CantileverDisplacement(double x, double y, double& ux, double& uy) {
     // Timoshenko's beam: P = 1000 downwards, I = 144, k = P / (6 E I).
     const double k = 1000.0 / (6.0 * 3.0e7 * 144.0);

@@ -89,6 +89,12 @@ Problem PlasticDisk(int nr, int nq, double pressure);
 constexpr double kPlasticDiskLimitPressure = 192.44;
 inline int DiskIndex(int nq, int i, int j) { return i + (nq + 1) * j; }
 
+// A long strip of depth 12 and length 1.5 nx: nx x 8 squares. Its bottom edge is held by a
+// prescribed line (both directions, zero), and a load line of unit pressure (ty = -1) runs
+// along the whole top edge, both listed node by node in loop order as the modeller writes
+// them: a model whose boundary conditions run along thousands of boundary nodes.
+Problem Strip(int nx);
+
 // A quarter of a square plate (half-width 10) with a circular hole of radius 1 at the
 // centre under unit tension along x; symmetry conditions on the two cut edges. The mesh has
 // 2 nq angular and nr radial divisions, graded towards the hole.

@@ -6,6 +6,8 @@
 //   quarn_make_mesh plate <nq> <nr> <base>
 //   quarn_make_mesh plastic-cantilever <ny> <load factor of the limit load> <base>
 //   quarn_make_mesh plastic-disk <nr> <nq> <pressure> <base>
+//   quarn_make_mesh strip <nx> <base>     (nx x 8 squares, depth 12, held along the bottom,
+//       pressed along the top)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,6 +50,9 @@ int main(int argc, char** argv) {
     } else if (kind == "plate" && argc == 5) {
         p = quarn_gen::PlateWithHole(std::atoi(argv[2]), std::atoi(argv[3]));
         base = argv[4];
+    } else if (kind == "strip" && argc == 4 && std::atoi(argv[2]) >= 1) {
+        p = quarn_gen::Strip(std::atoi(argv[2]));
+        base = argv[3];
     } else if (kind == "plastic-cantilever" && argc == 5) {
         p = quarn_gen::PlasticCantilever(std::atoi(argv[2]), std::atof(argv[3]));
         base = argv[4];
@@ -60,7 +65,8 @@ int main(int argc, char** argv) {
                      " | perturbed-cantilever <ny> <jitter> <base>"
                      " | plate <nq> <nr> <base>"
                      " | plastic-cantilever <ny> <load factor> <base>"
-                     " | plastic-disk <nr> <nq> <pressure> <base>\n");
+                     " | plastic-disk <nr> <nq> <pressure> <base>"
+                     " | strip <nx> <base>\n");
         return 2;
     }
     if (!quarn_gen::WriteProblem(p, base)) {
