@@ -48,6 +48,7 @@ bool CBriselApp::OnInit() {
         return false;
     }
     SetAppDisplayName(kAppTitle);  // the caption of the program's own messages
+    m_printData = std::make_unique<wxPrintData>();
     CSplashWnd::SetEnabled(true);
     BindHelpCommands(*this);
 
@@ -163,10 +164,10 @@ void CBriselApp::OnFileNew(wxCommandEvent&) { m_docManager->CreateNewDocument();
 
 void CBriselApp::OnFilePrintSetup(wxCommandEvent&) {
     // GTK's page set-up dialog holds the printer's paper and orientation choices.
-    wxPageSetupDialogData data(m_printData);
+    wxPageSetupDialogData data(*m_printData);
     wxPageSetupDialog dialog(GetTopWindow(), &data);
     if (dialog.ShowModal() == wxID_OK)
-        m_printData = dialog.GetPageSetupDialogData().GetPrintData();
+        *m_printData = dialog.GetPageSetupDialogData().GetPrintData();
 }
 
 void CBriselApp::OnAppExit(wxCommandEvent&) {

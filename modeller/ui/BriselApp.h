@@ -23,7 +23,7 @@ public:
                          const wxChar* msg) override;
 
     // The printer and paper of "P&rint Setup...", used by every print and preview.
-    wxPrintData& GetPrintData() { return m_printData; }
+    wxPrintData& GetPrintData() { return *m_printData; }
 
 private:
     // Registers the project document type; its windows are CSplitterView.
@@ -38,7 +38,9 @@ private:
 
     quarn::gui::DocumentManager* m_docManager = nullptr;
     std::unique_ptr<quarn::gui::TestHarness> m_harness;
-    wxPrintData m_printData;
+    // Made in OnInit: print data built before the toolkit is up leaves GTK's print
+    // settings unmade, and the print and page set-up dialogs then crash.
+    std::unique_ptr<wxPrintData> m_printData;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -52,8 +52,13 @@ public:
     void SetDisplayTitle(const std::string& title) override { m_doc.SetDisplayTitle(title); }
 
     void ModelReplaced() override {
-        if (CSplitterView* window = m_doc.GetProjectWindow())
+        if (CSplitterView* window = m_doc.GetProjectWindow()) {
             window->GetTreeView()->RebuildTree();
+            if (CDisplacementview* view = window->GetDrawingView()) {
+                view->FitOpenedModel(m_doc);
+                view->Refresh(false);
+            }
+        }
         m_doc.UpdateAllViews();
     }
 

@@ -282,6 +282,8 @@ void CDisplacementview::OnSize(wxSizeEvent& event) {
     m_rectClient = wxRect(0, 0, size.x, size.y);
     if (MakeCurrent())
         ApplySize();
+    if (m_pDoc)
+        RefitAfterResize(*m_pDoc);
     Refresh(false);
     if (m_pDoc)
         m_pDoc->UpdateAllViews();

@@ -12,7 +12,9 @@
 #include "modeller/ui/BriselDocument.h"
 #include "modeller/ui/BriselView.h"
 #include "modeller/ui/ConditionDialogEditor.h"
+#include "modeller/ui/MainFrame.h"
 #include "modeller/ui/Displacementview.h"
+#include "modeller/ui/MainFrame.h"
 #include "modeller/ui/PointInputDlg.h"
 #include "modeller/ui/QuarnTreeView.h"
 #include "modeller/ui/RadiusInputDlg.h"
@@ -78,10 +80,8 @@ public:
             RunEditEntityDialog(&m_view, entity, &m_view, *doc);
     }
     void SetStatusText(int pane, const std::string& text) override {
-        auto* frame = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame);
-        wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
-        if (bar && pane < bar->GetFieldsCount())
-            bar->SetStatusText(wxString::FromUTF8(text), pane);
+        if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+            frame->SetPaneText(pane, wxString::FromUTF8(text));
     }
     void SetCursor(EditCursor cursor) override {
         const wxStockCursor stock = cursor == EditCursor::Move   ? wxCURSOR_SIZING

@@ -1,5 +1,6 @@
 #include "modeller/ui/MainFrame.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include <wx/datetime.h>
@@ -78,21 +79,51 @@ wxToolBar* CMainFrame::CreateCommandToolBar(int resource, long orientation) {
     return bar;
 }
 
+namespace {
+
+// The room a status pane needs beside its text for its border and margins.
+constexpr int kPaneMargin = 16;
+// The texts the coordinate and clock panes are first sized for: a coordinate of four
+// digits before the point with a sign, and the clock.
+constexpr const char* kCoordinateSample = "x=-0000.00";
+constexpr const char* kClockSample = "00:00:00";
+
+}  // namespace
+
 bool CMainFrame::CreateStatusPanes() {
     const auto& panes = StatusPanes();
     m_wndStatusBar = CreateStatusBar(int(panes.size()));
     if (!m_wndStatusBar)
         return false;
-    std::vector<int> widths;
-    for (const StatusPane& pane : panes) {
-        if (pane.width != 0)
-            widths.push_back(pane.width);
-        else
-            widths.push_back(m_wndStatusBar->GetTextExtent(pane.text).x + 12);
+    m_paneWidths.clear();
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        const StatusPane& pane = panes[i];
+        int width = pane.width;
+        if (width == 0) {
+            width = m_wndStatusBar->GetTextExtent(pane.text).x + 12;
+        } else if (width > 0) {
+            // The panes' widths in pixels were chosen for a smaller system font than ours.
+            const char* sample = int(i) == kStatusPaneClock ? kClockSample : kCoordinateSample;
+            width = std::max(width, m_wndStatusBar->GetTextExtent(sample).x + kPaneMargin);
+        }
+        m_paneWidths.push_back(width);
     }
-    m_wndStatusBar->SetStatusWidths(int(widths.size()), widths.data());
+    m_wndStatusBar->SetStatusWidths(int(m_paneWidths.size()), m_paneWidths.data());
     SetStatusText(kIdleMessage, 0);
     return true;
+}
+
+void CMainFrame::SetPaneText(int pane, const wxString& text) {
+    if (!m_wndStatusBar || pane < 0 || pane >= m_wndStatusBar->GetFieldsCount())
+        return;
+    if (std::size_t(pane) < m_paneWidths.size() && m_paneWidths[std::size_t(pane)] > 0) {
+        const int needed = m_wndStatusBar->GetTextExtent(text).x + kPaneMargin;
+        if (needed > m_paneWidths[std::size_t(pane)]) {
+            m_paneWidths[std::size_t(pane)] = needed;
+            m_wndStatusBar->SetStatusWidths(int(m_paneWidths.size()), m_paneWidths.data());
+        }
+    }
+    m_wndStatusBar->SetStatusText(text, pane);
 }
 
 bool CMainFrame::OnCreate() {
@@ -139,7 +170,7 @@ void CMainFrame::ApplyMenuItemState(wxMenuItem* item, const quarn::gui::CommandU
 
 void CMainFrame::UpdateClock() {
     const wxDateTime now = wxDateTime::Now();
-    SetStatusText(ClockText(now.GetHour(), now.GetMinute(), now.GetSecond()), kStatusPaneClock);
+    SetPaneText(kStatusPaneClock, ClockText(now.GetHour(), now.GetMinute(), now.GetSecond()));
     if (m_wndStatusBar)
         m_wndStatusBar->Update();
 }
@@ -242,6 +273,17 @@ CSplitterView* CMainFrame::GetActiveProjectWindow() const {
 
 void CMainFrame::WriteState(std::ostream& out) {
     out << "splash=" << CSplashWnd::IsOpen() << '\n';
+    if (CSplashWnd* splash = CSplashWnd::Open()) {
+        const wxRect r = splash->GetScreenRect();
+        out << "splash.rect=" << r.x << ' ' << r.y << ' ' << r.width << ' ' << r.height << '\n';
+    }
+    // The status panes whose text is cut short.
+    out << "status.cut=";
+    if (m_wndStatusBar)
+        for (int i = 0; i < m_wndStatusBar->GetFieldsCount(); ++i)
+            if (m_wndStatusBar->GetField(i).IsEllipsized())
+                out << i << ' ';
+    out << '\n';
     out << "bars=" << IsBarShown(m_wndToolBar) << IsBarShown(m_wndDrawEditBar)
         << IsBarShown(m_wndDrawBar) << '\n';
     for (int command : {ID_FILE_NEW, ID_DRAW_LINE, ID_ABOUT_TOVI, ID_ZOOM_BY, ID_SOURCE_POINT,
@@ -261,6 +303,12 @@ bool CMainFrame::CaptureView(const std::string& path) {
 wxWindow* CMainFrame::PointerWindow() {
     CSplitterView* window = GetActiveProjectWindow();
     return window ? window->GetDrawingView() : nullptr;
+}
+
+wxWindow* CMainFrame::ItemPlace(const std::string& text, wxPoint& at) {
+    CSplitterView* window = GetActiveProjectWindow();
+    CQuarnTreeView* tree = window ? window->GetTreeView() : nullptr;
+    return tree && tree->ItemLabelCentre(text, at) ? tree : nullptr;
 }
 
 bool CMainFrame::ModelToPixel(double x, double y, double& column, double& row) {

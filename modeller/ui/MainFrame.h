@@ -2,6 +2,8 @@
 // project windows in its client area.
 #pragma once
 
+#include <vector>
+
 #include <wx/aui/framemanager.h>
 
 #include "modeller/ui/BitmapMenu.h"
@@ -26,6 +28,9 @@ public:
     wxMenuBar* BuildMainMenu();
 
     virtual void UpdateClock();
+    // Shows a text in a status pane; the pane widens when the text needs more room than it
+    // has, so a coordinate is never cut short.
+    void SetPaneText(int pane, const wxString& text);
 
     // Shows or hides one of the toolbars; the drawing view's toolbar commands use these.
     bool IsBarShown(wxToolBar* bar);
@@ -47,6 +52,7 @@ public:
     bool CaptureView(const std::string& path) override;
     bool RunStep(const quarn::gui::HarnessStep& step) override;
     wxWindow* PointerWindow() override;
+    wxWindow* ItemPlace(const std::string& text, wxPoint& at) override;
     bool ModelToPixel(double x, double y, double& column, double& row) override;
 
 protected:
@@ -80,6 +86,7 @@ private:
     void UpdateTitle(wxIdleEvent& event);
 
     wxStatusBar* m_wndStatusBar = nullptr;
+    std::vector<int> m_paneWidths;  // the status panes' widths (-1: the stretching pane)
     wxToolBar* m_wndToolBar = nullptr;
     wxToolBar* m_wndDrawBar = nullptr;
     wxToolBar* m_wndDrawEditBar = nullptr;

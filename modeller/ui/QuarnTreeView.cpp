@@ -109,6 +109,7 @@ void CQuarnTreeView::RebuildTree() {
     if (!m_pDoc)
         return;
     m_bRebuilding = 1;
+    ++m_nRebuilds;
     m_hRemembered = wxTreeItemId();
     DeleteAllItems();
     const TreeNode model = BuildModelTree(*m_pDoc);
@@ -193,9 +194,12 @@ void CQuarnTreeView::OnRightDown(wxMouseEvent& event) {
     if (CSplitterView* project = CSplitterView::Of(this))
         project->SetActivePane(this);
     SetItemDropHighlight(item, true);
+    const unsigned rebuilds = m_nRebuilds;
     if (TreeItemKindOf(ItemData(GetSelection())) == kTreeBoundary)
         ShowBoundaryMenu(event.GetPosition());
-    SetItemDropHighlight(item, false);
+    // A command of the menu ("Delete") may have rebuilt the tree, and the item is gone.
+    if (m_nRebuilds == rebuilds)
+        SetItemDropHighlight(item, false);
 }
 
 void CQuarnTreeView::ShowBoundaryMenu(const wxPoint& point) {
@@ -282,7 +286,7 @@ void CQuarnTreeView::WriteState(std::ostream& out) const {
         write(write, GetRootItem(), 0);
 }
 
-bool CQuarnTreeView::SelectItemWithText(const std::string& text) {
+wxTreeItemId CQuarnTreeView::FindItemWithText(const std::string& text) const {
     const auto find = [&](const auto& self, const wxTreeItemId& item) -> wxTreeItemId {
         if (GetItemText(item).utf8_string() == text)
             return item;
@@ -293,7 +297,20 @@ bool CQuarnTreeView::SelectItemWithText(const std::string& text) {
                 return found;
         return wxTreeItemId();
     };
-    const wxTreeItemId item = GetRootItem().IsOk() ? find(find, GetRootItem()) : wxTreeItemId();
+    return GetRootItem().IsOk() ? find(find, GetRootItem()) : wxTreeItemId();
+}
+
+bool CQuarnTreeView::ItemLabelCentre(const std::string& text, wxPoint& at) const {
+    const wxTreeItemId item = FindItemWithText(text);
+    wxRect rect;
+    if (!item.IsOk() || !GetBoundingRect(item, rect, true))
+        return false;
+    at = wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    return true;
+}
+
+bool CQuarnTreeView::SelectItemWithText(const std::string& text) {
+    const wxTreeItemId item = FindItemWithText(text);
     if (item.IsOk())
         SelectItem(item);
     return item.IsOk();

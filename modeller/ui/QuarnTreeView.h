@@ -37,9 +37,12 @@ public:
     // item with a text as a click would.
     void WriteState(std::ostream& out) const;
     bool SelectItemWithText(const std::string& text);
+    // The centre of the label of the first item with a text, in the tree's client pixels.
+    bool ItemLabelCentre(const std::string& text, wxPoint& at) const;
 
 private:
     BriselDocument* GetDocument() const;
+    wxTreeItemId FindItemWithText(const std::string& text) const;
     CDisplacementview* GetDrawingView() const;
     int ItemData(const wxTreeItemId& item) const;
     void ShowBoundaryMenu(const wxPoint& point);
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<wxImageList> m_pImageList;
     wxTreeItemId m_hRemembered;  // the item highlighted in the drawing view
     int m_bRebuilding = 0;       // selection and focus changes are ignored while set
+    unsigned m_nRebuilds = 0;    // rebuilds so far: a rebuild destroys every item
     BriselDocument* m_pDoc = nullptr;
     CBitmapMenu m_menu;          // the context menu
 

@@ -56,7 +56,10 @@ bool CSplashWnd::CreateSplash(wxWindow* parent) {
         return false;
     if (!Create(parent, wxID_ANY, wxEmptyString, wxPoint(0, 0),
                 wxSize(m_bitmap.GetWidth(), m_bitmap.GetHeight()),
-                wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT))
+                // Above every window while it shows, the frame included: the window
+                // manager maximises the frame after the splash is up, and a user must see
+                // why the first click is taken.
+                wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxSTAY_ON_TOP))
         return false;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CSplashWnd::OnPaint, this);

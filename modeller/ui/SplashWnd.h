@@ -14,6 +14,7 @@ public:
     // splash is open; the splash then goes.
     static bool FilterAppMessage(const wxEvent& event);
     static bool IsOpen() { return s_pSplashWnd != nullptr; }
+    static CSplashWnd* Open() { return s_pSplashWnd; }
 
     ~CSplashWnd() override;
 

@@ -64,7 +64,20 @@ bool CSplitterView::OnCreateClient() {
     sizer->Add(m_wndSplitter, 1, wxEXPAND);
     SetSizer(sizer);
     SetActivePane(m_pDrawingView);
+    // Only a user's drag of a bar sends these; the layout's own moves do not.
+    m_wndSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &CSplitterView::OnSashMoved, this);
+    m_wndSplitter2->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &CSplitterView::OnSashMoved, this);
     return true;
+}
+
+void CSplitterView::OnActivated() {
+    // While the window is inserted the toolkit hands the focus to its first pane, the tree;
+    // a new window starts with the drawing view active all the same.
+    if (!m_bActivated) {
+        m_bActivated = true;
+        SetActivePane(m_pDrawingView);
+    }
+    quarn::gui::DocumentWindow::OnActivated();
 }
 
 void CSplitterView::ActivateFrame() {
@@ -79,14 +92,21 @@ bool CSplitterView::IsPane(wxWindow* window) const {
 void CSplitterView::OnSize(wxSizeEvent& event) {
     event.Skip();
     const wxSize client = GetClientSize();
-    if (m_laidOut || client.x <= 0 || client.y <= 0 || !m_wndSplitter)
+    if (m_bUserLayout || client.x <= 0 || client.y <= 0 || !m_wndSplitter)
         return;
-    // The first real size is the one the window is created with: the tree takes a
-    // quarter of the width, the drawing view the prompt-shown share of the height.
-    m_laidOut = true;
+    // A window is made before it has its final size (a window manager maximises the frame
+    // some time after it shows), so the panes take their shares of every size the window
+    // gets until the user moves a bar: the tree a quarter of the width, the drawing view
+    // the height the text-window switch gives it.
     Layout();
     m_wndSplitter->SetSashPosition(brisel::TreeColumnWidth(client.x));
-    SetDrawingHeight(brisel::DrawingHeightWithPrompt(client.y));
+    SetDrawingHeight(m_bTextWindow ? brisel::DrawingHeightWithPrompt(client.y)
+                                   : brisel::kDrawingHeightWithoutPrompt);
+}
+
+void CSplitterView::OnSashMoved(wxSplitterEvent& event) {
+    event.Skip();
+    m_bUserLayout = true;
 }
 
 void CSplitterView::SetDrawingHeight(int wanted) {

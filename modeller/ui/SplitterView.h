@@ -7,6 +7,7 @@
 #include "platform/gui/CommandRouting.h"
 
 class wxSplitterWindow;
+class wxSplitterEvent;
 class BriselDocument;
 class CBriselView;
 class CDisplacementview;
@@ -34,6 +35,8 @@ public:
     // The document's update of all views: the tree and the prompt repaint, the drawing view
     // decides for itself.
     void OnDocumentUpdate() override;
+    // The window became the active one; the first time, its drawing view is the active pane.
+    void OnActivated() override;
 
     // Pane sizes and flags as key=value lines, for tests.
     void WriteState(std::ostream& out) const;
@@ -45,6 +48,7 @@ private:
     void OnTextWindow(wxCommandEvent& event);
     void OnUpdateTextWindow(wxUpdateUIEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnSashMoved(wxSplitterEvent& event);
     // Gives the drawing view the height it asks for, as far as the column has room; the
     // prompt pane gets the rest or, without room, is taken out.
     void SetDrawingHeight(int wanted);
@@ -56,7 +60,8 @@ private:
     CDisplacementview* m_pDrawingView = nullptr;
     CBriselView* m_pPromptPane = nullptr;
     int m_bTextWindow = 1;
-    bool m_laidOut = false;
+    bool m_bUserLayout = false;  // the user has moved a bar: the panes keep their sizes
+    bool m_bActivated = false;   // the window has been activated once
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/toplevel.h>
 #include <wx/button.h>
 
 namespace quarn::gui {
@@ -77,7 +79,76 @@ struct ToolkitCalls {
     bool Loaded() const { return nthItem && translate && width && height; }
 };
 
+// The toolkit's calls that list its windows: the print and page set-up dialogs are made
+// by the toolkit and run a loop of their own, outside the program's list of windows.
+struct ToolkitWindowCalls {
+    struct List {  // the toolkit's list cell
+        void* data;
+        List* next;
+        List* prev;
+    };
+    using Toplevels = List* (*)();
+    using FreeList = void (*)(List*);
+    using Flag = int (*)(void*);
+    using Title = const char* (*)(void*);
+    using Act = void (*)(void*);
+    using Respond = void (*)(void*, int);
+    Toplevels toplevels = reinterpret_cast<Toplevels>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    FreeList freeList = reinterpret_cast<FreeList>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    Flag modal = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_window_get_modal"));
+    Flag visible = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
+    Flag active = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_window_is_active"));
+    Title title = reinterpret_cast<Title>(dlsym(RTLD_DEFAULT, "gtk_window_get_title"));
+    Act present = reinterpret_cast<Act>(dlsym(RTLD_DEFAULT, "gtk_window_present"));
+    Respond respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    bool Loaded() const {
+        return toplevels && freeList && modal && visible && active && title && present && respond;
+    }
+};
+
+const ToolkitWindowCalls& WindowCalls() {
+    static const ToolkitWindowCalls calls;
+    return calls;
+}
+
 }  // namespace
+
+void* ToolkitModalDialog() {
+    const ToolkitWindowCalls& calls = WindowCalls();
+    if (!calls.Loaded())
+        return nullptr;
+    void* found = nullptr;
+    ToolkitWindowCalls::List* list = calls.toplevels();
+    for (ToolkitWindowCalls::List* cell = list; cell; cell = cell->next) {
+        void* window = cell->data;
+        if (!calls.visible(window) || !calls.modal(window))
+            continue;
+        const bool ours = std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                                      [window](wxWindow* w) { return w->GetHandle() == window; });
+        if (!ours)
+            found = window;
+    }
+    calls.freeList(list);
+    return found;
+}
+
+std::string ToolkitDialogTitle(void* dialog) {
+    const char* title = dialog ? WindowCalls().title(dialog) : nullptr;
+    return title ? title : "";
+}
+
+bool ToolkitDialogActive(void* dialog) { return dialog && WindowCalls().active(dialog); }
+
+void PresentToolkitDialog(void* dialog) {
+    if (dialog)
+        WindowCalls().present(dialog);
+}
+
+void CancelToolkitDialog(void* dialog) {
+    constexpr int kResponseCancel = -6;  // the toolkit's Cancel response
+    if (dialog)
+        WindowCalls().respond(dialog, kResponseCancel);
+}
 
 bool ToolScreenRect(wxToolBar* bar, int id, wxRect& rect, std::string& why) {
     static const ToolkitCalls calls;

@@ -15,6 +15,15 @@ namespace quarn::gui {
 // The modal dialog shown last (the one on top), or null.
 wxDialog* TopModalDialog();
 
+// A dialog of the toolkit's own (the print and page set-up dialogs), modal and shown, that
+// is no window of the program's: its handle, or null when none is up.
+void* ToolkitModalDialog();
+// Its title; whether it has the keyboard; giving it the keyboard; ending it as Cancel does.
+std::string ToolkitDialogTitle(void* dialog);
+bool ToolkitDialogActive(void* dialog);
+void PresentToolkitDialog(void* dialog);
+void CancelToolkitDialog(void* dialog);
+
 // The window with that id among the descendants of `top`, or null.
 wxWindow* FindControl(wxWindow* top, int id);
 

@@ -269,8 +269,10 @@ void TestHarness::OnTick(wxTimerEvent&) {
     }
     if (!m_awaitedDialog.empty()) {
         wxDialog* dialog = TopModalDialog();
-        if (dialog && dialog->IsShownOnScreen() &&
-            dialog->GetTitle().utf8_string() == m_awaitedDialog) {
+        void* toolkitDialog = ToolkitModalDialog();
+        if ((dialog && dialog->IsShownOnScreen() &&
+             dialog->GetTitle().utf8_string() == m_awaitedDialog) ||
+            (toolkitDialog && ToolkitDialogTitle(toolkitDialog) == m_awaitedDialog)) {
             m_awaitedDialog.clear();
             // One more tick: the toolkit places and draws a window after it shows it.
             m_waitUntil = wxGetLocalTimeMillis() + kTickMs;
@@ -319,7 +321,20 @@ void TestHarness::OnTick(wxTimerEvent&) {
     }
     // Real input goes to the window that has the keyboard: give it to the window on top
     // first and let the toolkit hear of it, or the first key goes astray.
-    if (TakesInput(m_options.steps[m_next].name)) {
+    if (void* toolkitDialog = ToolkitModalDialog(); toolkitDialog && TakesInput(m_options.steps[m_next].name)) {
+        // A dialog of the toolkit's own is above every window of the program's.
+        if (!ToolkitDialogActive(toolkitDialog)) {
+            if (m_focusDeadline == 0) {
+                PresentToolkitDialog(toolkitDialog);
+                m_focusDeadline = wxGetLocalTimeMillis() + kSettleTimeoutMs;
+            }
+            if (wxGetLocalTimeMillis() < m_focusDeadline)
+                return;
+            std::fprintf(stderr, "harness: went on without \"%s\" having the keyboard\n",
+                         ToolkitDialogTitle(toolkitDialog).c_str());
+        }
+        m_focusDeadline = 0;
+    } else if (TakesInput(m_options.steps[m_next].name)) {
         wxTopLevelWindow* target = InputTarget();
         if (!target->IsActive()) {
             if (m_focusDeadline == 0) {
@@ -460,6 +475,18 @@ bool TestHarness::RunPointerStep(const HarnessStep& step, bool& known, std::stri
     if (!kind) {
         known = false;
         return false;
+    }
+    if (step.arg.rfind("item:", 0) == 0) {
+        const std::string text = step.arg.substr(5);
+        wxPoint at;
+        wxWindow* list = m_client ? m_client->ItemPlace(text, at) : nullptr;
+        if (!list) {
+            why = "no item \"" + text + "\" is shown";
+            return false;
+        }
+        m_pointerWindow = list;
+        settle();
+        return RealInput::Pointer(list, at.x, at.y, kind->button, kind->action, why);
     }
     wxWindow* window = m_client ? m_client->PointerWindow() : nullptr;
     if (!window) {
@@ -675,6 +702,8 @@ void TestHarness::WriteState(std::ostream& out) {
         out << "window=" << OneLine(w->GetLabel().utf8_string()) << '\t'
             << (dialog && dialog->IsModal() ? 1 : 0) << '\n';
     }
+    if (void* toolkitDialog = ToolkitModalDialog())
+        out << "window=" << OneLine(ToolkitDialogTitle(toolkitDialog)) << "\t1\n";
     for (const std::string& m : m_messages)
         out << "message=" << m << '\n';
     for (const std::string& d : m_dialogs)
@@ -759,6 +788,11 @@ bool TestHarness::EndTopDialog() {
             grabbing->Close(true);
             return false;
         }
+    // The toolkit's own dialogs run above the program's and end with their own answer.
+    if (void* toolkitDialog = ToolkitModalDialog()) {
+        CancelToolkitDialog(toolkitDialog);
+        return false;
+    }
     wxDialog* top = TopModalDialog();
     if (!top)
         return true;

@@ -56,11 +56,15 @@
 //                         where a window manager draws one (".png" or ".bmp")
 // A message box a dialog shows is answered by answer: as any other and listed by dump:
 // as message=CAPTION<tab>TEXT.
+// The toolkit's own dialogs (print, page set-up) are waited for by dialog: and take key:
+// as the program's do; dump: lists the one shown as window=TITLE<tab>1, and close-dialogs
+// ends it as its Cancel does. Their controls have no ids.
 //
 // Steps that work the main frame's windows with the pointer, through the X server as the
 // steps above. PLACE is a pixel of the program's pointer window (the drawing area): "X,Y"
 // its column and row counted from the top left corner, "@X,Y" the pixel where the program
-// shows model point (X, Y) now. The pointer goes there first; between steps a button
+// shows model point (X, Y) now, or "item:TEXT" the centre of the item with that text
+// in a list of the program's (such as its tree). The pointer goes there first; between steps a button
 // stays as the last step left it, so down, moves and up make a drag.
 //   pointer-move:PLACE    the pointer goes there
 //   pointer-down:PLACE    the left button goes down there
@@ -86,6 +90,7 @@
 
 #include <wx/event.h>
 #include <wx/eventfilter.h>
+#include <wx/gdicmn.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
@@ -126,6 +131,9 @@ public:
     virtual bool RunStep(const HarnessStep& step) = 0;
     // The window the pointer steps' places are in, or null when there is none now.
     virtual wxWindow* PointerWindow() { return nullptr; }
+    // The window that shows an item with that text (a tree's), with the centre of the item
+    // in its client pixels; null when no window shows one.
+    virtual wxWindow* ItemPlace(const std::string& /*text*/, wxPoint& /*at*/) { return nullptr; }
     // Where the pointer window shows model point (x, y): column and row from the top left
     // corner, in pixels; false when it shows no model.
     virtual bool ModelToPixel(double /*x*/, double /*y*/, double& /*column*/, double& /*row*/) {

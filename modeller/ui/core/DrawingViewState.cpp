@@ -118,6 +118,32 @@ bool DrawingViewState::ZoomAll(const CBriselDoc& doc) {
     return true;
 }
 
+bool DrawingViewState::FitOpenedModel(const CBriselDoc& doc) {
+    const bool fitted = ZoomAll(doc);
+    m_bFitStands = true;
+    NoteFit();
+    return fitted;
+}
+
+bool DrawingViewState::RefitAfterResize(const CBriselDoc& doc) {
+    if (!m_bFitStands)
+        return false;
+    if (m_dScale != m_dFitScale || m_dPanX != m_dFitPanX || m_dPanY != m_dFitPanY) {
+        // The user has moved the view since: it stays as the user left it.
+        m_bFitStands = false;
+        return false;
+    }
+    const bool fitted = ZoomAll(doc);
+    NoteFit();
+    return fitted;
+}
+
+void DrawingViewState::NoteFit() {
+    m_dFitScale = m_dScale;
+    m_dFitPanX = m_dPanX;
+    m_dFitPanY = m_dPanY;
+}
+
 void DrawingViewState::RestoreView() {
     m_nMouseMode = 0;
     m_dPanX = 0.0;

@@ -94,6 +94,13 @@ public:
     // bounds let it. False, with nothing changed, when there is nothing to fit or the window
     // has no area.
     bool ZoomAll(const CBriselDoc& doc);
+    // Shows a model just opened whole: fits it now, and again after each size change of the
+    // window until the user moves the view, since the window may be given its final size
+    // only later. True when the view changed now.
+    bool FitOpenedModel(const CBriselDoc& doc);
+    // After a size change: fits the model again while the fit of an opened model still
+    // stands (the view is where the last fit put it). True when the view changed.
+    bool RefitAfterResize(const CBriselDoc& doc);
 
     // ---- view commands: the bounds of the scale and the view a new window starts with ----
     // Pixels per model unit the view takes; beyond them the transform loses the model.
@@ -130,6 +137,14 @@ public:
     // direction, its centre at the window centre; the scale stays within the view's bounds.
     // False, with nothing changed, when the window has no area.
     bool ZoomToRectangle();
+
+private:
+    // The fit of an opened model holds while the view is where it put it.
+    bool m_bFitStands = false;
+    double m_dFitScale = 0.0;
+    double m_dFitPanX = 0.0;
+    double m_dFitPanY = 0.0;
+    void NoteFit();
 };
 
 }  // namespace brisel
