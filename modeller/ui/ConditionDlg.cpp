@@ -147,6 +147,11 @@ wxWindow* CConditionDlg::Marker(const std::string& text) {
 void CConditionDlg::Finish(wxSizer* body) {
     m_state.Open();
     ShowStates();
+    // The fields are as wide as the values they open with (coordinates and weights have up
+    // to seventeen digits).
+    for (int id : ControlIds(Ids()))
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(id)))
+            quarn::gui::FitEditToText(edit);
     quarn::gui::FinishDialog(this, body, quarn::gui::ButtonRow(this, Ids().help));
 }
 

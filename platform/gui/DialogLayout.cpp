@@ -104,6 +104,19 @@ void FinishDialog(wxDialog* dialog, wxSizer* body, wxSizer* buttons) {
     dialog->CentreOnParent();
 }
 
+bool FitEditToText(wxTextCtrl* edit) {
+    const wxString text = edit->GetValue();
+    if (text.empty())
+        return false;
+    // One character more than the text: the toolkit counts all of an edit's margins only
+    // once the window is on the screen.
+    const int needed = edit->GetSizeFromTextSize(edit->GetTextExtent(text).x + edit->GetCharWidth()).x;
+    if (needed <= edit->GetSize().x || needed <= edit->GetBestSize().x || needed <= edit->GetMinSize().x)
+        return false;
+    edit->SetMinSize(wxSize(needed, edit->GetMinSize().y));
+    return true;
+}
+
 void ShowGroup(wxDialog* dialog, const std::vector<wxWindow*>& group, bool show) {
     for (wxWindow* window : group)
         if (window)

@@ -96,6 +96,9 @@ void FinishDialog(wxDialog* dialog, wxSizer* body, wxSizer* buttons);
 // Shows or hides a group of controls (whole rows of a grid: a grid gives a row whose
 // controls are all hidden no space) and fits the dialog to what is shown.
 void ShowGroup(wxDialog* dialog, const std::vector<wxWindow*>& group, bool show);
+// Widens an edit so that the whole text it shows now is in sight (it never narrows one);
+// true when it widened it. The dialog is fitted afterwards.
+bool FitEditToText(wxTextCtrl* edit);
 // Fits the dialog to its contents again, as after its texts changed.
 void Refit(wxDialog* dialog);
 

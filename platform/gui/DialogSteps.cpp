@@ -65,6 +65,15 @@ bool Clipped(wxWindow* dialog, wxWindow* control, const wxSize& client) {
     return size.x < best.x || size.y < best.y;
 }
 
+// An edit narrower than the text it shows: part of the value is out of sight.
+bool Narrow(wxWindow* control) {
+    auto* edit = dynamic_cast<wxTextCtrl*>(control);
+    if (!edit || edit->IsMultiLine())
+        return false;
+    const wxString text = edit->GetValue();
+    return !text.empty() && edit->GetSize().x < edit->GetSizeFromTextSize(edit->GetTextExtent(text).x).x;
+}
+
 // The toolkit's calls that place a tool bar's items, taken from the library the toolkit has
 // loaded: the toolkit's tool bar keeps its tools' places to itself.
 struct ToolkitCalls {
@@ -219,6 +228,13 @@ void WriteControls(wxDialog* dialog, std::ostream& out) {
     out << "dialog.clipped=" << clipped.size() << '\n';
     for (wxWindow* w : clipped)
         out << "clipped=" << w->GetId() << ' ' << w->GetClassInfo()->GetClassName() << '\n';
+    std::vector<wxWindow*> narrow;
+    for (wxWindow* w : all)
+        if (w->IsShownOnScreen() && Narrow(w))
+            narrow.push_back(w);
+    out << "dialog.narrow=" << narrow.size() << '\n';
+    for (wxWindow* w : narrow)
+        out << "narrow=" << w->GetId() << '\n';
     for (wxWindow* w : all) {
         const int id = w->GetId();
         if (id <= 0)

@@ -33,6 +33,8 @@ wxWindow* FindControl(wxWindow* top, int id);
 //   dialog.focus=ID (0: none of its controls with an id)
 //   dialog.clipped=N   controls cut off by the dialog's edge or smaller than their text
 //   clipped=ID CLASS   one line per such control, auto ids included
+//   dialog.narrow=N    edits narrower than the text they show
+//   narrow=ID          one line per such edit
 //   control=ID         one line per control, in the dialog's order
 //   control.ID.class=wxTextCtrl
 //   control.ID.text=   the label, or an edit's text, or a list's chosen entry

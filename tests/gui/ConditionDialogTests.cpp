@@ -3,6 +3,7 @@
 // Cancel after live changes gives back the condition and the drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,33 @@ TEST_F(ConditionDialogs, CancelAfterLiveChangesGivesBackTheConditionAndTheDrawin
     EXPECT_EQ(ReadFile(File("after.bmp")), first);
     EXPECT_NE(ReadFile(File("during0.bmp")), first);
     EXPECT_EQ(ReadFile(File("after0.bmp")), first);
+}
+
+}  // namespace
+
+namespace {
+
+// Every number field of the four dialogs is as wide as the value it opens with: a point on
+// the arc has coordinates of seventeen digits.
+TEST_F(ConditionDialogs, NumberFieldsHoldTheValuesTheyShow) {
+    std::vector<std::vector<std::string>> steps = {Open()};
+    for (int e = 0; e < 4; ++e) {
+        steps.push_back(Edit(e, kCaptions[e]));
+        steps.push_back({"controls:" + File("fields" + std::to_string(e) + ".txt"), "key:Escape"});
+    }
+    Run(Join(steps), "", Screen::Desktop);
+    std::size_t longest = 0;
+    for (int e = 0; e < 4; ++e) {
+        const State s = ReadState(File("fields" + std::to_string(e) + ".txt"));
+        EXPECT_EQ(s.at("dialog.narrow"), "0")
+            << kCaptions[e] << ": " << s.at("narrow") << " shows \""
+            << s.at("control." + s.at("narrow") + ".text") << "\" in "
+            << s.at("control." + s.at("narrow") + ".rect");
+        for (const auto& [key, value] : s)
+            if (key.size() > 5 && key.compare(key.size() - 5, 5, ".text") == 0)
+                longest = std::max(longest, value.size());
+    }
+    EXPECT_GE(longest, 17u);
 }
 
 }  // namespace
