@@ -110,8 +110,13 @@ struct ToolkitWindowCalls {
     Title title = reinterpret_cast<Title>(dlsym(RTLD_DEFAULT, "gtk_window_get_title"));
     Act present = reinterpret_cast<Act>(dlsym(RTLD_DEFAULT, "gtk_window_present"));
     Respond respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    using Widget = void* (*)(void*);
+    using Grab = void* (*)();
+    Grab grab = reinterpret_cast<Grab>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+    Widget toplevel = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
     bool Loaded() const {
-        return toplevels && freeList && modal && visible && active && title && present && respond;
+        return toplevels && freeList && modal && visible && active && title && present && respond &&
+               grab && toplevel;
     }
 };
 
@@ -139,6 +144,18 @@ void* ToolkitModalDialog() {
     }
     calls.freeList(list);
     return found;
+}
+
+bool ToolkitHoldsInput() {
+    const ToolkitWindowCalls& calls = WindowCalls();
+    if (!calls.Loaded())
+        return false;
+    void* holder = calls.grab();
+    if (!holder)
+        return false;
+    void* window = calls.toplevel(holder);
+    return std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                        [window](wxWindow* w) { return w->GetHandle() == window; });
 }
 
 std::string ToolkitDialogTitle(void* dialog) {

@@ -18,6 +18,8 @@ wxDialog* TopModalDialog();
 // A dialog of the toolkit's own (the print and page set-up dialogs), modal and shown, that
 // is no window of the program's: its handle, or null when none is up.
 void* ToolkitModalDialog();
+// Whether a window of the toolkit's own (a pop-up menu, such a dialog) holds the input.
+bool ToolkitHoldsInput();
 // Its title; whether it has the keyboard; giving it the keyboard; ending it as Cancel does.
 std::string ToolkitDialogTitle(void* dialog);
 bool ToolkitDialogActive(void* dialog);

@@ -334,7 +334,8 @@ void TestHarness::OnTick(wxTimerEvent&) {
                          ToolkitDialogTitle(toolkitDialog).c_str());
         }
         m_focusDeadline = 0;
-    } else if (TakesInput(m_options.steps[m_next].name)) {
+    } else if (TakesInput(m_options.steps[m_next].name) && !ToolkitHoldsInput()) {
+        // (A pop-up menu holds the input while it is shown, and keys go to it.)
         wxTopLevelWindow* target = InputTarget();
         if (!target->IsActive()) {
             if (m_focusDeadline == 0) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -54,9 +55,37 @@ TEST_F(BriselGui, PrintAndPageSetupDialogsOpenAndCloseWithTheWorkKept) {
     EXPECT_EQ(ProjectLineCount(ReadFile(File("kept.proj"))), 4);
 }
 
+// Sets an environment variable for the programs a test starts, and puts it back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        had_ = std::getenv(name) != nullptr;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
 // "Delete" of the tree's context menu, chosen with the pointer and the keys, deletes the
 // selected boundary and rebuilds the tree, which stays usable.
 TEST_F(BriselGui, TreeContextMenuDeleteTakesTheBoundaryAndTheProgramGoesOn) {
+    // Freed memory is filled with a pattern, so that an item the rebuild destroyed cannot
+    // be used as if it were alive: the toolkit's own code is not checked by the sanitizer.
+    const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string fill = "free_fill_byte=85:max_free_fill_size=4096";
+    ScopedEnv asan("ASAN_OPTIONS", sanitizer && *sanitizer ? std::string(sanitizer) + ":" + fill : fill);
+    ScopedEnv glibc("MALLOC_PERTURB_", "85");
     brisel::model::CBriselDoc plate;
     const std::string project = WritePlateProject(plate);
     Run({"pointer-click:item:Boundary 1", "pointer-right:item:Boundary 1", "key:Down",
