@@ -148,6 +148,42 @@ TEST(ViewScale, ZoomAllStaysWithinTheBounds) {
     }
 }
 
+// An opened model is fitted into every size the window gets (a window manager maximises the
+// frame after it shows) until the user moves the view; then the view stays as left.
+TEST(ViewScale, AnOpenedModelIsFittedUntilTheUserMovesTheView) {
+    CBriselDoc doc;
+    doc.AddEntity("LINE", 1.0, 2.0, 11.0, 7.0, 0.0, 255, "", 0);
+    const auto fitted = [&doc](int width, int height) {
+        DrawingViewState fit;
+        Window(fit, width, height);
+        EXPECT_TRUE(fit.ZoomAll(doc));
+        return std::vector<double>{fit.m_dScale, fit.m_dPanX, fit.m_dPanY};
+    };
+    const auto shown = [](const DrawingViewState& v) {
+        return std::vector<double>{v.m_dScale, v.m_dPanX, v.m_dPanY};
+    };
+    DrawingViewState view;
+    // Opened before the window has an area: nothing to fit into yet.
+    EXPECT_FALSE(view.FitOpenedModel(doc));
+    EXPECT_EQ(shown(view), (std::vector<double>{1.0, 0.0, 0.0}));
+    for (const auto& [w, h] : {std::pair{20, 20}, std::pair{640, 380}, std::pair{911, 698}}) {
+        Window(view, w, h);
+        EXPECT_TRUE(view.RefitAfterResize(doc)) << w;
+        EXPECT_EQ(shown(view), fitted(w, h)) << w;
+    }
+    // The user pans: the next size change keeps the view.
+    view.m_dPanX += 5.0;
+    const std::vector<double> panned = shown(view);
+    Window(view, 800, 600);
+    EXPECT_FALSE(view.RefitAfterResize(doc));
+    EXPECT_EQ(shown(view), panned);
+    Window(view, 900, 600);
+    EXPECT_FALSE(view.RefitAfterResize(doc));
+    // Opening again fits at once in a window that has its area.
+    EXPECT_TRUE(view.FitOpenedModel(doc));
+    EXPECT_EQ(shown(view), fitted(900, 600));
+}
+
 TEST(RestoreView, GoesBackToTheViewANewWindowStartsWith) {
     DrawingViewState view;
     Window(view, 400, 300);
