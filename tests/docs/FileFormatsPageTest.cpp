@@ -79,7 +79,7 @@ std::vector<Example> PageExamples(const std::string& page) {
 // The bytes as `xxd` shows them: 16 a line in groups of two, then the printable ones.
 std::string HexDump(const std::string& bytes) {
     std::string out;
-    char buffer[16];
+    char buffer[32];
     for (std::size_t row = 0; row < bytes.size(); row += 16) {
         std::snprintf(buffer, sizeof buffer, "%08zx:", row);
         std::string hex = buffer, ascii;
