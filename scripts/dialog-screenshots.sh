@@ -31,7 +31,8 @@ if [ "${1:-}" = "--inside" ]; then
   failed=0
   for name in "$@"; do
     work=$(mktemp -d)
-    args=(--size 1000x700)
+    # A first key closes the splash, which would stay above the dialog for five seconds.
+    args=(--size 1000x700 --step key:Escape)
     while IFS= read -r line || [ -n "$line" ]; do
       case "$line" in ''|'#'*) continue ;; esac
       line=${line//\{root\}/$root}

@@ -292,7 +292,8 @@ TEST_F(BriselGui, BackgroundColorActsThroughThePromptPane) {
 TEST_F(BriselGui, SavedImagePrintedPageAndPreviewShowTheViewsPixels) {
     CBriselDoc plate;
     const std::string project = WritePlateProject(plate);
-    Run({"file:" + project, "post:" + std::to_string(brisel::ID_FILE_OPEN),
+    // The first key closes the splash, which stays above the frame for its five seconds.
+    Run({"key:Escape", "file:" + project, "post:" + std::to_string(brisel::ID_FILE_OPEN),
          "post:" + std::to_string(brisel::ID_ZOOM_ALL), "file:" + File("saved"),
          "post:" + std::to_string(brisel::ID_SAVE_IMAGE), "capture:" + File("view.bmp"),
          "screenshot:" + File("screen.bmp"), "print:" + File("page.bmp"),
