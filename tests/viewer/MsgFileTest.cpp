@@ -180,9 +180,11 @@ TEST(MsgFile, NodeLinesInAnyOrderFillTheSameNodes) {
 }
 
 // The square of four nodes and two cells; lines: 1 counts, 2-5 nodes, 6 loop, 7-10 members,
-// 11-12 cells, 13-16 displacements, 17-20 strains, 21-24 stresses.
+// 11-12 cells, 13-16 displacements, 17-20 strains, 21-24 stresses. The count line's fourth
+// field (not used) and fifth (the refinement steps) differ, and neither is the 1 a solver
+// writes into both.
 const char* const kSquare =
-    "     4     1     4     1     1     2\n"
+    "     4     1     4     0     2     2\n"
     "     1   0.0000E+00   0.0000E+00\n"
     "     4   0.0000E+00   1.0000E+00\n"
     "     2   1.0000E+00   0.0000E+00\n"
@@ -224,6 +226,10 @@ TEST(MsgFile, MalformedFilesAreRefusedNamingTheLine) {
     StepRecords square;
     std::string fault;
     ASSERT_TRUE(ReadText(kSquare, square, fault)) << fault;
+    EXPECT_EQ(square.nodes.size(), 4u);
+    EXPECT_EQ(square.loopCount, 1);
+    EXPECT_EQ(square.refinementSteps, 2);
+    EXPECT_EQ(square.cells.size(), 2u);
     ASSERT_EQ(square.segments.size(), 4u);
     EXPECT_EQ(square.cells[0].area, 0.5);
     EXPECT_EQ(square.nodes[1].ux, 5.0979e-05);
