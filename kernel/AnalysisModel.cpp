@@ -71,6 +71,12 @@ int EarlierAdaptiveSteps(const std::string& path, const std::string& magic, std:
 
 }  // namespace
 
+int AnalysisModel::EarlierAdaptiveSteps(const std::string& path, std::string& fault) {
+    const AnalysisModel defaults;
+    return quarn::EarlierAdaptiveSteps(path, defaults.Magic.substr(0, static_cast<std::size_t>(defaults.MagicLength)),
+                                       fault);
+}
+
 void AnalysisModel::MakeFileNames() {
     const std::string& base = FileNames[kBaseName];
     // An adaptive program that ran on this project before stored its refinement steps at

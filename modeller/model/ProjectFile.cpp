@@ -101,6 +101,8 @@ int CBriselDoc::WriteProjectFiles(const std::string& base, WriteReport& report) 
     if (!failure.empty()) return report.Refuse(failure);
     // The project file holds the model; the solver files that follow only restate it.
     modified_ = false;
+    // The material the project names must be found beside it when it is opened again.
+    CarryMaterialLibrary(report);
     return WriteSolverFiles(base, report);
 }
 
@@ -160,6 +162,9 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
         ClearModel();
         m_strMaterialName = materialBefore;
     }
+    // The project's materials are those of its folder, whatever library was held before.
+    std::string libraryFault;
+    if (!FollowMaterialLibrary(libraryFault)) window.ShowMessage(libraryFault, "Material");
     // The window now holds only what the file gave (or nothing of a malformed one).
     modified_ = false;
     m_bRepaint = true;

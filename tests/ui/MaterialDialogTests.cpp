@@ -260,6 +260,8 @@ TEST(MaterialDialog, CreateRefusesWhatTheFilesOrTheAnalysisCannotTake) {
         {"density not finite", "A", 0, 2, "inf", "Please enter a number.", 1243},
         {"modulus beyond a double", "A", 0, 0, "1e999", "Please enter a number.", 1241},
         {"yield stress not a number", "A", 4, 3, "nan", "Please enter a number.", 1244},
+        {"yield stress zero", "A", 4, 3, "0", "Yield Stress must be greater than 0: a plastic material yields at a positive stress.", 1244},
+        {"yield stress negative", "A", 4, 3, "-250", "Yield Stress must be greater than 0: a plastic material yields at a positive stress.", 1244},
         {"a plastic row the layout hides", "A", 4, 6, "0.1.2", "Please enter a number.", 1246},
         {"number with trailing text", "A", 4, 4, "12abc", "Please enter a number.", 1029},
     };
