@@ -241,6 +241,9 @@ private:
     // Why the project reader refused a file whose format was sound: shown after the
     // refusal's message.
     std::string readFault_;
+    // Where the project reader stopped and what it expected there; shown when it stopped on
+    // something other than a file cut short at a section's end.
+    std::string readWhere_;
 
     ColorRef backgroundColor_ = 0xffffff;
     ColorRef lineColor_ = 255;
