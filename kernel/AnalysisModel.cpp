@@ -83,7 +83,7 @@ void AnalysisModel::MakeFileNames() {
     // the magic's end of its result file; continue from the mesh of its last step.
     const std::string earlier = base + ".out";
     std::string fault;
-    const int steps = EarlierAdaptiveSteps(earlier, Magic.substr(0, static_cast<std::size_t>(MagicLength)), fault);
+    const int steps = quarn::EarlierAdaptiveSteps(earlier, Magic.substr(0, static_cast<std::size_t>(MagicLength)), fault);
     NameFilesAfterStem(steps > 1 ? base + "_" + std::to_string(steps - 1) : base);
     if (!fault.empty())
         Reportf("Warning: \"%s\" is not a result file (%s); the mesh file read is \"%s\".\n", earlier.c_str(),

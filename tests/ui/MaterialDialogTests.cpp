@@ -507,10 +507,14 @@ TEST(MaterialCommands, TheLibraryIsReadOnceForEachPlaceAndABadFileReportedOnce) 
     EXPECT_TRUE(watch.Update(doc).enabled);
     EXPECT_EQ(doc.GetMaterials().size(), 1u);
 
-    // A library that holds materials is never read over: deleting the last one disables.
+    // Another place's library replaces the one held: the materials shown are always those
+    // of the project's own folder.
+    quarn_test::WriteFile(second + "/material.mat", "1\nClay\n0 0 -1 -1 -1\n7e4 0.4 1.8 0 0 0 0\n");
     doc.m_strBasePath = second + "/beam";
     EXPECT_TRUE(watch.Update(doc).enabled);
+    ASSERT_EQ(doc.GetMaterials().size(), 1u);
+    EXPECT_EQ(doc.GetMaterials()[0].GetName(), "Clay");
+    // Deleting the last one disables; the file is not read again over the change.
     doc.GetMaterials().clear();
-    doc.m_strBasePath = first + "/beam";
     EXPECT_FALSE(watch.Update(doc).enabled);
 }
