@@ -229,6 +229,11 @@ bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* b
     return WriteFileCompletely(path, file);
 }
 
+bool WriteFrameBitmapFile(const std::string& path, const CDib& frame) {
+    const std::optional<std::vector<std::uint8_t>> block = BitmapToDib(frame, CDib::kRgb);
+    return WriteBitmapFile(path, block ? &*block : nullptr);
+}
+
 PrintGeometry ComputePrintGeometry(const Rect& client, const PrintDevice& device, int mapMode) {
     PrintGeometry g;
     const Rect r = Normalised(client);
@@ -315,8 +320,7 @@ bool ImageExport::SaveBitmap(const std::string& path) {
         const std::optional<std::vector<std::uint8_t>> jpeg = host_.EncodeJpeg(*frame);
         return jpeg && WriteFileCompletely(path, *jpeg);
     }
-    const std::optional<std::vector<std::uint8_t>> block = BitmapToDib(*frame, CDib::kRgb);
-    return WriteBitmapFile(path, block ? &*block : nullptr);
+    return WriteFrameBitmapFile(path, *frame);
 }
 
 bool ImageExport::SaveWithMessage(const std::string& path) {

@@ -130,6 +130,11 @@ bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* b
 // The bytes as the whole content of the file at path, or false with the file untouched.
 bool WriteFileCompletely(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
+// A 32-bit frame as a bitmap file, its file-size field holding the file's size: the one
+// writer of every picture the viewer and QuarnPostInfo leave. False, and no file changed,
+// when the frame has no pixels or the file was not written completely.
+bool WriteFrameBitmapFile(const std::string& path, const CDib& frame);
+
 // The print geometry of a client rectangle on a page: the factor from screen to printer,
 // shrunk so that the picture fits the page with its proportions, and the picture centred.
 // Not printable when the client area, the page or a resolution is empty.

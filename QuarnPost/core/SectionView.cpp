@@ -501,9 +501,7 @@ bool SectionCurveCommands::OnSaveCurve() {
     if (!path) return false;
     host_.UpdateWindow();
     const std::unique_ptr<CDib> frame = view_.RenderFrame();
-    std::optional<std::vector<std::uint8_t>> block;
-    if (frame) block = BitmapToDib(*frame);
-    if (WriteBitmapFile(*path, block ? &*block : nullptr)) return true;
+    if (frame && WriteFrameBitmapFile(*path, *frame)) return true;
     std::string text = kSaveImageFailure;
     text.replace(text.find("%s"), 2, *path);
     host_.ShowMessage(text, kSaveImageTitle);

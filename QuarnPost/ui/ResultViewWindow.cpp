@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 
 #include <wx/dcclient.h>
@@ -495,9 +494,7 @@ bool ResultViewWindow::CaptureToFile(const std::string& path) {
     // The picture on screen with its marks; a new frame while the one shown is out of date.
     std::unique_ptr<CDib> fresh;
     CDib* frame = PresentedIsCurrent() ? presented_.get() : (fresh = core_->RenderFrame()).get();
-    if (!frame) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    return out && frame->WriteTo(out) && out.flush();
+    return frame && WriteFrameBitmapFile(path, *frame);
 }
 
 void ResultViewWindow::WriteState(std::ostream& out) const {

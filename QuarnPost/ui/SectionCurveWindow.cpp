@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 
 #include <wx/dcclient.h>
@@ -12,6 +11,7 @@
 
 #include "QuarnPost/core/CommandIds.h"
 #include "QuarnPost/core/Dib.h"
+#include "QuarnPost/core/ImageExport.h"
 #include "QuarnPost/core/SectionLine.h"
 #include "QuarnPost/ui/Choosers.h"
 #include "QuarnPost/ui/DcCanvas.h"
@@ -141,9 +141,7 @@ void SectionCurveWindow::OnUpdateCommand(wxUpdateUIEvent& event) {
 
 bool SectionCurveWindow::CaptureToFile(const std::string& path) {
     const std::unique_ptr<CDib> frame = view_->RenderFrame();
-    if (!frame) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    return out && frame->WriteTo(out) && out.flush();
+    return frame && WriteFrameBitmapFile(path, *frame);
 }
 
 void SectionCurveWindow::WriteState(std::ostream& out) {

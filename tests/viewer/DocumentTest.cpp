@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "QuarnPost/core/Dib.h"
+#include "QuarnPost/core/ImageExport.h"
 #include "QuarnPost/core/QuarnPostDoc.h"
 #include "QuarnPost/core/QuarnPostView.h"
 #include "QuarnPost/core/SoftwareCanvas.h"
@@ -635,6 +636,16 @@ TEST(ViewerDocument, InfoRendersTheView) {
     ASSERT_TRUE(frame);
     ASSERT_EQ(picture.PixelBytes(), frame->PixelBytes());
     EXPECT_EQ(std::memcmp(picture.Pixels(), frame->Pixels(), frame->PixelBytes()), 0);
+    // The file is the one Save Image writes of that view, to the byte, and its size field
+    // holds its size (54 bytes of headers, four bytes a pixel).
+    RecordingImageExportHost exportHost;
+    ImageExport exporter(view, host, exportHost);
+    ASSERT_TRUE(exporter.SaveBitmap("saved.bmp"));
+    const std::string rendered = ReadFile("p.bmp");
+    EXPECT_TRUE(rendered == ReadFile("saved.bmp"));
+    ASSERT_EQ(rendered.size(), 54u + 4u * 320u * 240u);
+    EXPECT_EQ(quarn::GetInt32(reinterpret_cast<const unsigned char*>(rendered.data()) + 2),
+              static_cast<std::int32_t>(rendered.size()));
 
     // Without options: 800 x 600, the border in the foreground colour on the background.
     WriteFile("s.msg", MessageText(PlateSteps(0), 2));
