@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <utility>
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
@@ -478,8 +479,15 @@ void ResultViewWindow::ShowMessage(const std::string& text, const std::string& t
     quarn::gui::MessageBox(this, text, title, wxOK);
 }
 
-std::optional<std::string> ResultViewWindow::AskSaveImagePath(const SaveImageDialog& dialog) {
-    return AskSavePath(this, dialog);
+std::optional<SaveImageChoice> ResultViewWindow::AskSaveImagePath(const SaveImageDialog& dialog) {
+    int filter = -1;
+    std::optional<std::string> path = AskSavePath(this, dialog, &filter);
+    if (!path) return std::nullopt;
+    return SaveImageChoice{std::move(*path), filter};
+}
+
+bool ResultViewWindow::AskYesNo(const std::string& text, const std::string& title) {
+    return quarn::post::AskYesNo(this, text, title);
 }
 
 std::optional<std::vector<std::uint8_t>> ResultViewWindow::EncodeJpeg(const CDib& frame) {

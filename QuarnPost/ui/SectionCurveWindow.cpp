@@ -79,6 +79,9 @@ public:
     void ShowMessage(const std::string& text, const std::string& title) override {
         quarn::gui::MessageBox(&frame_, text, title, wxOK);
     }
+    bool AskYesNo(const std::string& text, const std::string& title) override {
+        return quarn::post::AskYesNo(&frame_, text, title);
+    }
     void PutOnClipboard(const CDib& frame) override { quarn::post::PutOnClipboard(frame); }
     void Print() override {
         wxPrintDialogData data(frame_.printData_);

@@ -158,13 +158,15 @@ TEST_F(QuarnPostGui, CtrlSSavesThePictureAndNeverTheResultFile) {
     std::filesystem::create_directory(File("pictures"));
     Post({"pane:view", "file:" + File("pictures/key.bmp"), "key:Ctrl+s", "capture:" + File("capture.bmp"),
           "file:" + File("pictures/as.bmp"), PostCommand(ID_SAVE_IMAGE_AS), "file:" + File("pictures/as.jpg"),
-          PostCommand(ID_SAVE_IMAGE_AS), "file:" + File("missing/none.bmp"),
-          PostCommand(ID_SAVE_IMAGE_AS), "dump:" + File("state.txt")},
+          PostCommand(ID_SAVE_IMAGE_AS), "file:" + File("pictures/as.png"), PostCommand(ID_SAVE_IMAGE_AS),
+          "file:" + File("missing/none.bmp"), PostCommand(ID_SAVE_IMAGE_AS), "dump:" + File("state.txt")},
          out);
     EXPECT_TRUE(Bytes(out) == original);
     const std::string capture = Bytes(File("capture.bmp"));
     ASSERT_GT(capture.size(), 54u);
-    for (const char* saved : {"pictures/key.bmp", "pictures/as.bmp"}) {
+    // A name ending in another type's ending is given the bitmap's: no ".png" holds a bitmap.
+    EXPECT_FALSE(std::filesystem::exists(File("pictures/as.png")));
+    for (const char* saved : {"pictures/key.bmp", "pictures/as.bmp", "pictures/as.png.bmp"}) {
         const std::string bytes = Bytes(File(saved));
         ASSERT_EQ(bytes.size(), capture.size()) << saved;
         EXPECT_EQ(bytes.substr(0, 2), "BM");
