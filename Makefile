@@ -10,11 +10,12 @@ all: release
 deps:
 	@./scripts/install-deps.sh
 
-# Sanitizer build: every test also proves memory safety.
+# Sanitizer build: every test also proves memory safety. The window tests fail rather than
+# skip where their virtual X server or window manager is missing.
 test: deps
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUARN_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
-	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	@cd $(TEST_DIR) && QUARN_REQUIRE_DISPLAY=1 ctest --output-on-failure -j $(JOBS)
 
 release: deps
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null

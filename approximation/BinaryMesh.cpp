@@ -1,8 +1,6 @@
 // Reader of the binary twin of the mesh file: the same sections as little-endian 32-bit
 // integers and 64-bit doubles, block names in 100-byte fields.
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "kernel/AnalysisModel.h"
@@ -22,10 +20,10 @@ public:
     static constexpr std::size_t kNameField = 100;
 
     explicit BinaryMeshReader(const std::string& path) : name_(path) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw InputError("Error: cannot open the binary mesh file \"" + path + "\".");
-        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) throw InputError("Error: cannot read the binary mesh file \"" + path + "\".");
+        const platform::InputCheck check = platform::ReadRegularFile(path, bytes_);
+        if (check.problem == platform::InputProblem::kCannotRead)
+            throw InputError("Error: cannot read the binary mesh file \"" + path + "\".");
+        if (!check) throw InputError(InputFileMessage(check, "the binary mesh file", path));
     }
 
     bool AtEnd() const { return pos_ >= bytes_.size(); }

@@ -71,7 +71,7 @@ int BuildRings(const AnalysisModel& m, std::vector<IndexList>& lists, std::size_
     if (shortLists == 0) return 1;
     Reportf("Err: The mesh around %s %d holds only %d nodes, fewer than the %d its candidate list needs "
             "(%d such lists).\n",
-            kind, first, firstCount, minimum, shortLists);
+            kind, first + 1, firstCount, minimum, shortLists);
     return 0;
 }
 

@@ -6,61 +6,28 @@
 
 #include "approximation/EdgeDomain.h"
 #include "kernel/AnalysisModel.h"
-#include "kernel/TokenReader.h"
 
 namespace quarn {
 
-namespace {
-
-bool Contains(const IndexList& list, int value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-std::string InFile(const std::string& fileName) {
-    return fileName.empty() ? std::string("Error: ") : "Error: file \"" + fileName + "\": ";
-}
-
-}  // namespace
-
-void AnalysisModel::LinkCellNeighbours(const std::string& fileName) {
-    std::vector<int> sharing;
+void AnalysisModel::LinkCellNeighbours() {
     for (Cell& p : Cells) {
         for (int j = 0; j < 3; ++j) {
             if (p.neighbours[j]) continue;
             const Node* a = p.vertices[j];
             const Node* b = p.vertices[(j + 1) % 3];
-            const IndexList& aCells = NodeCells[static_cast<std::size_t>(a->number)];
             const IndexList& bCells = NodeCells[static_cast<std::size_t>(b->number)];
-            // Every other cell holding both ends, in the order of a's list: the first one is
-            // the neighbour, and a conforming mesh has no second.
-            sharing.clear();
-            for (int c : aCells)
-                if (c != p.number && Contains(bCells, c)) sharing.push_back(c);
-            if (sharing.empty()) continue;
-            if (sharing.size() > 1) {
-                std::string cells = std::to_string(p.number + 1);
-                for (std::size_t i = 0; i < sharing.size(); ++i)
-                    cells += (i + 1 == sharing.size() ? " and " : ", ") + std::to_string(sharing[i] + 1);
-                throw InputError(InFile(fileName) + "the edge from node " + std::to_string(a->number + 1) +
-                                 " to node " + std::to_string(b->number + 1) + " belongs to cells " + cells +
-                                 "; an edge may belong to one or two cells.");
-            }
-            Cell& q = Cells[static_cast<std::size_t>(sharing.front())];
-            for (int m = 0; m < 3; ++m) {
-                const Node* qm = q.vertices[m];
-                const Node* qn = q.vertices[(m + 1) % 3];
-                if (qm == a && qn == b)
-                    throw InputError(InFile(fileName) + "cells " + std::to_string(p.number + 1) + " and " +
-                                     std::to_string(q.number + 1) + " both run from node " +
-                                     std::to_string(a->number + 1) + " to node " + std::to_string(b->number + 1) +
-                                     ": they overlap along that edge.");
-                if (qm == b && qn == a) {
-                    p.neighbours[j] = &q;
-                    q.neighbours[m] = &p;
-                    p.opposites[j] = q.vertices[(m + 2) % 3];
-                    q.opposites[m] = p.vertices[(j + 2) % 3];
-                    break;
-                }
+            // The other cell holding both ends runs the edge the other way (CheckCellEdges).
+            for (int c : NodeCells[static_cast<std::size_t>(a->number)]) {
+                if (c == p.number || std::find(bCells.begin(), bCells.end(), c) == bCells.end()) continue;
+                Cell& q = Cells[static_cast<std::size_t>(c)];
+                for (int m = 0; m < 3; ++m)
+                    if (q.vertices[m] == b && q.vertices[(m + 1) % 3] == a) {
+                        p.neighbours[j] = &q;
+                        q.neighbours[m] = &p;
+                        p.opposites[j] = q.vertices[(m + 2) % 3];
+                        q.opposites[m] = p.vertices[(j + 2) % 3];
+                    }
+                break;
             }
         }
     }

@@ -396,6 +396,14 @@ void BlockAnalysis::EnergyNormError(int kind, double& displacementError, double&
     }
     displacementError = std::sqrt(du / uu);
     energyError = std::sqrt(de / ee);
+    if (Model->EfgEnergyNormLines) {
+        // The element-free Galerkin programs give the two energies behind the ratio: the
+        // exact solution's and that of the error.
+        Reportf("\t\tRelativeDispError = %lg\n", displacementError);
+        Reportf("\t\tGlobalEnergy = %lg\n", 0.5 * ee);
+        Reportf("\t\tGlobalEnergyError = %lg\n", 0.5 * de);
+        return;
+    }
     Report(kind == 1 ? "\n\t\tError estimate for Beam\n" : "\n\t\tError estimate for Plate\n");
     Reportf("\t\tRelative displacement error = %lg\n", displacementError);
     Reportf("\t\tRelative stress/strain error = %lg\n", energyError);

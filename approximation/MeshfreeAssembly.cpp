@@ -51,6 +51,7 @@ bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()
         Reportf("Error: block %s has no nodes.\n", Name.c_str());
         return false;
     }
+    if (!CheckPhaseInterfaces()) return false;
     NodeBoundingBox();
     RenumberNodes();
     BuildGlobalToLocal();
@@ -98,7 +99,7 @@ bool BlockAnalysis::WriteShapeCache() {
         return false;
     }
     ShapeCacheWriter writer;
-    if (!writer.Open(ShapeCacheNames())) return false;
+    if (!writer.Open(ShapeCacheNames(), shape_cache::kAll, &CacheSupports)) return false;
     const std::size_t capacity = static_cast<std::size_t>(MaxNodes);
     std::vector<int> nodes(capacity);
     std::vector<double> phi(capacity), phix(capacity), phiy(capacity);
@@ -156,9 +157,9 @@ bool BlockAnalysis::ComputeProfileFromCache() {
         }
     };
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), 0, GaussPointCount, NodeCount, MaxNodes)) return false;
+    if (!OpenShapeCache(cache, 0)) return false;
     for (int k = 0; k < GaussPointCount; ++k) {
-        if (!cache.Next()) return false;
+        if (!NextShapeRecord(cache, k)) return false;
         couple(cache.Nodes(), cache.Count());
     }
     if (!cache.Finish()) return false;
@@ -218,12 +219,13 @@ void BlockAnalysis::GaussPointStiffnessMatrix(const Matrix& d, int n, const doub
 
 bool BlockAnalysis::AddGaussPointStiffness(const GaussPoint& point, int n, const int* nodes, const double* dndx,
                                            const double* dndy) {
-    // A point flagged plastic takes the elastoplastic tangent of its state.
+    // A point flagged plastic takes the elastoplastic tangent of its state and last return.
     BlockMaterial& m = *GetMaterial(point.material);
     const double stress[3] = {point.sxx, point.syy, point.sxy};
     const double back[3] = {point.bxx, point.byy, point.bxy};
-    const Matrix& d = point.state != 0 && m.IsPlastic() ? m.ElastoplasticMatrix(point.plasticStrain, stress, back)
-                                                         : m.GetElasticMatrix();
+    const Matrix& d = point.state != 0 && m.IsPlastic()
+                          ? m.ElastoplasticMatrix(point.plasticStrain, stress, back, point.plasticMultiplier)
+                          : m.GetElasticMatrix();
     const double w = point.weight;
     double* values = Skyline.Values();
     const long* diag = Skyline.DiagonalAddresses();
@@ -248,10 +250,9 @@ bool BlockAnalysis::AddGaussPointStiffness(const GaussPoint& point, int n, const
 
 bool BlockAnalysis::AssembleStiffnessFromCache() {
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), shape_cache::kDerivatives, GaussPointCount, NodeCount, MaxNodes))
-        return false;
+    if (!OpenShapeCache(cache, shape_cache::kDerivatives)) return false;
     for (int k = 0; k < GaussPointCount; ++k)
-        if (!cache.Next() || !AddGaussPointStiffness(*GetGaussPoint(k), cache.Count(), cache.Nodes(), cache.Dx(),
+        if (!NextShapeRecord(cache, k) || !AddGaussPointStiffness(*GetGaussPoint(k), cache.Count(), cache.Nodes(), cache.Dx(),
                                                       cache.Dy()))
             return false;
     return cache.Finish();
@@ -300,13 +301,61 @@ bool BlockAnalysis::AssembleDistributedLoadsMeshfree(std::vector<double>& force)
     return true;
 }
 
+bool BlockAnalysis::AssembleBenchmarkTractions(std::vector<double>& force, int functionType) {
+    if (MethodCode < MethodCodes::kMlsScan || MethodCode > MethodCodes::kPimCandidates) {
+        Reportf("Error: the method code %d has no meshfree shape functions; the codes are 1 to 6.\n", MethodCode);
+        return false;
+    }
+    std::vector<int> nodes(static_cast<std::size_t>(MaxNodes));
+    std::vector<double> phi(static_cast<std::size_t>(MaxNodes));
+    // Odd codes search the point's support, even ones take the nearer end node's; the point
+    // interpolations then give the values of that end node, moving least squares those of
+    // the point.
+    const bool scan = MethodCode % 2 == 1;
+    for (const DistributedLoad& load : DistributedLoads) {
+        double x[4], y[4], w[4];
+        load.GaussPoints(4, x, y, w);
+        for (int j = 0; j < 4; ++j) {
+            double tx = 0.0, ty = 0.0;
+            if (!load.PrescribedTraction(x[j], y[j], tx, ty, functionType)) load.InterpolateNearest(x[j], y[j], tx, ty);
+            const Node* end = j < 2 ? load.GetStartNode() : load.GetEndNode();
+            int count = 0;
+            int found = 0;
+            if (scan) {
+                found = FindSupportNodesOfPoint(x[j], y[j], nodes.data(), count);
+            } else {
+                FindSupportNodesOfNode(end->number, nodes.data(), count);
+                found = count >= BasisSize;
+            }
+            if (found) {
+                if (MethodCode <= MethodCodes::kMlsCandidates)
+                    found = MlsValuesAtPoint(x[j], y[j], nodes.data(), count, phi.data(), BasisSize);
+                else if (MethodCode <= MethodCodes::kRpimCandidates)
+                    found = RpimValuesAtNode(*end, nodes.data(), count, phi.data());
+                else
+                    found = PimValuesAtNode(*end, nodes.data(), count, phi.data());
+            }
+            if (!found) {
+                Reportf("Error: the benchmark traction at (%g, %g) cannot be spread over its support.\n", x[j], y[j]);
+                return false;
+            }
+            for (int i = 0; i < count; ++i) {
+                const std::size_t e = 2 * static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
+                force[e] += phi[static_cast<std::size_t>(i)] * w[j] * tx;
+                force[e + 1] += phi[static_cast<std::size_t>(i)] * w[j] * ty;
+            }
+        }
+    }
+    return true;
+}
+
 bool BlockAnalysis::AssembleBodyForce(std::vector<double>& force) {
     BodyForce.assign(force.size(), 0.0);
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), shape_cache::kValues, GaussPointCount, NodeCount, MaxNodes)) return false;
+    if (!OpenShapeCache(cache, shape_cache::kValues)) return false;
     const double g = Model->Gravity, dx = Model->GravityX, dy = Model->GravityY;
     for (int k = 0; k < GaussPointCount; ++k) {
-        if (!cache.Next()) return false;
+        if (!NextShapeRecord(cache, k)) return false;
         const GaussPoint& p = *GetGaussPoint(k);
         const double f = GetMaterial(p.material)->GetDensity() * p.weight * g;
         const int* nodes = cache.Nodes();
@@ -347,6 +396,25 @@ bool BlockAnalysis::ApplyPenaltySegments(double factor, std::vector<double>& for
             // A point an ulp outside the segment's box still lies on it.
             if (!seg.InterpolateLinear(x[j], y[j], ux, uy)) seg.InterpolateNearest(x[j], y[j], ux, uy);
             if (!AddPenaltyAtPoint(x[j], y[j], ec, seg.type, ux, uy, factor * w[j], force)) return false;
+        }
+    }
+    return true;
+}
+
+bool BlockAnalysis::ApplyPenaltySegmentsAtNodes(double factor, std::vector<double>& force, int functionType) {
+    for (const DistributedDisplacement& seg : SegmentConstraints) {
+        const double ec = std::min(GetMaterial(seg.GetStartNode()->material)->GetYoungsModulus(),
+                                   GetMaterial(seg.GetEndNode()->material)->GetYoungsModulus());
+        double x[4], y[4], w[4];
+        seg.GaussPoints(4, x, y, w);
+        for (int j = 0; j < 4; ++j) {
+            // The term holds the node, so it takes the node's value: a field the function
+            // gives is then held exactly wherever it is linear.
+            const Node* node = j < 2 ? seg.GetStartNode() : seg.GetEndNode();
+            double ux = 0.0, uy = 0.0;
+            if (!seg.PrescribedDisplacement(node->x, node->y, ux, uy, functionType))
+                seg.InterpolateNearest(node->x, node->y, ux, uy);
+            if (!AddPenaltyAtNode(node, ec, seg.type, ux, uy, factor * w[j], force)) return false;
         }
     }
     return true;

@@ -64,11 +64,11 @@ int BlockAnalysis::PointSolution(const GaussPoint& point, double u[2], double st
 
 bool BlockAnalysis::PointStressFromCache() {
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), shape_cache::kAll, GaussPointCount, NodeCount, MaxNodes)) return false;
+    if (!OpenShapeCache(cache, shape_cache::kAll)) return false;
     for (int k = 0; k < GaussPointCount; ++k) {
         GaussPoint& p = *GetGaussPoint(k);
         p.ClearResults();
-        if (!cache.Next()) return false;
+        if (!NextShapeRecord(cache, k)) return false;
         double u[2], strain[3], stress[3];
         FieldFromShape(cache.Count(), cache.Nodes(), cache.Values(), cache.Dx(), cache.Dy(),
                        GetMaterial(p.material)->GetElasticMatrix(), u, strain, stress);
@@ -89,6 +89,7 @@ bool BlockAnalysis::NodalStressFromShape() {
     std::vector<double>& phi = penaltyValues_;
     const bool scan = MethodCode % 2 == 1;
     long supportSum = 0;
+    NodeShapes.Clear();
     for (int k = 0; k < NodeCount; ++k) {
         Node* node = GetNode(k);
         node->exx = node->eyy = node->gxy = 0.0;
@@ -122,6 +123,7 @@ bool BlockAnalysis::NodalStressFromShape() {
         }
         supportSum += count;
         NodeFieldFromShape(*node, count, nodes.data(), px, py);
+        NodeShapes.Append(count, nodes.data(), phi.data());
     }
     MeanSupportSize = NodeCount > 0 ? static_cast<double>(supportSum) / NodeCount : 0.0;
     return true;

@@ -75,7 +75,7 @@ int MlsInterpolant::Shape(double x, double y, const Node* at, double* phi, doubl
         ComputeWeights(x, y);
     // The interpolant keeps the basis in absolute coordinates: origin (0, 0).
     return owner_->MlsFromWeights(x, y, 0.0, 0.0, nodes_.data(), count_, w_.data(), wx_.data(), wy_.data(), phi,
-                                  phix, phiy, 3, false);
+                                  phix, phiy, 3, BlockAnalysis::SingularTail::kNothing);
 }
 
 int MlsInterpolant::MlsShape(double x, double y) {

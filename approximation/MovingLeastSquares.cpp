@@ -82,7 +82,7 @@ void BlockAnalysis::PolynomialBasisDy(double x, double y, int m, double* out) { 
 
 int BlockAnalysis::MlsFromWeights(double x, double y, double ox, double oy, const int* nodes, int n, const double* w,
                                   const double* wx, const double* wy, double* phi, double* phix, double* phiy, int m,
-                                  bool listWeights) {
+                                  SingularTail tail) {
     ShapeScratch& s = shapeScratch_;
     const bool derivatives = phix != nullptr;
     // Without a basis term there is no moment matrix to invert: reported as singular.
@@ -114,8 +114,12 @@ int BlockAnalysis::MlsFromWeights(double x, double y, double ox, double oy, cons
     s.ainv = s.a;
     if (noBasis || !InvertSymmetric(s.ainv.data(), m, s.inverseWork.data())) {
         Reportf("Error: not invertible\n");
-        if (listWeights)
+        if (tail == SingularTail::kWeights)
             for (int i = 0; i < n; ++i) Reportf("%lg\n", w[i]);
+        else if (tail == SingularTail::kMatrixLine)
+            Reportf("matrix not invertible\n");
+        else if (tail == SingularTail::kCapitalMatrixLine)
+            Reportf("Matrix not invertible\n");
         for (int i = 0; i < n; ++i) {
             phi[i] = 0.0;
             if (derivatives) phix[i] = phiy[i] = 0.0;
@@ -155,7 +159,7 @@ int BlockAnalysis::MlsFromWeights(double x, double y, double ox, double oy, cons
 }
 
 int BlockAnalysis::MlsEvaluate(double x, double y, const Node* at, const int* nodes, int n, double* phi, double* phix,
-                               double* phiy, int m, WeightRule rule) {
+                               double* phiy, int m, WeightRule rule, bool linearShapeAtPoint) {
     ShapeScratch& s = shapeScratch_;
     const std::size_t size = static_cast<std::size_t>(n);
     s.w.resize(size);
@@ -165,12 +169,20 @@ int BlockAnalysis::MlsEvaluate(double x, double y, const Node* at, const int* no
     // candidates of the mesh lists that lie beyond it.
     const bool scaled = rule == WeightRule::kBySearchMode && SearchMode == SearchModes::kCandidateLists;
     SupportWeights(x, y, at, nodes, n, s.w.data(), s.wx.data(), s.wy.data(), scaled);
-    return MlsFromWeights(x, y, x, y, nodes, n, s.w.data(), s.wx.data(), s.wy.data(), phi, phix, phiy, m, true);
+    // The candidate-list program words a singular moment matrix in a line of its own.
+    const SingularTail tail = !Model->CandidateEfgShapes ? SingularTail::kWeights
+                              : linearShapeAtPoint       ? SingularTail::kCapitalMatrixLine
+                                                         : SingularTail::kMatrixLine;
+    return MlsFromWeights(x, y, x, y, nodes, n, s.w.data(), s.wx.data(), s.wy.data(), phi, phix, phiy, m, tail);
 }
 
 int BlockAnalysis::MlsShapeAtPoint(double x, double y, const int* nodes, int n, double* phi, double* phix,
                                    double* phiy, int m) {
-    return MlsEvaluate(x, y, nullptr, nodes, n, phi, phix, phiy, m, WeightRule::kPlain);
+    // The integration points of a candidate-list support reach nodes beyond their own radius,
+    // which only the scaled weights see; the kernel keeps the plain ones at a point unless
+    // the program asks for the rule of the other forms.
+    return MlsEvaluate(x, y, nullptr, nodes, n, phi, phix, phiy, m,
+                       Model->CandidateEfgShapes ? WeightRule::kBySearchMode : WeightRule::kPlain);
 }
 
 int BlockAnalysis::MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m) {
@@ -189,7 +201,7 @@ int BlockAnalysis::MlsValuesAtNode(const Node& node, const int* nodes, int n, do
 // The linear forms are the three-term basis (1, x, y) itself, so they share the m-term path.
 int BlockAnalysis::MlsLinearShapeAtPoint(double x, double y, const int* nodes, int n, double* phi, double* phix,
                                          double* phiy) {
-    return MlsEvaluate(x, y, nullptr, nodes, n, phi, phix, phiy, 3, WeightRule::kBySearchMode);
+    return MlsEvaluate(x, y, nullptr, nodes, n, phi, phix, phiy, 3, WeightRule::kBySearchMode, true);
 }
 
 int BlockAnalysis::MlsLinearValuesAtPoint(double x, double y, const int* nodes, int n, double* phi) {

@@ -76,7 +76,10 @@ bool PlasticAnalysis::WriteIncrementCount(int n) {
 }
 
 bool PlasticAnalysis::WriteRecord(int count) {
-    if (!block_->WriteMsgFile() || !WriteResults() || !WriteIncrementCount(count)) {
+    // The displacements written are the field at the nodes; the iterations go on with the
+    // parameters.
+    if (!block_->WithFieldDisplacements([this] { return block_->WriteMsgFile() && WriteResults(); }) ||
+        !WriteIncrementCount(count)) {
         Reportf("Error: cannot write the results of load step %d.\n", count);
         return false;
     }
@@ -124,18 +127,8 @@ bool PlasticAnalysis::RunPlastic() {
     return true;
 }
 
-bool PlasticAnalysis::IterateIncrement(int increment) {
+bool PlasticAnalysis::FormTangent() {
     BlockAnalysis& b = *block_;
-    failure_.clear();
-    // A point is plastic in this increment when any of its iterations returned it, so the
-    // flags start clear, and with them the stiffness is the elastic one. The return keeps the
-    // out-of-plane stress out of the deviator and lands on the surface only when the mean
-    // stress is 0, so a yielded point answers up to three times stiffer than the
-    // elastoplastic tangent (uniaxial tension): iterated with that tangent the corrections
-    // overshoot, leave plastic strain that unloading cannot take back, and soon grow without
-    // bound. The elastic stiffness bounds every answer from above, so each correction
-    // approaches the solution from below.
-    for (int k = 0; k < b.GaussPointCount; ++k) b.GetGaussPoint(k)->state = 0;
     b.ClearStiffness();
     b.RestorePenaltyTerms();
     if (!b.AssembleStiffnessFromCache()) {
@@ -144,9 +137,27 @@ bool PlasticAnalysis::IterateIncrement(int increment) {
     }
     solver_.Init(b.Skyline, rightHandSide_.data());
     if (!solver_.Factorize()) {
-        failure_ = "the stiffness has a zero pivot in equation " + std::to_string(solver_.FailedEquation());
+        failure_ = "the tangent stiffness is singular (zero pivot in equation " +
+                   std::to_string(solver_.FailedEquation()) + ")";
         return false;
     }
+    return true;
+}
+
+bool PlasticAnalysis::IterateIncrement(int increment) {
+    BlockAnalysis& b = *block_;
+    failure_.clear();
+    // Every iteration takes the points from the state the increment found them in, with the
+    // whole displacement of the increment so far, so a correction that overshoots leaves no
+    // plastic strain behind. The first tangent is that state's: D_ep at the points that
+    // yielded in the increment before (on their surface, the continuum tangent), D elsewhere.
+    start_.resize(static_cast<std::size_t>(b.GaussPointCount));
+    for (int k = 0; k < b.GaussPointCount; ++k) {
+        GaussPoint& p = *b.GetGaussPoint(k);
+        p.plasticMultiplier = 0.0;
+        start_[static_cast<std::size_t>(k)] = p;
+    }
+    if (!FormTangent()) return false;
 
     double s = 0.0;
     for (double f : rightHandSide_) s += f * f;
@@ -156,7 +167,7 @@ bool PlasticAnalysis::IterateIncrement(int increment) {
     const double cut = control_.CurrentStep(), nominal = control_.NominalStep();
     if (cut > 0.0 && cut < nominal) s *= (nominal / cut) * (nominal / cut);
     std::fill(incrementDisplacement_.begin(), incrementDisplacement_.end(), 0.0);
-    double error = 1.0;
+    double error = 1.0, least = HUGE_VAL;
     int iteration = 0;
     while (error > tolerance_) {
         const double r = Iterate();
@@ -169,6 +180,17 @@ bool PlasticAnalysis::IterateIncrement(int increment) {
             return false;
         }
         if (iteration >= kMaxIterations) break;
+        // Kept for the whole increment, the first tangent lets the plastic zone that spreads
+        // within a large increment near the limit load answer with its elastic stiffness, and
+        // the error then falls by a few per cent an iteration. Formed again from the state
+        // each iteration returned, it is the derivative of the update, and the error falls
+        // quadratically. It is formed again only from a state better than any before it in
+        // the increment: an error that stalls at the rounding of the residual, or a state past
+        // the limit load, then costs a substitution an iteration, not a factorisation.
+        if (error > tolerance_ && error < least) {
+            least = error;
+            if (!FormTangent()) return false;
+        }
     }
     if (error > tolerance_) {
         failure_ = "no convergence in " + std::to_string(kMaxIterations) + " iterations";
@@ -183,7 +205,7 @@ double PlasticAnalysis::Iterate() {
     solver_.Resolve();
     for (std::size_t e = 0; e < rightHandSide_.size(); ++e) incrementDisplacement_[e] += rightHandSide_[e];
     b.AddNodalDisplacements(rightHandSide_);
-    if (!b.UpdateStressPoints(rightHandSide_, residual_)) return std::nan("");
+    if (!b.UpdateStressPoints(start_, incrementDisplacement_, residual_)) return std::nan("");
     external_.resize(b.Force.size());
     const double factor = control_.CumulativeFactor();
     for (std::size_t e = 0; e < external_.size(); ++e) external_[e] = b.Force[e] * factor;

@@ -1,15 +1,17 @@
 // The incremental-iterative elastoplastic analysis of a meshfree block: an elastic solution,
 // a first step to just below first yield, then load increments to the full load, each
-// solved by modified Newton iterations (tangent formed and factorised once per increment)
-// with a radial return at every stress point. After the first step and after every
-// converged increment the nodal results go to the text result file and one result record
-// of nodes and stress points is appended to the binary result file, whose header counts
-// the records.
+// solved by Newton iterations (the tangent of the points' states formed and factorised
+// again whenever an iteration brings the error below every earlier one) with a return to
+// the yield surface at every stress point. After the
+// first step and after every converged increment the nodal results go to the text result
+// file and one result record of nodes and stress points is appended to the binary result
+// file, whose header counts the records.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "kernel/GaussPoint.h"
 #include "kernel/SkylineSolver.h"
 
 namespace quarn {
@@ -63,7 +65,7 @@ public:
     bool RunPlastic();
     // One increment; false when it did not converge (Failure() says why).
     bool IterateIncrement(int increment);
-    // One modified Newton iteration; returns the norm of the residual.
+    // One iteration with the factorised tangent; returns the norm of the residual.
     double Iterate();
     // The largest factor of the elastic solution that keeps every point of a plastic
     // material within its initial yield stress (1 at most).
@@ -87,6 +89,7 @@ private:
     std::vector<double> incrementDisplacement_;
     std::vector<double> residual_;
     std::vector<double> external_;  // the applied load of the current iteration
+    std::vector<GaussPoint> start_;   // the block's stress points as the increment found them
     double tolerance_ = 1.0e-10;
     LoadStepControl control_;
     SkylineSolver solver_;
@@ -94,6 +97,9 @@ private:
     std::string failure_;
 
     bool WriteRecord(int count);
+    // The stiffness of the points' current states assembled with the penalty terms and
+    // factorised; false with the reason in failure_.
+    bool FormTangent();
 };
 
 // The plastic follow-on of the element-free Galerkin programs: the model is read and set up

@@ -59,26 +59,29 @@ void BlockAnalysis::ClearNodalResults() {
 
 void BlockAnalysis::ClearStiffness() { Skyline.ClearValues(); }
 
-bool BlockAnalysis::UpdateStressPoints(const std::vector<double>& du, std::vector<double>& out) {
+bool BlockAnalysis::UpdateStressPoints(const std::vector<GaussPoint>& start, const std::vector<double>& du,
+                                       std::vector<double>& out) {
     std::fill(out.begin(), out.end(), 0.0);
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), shape_cache::kAll, GaussPointCount, NodeCount, MaxNodes)) return false;
+    if (!OpenShapeCache(cache, shape_cache::kAll)) return false;
     auto increment = [&du](int k, int c) { return du[2 * static_cast<std::size_t>(k) + static_cast<std::size_t>(c)]; };
     for (int k = 0; k < GaussPointCount; ++k) {
-        if (!cache.Next()) return false;
+        if (!NextShapeRecord(cache, k)) return false;
         GaussPoint& p = *GetGaussPoint(k);
+        p = start[static_cast<std::size_t>(k)];
         const BlockMaterial& m = *GetMaterial(p.material);
         double u[2], de[3];
         PointIncrement(cache, increment, u, de);
-        // Elastic predictor: the tangent serves the stiffness only.
         const Matrix& d = m.GetElasticMatrix();
         double trial[3];
         for (int r = 0; r < 3; ++r) trial[r] = (r == 0 ? p.sxx : r == 1 ? p.syy : p.sxy) +
                                                d[r][0] * de[0] + d[r][1] * de[1] + d[r][2] * de[2];
         double returned[3] = {trial[0], trial[1], trial[2]};
+        p.state = 0;
+        p.plasticMultiplier = 0.0;
         if (m.IsPlastic()) {
             double back[3] = {p.bxx, p.byy, p.bxy};
-            if (m.UpdateStressPoint(p.plasticStrain, p.yieldRadius, returned, back)) p.state = 1;
+            p.state = m.UpdateStressPoint(p.plasticStrain, p.yieldRadius, returned, back, &p.plasticMultiplier);
             p.SetBackStress(back[0], back[1], back[2]);
         }
         p.AddDisplacement(u[0], u[1]);
@@ -92,10 +95,9 @@ bool BlockAnalysis::UpdateStressPoints(const std::vector<double>& du, std::vecto
 
 bool BlockAnalysis::InternalForces(std::vector<double>& out) {
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), shape_cache::kDerivatives, GaussPointCount, NodeCount, MaxNodes))
-        return false;
+    if (!OpenShapeCache(cache, shape_cache::kDerivatives)) return false;
     for (int k = 0; k < GaussPointCount; ++k) {
-        if (!cache.Next()) return false;
+        if (!NextShapeRecord(cache, k)) return false;
         const GaussPoint& p = *GetGaussPoint(k);
         const double s[3] = {p.sxx, p.syy, p.sxy};
         AddPointForces(cache, p.weight, s, out);
@@ -146,13 +148,13 @@ void BlockAnalysis::ExtrapolateToNodes() {
 
 bool BlockAnalysis::AccumulatePointStrains() {
     ShapeCacheReader cache;
-    if (!cache.Open(ShapeCacheNames(), shape_cache::kAll, GaussPointCount, NodeCount, MaxNodes)) return false;
+    if (!OpenShapeCache(cache, shape_cache::kAll)) return false;
     auto displacement = [this](int k, int c) {
         const Node* n = GetNode(k);
         return c == 0 ? n->ux : n->uy;
     };
     for (int k = 0; k < GaussPointCount; ++k) {
-        if (!cache.Next()) return false;
+        if (!NextShapeRecord(cache, k)) return false;
         GaussPoint& p = *GetGaussPoint(k);
         double u[2], strain[3];
         PointIncrement(cache, displacement, u, strain);

@@ -25,6 +25,11 @@ std::vector<int> BlockAnalysis::NodesInBox(double x0, double y0, double x1, doub
 bool BlockAnalysis::SplitBucketBox(double x0, double y0, double x1, double y1, const std::vector<int>& inside,
                                    int depth, bool fill, int& next) {
     if (!fill) ++BucketCount;  // one box becomes two
+    const std::size_t self = bucketTree_.size();
+    if (fill) {
+        bucketTree_.emplace_back();
+        bucketTree_[self].first = next;
+    }
     const bool alongX = x1 - x0 >= y1 - y0;
     const double middle = alongX ? x0 + (x1 - x0) / 2.0 : y0 + (y1 - y0) / 2.0;
     const double lower[2][2] = {{x0, y0}, {alongX ? middle : x0, alongX ? y0 : middle}};
@@ -36,10 +41,19 @@ bool BlockAnalysis::SplitBucketBox(double x0, double y0, double x1, double y1, c
             const Node* n = GetNode(k);
             if (px0 <= n->x && n->x < px1 && py0 <= n->y && n->y < py1) nodes.push_back(k);
         }
+        const int branch = static_cast<int>(bucketTree_.size());  // the part's branch, when filling
         if (static_cast<int>(nodes.size()) > Bucket::kCapacity) {
             if (depth + 1 >= kMaxBucketDepth) return false;
             if (!SplitBucketBox(px0, py0, px1, py1, nodes, depth + 1, fill, next)) return false;
         } else if (fill) {
+            BucketBranch leaf;
+            leaf.xmin = px0;
+            leaf.ymin = py0;
+            leaf.xmax = px1;
+            leaf.ymax = py1;
+            leaf.first = next;
+            leaf.last = next + 1;
+            bucketTree_.push_back(leaf);
             Bucket& b = Buckets[static_cast<std::size_t>(next++)];
             b.xmin = px0;
             b.ymin = py0;
@@ -48,6 +62,17 @@ bool BlockAnalysis::SplitBucketBox(double x0, double y0, double x1, double y1, c
             b.count = static_cast<int>(nodes.size());
             std::copy(nodes.begin(), nodes.end(), b.nodes);
         }
+        if (fill) (part == 0 ? bucketTree_[self].lower : bucketTree_[self].upper) = branch;
+    }
+    if (fill) {
+        BucketBranch& me = bucketTree_[self];
+        const BucketBranch& a = bucketTree_[static_cast<std::size_t>(me.lower)];
+        const BucketBranch& b = bucketTree_[static_cast<std::size_t>(me.upper)];
+        me.last = next;
+        me.xmin = std::min(a.xmin, b.xmin);
+        me.ymin = std::min(a.ymin, b.ymin);
+        me.xmax = std::max(a.xmax, b.xmax);
+        me.ymax = std::max(a.ymax, b.ymax);
     }
     return true;
 }
@@ -64,6 +89,7 @@ int BlockAnalysis::FillBuckets(double x0, double y0, double x1, double y1, int& 
 
 int BlockAnalysis::BuildBuckets() {
     Buckets.clear();
+    bucketTree_.clear();
     BucketCount = 0;
     if (NodeCount < 1) return 0;
     double x0 = GetNode(0)->x, x1 = x0, y0 = GetNode(0)->y, y1 = y0;
@@ -104,6 +130,39 @@ void BlockAnalysis::RefreshBucketReach() {
         for (int i = 0; i < Buckets[b].count; ++i) BucketReach[b] = std::max(BucketReach[b], GetNode(Buckets[b].nodes[i])->radius);
     }
     if (held != NodeCount) BucketReach.clear();
+    if (BucketReach.empty()) return;
+    // Halves come after their branch: from the last branch back, each finds its halves done.
+    for (std::size_t i = bucketTree_.size(); i-- > 0;) {
+        BucketBranch& branch = bucketTree_[i];
+        branch.reach = branch.lower < 0 ? BucketReach[static_cast<std::size_t>(branch.first)]
+                                        : std::max(bucketTree_[static_cast<std::size_t>(branch.lower)].reach,
+                                                   bucketTree_[static_cast<std::size_t>(branch.upper)].reach);
+    }
+}
+
+template <class Near, class Visit>
+void BlockAnalysis::VisitBuckets(const Near& near, const Visit& visit) const {
+    const int count = static_cast<int>(Buckets.size());
+    if (bucketTree_.empty() || bucketTree_[0].first != 0 || bucketTree_[0].last != count) {
+        for (int b = 0; b < count; ++b)
+            if (!visit(b)) return;
+        return;
+    }
+    // Depth first, the lower half before the upper: the buckets come in ascending order.
+    // Each level of the tree keeps at most one upper half waiting.
+    int stack[kMaxBucketDepth + 4];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const BucketBranch& branch = bucketTree_[static_cast<std::size_t>(stack[--top])];
+        if (!near(branch)) continue;
+        if (branch.lower < 0) {
+            if (!visit(branch.first)) return;
+            continue;
+        }
+        stack[top++] = branch.upper;
+        stack[top++] = branch.lower;
+    }
 }
 
 // --- support searches ---------------------------------------------------------------------
@@ -113,11 +172,24 @@ void BlockAnalysis::ClearSupport(int* nodes) const {
 }
 
 void BlockAnalysis::RaiseBucketReach(const Node& node) {
-    for (std::size_t b = 0; b < BucketReach.size(); ++b) {
-        const Bucket& box = Buckets[b];
-        if (box.xmin <= node.x && node.x < box.xmax && box.ymin <= node.y && node.y < box.ymax)
-            BucketReach[b] = std::max(BucketReach[b], node.radius);
-    }
+    if (BucketReach.empty()) return;
+    auto holds = [&node](double x0, double y0, double x1, double y1) {
+        return x0 <= node.x && node.x < x1 && y0 <= node.y && node.y < y1;
+    };
+    // Every branch that holds the node leads to the buckets that hold it.
+    VisitBuckets(
+        [&](const BucketBranch& branch) {
+            if (!holds(branch.xmin, branch.ymin, branch.xmax, branch.ymax)) return false;
+            bucketTree_[static_cast<std::size_t>(&branch - bucketTree_.data())].reach =
+                std::max(branch.reach, node.radius);
+            return true;
+        },
+        [&](int b) {
+            const Bucket& box = Buckets[static_cast<std::size_t>(b)];
+            if (holds(box.xmin, box.ymin, box.xmax, box.ymax))
+                BucketReach[static_cast<std::size_t>(b)] = std::max(BucketReach[static_cast<std::size_t>(b)], node.radius);
+            return true;
+        });
 }
 
 int BlockAnalysis::FindSupportNodesByRadius(Node* node, int& count, int* nodes) {
@@ -125,35 +197,54 @@ int BlockAnalysis::FindSupportNodesByRadius(Node* node, int& count, int* nodes) 
     count = 0;
     if (MinNodes < 1) return 0;
     const double x = node->x, y = node->y;
-    // Once the radius reaches past every corner of the grid, growing adds no node.
+    // Once the radius reaches past every corner of the grid, growing adds no node. The grid's
+    // own box has the farthest corners of all its boxes.
     double reach = -1.0;
-    for (const Bucket& b : Buckets)
-        for (double cx : {b.xmin, b.xmax})
-            for (double cy : {b.ymin, b.ymax}) reach = std::max(reach, Length(cx - x, cy - y));
+    auto reachCorners = [&reach, x, y](double x0, double y0, double x1, double y1) {
+        for (double cx : {x0, x1})
+            for (double cy : {y0, y1}) reach = std::max(reach, Length(cx - x, cy - y));
+    };
+    if (!bucketTree_.empty() && bucketTree_[0].last == static_cast<int>(Buckets.size()))
+        reachCorners(bucketTree_[0].xmin, bucketTree_[0].ymin, bucketTree_[0].xmax, bucketTree_[0].ymax);
+    else
+        for (const Bucket& b : Buckets) reachCorners(b.xmin, b.ymin, b.xmax, b.ymax);
     double r = node->radius;
     int flag = 0;
     for (;;) {
         count = 0;
-        for (const Bucket& b : Buckets) {
-            if (b.count < 1 || !(b.xmin - r < x && x < b.xmax + r && b.ymin - r < y && y < b.ymax + r)) continue;
-            for (int i = 0; i < b.count; ++i) {
-                const Node* n = GetNode(b.nodes[i]);
-                if (Length(n->x - x, n->y - y) >= r) continue;
-                if (count >= MaxNodes) {
-                    node->radius = r;
-                    RaiseBucketReach(*node);
-                    count = MaxNodes;
-                    return flag;
-                }
-                nodes[count++] = b.nodes[i];
-                if (n->IsOnBoundary()) flag = 1;
-            }
+        bool full = false;
+        // A box whose sides, moved out by r, hold the node strictly; a branch around such
+        // boxes holds it too.
+        auto near = [&r, x, y](double x0, double y0, double x1, double y1) {
+            return x0 - r < x && x < x1 + r && y0 - r < y && y < y1 + r;
+        };
+        VisitBuckets([&](const BucketBranch& branch) { return near(branch.xmin, branch.ymin, branch.xmax, branch.ymax); },
+                     [&](int bucket) {
+                         const Bucket& b = Buckets[static_cast<std::size_t>(bucket)];
+                         if (b.count < 1 || !near(b.xmin, b.ymin, b.xmax, b.ymax)) return true;
+                         for (int i = 0; i < b.count; ++i) {
+                             const Node* n = GetNode(b.nodes[i]);
+                             if (Length(n->x - x, n->y - y) >= r) continue;
+                             if (count >= MaxNodes) {
+                                 full = true;
+                                 return false;
+                             }
+                             nodes[count++] = b.nodes[i];
+                             if (n->IsOnBoundary()) flag = 1;
+                         }
+                         return true;
+                     });
+        if (full) {
+            node->radius = r;
+            RaiseBucketReach(*node);
+            count = MaxNodes;
+            return flag;
         }
         if (count >= MinNodes) break;
         if (!(r > 0.0) || !(r < reach)) {
             Reportf("Err: Support domain of node %d has an insufficient number of nodes (%d) although its "
                     "radius %g covers the whole block.\n",
-                    node->number, count, r);
+                    node->number + 1, count, r);
             break;
         }
         r *= 1.5;
@@ -177,19 +268,26 @@ void ReportShortPointSupport(bool shortMessage, double x, double y, int count) {
 
 void BlockAnalysis::ScanBucketsWithinReach(double x, double y, bool anyPhase, int phase) {
     scanHits_.clear();
-    for (std::size_t b = 0; b < Buckets.size(); ++b) {
-        const Bucket& box = Buckets[b];
-        // Padded so that rounding in the box test never drops a node the distance test keeps.
-        const double r = BucketReach[b] * (1.0 + 1e-9) + 1e-300;
-        if (box.count < 1 || !(box.xmin - r < x && x < box.xmax + r && box.ymin - r < y && y < box.ymax + r))
-            continue;
-        for (int i = 0; i < box.count; ++i) {
-            const Node* n = GetNode(box.nodes[i]);
-            if (!anyPhase && !NodeInPhase(n, phase)) continue;
-            if (Length(x - n->x, y - n->y) >= n->radius) continue;
-            scanHits_.push_back(box.nodes[i]);
-        }
-    }
+    // Padded so that rounding in the box test never drops a node the distance test keeps; a
+    // branch's reach is that of its farthest-reaching box.
+    auto near = [x, y](double x0, double y0, double x1, double y1, double reach) {
+        const double r = reach * (1.0 + 1e-9) + 1e-300;
+        return x0 - r < x && x < x1 + r && y0 - r < y && y < y1 + r;
+    };
+    VisitBuckets(
+        [&](const BucketBranch& branch) { return near(branch.xmin, branch.ymin, branch.xmax, branch.ymax, branch.reach); },
+        [&](int b) {
+            const Bucket& box = Buckets[static_cast<std::size_t>(b)];
+            if (box.count < 1 || !near(box.xmin, box.ymin, box.xmax, box.ymax, BucketReach[static_cast<std::size_t>(b)]))
+                return true;
+            for (int i = 0; i < box.count; ++i) {
+                const Node* n = GetNode(box.nodes[i]);
+                if (!anyPhase && !NodeInPhase(n, phase)) continue;
+                if (Length(x - n->x, y - n->y) >= n->radius) continue;
+                scanHits_.push_back(box.nodes[i]);
+            }
+            return true;
+        });
     // The scan's order is the block's: it decides which nodes a full support keeps.
     std::sort(scanHits_.begin(), scanHits_.end());
 }
@@ -260,15 +358,15 @@ int BlockAnalysis::WalkCandidates(const IndexList* candidates, double x, double 
 namespace {
 
 // The phase form has always put the node number in brackets; the terse form never does.
+// Nodes count from 1 here as in every other message.
 void ReportShortNodeSupport(bool shortMessage, int modelNode, int count, bool bracketed) {
+    const int shown = modelNode + 1;
     if (shortMessage)
-        Reportf("Err: Interpolation domain of node %d has insufficient number of nodes (%d).\n", modelNode, count);
+        Reportf("Err: Interpolation domain of node %d has insufficient number of nodes (%d).\n", shown, count);
     else if (bracketed)
-        Reportf("Err: Interpolation domain of node (%d) has an insufficient number of nodes (%d).\n", modelNode,
-                count);
+        Reportf("Err: Interpolation domain of node (%d) has an insufficient number of nodes (%d).\n", shown, count);
     else
-        Reportf("Err: Interpolation domain of node %d has an insufficient number of nodes (%d).\n", modelNode,
-                count);
+        Reportf("Err: Interpolation domain of node %d has an insufficient number of nodes (%d).\n", shown, count);
 }
 
 }  // namespace
@@ -293,13 +391,13 @@ namespace {
 int GaussPointSupportResult(const GaussPoint* point, int count, int minimum, bool shortMessage) {
     if (count >= minimum) return 1;
     if (shortMessage) {
-        Reportf("Err: Interpolation domain of Gausspoint in cell %d has insufficient nodes (%d).\n", point->cell,
+        Reportf("Err: Interpolation domain of Gausspoint in cell %d has insufficient nodes (%d).\n", point->cell + 1,
                 count);
         return 0;
     }
     Reportf("Err: Interpolation domain of Gausspoint (%lg,%lg) in cell %d has an insufficient number of nodes "
             "(%d).\n",
-            point->x, point->y, point->cell, count);
+            point->x, point->y, point->cell + 1, count);
     return 0;
 }
 

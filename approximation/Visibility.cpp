@@ -135,9 +135,7 @@ void BlockAnalysis::BuildFragments(int count, const int* nodes, FragmentList& fr
         BoundaryLoop* loop = GetBoundaryLoop(start.node->loop);
         if (!loop) continue;
         const int size = loop->Count();
-        int position = -1;
-        for (int j = 0; j < size && position < 0; ++j)
-            if (loop->ValueAt(j).node->number == start.node->number) position = j;
+        const int position = Model->LoopPosition(*loop, start.node->number);
         if (position < 0) continue;
         start.used = true;
         Fragment fragment{&loop->ValueAt(position)};

@@ -3,6 +3,9 @@
 //
 //   quarn_skyline_bench <base>.in [threads ...]     (default: 1 and the machine's count)
 //
+// A count of 0 is the program's own choice. After each factorisation the row groups each
+// thread finished are listed, the calling thread's first.
+//
 // Run it in the input's folder; it writes the result files there as the program does.
 // Not a test.
 #include <chrono>
@@ -16,6 +19,7 @@
 
 #include "kernel/AnalysisModel.h"
 #include "kernel/BlockAnalysis.h"
+#include "kernel/ParallelSlices.h"
 #include "kernel/SkylineSolver.h"
 
 using namespace quarn;
@@ -44,13 +48,12 @@ int main(int argc, char** argv) {
     }
     std::vector<int> counts;
     for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
-    if (counts.empty()) counts = {1, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))};
+    if (counts.empty()) counts = {1, HardwareThreads()};
 
-    // The console text of the kernel goes to a file, so that the timings stay readable.
-    std::FILE* quiet = std::freopen("/dev/null", "w", stdout) ? stdout : nullptr;
-    std::FILE* out = std::fopen("/dev/tty", "w");
-    if (!out) out = stderr;
-    (void)quiet;
+    // The console text of the kernel is dropped, so that the timings (on standard error)
+    // stay readable.
+    if (!std::freopen("/dev/null", "w", stdout)) return 1;
+    std::FILE* out = stderr;
 
     auto model = std::make_unique<AnalysisModel>();
     model->SetBaseName(argv[1]);
@@ -106,8 +109,15 @@ int main(int argc, char** argv) {
             reference.assign(v, v + copy.ProfileLength());
         else
             same = std::memcmp(reference.data(), v, reference.size() * sizeof(double)) == 0;
-        std::fprintf(out, "  factorise, %2d thread(s)        %8.3f s%s%s\n", threads, s, ok ? "" : "  FAILED",
-                     same ? "" : "  DIFFERENT FACTORS");
+        char label[40];
+        if (threads > 0)
+            std::snprintf(label, sizeof label, "factorise, %2d thread(s)", threads);
+        else
+            std::snprintf(label, sizeof label, "factorise, program's choice");
+        std::string shares;
+        for (int g : solver.ThreadShares()) shares += (shares.empty() ? "" : " ") + std::to_string(g);
+        std::fprintf(out, "  %-30s %8.3f s%s%s  groups: %s\n", label, s, ok ? "" : "  FAILED",
+                     same ? "" : "  DIFFERENT FACTORS", shares.c_str());
     }
     reference = {};
     {

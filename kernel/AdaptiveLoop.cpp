@@ -1,5 +1,6 @@
 #include "kernel/AdaptiveLoop.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,9 +13,10 @@ int ApplyStopRules(const AdaptiveRules& rules, int code, int refineResult, int s
     using namespace AdaptiveCodes;
     if (refineResult == 0 && code != kAccurate) code = kNodeLimit;
     if (rules.fixedMaxSteps >= 0) maxSteps = rules.fixedMaxSteps;
-    const bool atLimit = rules.stepLimit == AdaptiveRules::StepLimit::kFromMaxMinusOne
-                             ? step >= maxSteps - 1
-                             : step > maxSteps;
+    // In 64 bits: a parameter file may give any int, the smallest one included.
+    const long long limit = maxSteps;
+    const bool atLimit = rules.stepLimit == AdaptiveRules::StepLimit::kFromMaxMinusOne ? step >= limit - 1
+                                                                                         : step > limit;
     if (atLimit && code != kAccurate) return kStepLimit;
     if (code == kDivergent && step <= rules.lastStepRefiningGrowth) code = kRefine;
     return code;
@@ -77,21 +79,34 @@ bool AdaptiveRun::BlockPass(BlockAnalysis& block) {
     }
     if (!run_.CheckSupports(block)) return false;
     if (rules_.solve ? !rules_.solve(block) : !run_.SolveBlock(block)) return false;
-    run_.WarnAboutSolution(block);
+    if (!run_.CheckSolution(block)) return false;
     std::printf("\t%s\n", block.Name.c_str());
     if (!run_.CheckFiniteResults(block)) return false;
 
     double ratio = 0.0;
     const int code = rules_.estimate(block, ratio);
     if (code == BlockAnalysis::kEstimateFailed) return false;
-    if (!run_.WriteMessageFile(block)) return false;
+    // A comparison with a value that is not a number is false, so an estimate that
+    // overflowed would pass for one within the allowable error.
+    if (!std::isfinite(ratio) || !std::isfinite(block.BlockError) || !std::isfinite(block.BlockEnergyValue)) {
+        std::printf("Error: the error estimate of block %s is not finite (energy %g, error %g, relative error %g); "
+                    "the loads or the materials are out of the range the analysis can take.\n",
+                    block.Name.c_str(), block.BlockEnergyValue, block.BlockError, ratio);
+        return false;
+    }
     const bool meshFileDue =
         rules_.meshFileSteps == AdaptiveRules::MeshFileSteps::kStepZeroOnly
             ? model.RefinementStep == 0
             : model.ScalingUpdateMode == 2 || model.RefinementStep < 2;
-    if (meshFileDue && !block.WriteMeshBinary(rules_.scaleSpacing ? model.UnrefinementScaling : 1.0)) return false;
-    block.Release();
-    if (!run_.AppendResults() || !StoreStepCount()) return false;
+    // A node's displacement is written as the field at the node, not its parameter.
+    const bool written = block.WithFieldDisplacements([&] {
+        if (!run_.WriteMessageFile(block)) return false;
+        if (meshFileDue && !block.WriteMeshBinary(rules_.scaleSpacing ? model.UnrefinementScaling : 1.0))
+            return false;
+        block.Release();
+        return run_.AppendResults();
+    });
+    if (!written || !StoreStepCount()) return false;
 
     AdaptiveStop = ApplyStopRules(rules_, code, RefineResult, model.RefinementStep, model.MaxRefinementSteps);
     return true;

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/InputFile.h"
+
 namespace quarn {
 
 namespace {
@@ -271,11 +273,15 @@ AdaptiveParameterRead ReadAdaptiveParameterFile(const std::string& path,
                                                 AdaptiveParameters& values,
                                                 AdaptiveParameterRules rules) {
     AdaptiveParameterRead result;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    platform::InputCheck check;
+    const int fd = platform::OpenRegularFile(path, check);
     if (fd < 0) {
-        result.found = errno != ENOENT && errno != ENOTDIR;
-        if (result.found)
-            result.error = "Could not read " + path + ": " + std::strerror(errno);
+        result.found = check.problem != platform::InputProblem::kCannotOpen ||
+                       (check.error != ENOENT && check.error != ENOTDIR);
+        if (check.problem == platform::InputProblem::kNotRegular)
+            result.error = path + " " + check.Text();
+        else if (result.found)
+            result.error = "Could not read " + path + ": " + std::strerror(check.error);
         return result;
     }
     result.found = true;

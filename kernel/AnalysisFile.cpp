@@ -1,6 +1,7 @@
 // Reader of the analysis file (".in"): problem type, materials, point loads, load lines,
 // prescribed nodes, prescribed lines and gravity; and the split of the line records into
 // one record per boundary segment.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -94,9 +95,12 @@ void AnalysisModel::ReadPrescribedLines(TokenReader& in) {
         prevNode->AddConstraint(type);
         double x0, y0;
         ReadPrescribedValues(in, type, what, x0, y0);
-        // Every listed node enters the list; a node that other records prescribe as well
-        // is merged with them once the lines are split.
-        EliminatedConstraints.Append(IntensiveDisplacement(prevNode, type, h1, h2, x0, y0));
+        // Every listed node enters both lists, as the nodes between them do when the lines
+        // are split, so the penalty holds a line's nodes however the file lists them; in the
+        // eliminated list a node that other records prescribe as well is merged with them.
+        const IntensiveDisplacement first(prevNode, type, h1, h2, x0, y0);
+        PenaltyConstraints.Append(first);
+        EliminatedConstraints.Append(first);
         for (int r = 1; r < rows; ++r) {
             const int cur = in.ReadIntIn("a node of " + what, 1, n) - 1;
             if (cur == prev) in.Fail(what + ": node " + Num(cur + 1) + " follows itself");
@@ -104,7 +108,9 @@ void AnalysisModel::ReadPrescribedLines(TokenReader& in) {
             node->AddConstraint(type);
             double x, y;
             ReadPrescribedValues(in, type, what, x, y);
-            EliminatedConstraints.Append(IntensiveDisplacement(node, type, h1, h2, x, y));
+            const IntensiveDisplacement listed(node, type, h1, h2, x, y);
+            PenaltyConstraints.Append(listed);
+            EliminatedConstraints.Append(listed);
             DistributedDisplacement seg(prevNode, node);
             seg.SetType(type);
             seg.SetEndValues(x0, y0, x, y);
@@ -202,40 +208,38 @@ namespace {
 // loop node it passes. The walk runs backwards from the end node, which follows a record
 // listed in the loop's direction; a record listed against it is walked the other way when
 // that way is shorter, since its values belong to its nodes, not to a direction of travel.
-// `onCut(record, b, cutValueX, cutValueY)` runs at every cut.
+// `onCut(record, b, cutValueX, cutValueY)` runs at every cut. The pieces of a record take
+// its place in the list, the one at its start node last.
 template <class Record, class List, class OnCut>
 void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCut) {
+    // The records last to first, each followed by its pieces in the order they are cut:
+    // reversed at the end, this is the list with every record replaced by its pieces.
+    std::vector<Record> split;
+    split.reserve(static_cast<std::size_t>(list.Count()));
     for (int i = list.Count() - 1; i >= 0; --i) {
         Record current = list.ValueAt(i);
         Node* start = current.GetStartNode();
         Node* end = current.GetEndNode();
-        const std::string what = std::string(kind) + " from node " + Num(start->number + 1) + " to node " +
-                                 Num(end->number + 1);
+        auto fail = [&](const char* fault) {
+            throw InputError("Error: file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\": the " + kind +
+                             " from node " + Num(start->number + 1) + " to node " + Num(end->number + 1) + fault);
+        };
         BoundaryLoop* loop = end->IsOnBoundary() ? model.GetBoundaryLoop(end->loop) : nullptr;
         const int m = loop ? loop->Count() : 0;
-        int endAt = -1;
-        for (int j = 0; j < m && endAt < 0; ++j)
-            if (loop->ValueAt(j).node->number == end->number) endAt = j;
-        if (endAt < 0)
-            throw InputError("Error: file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\": the " + what +
-                             " ends at a node that lies on no boundary loop.");
+        const int endAt = loop ? model.LoopPosition(*loop, end->number) : -1;
+        if (endAt < 0) fail(" ends at a node that lies on no boundary loop.");
+        const int startAt = start->number == end->number ? -1 : model.LoopPosition(*loop, start->number);
+        if (startAt < 0) fail(" does not run along one boundary loop.");
         auto member = [&](int steps, int direction) -> Node* {
             return loop->ValueAt(((endAt + direction * steps) % m + m) % m).node;
         };
-        // Steps from the end node to the start node, backwards (-1) and forwards (+1).
-        auto stepsTo = [&](int direction) {
-            for (int d = 1; d < m; ++d)
-                if (member(d, direction)->number == start->number) return d;
-            return 0;
-        };
-        const int back = stepsTo(-1), ahead = stepsTo(+1);
-        if (back == 0)
-            throw InputError("Error: file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\": the " + what +
-                             " does not run along one boundary loop.");
+        // Steps from the end node to the start node, backwards and forwards.
+        const int back = (endAt - startAt + m) % m, ahead = m - back;
         const int direction = ahead < back ? +1 : -1;
         const int steps = direction < 0 ? back : ahead;
 
-        std::vector<Record> pieces;
+        const std::size_t first = split.size();
+        split.push_back(current);
         for (int d = 1; d < steps; ++d) {
             Node* b = member(d, direction);
             Record piece = current;
@@ -248,11 +252,13 @@ void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCu
             current.SetEndValue(vx, vy);
             piece.SetStartValue(vx, vy);
             onCut(current, b, vx, vy);
-            pieces.push_back(piece);
+            split.push_back(piece);
         }
-        list.ValueAt(i) = current;
-        for (const Record& p : pieces) list.InsertAt(p, i);
+        split[first] = current;
     }
+    std::reverse(split.begin(), split.end());
+    list.Clear();
+    for (Record& r : split) list.Append(std::move(r));
 }
 
 }  // namespace

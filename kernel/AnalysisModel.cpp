@@ -1,8 +1,14 @@
 #include "kernel/AnalysisModel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <new>
 #include <string>
+#include <system_error>
 
 #include "kernel/BinaryIO.h"
 #include "kernel/Reporter.h"
@@ -20,17 +26,66 @@ void AnalysisModel::SetBaseName(const std::string& argument) {
     FileNames[kBaseName] = dot == std::string::npos ? argument : argument.substr(0, dot);
 }
 
+namespace {
+
+// The refinement steps stored in an earlier adaptive run's result file; 0 with the reason in
+// `fault` when the file is not a result file, 0 and no fault when there is no such file.
+int EarlierAdaptiveSteps(const std::string& path, const std::string& magic, std::string& fault) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return 0;
+    // A pipe or a device would keep the reader waiting, a folder holds no count.
+    if (!fs::is_regular_file(status)) {
+        fault = "it is not a regular file";
+        return 0;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    unsigned char header[AnalysisModel::kResultHeaderSize];
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const bool read = f && std::fread(header, 1, sizeof header, f) == sizeof header;
+    if (f) std::fclose(f);
+    if (!read || ec) {
+        fault = "it is shorter than a result file's header";
+        return 0;
+    }
+    if (magic.compare(0, magic.size(), reinterpret_cast<const char*>(header), magic.size()) != 0) {
+        fault = "it does not begin with \"" + magic + "\"";
+        return 0;
+    }
+    for (int i = 0; i < 6; ++i)
+        if (GetInt32(header + 40 + 4 * i) != AnalysisModel::kResultRecordSizes[i]) {
+            fault = "its header does not give a result file's record sizes";
+            return 0;
+        }
+    // Every step stores at least the four counts of its mesh.
+    const std::int32_t steps = GetInt32(header + magic.size());
+    const std::uintmax_t most = size > sizeof header ? (size - sizeof header) / 16 : 0;
+    if (steps < 1 || static_cast<std::uintmax_t>(steps) > most) {
+        fault = "its step count " + std::to_string(steps) + " is not between 1 and the " + std::to_string(most) +
+                " steps its size can hold";
+        return 0;
+    }
+    return steps;
+}
+
+}  // namespace
+
 void AnalysisModel::MakeFileNames() {
     const std::string& base = FileNames[kBaseName];
     // An adaptive program that ran on this project before stored its refinement steps at
     // the magic's end of its result file; continue from the mesh of its last step.
-    int steps = 0;
-    if (std::FILE* f = std::fopen((base + ".out").c_str(), "rb")) {
-        unsigned char b[4];
-        if (std::fseek(f, MagicLength, SEEK_SET) == 0 && std::fread(b, 1, 4, f) == 4) steps = GetInt32(b);
-        std::fclose(f);
-    }
-    NameFilesAfterStem((steps != 0 && steps != 1) ? base + "_" + std::to_string(steps - 1) : base);
+    const std::string earlier = base + ".out";
+    std::string fault;
+    const int steps = EarlierAdaptiveSteps(earlier, Magic.substr(0, static_cast<std::size_t>(MagicLength)), fault);
+    NameFilesAfterStem(steps > 1 ? base + "_" + std::to_string(steps - 1) : base);
+    if (!fault.empty())
+        Reportf("Warning: \"%s\" is not a result file (%s); the mesh file read is \"%s\".\n", earlier.c_str(),
+                fault.c_str(), FileNames[kMeshFile].c_str());
+    else if (steps > 1)
+        Reportf("The earlier adaptive run's result file \"%s\" holds %d refinement steps; the mesh file read is "
+                "\"%s\".\n",
+                earlier.c_str(), steps, FileNames[kMeshFile].c_str());
 }
 
 void AnalysisModel::MakeStepFileNames() {
@@ -48,18 +103,19 @@ void AnalysisModel::NameFilesAfterStem(const std::string& stem) {
 }
 
 int AnalysisModel::ReadInput() {
+    // The file being read, for a message on running out of memory.
+    const std::string* reading = &FileNames[kMeshFile];
     try {
+        const auto open = [](TokenReader& in, const std::string& path, const char* what) {
+            const platform::InputCheck check = in.Open(path);
+            if (!check) throw InputError(InputFileMessage(check, what, path));
+        };
         TokenReader mesh;
-        if (!mesh.Open(FileNames[kMeshFile])) {
-            Reportf("Error: cannot open the mesh file \"%s\".\n", FileNames[kMeshFile].c_str());
-            return 0;
-        }
+        open(mesh, FileNames[kMeshFile], "the mesh file");
         ReadMeshFile(mesh);
+        reading = &FileNames[kAnalysisFile];
         TokenReader analysis;
-        if (!analysis.Open(FileNames[kAnalysisFile])) {
-            Reportf("Error: cannot open the analysis file \"%s\".\n", FileNames[kAnalysisFile].c_str());
-            return 0;
-        }
+        open(analysis, FileNames[kAnalysisFile], "the analysis file");
         ReadAnalysisFile(analysis);
         // Phase groups name materials by number before the analysis file says how many there
         // are; no line of the analysis file is at fault, so none is named.
@@ -71,6 +127,12 @@ int AnalysisModel::ReadInput() {
     } catch (const InputError& e) {
         Reportf("%s\n", e.what());
         return 0;
+    } catch (const std::bad_alloc&) {
+        Reportf("%s\n", InputFileMessage(platform::InputCheck{platform::InputProblem::kNoMemory, 0, {}},
+                                         reading == &FileNames[kMeshFile] ? "the mesh file" : "the analysis file",
+                                         *reading)
+                             .c_str());
+        return 0;
     }
     return 1;
 }
@@ -78,13 +140,18 @@ int AnalysisModel::ReadInput() {
 // --- set-up ---------------------------------------------------------------------------
 
 void AnalysisModel::CheckMesh() const {
-    for (const Cell& c : Cells)
-        if (!(c.area > 0.0))
-            throw InputError("Error: cell " + std::to_string(c.number + 1) +
-                             " has no positive area: its vertices must run counter-clockwise.");
+    const std::string file = "Error: file \"" + FileNames[kMeshFile] + "\": ";
+    for (const Cell& c : Cells) {
+        if (c.area > 0.0) continue;
+        const std::string cell = file + "cell " + std::to_string(c.number + 1);
+        // Reversing the vertices mends a clockwise cell, not a flat one.
+        if (c.area < 0.0) throw InputError(cell + " runs clockwise: its vertices must run counter-clockwise.");
+        if (c.area == 0.0) throw InputError(cell + " has no area: its three vertices lie on one line.");
+        throw InputError(cell + " has no finite area: its coordinates are too large.");
+    }
     for (int i = 0; i < NodeCount; ++i)
         if (NodeCells[static_cast<std::size_t>(i)].Empty())
-            throw InputError("Error: node " + std::to_string(i + 1) + " belongs to no cell.");
+            throw InputError(file + "node " + std::to_string(i + 1) + " belongs to no cell.");
 }
 
 bool AnalysisModel::SetUp() {
@@ -170,6 +237,7 @@ void AnalysisModel::CreateGaussPoints() {
 }
 
 void AnalysisModel::SetUpBoundaryCorners() {
+    IndexLoopPositions();
     for (BoundaryLoop& loop : Loops) {
         const int m = loop.Count();
         for (int i = 0; i < m; ++i) {
@@ -198,6 +266,7 @@ void AnalysisModel::Release() {
     PenaltyConstraints.Clear();
     EliminatedConstraints.Clear();
     Loops = {};
+    loopPlaces_ = {};
 }
 
 // --- lookups --------------------------------------------------------------------------
@@ -213,9 +282,40 @@ BoundaryLoop* AnalysisModel::GetBoundaryLoop(int n) {
 BoundaryNode* AnalysisModel::FindBoundaryNode(const Node* node) {
     BoundaryLoop* loop = GetBoundaryLoop(node->loop);
     if (!loop) return nullptr;
-    for (BoundaryNode& b : *loop)
-        if (b.node->number == node->number) return &b;
-    return nullptr;
+    const int at = LoopPosition(*loop, node->number);
+    return at < 0 ? nullptr : &loop->ValueAt(at);
+}
+
+void AnalysisModel::IndexLoopPositions() {
+    loopPlaces_.assign(Nodes.size(), LoopPlace());
+    const int loops = static_cast<int>(Loops.size());
+    for (int l = 0; l < loops; ++l) {
+        const BoundaryLoop& loop = Loops[static_cast<std::size_t>(l)];
+        for (int j = 0; j < loop.Count(); ++j) {
+            const int number = loop.ValueAt(j).node->number;
+            if (number < 0 || static_cast<std::size_t>(number) >= Nodes.size()) continue;
+            // The loop a look-up of the node goes to, as GetBoundaryLoop picks it.
+            const int own = std::min(std::max(Nodes[static_cast<std::size_t>(number)].loop, 0), loops - 1);
+            LoopPlace& place = loopPlaces_[static_cast<std::size_t>(number)];
+            if (own == l && place.loop < 0) place = {l, j};
+        }
+    }
+}
+
+int AnalysisModel::LoopPosition(const BoundaryLoop& loop, int number) {
+    if (loopPlaces_.size() != Nodes.size()) IndexLoopPositions();
+    const std::less<const BoundaryLoop*> before;
+    const bool held = !before(&loop, Loops.data()) && before(&loop, Loops.data() + Loops.size());
+    const int l = held ? static_cast<int>(&loop - Loops.data()) : -1;
+    if (l >= 0 && number >= 0 && static_cast<std::size_t>(number) < loopPlaces_.size()) {
+        const LoopPlace& place = loopPlaces_[static_cast<std::size_t>(number)];
+        if (place.loop == l && place.position < loop.Count() && loop.ValueAt(place.position).node->number == number)
+            return place.position;
+    }
+    // Another loop than the node's own, or loops changed since the index was built.
+    for (int j = 0; j < loop.Count(); ++j)
+        if (loop.ValueAt(j).node->number == number) return j;
+    return -1;
 }
 
 int AnalysisModel::NodeInPhase(const Node* node, int phase) const {

@@ -56,7 +56,15 @@ public:
     // component (a '.' in a folder name does not cut the path).
     void SetBaseName(const std::string& argument);
     // Stem from the step count of an earlier adaptive run's base + ".out"; slots 2 to 7.
+    // Only a regular file with a result file's header and a step count its size can hold
+    // counts; any other file of that name is reported as not a result file and the stem
+    // stays the base name. A count that moves the stem to a later step is reported with the
+    // mesh file it names.
     void MakeFileNames();
+    // The record sizes at bytes 40 to 63 of a result file's header: node and cell mesh,
+    // segment, point mesh, node result and point result records.
+    static constexpr int kResultHeaderSize = 64;
+    static constexpr int kResultRecordSizes[6] = {20, 24, 16, 28, 64, 108};
     // Stem from RefinementStep, as the adaptive programs name the mesh of each step: the base
     // name at step 0, else base + "_" + step; slots 2 to 7.
     void MakeStepFileNames();
@@ -65,7 +73,12 @@ public:
     // A program's own model may read more, or read its mesh its own way.
     virtual int ReadInput();
     // The readers proper; they throw InputError with a message naming the file and place.
+    // The mesh reader ends with CheckCellEdges.
     virtual void ReadMeshFile(TokenReader& in);
+    // Throws InputError naming `fileName` and the cells when an edge has three or more
+    // cells or two cells running it the same way (the mesh does not conform or overlaps
+    // itself): no program analyses such a mesh. Needs the per-node cell lists.
+    void CheckCellEdges(const std::string& fileName) const;
     void ReadAnalysisFile(TokenReader& in);
 
     // --- set-up -------------------------------------------------------------------------
@@ -98,6 +111,10 @@ public:
     long WriteMesh();
     long WriteNodeResults();
     long WriteGaussPointResults();
+    // The node records, or the integration-point records, of a mesh block alone: no counts
+    // before them. No program of the suite calls them.
+    long WriteNodeMesh();
+    long WriteGaussPointMesh();
 
     // Frees every array and list; counts, settings and the result file stay.
     virtual void Release();
@@ -111,6 +128,11 @@ public:
     BoundaryLoop* GetBoundaryLoop(int n);
     // The member of the node's loop whose node has the node's number; null when none.
     BoundaryNode* FindBoundaryNode(const Node* node);
+    // Position in `loop` (one of Loops) of its first member at the node numbered `number`;
+    // -1 when it has none. Answered from an index of every node's place in the loop that
+    // its loop number names, so that finding a place does not walk the loop; the index is
+    // built by SetUpBoundaryCorners, or at the first look-up after Release.
+    int LoopPosition(const BoundaryLoop& loop, int number);
     int NodeInPhase(const Node* node, int phase) const;
 
     // --- mesh candidate lists of the support search -----------------------------------------
@@ -134,10 +156,8 @@ public:
 
     // --- cell neighbours and edge smoothing domains --------------------------------------------
     // Neighbour j of every cell: the cell across its edge j (vertex j to j + 1), null on the
-    // boundary; from the per-node cell lists. Throws InputError naming `fileName` and the
-    // cells when an edge has three or more cells or two cells running it the same way (the
-    // mesh does not conform or overlaps itself).
-    void LinkCellNeighbours(const std::string& fileName = std::string());
+    // boundary; from the per-node cell lists of a mesh whose edges CheckCellEdges passed.
+    void LinkCellNeighbours();
     void BuildCellNeighbours() { LinkCellNeighbours(); }
     // One EdgeDomain per distinct edge in EdgeDomainList, cells in order and edges 0, 1, 2
     // within a cell; each cell points at the records of its edges. Needs the neighbours.
@@ -169,6 +189,13 @@ public:
     bool PointsInEveryCell = false;
     // Set by the element-free Galerkin programs, which word a short support more tersely.
     bool ShortSupportMessages = false;
+    // Set by the element-free Galerkin programs: their energy-norm check against a benchmark
+    // prints the relative displacement error, the global energy and the global energy error.
+    bool EfgEnergyNormLines = false;
+    // Set by the candidate-list element-free Galerkin program: its moving least squares at a
+    // point take their weights by SearchMode as the other forms do, and a singular moment
+    // matrix is reported in a line of its own instead of by its weights.
+    bool CandidateEfgShapes = false;
     int MaterialCount = 1;
     double SearchRadiusFactor = 4.0;
     std::vector<Node> Nodes;
@@ -197,7 +224,7 @@ public:
     double GravityX = 0.0;
     double GravityY = -1.0;
     IntensiveLoadList PointLoads;
-    IntensiveDisplacementList PenaltyConstraints;     // prescribed nodes and split-line inner nodes
+    IntensiveDisplacementList PenaltyConstraints;     // prescribed nodes and every node of a prescribed line
     IntensiveDisplacementList EliminatedConstraints;  // one per node held, line nodes included
     DistributedLoadList LoadSegments;
     DistributedDisplacementList PrescribedSegments;
@@ -222,6 +249,12 @@ public:
     int MagicLength = 20;
 
 private:
+    void IndexLoopPositions();
+    struct LoopPlace {
+        int loop = -1;
+        int position = -1;
+    };
+    std::vector<LoopPlace> loopPlaces_;  // per node number; loop -1: on no loop
     void NameFilesAfterStem(const std::string& stem);
     long FinishWrite(bool ok);
     void CheckMesh() const;

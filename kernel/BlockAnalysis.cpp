@@ -146,11 +146,13 @@ void BlockAnalysis::Release() {
     SegmentConstraints.Clear();
     Buckets = {};
     BucketReach = {};
+    bucketTree_ = {};
     BucketCount = 0;
     CornerNodes = {};
     RelayRecords = {};
     Curve.reset();
     SavedPenaltyTerms = {};
+    NodeShapes.Clear();
     Meshfree = false;
     meshfreeRecovery_ = nullptr;
     profileFault_ = false;

@@ -13,6 +13,7 @@
 #include "kernel/Codes.h"
 #include "kernel/KernelLists.h"
 #include "kernel/RingList.h"
+#include "kernel/ShapeCache.h"
 #include "kernel/SkylineMatrix.h"
 #include "kernel/SkylineSolver.h"
 
@@ -104,10 +105,22 @@ public:
     bool AssembleDistributedLoadsMeshfree(std::vector<double>& force);
     // Gravity through the cached shape values into BodyForce, then added to `force`.
     bool AssembleBodyForce(std::vector<double>& force);
+    // The distributed loads with the traction of a benchmark (DistributedLoad::
+    // PrescribedTraction of `functionType`, 2 the plate with a hole) in place of the records'
+    // values, at four points a segment; support and values by MethodCode: 1 the point's
+    // support and MLS at the point, 2 the nearer end node's support and MLS at the point, 3
+    // and 4 radial, 5 and 6 polynomial point interpolation at the end node over the point's
+    // (odd) or the end node's (even) support. No program calls it.
+    bool AssembleBenchmarkTractions(std::vector<double>& force, int functionType = 2);
     // Penalty terms of the prescribed nodes, then of the prescribed segments.
     bool ApplyPenaltyConditions();
     bool ApplyPenaltyNodes(double factor, std::vector<double>& force);
     bool ApplyPenaltySegments(double factor, std::vector<double>& force);
+    // As ApplyPenaltySegments, with every term at the segment's start node (points 0 and 1)
+    // or end node (points 2 and 3) and the value the benchmark `functionType` gives at that
+    // node (DistributedDisplacement::PrescribedDisplacement: 2 zero; a type other than 1 to
+    // 3 the record's own linear values). No program calls it.
+    bool ApplyPenaltySegmentsAtNodes(double factor, std::vector<double>& force, int functionType = 2);
     // alpha = ec x factor; alpha phi phi^T into the prescribed directions' equations and
     // alpha u phi into the force. The node form is the point form at the node.
     bool AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,
@@ -136,8 +149,31 @@ public:
     void NodeFieldFromShape(Node& node, int count, const int* nodes, const double* phix, const double* phiy) const;
     // Displacement, strain and stress of every integration point from the cache.
     bool PointStressFromCache();
-    // Strain and stress of every node from the shape functions at the node.
+    // Strain and stress of every node from the shape functions at the node; the shape values
+    // are kept in NodeShapes.
     bool NodalStressFromShape();
+    // The shape values at the block nodes as the last nodal recovery formed them, node after
+    // node in block order: node k's support and values are entries start[k] to start[k + 1].
+    struct NodalShapeValues {
+        std::vector<std::size_t> start{0};
+        std::vector<int> nodes;
+        std::vector<double> values;
+        void Clear();
+        void Append(int count, const int* support, const double* phi);
+        int NodeCount() const { return static_cast<int>(start.size()) - 1; }
+    };
+    NodalShapeValues NodeShapes;
+    // The approximated field at every block node, ux and uy: the node's shape values times
+    // the nodal parameters (the solved displacements) of its support. Moving least squares
+    // do not interpolate, so the field at a node is not its parameter. Empty unless
+    // NodeShapes holds every block node.
+    std::vector<std::array<double, 2>> FieldAtNodes() const;
+    // Runs `write` with the displacement of every block node set to the field at the node,
+    // then gives the nodes their parameters back, so that what is written (the text and the
+    // binary results) is the displacement while what goes on (penalty forces, plastic
+    // iterations, estimates) keeps working on the parameters. A block without NodeShapes for
+    // every node (the finite-element and smoothed blocks) writes its nodal values as they are.
+    bool WithFieldDisplacements(const std::function<bool()>& write);
     // Support and shape functions at an integration point by MethodCode: a scan of the block's
     // nodes for the odd codes, the point's cell candidates for the even ones (kept to the
     // point's phase when inPhase), then MLS, radial or polynomial point interpolation. 0 when
@@ -186,7 +222,9 @@ public:
     bool WritePlateSolution();
     // Relative errors over the integration points against the exact field:
     // sqrt(sum w |u - u_ex|^2 / sum w |u_ex|^2) and
-    // sqrt(sum w (s - s_ex).(e - e_ex) / sum w s_ex.e_ex).
+    // sqrt(sum w (s - s_ex).(e - e_ex) / sum w s_ex.e_ex). Printed as two ratios under a
+    // heading, or, with the model's EfgEnergyNormLines, as the displacement ratio, the exact
+    // energy 1/2 sum w s_ex.e_ex and the energy of the error 1/2 sum w (s - s_ex).(e - e_ex).
     void EnergyNormError(int kind, double& displacementError, double& energyError);
     // sqrt(sum |u - u_ex|^2) / sqrt(sum |u_ex|^2) over the block nodes.
     void NodalDisplacementError(int kind, double& error);
@@ -205,10 +243,13 @@ public:
     void ClearNodalResults();
     // The store zeroed for a new stiffness.
     void ClearStiffness();
-    // Stress update of every stress point for the displacement increment du: elastic trial,
-    // radial return for plastic materials, the point's state; out = the forces of the return
-    // (sum of w B^T (trial - returned)). False when the cache could not be read (reported).
-    bool UpdateStressPoints(const std::vector<double>& du, std::vector<double>& out);
+    // Stress update of every stress point from its state `start` (the block's points in block
+    // order, as the increment found them) for the displacement increment du since then:
+    // elastic trial, return for plastic materials, the point's state (1 when it yielded in
+    // this increment); out = the forces of the return (sum of w B^T (trial - returned)).
+    // False when the cache could not be read (reported).
+    bool UpdateStressPoints(const std::vector<GaussPoint>& start, const std::vector<double>& du,
+                            std::vector<double>& out);
     // out += sum over the stress points of w B^T sigma.
     bool InternalForces(std::vector<double>& out);
     // out = external - internal - penalty forces; the Euclidean norm of out (not a number when
@@ -223,6 +264,21 @@ public:
     bool AddToProfile(int r, int s, double v);
     // The four cache file names of the block, in the order .dm, .fi, .dfx, .dfy.
     std::array<std::string, 4> ShapeCacheNames() const;
+    // The support of every integration point as the cache's writer found it, record by record.
+    ShapeCacheSupports CacheSupports;
+    // Opens the block's cache for the files of `which` (shape_cache::FileBits), its records
+    // held to CacheSupports; false after a message.
+    bool OpenShapeCache(ShapeCacheReader& cache, int which);
+    // Reads the record of integration point k and checks it against the point: shape
+    // functions that reproduce their basis (moving least squares, polynomial interpolation)
+    // must do so there, values and derivatives alike. A record of another point, nodes out
+    // of their places or values of no shape functions stop the reading with a message that
+    // calls the cache corrupt.
+    bool NextShapeRecord(ShapeCacheReader& cache, int k);
+    // Every node where two phase groups of the block meet must be held by a phase interface
+    // joining them, or the meshfree supports, which stay within a phase, leave it out of
+    // both; false after a message naming the node and the groups.
+    bool CheckPhaseInterfaces();
     // Average support size of the last NodalStressFromShape.
     double MeanSupportSize = 0.0;
     // Wall seconds of the steps of the last PrepareMeshfree.
@@ -241,17 +297,20 @@ public:
     static constexpr double kRigidBodyTolerance = 1.0e-9;
     // Held directions of every block-local node (bit 1 x, bit 2 y) from the eliminated list.
     std::vector<int> EliminatedDirections() const;
-    // Every connected set of the block's cells (joined through shared vertices) must be held
-    // against both translations and the rotation by the given directions (bit 1 x, bit 2 y
-    // per block-local node). Empty when it is; otherwise the free motion of the first part
-    // that is not held, by its smallest node number, e.g. "the part holding node 12 is free
-    // to translate in y". Needs the numbering of Prepare.
+    // Every part of the block (its cells joined through shared edges) must be held against
+    // both translations and the rotation by the given directions (bit 1 x, bit 2 y per
+    // block-local node). A vertex where a part meets a part already held pins it there (both
+    // translations), so a part hanging on another by one node still turns about it unless
+    // its own supports hold it. Empty when every part is held; otherwise the free motion of
+    // the first part that is not, by its smallest node number, e.g. "the part holding node
+    // 12 is free to translate in y". Needs the numbering of Prepare.
     std::string FindRigidBodyMotion(const std::vector<int>& held) const;
     // The same for the directions of the eliminated list.
     std::string FindRigidBodyMotion() const;
-    // Empty when every nodal displacement, strain and stress and the block energy are
-    // finite; otherwise what and where, e.g. "the displacement ux of node 5 is inf".
-    // Reads the recovered stresses (WriteMsgFile).
+    // Empty when every value the result files take from the block is finite: the nodal
+    // displacements, strains, stresses and principal stresses, the values at the block's
+    // integration points, and the block energy; otherwise what and where, e.g. "the
+    // displacement ux of node 5 is inf". Reads the recovered stresses (WriteMsgFile).
     std::string FindNonFiniteResult() const;
 
     // --- solution and results ------------------------------------------------------------
@@ -294,7 +353,8 @@ public:
     void ComputeWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx, double* wy);
     void ComputeScaledWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx, double* wy);
     // Moving least squares with m basis terms (the Linear forms: 1, x, y). MlsShapeAtPoint
-    // always takes the plain weights; the others choose by SearchMode.
+    // takes the plain weights unless the model's CandidateEfgShapes is set; the others, and
+    // MlsShapeAtPoint then, choose by SearchMode (the scaled weights under candidate lists).
     int MlsShapeAtPoint(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
     int MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m);
     int MlsShapeAtNode(const Node& node, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
@@ -548,12 +608,15 @@ private:
     void SupportWeights(double x, double y, const Node* at, const int* nodes, int n, double* w, double* wx,
                         double* wy, bool scaled);
     int MlsEvaluate(double x, double y, const Node* at, const int* nodes, int n, double* phi, double* phix,
-                    double* phiy, int m, WeightRule rule);
+                    double* phiy, int m, WeightRule rule, bool linearShapeAtPoint = false);
+    // What follows "Error: not invertible\n" after a singular moment matrix: the weights one
+    // a line, nothing, or "matrix not invertible\n" ("Matrix ..." in MlsLinearShapeAtPoint).
+    enum class SingularTail { kWeights, kNothing, kMatrixLine, kCapitalMatrixLine };
     // MLS from given weights: the basis is taken at the nodes' offsets from (ox, oy) and at
-    // the point's. listWeights prints the weights after a singular moment matrix.
+    // the point's.
     int MlsFromWeights(double x, double y, double ox, double oy, const int* nodes, int n, const double* w,
                        const double* wx, const double* wy, double* phi, double* phix, double* phiy, int m,
-                       bool listWeights);
+                       SingularTail tail);
     int PimEvaluate(double x, double y, int* nodes, int& count, double* phi, double* phix, double* phiy);
     int RpimEvaluate(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy);
     // --- end of shape functions ----------------------------------------------------------
@@ -567,6 +630,22 @@ private:
     // BucketCount, otherwise it writes the leaves from index next on. False when the depth ran out.
     bool SplitBucketBox(double x0, double y0, double x1, double y1, const std::vector<int>& inside, int depth,
                         bool fill, int& next);
+    // The cuts of the grid as a tree, so that a search visits only the boxes near its point.
+    // A branch is a box of the grid: a bucket (a leaf) or the two halves it was cut into,
+    // their buckets in order. Parents come before their halves; the first is the whole box.
+    struct BucketBranch {
+        double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;  // the smallest box around its buckets
+        double reach = 0.0;   // the largest BucketReach of its buckets
+        int first = 0;        // its buckets are first to last - 1
+        int last = 0;
+        int lower = -1;       // the halves' branches; -1 for a bucket
+        int upper = -1;
+    };
+    std::vector<BucketBranch> bucketTree_;
+    // Calls visit(b) for every bucket b in ascending order whose branches all pass
+    // near(branch), until visit returns false.
+    template <class Near, class Visit>
+    void VisitBuckets(const Near& near, const Visit& visit) const;
     std::vector<int> NodesInBox(double x0, double y0, double x1, double y1) const;
     void ClearSupport(int* nodes) const;
     // Point scan and candidate walk; anyPhase false keeps only the nodes of `phase`.

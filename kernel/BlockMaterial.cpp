@@ -65,58 +65,160 @@ double BlockMaterial::J2(const double* stress) {
     return (a * a + b * b + m * m + 2.0 * stress[2] * stress[2]) / 2.0;
 }
 
-int BlockMaterial::RadialReturn(double& ep, double& R, double* stress, double* back) const {
-    const double xx = stress[0] - back[0], yy = stress[1] - back[1], xy = stress[2] - back[2];
-    const double m = (xx + yy) / 3.0;
-    const double dxx = xx - m, dyy = yy - m;
-    const double n = std::sqrt(dxx * dxx + dyy * dyy + m * m + 2.0 * xy * xy);
+namespace {
+
+// The in-plane stress vectors (xx, yy, xy) in the frame where the elastic matrix, the yield
+// norm and the deviator are all diagonal: (xx + yy) / sqrt 2, (xx - yy) / sqrt 2, xy. With
+// the out-of-plane stress zero, |dev t|^2 = t^T P t with P = diag(1/3, 1, 2) there, the
+// in-plane deviator (dxx, dyy, xy) is S t with S = diag(1/3, 1, 1), and a plane-stress or
+// plane-strain D is diag(D00 + D01, D00 - D01, D22).
+constexpr double kP[3] = {1.0 / 3.0, 1.0, 2.0};
+constexpr double kS[3] = {1.0 / 3.0, 1.0, 1.0};
+const double kRootHalf = std::sqrt(0.5);
+
+void ToDiagonalFrame(const double* t, double* u) {
+    u[0] = kRootHalf * (t[0] + t[1]);
+    u[1] = kRootHalf * (t[0] - t[1]);
+    u[2] = t[2];
+}
+
+void FromDiagonalFrame(const double* u, double* t) {
+    t[0] = kRootHalf * (u[0] + u[1]);
+    t[1] = kRootHalf * (u[0] - u[1]);
+    t[2] = u[2];
+}
+
+}  // namespace
+
+int BlockMaterial::RadialReturn(double& ep, double& R, double* stress, double* back, double* dgammaOut) const {
+    // The yield surface is |dev(sigma - alpha)| = R with the out-of-plane stress zero, and
+    // the plastic strain flows along its normal (d|dev|/dsigma = (dxx, dyy, 2 xy) / n with
+    // engineering shear). The return is implicit: the stress lands on the surface grown by
+    // the hardening of the plastic strain it leaves, so the tangent below is the derivative
+    // of this update (a one-step scaling of the in-plane deviator lands off the surface under
+    // plane stress and flows off the normal once nu is not 0, which no symmetric tangent
+    // follows).
+    double xi[3], u[3];
+    for (int i = 0; i < 3; ++i) xi[i] = stress[i] - back[i];
+    ToDiagonalFrame(xi, u);
+    double n2 = 0.0;
+    for (int i = 0; i < 3; ++i) n2 += kP[i] * u[i] * u[i];
+    const double n = std::sqrt(n2);
     if (!(n > R)) return 0;
+
     const double slope = HardeningSlope(ep);
-    const double dgamma = (n - R) / (2.0 * G + 2.0 / 3.0 * slope);
-    const double f = 2.0 * G * dgamma / n;
-    stress[0] -= f * dxx;
-    stress[1] -= f * dyy;
-    stress[2] -= f * xy;
-    const double h = 2.0 / 3.0 * slope * dgamma;
-    R += beta * h;
-    // The back stress moves along the unit normal of the trial; moving it along the stress itself
-    // would scale the shift with the stress level rather than with the plastic increment.
-    const double k = h * (1.0 - beta) / n;
-    back[0] += k * dxx;
-    back[1] += k * dyy;
-    back[2] += k * xy;
+    const double kinematic = (1.0 - beta) * 2.0 / 3.0 * slope;
+    const double isotropic = beta * 2.0 / 3.0 * slope;
+    const double dEigen[3] = {D[0][0] + D[0][1], D[0][0] - D[0][1], D[2][2]};
+    // With phi = dgamma / n at the end: u_i = u_trial_i / (1 + phi lambda_i), and phi is the
+    // root of g(phi) = n(phi) (1 - isotropic phi) - R, which falls from n_trial - R > 0.
+    double lambda[3], lambdaMin = HUGE_VAL;
+    for (int i = 0; i < 3; ++i) {
+        lambda[i] = dEigen[i] * kP[i] + kinematic * kS[i];
+        lambdaMin = std::min(lambdaMin, lambda[i]);
+    }
+    auto norm = [&](double phi, double& derivative) {
+        double sum = 0.0, dsum = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            const double q = 1.0 / (1.0 + phi * lambda[i]);
+            const double term = kP[i] * u[i] * u[i] * q * q;
+            sum += term;
+            dsum -= 2.0 * term * lambda[i] * q;
+        }
+        const double value = std::sqrt(sum);
+        derivative = value > 0.0 ? 0.5 * dsum / value : 0.0;
+        return value;
+    };
+    double phi;
+    if (R > 0.0) {
+        // g(hi) <= 0: n(phi) <= n_trial / (1 + phi lambdaMin).
+        double lo = 0.0, hi = (n / R - 1.0) / lambdaMin;
+        if (isotropic > 0.0) hi = std::min(hi, 1.0 / isotropic);
+        phi = 0.0;
+        for (int k = 0; k < 200; ++k) {
+            double dn;
+            const double nn = norm(phi, dn);
+            const double g = nn * (1.0 - isotropic * phi) - R;
+            (g > 0.0 ? lo : hi) = phi;
+            if (std::fabs(g) <= 1e-15 * R || hi - lo <= 1e-16 * hi) break;
+            const double dg = dn * (1.0 - isotropic * phi) - isotropic * nn;
+            double next = dg < 0.0 ? phi - g / dg : 0.5 * (lo + hi);
+            if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+            phi = next;
+        }
+    } else {
+        phi = HUGE_VAL;  // no strength left: the whole deviator flows
+    }
+    // dgamma = phi n(phi) = |phi u_new|, which stays finite as phi grows without bound.
+    double uNew[3], flow[3], dgamma2 = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const bool finite = std::isfinite(phi);
+        uNew[i] = finite ? u[i] / (1.0 + phi * lambda[i]) : 0.0;
+        flow[i] = finite ? phi * uNew[i] : u[i] / lambda[i];
+        dgamma2 += kP[i] * flow[i] * flow[i];
+    }
+    const double dgamma = std::sqrt(dgamma2);
+    // The back stress moves along the in-plane deviator of the end state, by (1 - beta) h
+    // per unit of its norm: alpha += kinematic phi S xi.
+    double shift[3], backShift[3];
+    for (int i = 0; i < 3; ++i) shift[i] = kinematic * kS[i] * flow[i];
+    FromDiagonalFrame(shift, backShift);
+    double xiNew[3];
+    FromDiagonalFrame(uNew, xiNew);
+    for (int i = 0; i < 3; ++i) {
+        back[i] += backShift[i];
+        stress[i] = xiNew[i] + back[i];
+    }
+    R += isotropic * dgamma;
     ep += std::sqrt(2.0 / 3.0) * dgamma;
+    if (dgammaOut) *dgammaOut = dgamma;
     return 1;
 }
 
-const Matrix& BlockMaterial::ElastoplasticMatrix(double ep, const double* stress, const double* back) {
+const Matrix& BlockMaterial::ElastoplasticMatrix(double ep, const double* stress, const double* back,
+                                                 double dgamma) {
     if (analysisType < 0 || analysisType > 2 || D.Rows() != 3) return Dep;
     if (Dep.Rows() != 3) Dep = Matrix(3, 3);
-    const double xx = stress[0] - back[0], yy = stress[1] - back[1];
-    const double m = (xx + yy) / 3.0;
-    const double sxx = xx - m, syy = yy - m, sxy = stress[2] - back[2];
-    const double sy = YieldStress(ep);
-    const double slope = HardeningSlope(ep);
-    double v[3];
-    double c;
-    if (analysisType == 2) {
-        v[0] = sxx;
-        v[1] = syy;
-        v[2] = sxy;
-        c = 9.0 * G * G / ((3.0 * G + slope) * sy * sy);
-    } else {
-        // D a with a = dJ2/dsigma = (sxx, syy, 2 sxy) is k v; a^T D a is k times the first four
-        // terms of q, and (4/9) sy^2 H' the hardening term, so D_ep is the consistent tangent
-        // D - D a a^T D / (a^T D a + (4/9) sy^2 H') at any state, on the surface or not.
-        v[0] = sxx + nu * syy;
-        v[1] = nu * sxx + syy;
-        v[2] = (1.0 - nu) * sxy;
-        const double q = sxx * sxx + 2.0 * nu * sxx * syy + syy * syy + 2.0 * (1.0 - nu) * sxy * sxy +
-                         2.0 / 9.0 * (1.0 - nu) * slope * sy * sy / G;
-        c = E / (1.0 - nu * nu) / q;
+    // The derivative of RadialReturn's stress with respect to the strain increment, at the
+    // state it returned (sigma, alpha) with the multiplier dgamma it took. In the diagonal
+    // frame, with phi = dgamma / n, lambda = D P + c S (c the kinematic slope), A = (I + phi
+    // lambda)^-1 and the end state xi = sigma - alpha:
+    //   D_ep = (I + c phi S) A D - v v^T (1 - b phi) / (n q),  v = A D P xi,
+    //   q = b n + (1 - b phi) xi^T P lambda A xi / n,  b the isotropic slope,
+    // symmetric. With dgamma = 0 it is the continuum tangent D - D a a^T D / (a^T D a +
+    // (2/3) H' (beta n^2 + (1 - beta) a.s)), a = P xi = (dxx, dyy, 2 xy), s = S xi.
+    double xi[3], u[3];
+    for (int i = 0; i < 3; ++i) xi[i] = stress[i] - back[i];
+    ToDiagonalFrame(xi, u);
+    double n2 = 0.0;
+    for (int i = 0; i < 3; ++i) n2 += kP[i] * u[i] * u[i];
+    const double n = std::sqrt(n2);
+    const double slope = HardeningSlope(ep - std::sqrt(2.0 / 3.0) * dgamma);
+    const double kinematic = (1.0 - beta) * 2.0 / 3.0 * slope;
+    const double isotropic = beta * 2.0 / 3.0 * slope;
+    const double dEigen[3] = {D[0][0] + D[0][1], D[0][0] - D[0][1], D[2][2]};
+    const double phi = n > 0.0 ? dgamma / n : 0.0;
+    double diagonal[3], v[3], sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const double lambda = dEigen[i] * kP[i] + kinematic * kS[i];
+        const double a = 1.0 / (1.0 + phi * lambda);
+        diagonal[i] = (1.0 + kinematic * phi * kS[i]) * a * dEigen[i];
+        v[i] = a * dEigen[i] * kP[i] * u[i];
+        sum += kP[i] * u[i] * lambda * a * u[i];
     }
+    const double q = n > 0.0 ? isotropic * n + (1.0 - isotropic * phi) * sum / n : 0.0;
+    const double c = q > 0.0 ? (1.0 - isotropic * phi) / (n * q) : 0.0;
+    // Back to (xx, yy, xy): the frame change T is its own inverse, T diag T - (T v)(T v)^T c.
+    double tv[3];
+    FromDiagonalFrame(v, tv);
+    const double half = 0.5;
+    const double block[2][2] = {{half * (diagonal[0] + diagonal[1]), half * (diagonal[0] - diagonal[1])},
+                                {half * (diagonal[0] - diagonal[1]), half * (diagonal[0] + diagonal[1])}};
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) Dep[i][j] = D[i][j] - c * v[i] * v[j];
+        for (int j = 0; j < 3; ++j) {
+            const double elastic = i < 2 && j < 2 ? block[i][j] : i == 2 && j == 2 ? diagonal[2] : 0.0;
+            Dep[i][j] = elastic - c * tv[i] * tv[j];
+        }
     return Dep;
 }
 

@@ -51,16 +51,19 @@ public:
     double HardeningSlope(double ep) const;
     // Second invariant of the deviator.
     static double J2(const double* stress);
-    // One radial return of the trial stress onto the yield surface of radius R (in the
-    // deviatoric norm); ep, R, the stress and the back stress are updated. 1 when the point
+    // The return of the trial stress onto the yield surface |dev(sigma - alpha)| = R, the
+    // plastic strain along its normal and the surface grown by the hardening of that strain;
+    // ep, R, the stress and the back stress are updated, and dgamma (when given) receives the
+    // plastic multiplier (the norm of the plastic strain increment). 1 when the point
     // yielded, 0 when the trial was elastic (nothing changes).
-    int RadialReturn(double& ep, double& R, double* stress, double* back) const;
-    int UpdateStressPoint(double& ep, double& R, double* stress, double* back) const {
-        return RadialReturn(ep, R, stress, back);
+    int RadialReturn(double& ep, double& R, double* stress, double* back, double* dgamma = nullptr) const;
+    int UpdateStressPoint(double& ep, double& R, double* stress, double* back, double* dgamma = nullptr) const {
+        return RadialReturn(ep, R, stress, back, dgamma);
     }
-    // The elastoplastic tangent at the state (plane stress or plane strain by the analysis
-    // type), kept in Dep until the next call.
-    const Matrix& ElastoplasticMatrix(double ep, const double* stress, const double* back);
+    // The elastoplastic tangent of RadialReturn at the state it returned, with dgamma the
+    // plastic multiplier of that return (plane stress or plane strain by the analysis type;
+    // dgamma 0 gives the continuum tangent), kept in Dep until the next call.
+    const Matrix& ElastoplasticMatrix(double ep, const double* stress, const double* back, double dgamma = 0.0);
     // Mode 1 turns a curve of total strains into one of plastic strains.
     void ConvertCurve(int mode);
     // Scales the in-plane deviator so that the von Mises equivalent stress sqrt(3 J2) equals the

@@ -1,4 +1,6 @@
 // Solution of a block, strain and stress recovery, the text result file and the energy.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -29,11 +31,17 @@ bool BlockAnalysis::Solve() {
     }
     std::vector<double> ku(Force.size());
     system.Multiply(Force.data(), ku.data());
+    // Both norms in units of the largest load, so that their squares neither overflow nor
+    // underflow whatever the scale of the loads.
+    double scale = 0.0;
+    for (double f : load) scale = std::max(scale, std::fabs(f));
+    if (!(scale > 0.0) || !std::isfinite(scale)) scale = 1.0;
     double residual = 0.0, norm = 0.0;
     for (std::size_t e = 0; e < ku.size(); ++e) {
-        const double r = ku[e] - load[e];
+        const double r = (ku[e] - load[e]) / scale;
+        const double f = load[e] / scale;
         residual += r * r;
-        norm += load[e] * load[e];
+        norm += f * f;
     }
     lastSolve_.relativeResidual = norm > 0.0 ? std::sqrt(residual / norm) : std::sqrt(residual);
     for (int k = 0; k < NodeCount; ++k) {
@@ -178,6 +186,57 @@ double BlockAnalysis::BlockEnergy() const {
         e += cell->CellEnergy() * cell->area;
     }
     return e;
+}
+
+// --- the field at the nodes of a meshfree block ---------------------------------------------
+
+void BlockAnalysis::NodalShapeValues::Clear() {
+    start.assign(1, 0);
+    nodes.clear();
+    values.clear();
+}
+
+void BlockAnalysis::NodalShapeValues::Append(int count, const int* support, const double* phi) {
+    nodes.insert(nodes.end(), support, support + count);
+    values.insert(values.end(), phi, phi + count);
+    start.push_back(nodes.size());
+}
+
+std::vector<std::array<double, 2>> BlockAnalysis::FieldAtNodes() const {
+    std::vector<std::array<double, 2>> field;
+    if (NodeShapes.NodeCount() != NodeCount) return field;
+    field.resize(static_cast<std::size_t>(NodeCount));
+    for (std::size_t k = 0; k < field.size(); ++k) {
+        double ux = 0.0, uy = 0.0;
+        for (std::size_t e = NodeShapes.start[k]; e < NodeShapes.start[k + 1]; ++e) {
+            const Node* n = GetNode(NodeShapes.nodes[e]);
+            ux += NodeShapes.values[e] * n->ux;
+            uy += NodeShapes.values[e] * n->uy;
+        }
+        field[k] = {ux, uy};
+    }
+    return field;
+}
+
+bool BlockAnalysis::WithFieldDisplacements(const std::function<bool()>& write) {
+    const std::vector<std::array<double, 2>> field = FieldAtNodes();
+    if (field.empty()) return write();
+    // The nodes themselves, not their block numbers: `write` may release the block.
+    std::vector<Node*> nodes(field.size());
+    std::vector<std::array<double, 2>> parameters(field.size());
+    for (std::size_t k = 0; k < field.size(); ++k) {
+        Node* n = GetNode(static_cast<int>(k));
+        nodes[k] = n;
+        parameters[k] = {n->ux, n->uy};
+        n->ux = field[k][0];
+        n->uy = field[k][1];
+    }
+    const bool ok = write();
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        nodes[k]->ux = parameters[k][0];
+        nodes[k]->uy = parameters[k][1];
+    }
+    return ok;
 }
 
 }  // namespace quarn

@@ -25,6 +25,10 @@ public:
     int InterpolateLinear(double x, double y, double& vx, double& vy) const;
     // Displacement at the chord point nearest to (x, y); defined everywhere.
     void InterpolateNearest(double x, double y, double& vx, double& vy) const;
+    // Displacement at (x, y) of a benchmark by function type: 1 the exact displacement of
+    // the cantilever of DistributedLoad::PrescribedTraction (E 3.0e7, nu 0.3), 2 and 3 zero;
+    // 1. Any other type: InterpolateLinear of the record's own values.
+    int PrescribedDisplacement(double x, double y, double& vx, double& vy, int functionType) const;
 
     int type = 0;
     double ux0 = 0.0, uy0 = 0.0;  // at the start node

@@ -24,6 +24,12 @@ public:
     int InterpolateLinear(double x, double y, double& vx, double& vy) const;
     // Traction at the chord point nearest to (x, y); defined everywhere.
     void InterpolateNearest(double x, double y, double& vx, double& vy) const;
+    // Traction at (x, y) of a benchmark's exact stress on the segment's normal (dy, -dx) / L
+    // (outward along a counter-clockwise loop), by function type: 1 the cantilever 0 <= x
+    // <= 48, 0 <= y <= 12 under a tip load of 1000, 2 the infinite plate with a hole of
+    // radius 10 at the origin under unit tension along x, 3 the field near a crack tip; 1.
+    // Any other type: InterpolateLinear of the record's own values.
+    int PrescribedTraction(double x, double y, double& vx, double& vy, int functionType) const;
 
     double tx0 = 0.0, ty0 = 0.0;  // at the start node
     double tx1 = 0.0, ty1 = 0.0;  // at the end node

@@ -96,8 +96,57 @@ void BlockAnalysis::AssembleStiffness() {
     }
 }
 
+namespace {
+
+// For every prescribed node k (block-local numbers), the later nodes g whose profile starts
+// at or above it (ProfileMinNode[g] <= k < g): the nodes whose columns reach k's rows. Found
+// in one sweep over the nodes, so that the elimination visits only them: later[k] holds them
+// in ascending order from start[k] on (both indexed by the position of k in `prescribed`).
+struct LaterCouplings {
+    std::vector<int> prescribed;  // ascending, each once
+    std::vector<int> start;       // prescribed.size() + 1 offsets into later
+    std::vector<int> later;
+
+    LaterCouplings(const std::vector<int>& profileMinNode, int n, std::vector<int> nodes) : prescribed(std::move(nodes)) {
+        std::sort(prescribed.begin(), prescribed.end());
+        prescribed.erase(std::unique(prescribed.begin(), prescribed.end()), prescribed.end());
+        start.assign(prescribed.size() + 1, 0);
+        // The prescribed nodes in [ProfileMinNode[g], g), as positions in `prescribed`.
+        auto range = [this, &profileMinNode](int g) {
+            const auto lo = std::lower_bound(prescribed.begin(), prescribed.end(), profileMinNode[static_cast<std::size_t>(g)]);
+            const auto hi = std::lower_bound(lo, prescribed.end(), g);
+            return std::make_pair(lo - prescribed.begin(), hi - prescribed.begin());
+        };
+        for (int g = 0; g < n; ++g) {
+            const auto [lo, hi] = range(g);
+            for (auto i = lo; i < hi; ++i) ++start[static_cast<std::size_t>(i) + 1];
+        }
+        for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        later.resize(static_cast<std::size_t>(start.back()));
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int g = 0; g < n; ++g) {
+            const auto [lo, hi] = range(g);
+            for (auto i = lo; i < hi; ++i) later[static_cast<std::size_t>(fill[static_cast<std::size_t>(i)]++)] = g;
+        }
+    }
+
+    // The later nodes coupled to prescribed node k.
+    std::pair<const int*, const int*> Of(int k) const {
+        const std::size_t i =
+            static_cast<std::size_t>(std::lower_bound(prescribed.begin(), prescribed.end(), k) - prescribed.begin());
+        return {later.data() + start[i], later.data() + start[i + 1]};
+    }
+};
+
+}  // namespace
+
 void BlockAnalysis::ApplyDisplacementConditions() {
     std::vector<double>& f = Force;
+    std::vector<int> prescribedNodes;
+    prescribedNodes.reserve(static_cast<std::size_t>(EliminatedConstraints.Count()));
+    for (const IntensiveDisplacement& rec : EliminatedConstraints)
+        prescribedNodes.push_back(EquationOrder[static_cast<std::size_t>(rec.node->number)]);
+    const LaterCouplings couplings(ProfileMinNode, NodeCount, std::move(prescribedNodes));
     for (const IntensiveDisplacement& rec : EliminatedConstraints) {
         const int k = EquationOrder[static_cast<std::size_t>(rec.node->number)];
         const int fx = 2 * k, fy = fx + 1;
@@ -123,8 +172,8 @@ void BlockAnalysis::ApplyDisplacementConditions() {
         };
         for (int m = p; m < k; ++m) eliminateCouplings(m);
         // Later nodes reach this node's equations only when their profile starts at or above it.
-        for (int g = k + 1; g < NodeCount; ++g)
-            if (ProfileMinNode[static_cast<std::size_t>(g)] <= k) eliminateCouplings(g);
+        const auto [first, last] = couplings.Of(k);
+        for (const int* g = first; g != last; ++g) eliminateCouplings(*g);
         // The node's own pair.
         double& kxy = ProfileEntry(fx, fy);
         if (px && !py) f[static_cast<std::size_t>(fy)] -= rec.ux * kxy;

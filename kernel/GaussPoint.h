@@ -52,6 +52,9 @@ public:
     double bxx = 0.0, byy = 0.0, bxy = 0.0;
     double plasticStrain = 0.0;
     double yieldRadius = 0.0;
+    // The plastic multiplier of the point's last return (0 when it stayed elastic), which the
+    // tangent of that return needs; not part of the result record.
+    double plasticMultiplier = 0.0;
 };
 
 }  // namespace quarn

@@ -1,6 +1,8 @@
 // Runs independent slices of a job on the machine's threads.
 #pragma once
 
+#include <sched.h>
+
 #include <algorithm>
 #include <system_error>
 #include <thread>
@@ -8,7 +10,14 @@
 
 namespace quarn {
 
-inline int HardwareThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+// The processors this process may run on: its affinity mask, which `taskset` and container
+// limits set, else every processor of the machine.
+inline int HardwareThreads() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 // Calls f(s) for every slice s in [0, count), each slice on its own thread (the calling
 // thread takes slice 0, and any slice that finds no thread).

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kernel/BinaryIO.h"
+#include "platform/InputFile.h"
 
 namespace quarn {
 
@@ -15,18 +16,6 @@ struct Closer {
     }
 };
 using File = std::unique_ptr<std::FILE, Closer>;
-
-std::string ReadWhole(const std::string& path, bool& ok) {
-    ok = false;
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) return {};
-    std::string bytes;
-    char buffer[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, n);
-    ok = !std::ferror(f.get());
-    return bytes;
-}
 
 // Field-by-field reader over the bytes of a file.
 class Cursor {
@@ -99,10 +88,14 @@ bool RefineMeshFile::Read(const std::string& path, std::string& error) {
     nodes.clear();
     loops.clear();
     cells.clear();
-    bool ok = false;
-    const std::string bytes = ReadWhole(path, ok);
-    if (!ok) {
+    std::string bytes;
+    const platform::InputCheck check = platform::ReadRegularFile(path, bytes);
+    if (check.problem == platform::InputProblem::kCannotOpen || check.problem == platform::InputProblem::kCannotRead) {
         error = "cannot read \"" + path + "\"";
+        return false;
+    }
+    if (!check) {
+        error = "\"" + path + "\" " + check.Text();
         return false;
     }
     const std::string file = "\"" + path + "\"";
@@ -166,9 +159,11 @@ bool RefineMeshFile::Read(const std::string& path, std::string& error) {
 }
 
 bool RefineMeshFile::ReadCounts(const std::string& path, int& nodes, int& loops, int& cells, std::string& error) {
-    File f(std::fopen(path.c_str(), "rb"));
+    platform::InputCheck check;
+    File f(platform::OpenRegularStream(path, "rb", check));
     if (!f) {
-        error = "cannot open \"" + path + "\"";
+        error = check.problem == platform::InputProblem::kNotRegular ? "\"" + path + "\" " + check.Text()
+                                                                     : "cannot open \"" + path + "\"";
         return false;
     }
     unsigned char b[12];

@@ -2,6 +2,7 @@
 // starts at the stored position and stores where it ended, so writers append one after
 // another even when a header field was patched in between.
 #include <cstdio>
+#include <vector>
 
 #include "kernel/AnalysisModel.h"
 #include "kernel/BinaryIO.h"
@@ -14,6 +15,31 @@ namespace {
 bool Put(std::FILE* f, RecordBuffer& r) {
     const bool ok = r.WriteTo(f);
     r.Clear();
+    return ok;
+}
+
+// The records of a mesh block's node and integration-point parts.
+bool PutNodeMeshRecords(std::FILE* f, RecordBuffer& r, const std::vector<Node>& nodes) {
+    bool ok = true;
+    for (const Node& n : nodes) {
+        r.Int(n.block);
+        r.Real(n.x);
+        r.Real(n.y);
+        ok = ok && Put(f, r);
+    }
+    return ok;
+}
+
+bool PutGaussPointMeshRecords(std::FILE* f, RecordBuffer& r, const std::vector<GaussPoint>& points) {
+    bool ok = true;
+    for (const GaussPoint& g : points) {
+        r.Int(g.block);
+        r.Int(g.phase);
+        r.Int(g.material);
+        r.Real(g.x);
+        r.Real(g.y);
+        ok = ok && Put(f, r);
+    }
     return ok;
 }
 
@@ -31,7 +57,8 @@ long AnalysisModel::WriteHeader() {
     Output.SeekOutMark();
     RecordBuffer r;
     r.Raw(Magic.data(), static_cast<std::size_t>(MagicLength));
-    for (int v : {1, 0, ProblemType, ProblemOption, BlockCount, 20, 24, 16, 28, 64, 108}) r.Int(v);
+    for (int v : {1, 0, ProblemType, ProblemOption, BlockCount}) r.Int(v);
+    for (int v : kResultRecordSizes) r.Int(v);
     return FinishWrite(Put(f, r));
 }
 
@@ -47,12 +74,7 @@ long AnalysisModel::WriteMesh() {
                   static_cast<int>(GaussPoints.size())})
         r.Int(v);
     ok = ok && Put(f, r);
-    for (const Node& n : Nodes) {
-        r.Int(n.block);
-        r.Real(n.x);
-        r.Real(n.y);
-        ok = ok && Put(f, r);
-    }
+    ok = ok && PutNodeMeshRecords(f, r, Nodes);
     for (const Cell& c : Cells) {
         for (const Node* v : c.vertices) r.Int(v->number);
         r.Int(c.block);
@@ -70,15 +92,24 @@ long AnalysisModel::WriteMesh() {
             ok = ok && Put(f, r);
         }
     }
-    for (const GaussPoint& g : GaussPoints) {
-        r.Int(g.block);
-        r.Int(g.phase);
-        r.Int(g.material);
-        r.Real(g.x);
-        r.Real(g.y);
-        ok = ok && Put(f, r);
-    }
+    ok = ok && PutGaussPointMeshRecords(f, r, GaussPoints);
     return FinishWrite(ok);
+}
+
+long AnalysisModel::WriteNodeMesh() {
+    std::FILE* f = Output.GetOutFile();
+    if (!f) return -1;
+    Output.SeekOutMark();
+    RecordBuffer r;
+    return FinishWrite(PutNodeMeshRecords(f, r, Nodes));
+}
+
+long AnalysisModel::WriteGaussPointMesh() {
+    std::FILE* f = Output.GetOutFile();
+    if (!f) return -1;
+    Output.SeekOutMark();
+    RecordBuffer r;
+    return FinishWrite(PutGaussPointMeshRecords(f, r, GaussPoints));
 }
 
 long AnalysisModel::WriteNodeResults() {

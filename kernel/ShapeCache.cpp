@@ -5,10 +5,33 @@
 
 namespace quarn {
 
+// --- supports kept ----------------------------------------------------------------------
+
+void ShapeCacheSupports::Clear() {
+    nodes_.clear();
+    start_.assign(1, 0);
+}
+
+void ShapeCacheSupports::Add(int count, const int* nodes) {
+    nodes_.insert(nodes_.end(), nodes, nodes + (count > 0 ? count : 0));
+    start_.push_back(nodes_.size());
+}
+
+int ShapeCacheSupports::Count(int record) const {
+    const std::size_t r = static_cast<std::size_t>(record);
+    return static_cast<int>(start_[r + 1] - start_[r]);
+}
+
+const int* ShapeCacheSupports::Nodes(int record) const {
+    return nodes_.data() + start_[static_cast<std::size_t>(record)];
+}
+
 // --- writer ---------------------------------------------------------------------------
 
-bool ShapeCacheWriter::Open(const std::array<std::string, 4>& names, int which) {
+bool ShapeCacheWriter::Open(const std::array<std::string, 4>& names, int which, ShapeCacheSupports* kept) {
     names_ = names;
+    kept_ = kept;
+    if (kept_) kept_->Clear();
     for (std::size_t i = 0; i < 4; ++i) {
         files_[i].reset();
         if (i > 0 && !(which & (1 << (i - 1)))) continue;
@@ -31,6 +54,7 @@ bool ShapeCacheWriter::WriteBytes(int file, std::size_t bytes) {
 
 bool ShapeCacheWriter::Write(int count, const int* nodes, const double* phi, const double* phix, const double* phiy) {
     if (count < 0) count = 0;
+    if (kept_) kept_->Add(count, nodes);
     const std::size_t n = static_cast<std::size_t>(count);
     if (buffer_.size() < 8 * n + 4) buffer_.resize(8 * n + 4);
     PutInt32(buffer_.data(), count);
@@ -62,8 +86,9 @@ bool ShapeCacheWriter::Close() {
 // --- reader ---------------------------------------------------------------------------
 
 bool ShapeCacheReader::Open(const std::array<std::string, 4>& names, int which, int records, int nodeCount,
-                            int maxNodes) {
+                            int maxNodes, const ShapeCacheSupports* supports) {
     names_ = names;
+    supports_ = supports;
     which_ = which;
     records_ = records;
     nodeCount_ = nodeCount;
@@ -123,9 +148,23 @@ bool ShapeCacheReader::Next() {
                                std::to_string(nodeCount_) + " nodes");
         nodes_[i] = node;
     }
+    if (supports_) {
+        // A record the writer never wrote has no nodes to hold.
+        const bool kept = record_ < supports_->Records();
+        if (!HoldsNodes(kept ? supports_->Nodes(record_) : nullptr, kept ? supports_->Count(record_) : 0))
+            return false;
+    }
     for (int c = 0; c < 3; ++c)
         if ((which_ & (1 << c)) && !ReadDoubles(c + 1, values_[static_cast<std::size_t>(c)].data())) return false;
     return true;
+}
+
+bool ShapeCacheReader::HoldsNodes(const int* nodes, int count) {
+    bool same = count_ == count;
+    for (int i = 0; same && i < count; ++i) same = nodes_[static_cast<std::size_t>(i)] == nodes[i];
+    if (same) return true;
+    return Fail(0, std::string("does not hold the nodes of ") + labels_.record + " " + std::to_string(record_ + 1) +
+                       " of this model: another run may have replaced it, or it is corrupt");
 }
 
 bool ShapeCacheReader::Finish() {

@@ -41,12 +41,29 @@ struct Labels {
 
 }  // namespace shape_cache
 
+// The node lists of a cache's records as its writer wrote them: what every later reading of
+// the cache must find again, record by record.
+class ShapeCacheSupports {
+public:
+    void Clear();
+    void Add(int count, const int* nodes);
+    int Records() const { return static_cast<int>(start_.size()) - 1; }
+    int Count(int record) const;
+    const int* Nodes(int record) const;
+
+private:
+    std::vector<int> nodes_;
+    std::vector<std::size_t> start_{0};
+};
+
 class ShapeCacheWriter {
 public:
     explicit ShapeCacheWriter(shape_cache::Labels labels = {}) : labels_(labels) {}
     // Creates or empties ".dm" and the files of `which`; false after a message naming the
-    // file that cannot be created. Write takes no values for a file left out.
-    bool Open(const std::array<std::string, 4>& names, int which = shape_cache::kAll);
+    // file that cannot be created. Write takes no values for a file left out. With `kept`,
+    // the node list of every record written goes there too (emptied first).
+    bool Open(const std::array<std::string, 4>& names, int which = shape_cache::kAll,
+              ShapeCacheSupports* kept = nullptr);
     // Appends the record of the next integration point; false after a message when a
     // write failed.
     bool Write(int count, const int* nodes, const double* phi, const double* phix, const double* phiy);
@@ -58,6 +75,7 @@ private:
     std::array<std::string, 4> names_;
     std::array<shape_cache::File, 4> files_;
     std::vector<unsigned char> buffer_;
+    ShapeCacheSupports* kept_ = nullptr;
     bool WriteBytes(int file, std::size_t bytes);
 };
 
@@ -66,15 +84,21 @@ public:
     explicit ShapeCacheReader(shape_cache::Labels labels = {}) : labels_(labels) {}
     // Opens .dm and the files of `which` for `records` integration points of a block of
     // `nodeCount` nodes whose supports hold at most `maxNodes` nodes. False after a message
-    // naming the file that cannot be opened.
-    bool Open(const std::array<std::string, 4>& names, int which, int records, int nodeCount, int maxNodes);
+    // naming the file that cannot be opened. With `supports`, every record must hold the
+    // nodes its writer kept there, in their order.
+    bool Open(const std::array<std::string, 4>& names, int which, int records, int nodeCount, int maxNodes,
+              const ShapeCacheSupports* supports = nullptr);
     // Reads the next record; false after a message naming the file and the record when the
     // files end early or the record is not one the block can hold.
     bool Next();
+    // False after a message when the record read last does not hold exactly `nodes`, in
+    // this order: records out of their places, nodes swapped, a cache of another model.
+    bool HoldsNodes(const int* nodes, int count);
     // After the last record: false after a message when a file goes on.
     bool Finish();
 
     int Record() const { return record_; }  // number of the record last read
+    int Which() const { return which_; }    // the files read besides ".dm"
     int Count() const { return count_; }
     const int* Nodes() const { return nodes_.data(); }
     const double* Values() const { return values_[0].data(); }
@@ -90,6 +114,7 @@ private:
     shape_cache::Labels labels_;
     std::array<std::string, 4> names_;
     std::array<shape_cache::File, 4> files_;
+    const ShapeCacheSupports* supports_ = nullptr;
     int which_ = 0;
     int records_ = 0;
     int nodeCount_ = 0;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "kernel/ParallelSlices.h"
+#include "kernel/WorkerPace.h"
 
 namespace quarn {
 
@@ -22,7 +23,8 @@ namespace quarn {
 // consecutive rows. A group reduces its rows together against every finished row above it
 // (sharing each load of a finished row among its rows), then finishes its own rows one
 // after another. Groups go to threads as they become free, and a group waits for a row it
-// needs until that row's group has finished. Every sum is formed in an order fixed by the
+// needs until that row's group has finished; how many helper threads take groups beside
+// the calling thread follows how long the calling thread waits (WorkerPace). Every sum is formed in an order fixed by the
 // code: each inner product accumulates in kLanes lanes (term i in lane i mod kLanes of its
 // range) which are added in a fixed tree at the end. So the results do not depend on the
 // number of threads, nor on which thread does what. The tree adds lanes 4 apart, then 2
@@ -164,11 +166,17 @@ public:
         span_ = tallest + kGroupRows + kLanes;
     }
 
-    // Returns the first equation with a zero or non-finite pivot, or -1.
-    int Run(int count, std::vector<SmallPivot>& small) {
+    // Returns the first equation with a zero or non-finite pivot, or -1. `shares` receives
+    // the row groups each thread finished, the calling thread's first.
+    int Run(int count, std::vector<SmallPivot>& small, std::vector<int>& shares) {
+        const Clock::time_point start = Clock::now();
+        pace_ = WorkerPace(count - 1, start);
+        allowed_.store(count - 1);
         std::vector<Worker> workers(static_cast<std::size_t>(count));
-        for (Worker& w : workers) w.buffer.resize(static_cast<std::size_t>(kGroupRows * span_));
-        workers[0].stays = true;
+        for (std::size_t t = 0; t < workers.size(); ++t) {
+            workers[t].index = static_cast<int>(t);
+            workers[t].buffer.resize(static_cast<std::size_t>(kGroupRows * span_));
+        }
         std::vector<std::thread> threads;
         for (std::size_t t = 1; t < workers.size(); ++t) {
             try {
@@ -186,34 +194,48 @@ public:
                 if (failed < 0 || p.equation < failed) small.push_back(p);
         std::sort(small.begin(), small.end(),
                   [](const SmallPivot& x, const SmallPivot& y) { return x.equation < y.equation; });
+        shares.clear();
+        for (std::size_t t = 0; t <= threads.size(); ++t) shares.push_back(workers[t].groups);
         return failed;
     }
 
 private:
     struct Worker {
+        int index = 0;               // 0: the calling thread, which works to the end
         std::vector<double> buffer;  // the rows of its group
         std::vector<SmallPivot> small;
-        Clock::time_point start = Clock::now();
-        Clock::duration waited{0};
-        bool stays = false;
+        int groups = 0;
     };
-
-    // A thread that spends most of its time waiting finds the rows it needs finished too
-    // late: the other threads, or a busy system, cannot keep up with it. It leaves the
-    // rest of the groups to them; the calling thread always stays. Waits while the pipeline
-    // fills up are normal, so a thread is judged only after a while.
-    static bool MostlyWaiting(const Worker& w) {
-        const Clock::duration elapsed = Clock::now() - w.start;
-        return elapsed > std::chrono::milliseconds(50) && w.waited * 3 > elapsed * 2;
-    }
 
     void Work(Worker& worker) {
         for (;;) {
+            if (worker.index > allowed_.load(std::memory_order_relaxed) && !StandAside(worker.index)) break;
             const int g = next_.fetch_add(1, std::memory_order_relaxed);
-            if (g >= groups_ || g * kGroupRows >= failed_.load(std::memory_order_relaxed)) return;
+            if (g >= groups_ || g * kGroupRows >= failed_.load(std::memory_order_relaxed)) break;
             if (!Group(g, worker)) return;
-            if (!worker.stays && MostlyWaiting(worker)) return;
+            ++worker.groups;
+            if (worker.index == 0) {
+                const int allowed = pace_.AfterWork(Clock::now());
+                if (allowed > allowed_.exchange(allowed)) WakeStandingAside();
+            }
         }
+        WakeStandingAside();
+    }
+
+    // No group is left to take, or a pivot failed.
+    bool Over() const { return next_.load() >= groups_ || failed_.load() != INT_MAX; }
+
+    // Helper `index` waits until it may work again; false when the work is over first.
+    bool StandAside(int index) {
+        std::unique_lock<std::mutex> lock(asideMutex_);
+        asideWake_.wait(lock, [this, index] { return Over() || index <= allowed_.load(); });
+        return !Over();
+    }
+
+    // After more helpers were allowed, or once the work is over.
+    void WakeStandingAside() {
+        std::lock_guard<std::mutex> lock(asideMutex_);
+        asideWake_.notify_all();
     }
 
     // Waits until group g is finished; false when it never will be (a pivot failed in it
@@ -230,7 +252,7 @@ private:
         for (;;) {
             for (int spins = 0; spins < 64; ++spins) {
                 if (over()) {
-                    worker.waited += Clock::now() - begin;
+                    if (worker.index == 0) pace_.Waited(Clock::now() - begin);
                     return done_[g].load(std::memory_order_acquire);
                 }
                 Relax();
@@ -243,7 +265,7 @@ private:
             wake_.wait(lock, over);
             sleepers_.fetch_sub(1);
         }
-        worker.waited += Clock::now() - begin;
+        if (worker.index == 0) pace_.Waited(Clock::now() - begin);
         return done_[g].load(std::memory_order_acquire);
     }
 
@@ -260,6 +282,7 @@ private:
         while (j < current && !failed_.compare_exchange_weak(current, j)) {
         }
         Publish();
+        WakeStandingAside();
     }
 
     bool Group(int g, Worker& worker) {
@@ -340,10 +363,16 @@ private:
     std::atomic<int> next_{0};
     std::atomic<int> failed_{INT_MAX};
     // Sleeping waiters and what wakes them.
-    static constexpr std::chrono::microseconds kSpinTime{500};
+    static constexpr std::chrono::microseconds kSpinTime{100};
     std::atomic<int> sleepers_{0};
     std::mutex mutex_;
     std::condition_variable wake_;
+    // How many helpers work: set by the calling thread from its waits. The others stand
+    // aside until they are let in again.
+    WorkerPace pace_{0, Clock::now()};
+    std::atomic<int> allowed_{0};
+    std::mutex asideMutex_;
+    std::condition_variable asideWake_;
 };
 
 }  // namespace
@@ -382,9 +411,10 @@ int SkylineSolver::WorkerCount() const {
 int SkylineSolver::Factor(bool withRhs) {
     failed_ = -1;
     smallPivots_.clear();
+    threadShares_.clear();
     if (n_ <= 0) return 1;
     Factorisation f(diag_, values_, n_, withRhs ? rhs_ : nullptr);
-    failed_ = f.Run(WorkerCount(), smallPivots_);
+    failed_ = f.Run(WorkerCount(), smallPivots_, threadShares_);
     return failed_ < 0 ? 1 : 0;
 }
 

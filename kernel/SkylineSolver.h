@@ -43,8 +43,9 @@ public:
         Init(matrix.Values(), rhs, matrix.DiagonalAddresses(), matrix.ProfileLength(), matrix.EquationCount());
     }
     void SetRightHandSide(double* rhs) { rhs_ = rhs; }
-    // Threads of the factorisation; 0 (the default) chooses by the size of the system. The
-    // results are the same bit for bit whatever the count.
+    // Threads of the factorisation; 0 (the default) chooses by the size of the system and
+    // the processors the process may run on. The results are the same bit for bit whatever
+    // the count.
     void SetThreadCount(int threads) { threads_ = threads < 0 ? 0 : threads; }
 
     // Factorises in place and overwrites the right-hand side with the solution. Returns 1,
@@ -74,6 +75,9 @@ public:
     int FailedEquation() const { return failed_; }
     // Small pivots of the last factorisation, by equation.
     const std::vector<SmallPivot>& SmallPivots() const { return smallPivots_; }
+    // The groups of rows each thread of the last factorisation finished, the calling
+    // thread's first: how the work was shared out.
+    const std::vector<int>& ThreadShares() const { return threadShares_; }
 
     // y = K x over the symmetric profile.
     void Multiply(const double* x, double* y) const;
@@ -92,6 +96,7 @@ private:
     int threads_ = 0;
     int failed_ = -1;
     std::vector<SmallPivot> smallPivots_;
+    std::vector<int> threadShares_;
     SkylineMatrix own_;
     std::vector<double> ownRhs_;
 };

@@ -25,7 +25,16 @@ int SolverRun::Run(int argc, char** argv) {
     model_->Output.SetSuffixes(program_.resultSuffix, program_.logSuffix);
     Stamp("Starting Time: ");
 
-    if (!ReadInput(argv[1])) return End(1, program_.pauseAfterUnreadableInput);
+    bool read = false;
+    try {
+        read = ReadInput(argv[1]);
+    } catch (const std::bad_alloc&) {
+        // The readers report a file too large for the memory themselves; what the model
+        // builds right after them (candidate lists) can still run out.
+        std::printf("Error: there is not enough memory to read the model \"%s\".\n",
+                    model_->FileNames[AnalysisModel::kMeshFile].c_str());
+    }
+    if (!read) return End(1, program_.pauseAfterUnreadableInput);
     try {
         if (!SetUp() || !Analyse() || !FollowOn()) return End(1, program_.pauseAtEnd);
     } catch (const std::bad_alloc&) {
@@ -44,7 +53,14 @@ int SolverRun::Run(int argc, char** argv) {
 bool SolverRun::ReadInput(const std::string& argument) {
     model_->SetBaseName(argument);
     MakeFileNames();
-    if (model_->ReadInput()) return true;
+    if (model_->ReadInput()) {
+        const std::vector<BlockMaterial>& materials = model_->Materials;
+        for (std::size_t i = 0; i < materials.size() && !program_.analysesPlasticity; ++i)
+            if (materials[i].IsPlastic())
+                std::printf("Warning: material %zu \"%s\" is plastic; this program analyses it as elastic.\n", i + 1,
+                            materials[i].GetName().c_str());
+        return true;
+    }
     std::printf("Please input the correct file!\n");
     if (program_.echoArgumentOnInputFailure) std::fputs(argument.c_str(), stdout);
     return false;
@@ -107,7 +123,7 @@ bool SolverRun::AnalyseBlock(BlockAnalysis& block) {
     Stamp(" " + program_.solverWord + " Starting Time: ");
     if (!SolveBlock(block)) return false;
     Stamp(" " + program_.solverWord + " End Time: ");
-    WarnAboutSolution(block);
+    if (!CheckSolution(block)) return false;
     std::printf("\n");
 
     if (!WriteMessageFile(block)) return false;
@@ -147,14 +163,26 @@ bool SolverRun::SolveBlock(BlockAnalysis& block) {
     return false;
 }
 
-void SolverRun::WarnAboutSolution(const BlockAnalysis& block) {
+bool SolverRun::CheckSolution(const BlockAnalysis& block) {
     const SolveReport& report = block.LastSolve();
     for (const SmallPivot& pivot : report.smallPivots)
         std::printf("Warning: the pivot of node %d, %s direction is %.3e of its diagonal; the results may be "
                     "inaccurate.\n",
                     block.GetNode(pivot.equation / 2)->number + 1, pivot.equation % 2 == 0 ? "x" : "y", pivot.ratio);
-    if (report.relativeResidual > kResidualWarning)
-        std::printf("Warning: the relative residual of the solution is %.3e.\n", report.relativeResidual);
+    // A residual that is not a number comes from a solution that is not finite, which
+    // CheckFiniteResults names.
+    const double residual = report.relativeResidual;
+    if (residual > kResidualFailure) {
+        std::printf("Error: the relative residual of the solution is %.3e, more than %.0e: the displacements do "
+                    "not solve the equations; a part of the model may hinge on a single node or be held by a "
+                    "material far softer than the rest.\n",
+                    residual, kResidualFailure);
+        DiscardResults(false);
+        return false;
+    }
+    if (residual > kResidualWarning)
+        std::printf("Warning: the relative residual of the solution is %.3e.\n", residual);
+    return true;
 }
 
 bool SolverRun::CheckFiniteResults(BlockAnalysis& block) {

@@ -39,6 +39,9 @@ struct SolverProgram {
     double energyReportFactor = 1.0;
     // A blank line before "Ending Time: ".
     bool blankLineBeforeEnd = true;
+    // The program runs a plastic analysis of a plastic material; without one it analyses
+    // such a material as elastic and says so once.
+    bool analysesPlasticity = false;
 
     // --- mesh stem --------------------------------------------------------------------------
     // kEarlierAdaptiveRun: the stem follows the step count in an earlier adaptive run's
@@ -109,9 +112,12 @@ public:
     // A singular system removes the result file, so that no unsolved result passes for one.
     bool SolveBlock(BlockAnalysis& block);
     // A warning line per pivot below 1e-12 of its diagonal, and one when the relative residual
-    // exceeds kResidualWarning; the run goes on.
-    void WarnAboutSolution(const BlockAnalysis& block);
+    // exceeds kResidualWarning; the run goes on. A residual above kResidualFailure (or none)
+    // is what a mechanism that the support check missed leaves: a failure, with its message,
+    // and the result file of the pass discarded.
+    bool CheckSolution(const BlockAnalysis& block);
     static constexpr double kResidualWarning = 1.0e-6;
+    static constexpr double kResidualFailure = 1.0e-3;
     bool WriteMessageFile(BlockAnalysis& block);
     // Refuses a solution, strain, stress or energy that is not finite, removing its files.
     bool CheckFiniteResults(BlockAnalysis& block);

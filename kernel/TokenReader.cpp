@@ -4,30 +4,57 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 namespace quarn {
 
-bool TokenReader::Open(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    SetText(path, text.str());
-    return true;
+platform::InputCheck TokenReader::Open(const std::string& path) {
+    // The text is held once: a file of blanks as large as the memory allows still reads.
+    std::string text;
+    const platform::InputCheck check = platform::ReadRegularFile(path, text);
+    SetText(path, check ? std::move(text) : std::string());
+    return check;
 }
 
-void TokenReader::SetText(const std::string& name, const std::string& text) {
+void TokenReader::SetText(const std::string& name, std::string text) {
     name_ = name;
-    text_ = text;
+    text_ = std::move(text);
     pos_ = 0;
     tokenStart_ = 0;
 }
 
+std::string InputFileMessage(const platform::InputCheck& check, const std::string& what, const std::string& path) {
+    const std::string quoted = "\"" + path + "\"";
+    switch (check.problem) {
+    case platform::InputProblem::kNone: return {};
+    case platform::InputProblem::kCannotOpen: return "Error: cannot open " + what + " " + quoted + ".";
+    case platform::InputProblem::kNoMemory:
+        return "Error: there is not enough memory to read " + what + " " + quoted + ".";
+    default: return "Error: " + what + " " + quoted + " " + check.Text() + ".";
+    }
+}
+
 namespace {
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
 }  // namespace
+
+std::string ShownToken(const std::string& token) {
+    std::string out;
+    for (const char c : token) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 void TokenReader::SkipSpace() {
     while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
@@ -67,8 +94,9 @@ int TokenReader::ReadInt(const std::string& what) {
     errno = 0;
     char* end = nullptr;
     long v = std::strtol(t.c_str(), &end, 10);
-    if (end == t.c_str() || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX)
-        Fail(what + " \"" + t + "\" is not an integer");
+    // The whole token: a NUL inside it would end the conversion early and pass unseen.
+    if (end == t.c_str() || end != t.c_str() + t.size() || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        Fail(what + " \"" + ShownToken(t) + "\" is not an integer");
     return static_cast<int>(v);
 }
 
@@ -76,8 +104,8 @@ double TokenReader::ReadReal(const std::string& what) {
     const std::string t = Next(what);
     char* end = nullptr;
     double v = std::strtod(t.c_str(), &end);
-    if (end == t.c_str() || *end != '\0' || !std::isfinite(v))
-        Fail(what + " \"" + t + "\" is not a finite number");
+    if (end == t.c_str() || end != t.c_str() + t.size() || !std::isfinite(v))
+        Fail(what + " \"" + ShownToken(t) + "\" is not a finite number");
     return v;
 }
 
@@ -106,7 +134,7 @@ void TokenReader::CheckCountFits(const std::string& what, int count, std::size_t
 void TokenReader::ExpectEnd(const std::string& last) {
     if (AtEnd()) return;
     const std::string token = Next("more text");
-    Fail("unexpected text \"" + token + "\" after " + last + ", where the file should end");
+    Fail("unexpected text \"" + ShownToken(token) + "\" after " + last + ", where the file should end");
 }
 
 }  // namespace quarn

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/InputFile.h"
+
 namespace quarn {
 
 // A problem with an input file; the text is ready to print.
@@ -16,10 +18,11 @@ public:
 
 class TokenReader {
 public:
-    // Reads the whole file; false when it cannot be opened.
-    bool Open(const std::string& path);
+    // Reads the whole file; what kept it from being read, when anything did (a file that
+    // cannot be opened, one that is not a regular file, one larger than the memory).
+    platform::InputCheck Open(const std::string& path);
     // Takes text directly (the name is used in messages).
-    void SetText(const std::string& name, const std::string& text);
+    void SetText(const std::string& name, std::string text);
 
     const std::string& Name() const { return name_; }
     // True when only white space is left.
@@ -53,5 +56,15 @@ private:
     std::size_t pos_ = 0;
     std::size_t tokenStart_ = 0;  // where the token read last begins
 };
+
+// A token as a message shows it: a byte that prints as nothing (a NUL, a control character)
+// appears as \xNN, so that the message neither ends early nor hides it.
+std::string ShownToken(const std::string& token);
+
+// The message for an input file that could not be read: "Error: cannot open the mesh file
+// \"beam.tem\".", "Error: the mesh file \"beam.tem\" is a directory, not a regular file.",
+// "Error: there is not enough memory to read the mesh file \"beam.tem\"." (`what` names
+// the file's role: "the mesh file").
+std::string InputFileMessage(const platform::InputCheck& check, const std::string& what, const std::string& path);
 
 }  // namespace quarn

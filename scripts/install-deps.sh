@@ -7,8 +7,9 @@ packages=(
   build-essential cmake make pkg-config
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
-  # GUI programs and their tests under a virtual X server (Xlib for the tests' real input)
-  libwxgtk3.2-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev xvfb xauth
+  # GUI programs and their tests under a virtual X server (Xlib for the tests' real input),
+  # with a window manager for the tests that start a program as a desktop user does
+  libwxgtk3.2-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev xvfb xauth openbox
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "QuarnPost/core/Dib.h"
@@ -153,6 +154,43 @@ bool ParseStep(const char* text, bool& increment, int& k) {
     return true;
 }
 
+// Opens the file, loads the step asked for and prints or renders it; the exit status.
+int Report(const std::string& path, bool haveStep, bool increment, int k, bool render, const RenderOptions& options) {
+    ConsoleHost host;
+    CQuarnPostDoc doc(host);
+    doc.OnNewDocument();
+    if (!doc.OnOpenDocument(path)) return 1;
+    if (haveStep) {
+        if (doc.IsTextDocument()) {
+            std::fprintf(stderr, "%s is a text result file without stored steps.\n", path.c_str());
+            return 1;
+        }
+        const int count = increment ? doc.IncrementStepCount : doc.RefinementStepCount;
+        if (k >= count) {
+            std::fprintf(stderr, "%s holds %d %s.\n", path.c_str(), count,
+                         increment ? "load increments" : "refinement steps");
+            return 1;
+        }
+        if (!(increment ? doc.LoadIncrementStep(k) : doc.LoadRefinementStep(k))) return 1;
+    }
+    if (render) return Render(doc, options);
+
+    std::printf("kind %s\n", doc.IsTextDocument() ? "text" : "binary");
+    std::printf("refinement-steps %d\n", doc.RefinementStepCount);
+    std::printf("increment-steps %d\n", doc.IncrementStepCount);
+    std::printf("nodes %d\n", doc.NodeCount);
+    std::printf("cells %d\n", doc.CellCount);
+    std::printf("segments %d\n", doc.SegmentCount);
+    std::printf("points %d\n", doc.GaussPointCount);
+    std::printf("loops %d\n", doc.LoopCount);
+    std::printf("xmin %.17g\nxmax %.17g\nymin %.17g\nymax %.17g\n", doc.XMin, doc.XMax, doc.YMin, doc.YMax);
+    for (int code : NodeQuantityCodes()) {
+        const std::size_t q = static_cast<std::size_t>(code);
+        std::printf("quantity %d %.17g %.17g %s\n", code, doc.MinValue[q], doc.MaxValue[q], QuantityName(code));
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,38 +231,11 @@ int main(int argc, char** argv) {
     }
     if (renderOption && !render) return Usage();
     const std::string path = argv[1];
-
-    ConsoleHost host;
-    CQuarnPostDoc doc(host);
-    doc.OnNewDocument();
-    if (!doc.OnOpenDocument(path)) return 1;
-    if (haveStep) {
-        if (doc.IsTextDocument()) {
-            std::fprintf(stderr, "%s is a text result file without stored steps.\n", path.c_str());
-            return 1;
-        }
-        const int count = increment ? doc.IncrementStepCount : doc.RefinementStepCount;
-        if (k >= count) {
-            std::fprintf(stderr, "%s holds %d %s.\n", path.c_str(), count,
-                         increment ? "load increments" : "refinement steps");
-            return 1;
-        }
-        if (!(increment ? doc.LoadIncrementStep(k) : doc.LoadRefinementStep(k))) return 1;
+    try {
+        return Report(path, haveStep, increment, k, render, options);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "There is not enough memory to open %s.\n", path.c_str());
+        return 1;
     }
-    if (render) return Render(doc, options);
-
-    std::printf("kind %s\n", doc.IsTextDocument() ? "text" : "binary");
-    std::printf("refinement-steps %d\n", doc.RefinementStepCount);
-    std::printf("increment-steps %d\n", doc.IncrementStepCount);
-    std::printf("nodes %d\n", doc.NodeCount);
-    std::printf("cells %d\n", doc.CellCount);
-    std::printf("segments %d\n", doc.SegmentCount);
-    std::printf("points %d\n", doc.GaussPointCount);
-    std::printf("loops %d\n", doc.LoopCount);
-    std::printf("xmin %.17g\nxmax %.17g\nymin %.17g\nymax %.17g\n", doc.XMin, doc.XMax, doc.YMin, doc.YMax);
-    for (int code : NodeQuantityCodes()) {
-        const std::size_t q = static_cast<std::size_t>(code);
-        std::printf("quantity %d %.17g %.17g %s\n", code, doc.MinValue[q], doc.MaxValue[q], QuantityName(code));
-    }
-    return std::fflush(stdout) == 0 ? 0 : 1;
 }
+

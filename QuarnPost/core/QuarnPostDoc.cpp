@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "QuarnPost/core/MsgFile.h"
 #include "kernel/BinaryIO.h"
+#include "platform/InputFile.h"
 
 namespace quarn::post {
 
@@ -27,6 +29,7 @@ constexpr const char* kNotValidType = "%s is not a valid file type.\n";
 constexpr const char* kCannotOpen = "Can't open %s.\n";
 constexpr const char* kInvalidFormat = "Invalid file format. %s is not recognizable.\n";
 constexpr const char* kChanged = "%s has changed since it was opened; open it again.";
+constexpr const char* kNoMemory = "There is not enough memory to open %s.\n";
 
 bool EndsWithNoCase(const std::string& path, const char* ending) {
     // The last four characters, or the whole path when it is shorter.
@@ -109,12 +112,27 @@ bool CQuarnPostDoc::OnOpenDocument(const std::string& path) {
         host_.ShowMessage(WithPath(kNotValidType, path));
         return false;
     }
-    FileHandle file(std::fopen(path.c_str(), binary ? "rb" : "r"));
+    platform::InputCheck check;
+    FileHandle file(platform::OpenRegularStream(path, binary ? "rb" : "r", check));
+    if (check.problem == platform::InputProblem::kNotRegular) {
+        host_.ShowMessage(path + " " + check.Text() + ".\n");
+        return false;
+    }
     if (!file) {
         host_.ShowMessage(WithPath(kCannotOpen, path));
         return false;
     }
+    try {
+        return LoadOpened(path, binary, std::move(file));
+    } catch (const std::bad_alloc&) {
+        // The counts are checked against the file's size, so only a file larger than the
+        // memory gets here; the shown file stays.
+        host_.ShowMessage(WithPath(kNoMemory, path));
+        return false;
+    }
+}
 
+bool CQuarnPostDoc::LoadOpened(const std::string& path, bool binary, FileHandle file) {
     StepRecords records;
     ResultFileLayout layout;
     std::string fault;
@@ -203,7 +221,8 @@ bool CQuarnPostDoc::ReadMsgFile(std::FILE* file, StepRecords& into, std::string&
 
 bool CQuarnPostDoc::FileUnchanged() {
     if (!OpenFile) {
-        OpenFile.reset(std::fopen(FilePath.c_str(), "rb"));
+        platform::InputCheck check;
+        OpenFile.reset(platform::OpenRegularStream(FilePath, "rb", check));
         if (!OpenFile) {
             host_.ShowMessage(WithPath(kCannotOpen, FilePath));
             return false;

@@ -91,6 +91,8 @@ public:
     std::int64_t GetIncrementStepOffset(int k) const;
 
 private:
+    // The rest of OnOpenDocument on the opened file: read and check, then take over.
+    bool LoadOpened(const std::string& path, bool binary, FileHandle file);
     // Readers into fresh records, at the file's current position; false with `fault` naming
     // the place. `file` is the one being opened or the kept one.
     bool ReadMesh(std::FILE* file, const StepCounts& expected, int step, StepRecords& into, std::string& fault);

@@ -1,5 +1,7 @@
 #include "QuarnPost/core/StepCommands.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <utility>
 
@@ -11,6 +13,7 @@
 #include "QuarnPost/core/QuarnPostView.h"
 #include "QuarnPost/core/StepDialogs.h"
 #include "QuarnPost/core/ViewHost.h"
+#include "platform/InputFile.h"
 
 namespace quarn::post {
 
@@ -312,7 +315,12 @@ bool StepCommands::ShowImage(int index) {
     if (index < 0 || index >= static_cast<int>(playingImages_.size())) return false;
     const std::string& path = playingImages_[static_cast<std::size_t>(index)];
     CDib frame;
-    std::ifstream in(path, std::ios::binary);
+    // Only a regular file: a named pipe among the frames would stop the animation for ever.
+    platform::InputCheck check;
+    const int fd = platform::OpenRegularFile(path, check);
+    if (fd >= 0) close(fd);
+    std::ifstream in;
+    if (check) in.open(path, std::ios::binary);
     // A frame counts as read only when its pixels decode, so that nothing half drawn is shown.
     if (in && frame.ReadFrom(in) && frame.MakeDeviceBitmap()) {
         stepHost_.ShowImageFrame(frame);

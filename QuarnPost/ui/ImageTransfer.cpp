@@ -40,6 +40,21 @@ std::vector<std::uint8_t> StreamBytes(const wxMemoryOutputStream& stream) {
     return bytes;
 }
 
+// An output stream into a byte vector that grows geometrically. The toolkit's memory stream
+// grows by each write, so a bitmap written row by row is copied whole for every row: minutes
+// for a printed page under the address checker.
+class ByteOutputStream : public wxOutputStream {
+public:
+    std::vector<std::uint8_t> bytes;
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override {
+        const auto* first = static_cast<const std::uint8_t*>(buffer);
+        bytes.insert(bytes.end(), first, first + size);
+        return size;
+    }
+};
+
 // Fills an image from 0x00RRGGBB words, `at(x, y)` giving the word of a pixel.
 template <typename Pixel>
 wxImage ImageOf(int width, int height, Pixel at) {
@@ -179,9 +194,9 @@ bool PrintToBitmapFile(ImageExport& exporter, const std::string& path, int dpi, 
         if (!printed) return false;
     }
     const wxImage image = page.ConvertToImage();
-    wxMemoryOutputStream stream;
+    ByteOutputStream stream;
     if (!image.IsOk() || !image.SaveFile(stream, wxBITMAP_TYPE_BMP)) return false;
-    return WriteFileCompletely(path, StreamBytes(stream));
+    return WriteFileCompletely(path, stream.bytes);
 }
 
 }  // namespace quarn::post

@@ -10,6 +10,7 @@
 // After the toolkit's headers: Xlib's macros (None, Bool, Status) would clash with them.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 namespace quarn::gui {
@@ -321,6 +322,25 @@ bool RealInput::PointerOnScreen(int x, int y, int button, PointerAction action, 
     if (!ok)
         why = "the X server refused a pointer event";
     return ok;
+}
+
+bool RealInput::WindowManagerRuns() {
+    Display* display = ProgramDisplay();
+    if (!display)
+        return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                       type == XA_WINDOW && count == 1;
+    if (data)
+        XFree(data);
+    return found;
 }
 
 bool RealInput::Settled() {

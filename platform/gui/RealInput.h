@@ -41,6 +41,10 @@ public:
     // The same at a pixel of the screen.
     static bool PointerOnScreen(int x, int y, int button, PointerAction action, std::string& why);
 
+    // Whether a window manager runs on the program's display (it announces itself on the
+    // root window as the desktop standard asks).
+    static bool WindowManagerRuns();
+
     // Makes sure the program has seen the input made so far: true once no event is left
     // unread on its connection.
     static bool Settled();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -34,12 +35,20 @@ namespace {
 
 TestHarness* g_active = nullptr;
 constexpr int kTickMs = 50;
-constexpr long kDialogTimeoutMs = 15000;
-// The longest the harness waits for the program to take in real input; a program that keeps
-// the X server busy (a running clock) still goes on after it.
-constexpr long kSettleTimeoutMs = 3000;
+// The longest a step waits for what it waits for (a dialog, a state, the frame's size) unless
+// the steps set another limit; a program under the sanitizers on a loaded machine needs a
+// generous one.
+constexpr long kTimeLimitMs = 30000;
+// Ticks the maximised frame's size must hold before the first step: a window manager may
+// move and resize it more than once after it maps it.
+constexpr int kSteadyTicks = 3;
+// The longest the harness waits for the program to take in real input, to fall idle, or for
+// the window on top to get the keyboard; then it notes so and goes on (a program that keeps
+// the X server busy with a running clock may never look settled). Usually these come at once;
+// on a loaded machine a program under the sanitizers can take seconds.
+constexpr long kSettleTimeoutMs = 15000;
 // A button worked from the keyboard (Return on the default button, space on a focused one)
-// shows itself pressed for a quarter of a second before it acts.
+// shows itself pressed for a quarter of a second after the program took the key in, then acts.
 constexpr long kKeyActionMs = 300;
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -150,7 +159,8 @@ HarnessOptions ParseHarnessOptions(const std::vector<std::string>& args) {
 }
 
 TestHarness::TestHarness(HarnessOptions options, DocumentParentFrame* frame, HarnessClient* client)
-    : m_options(std::move(options)), m_frame(frame), m_client(client), m_timer(this) {
+    : m_options(std::move(options)), m_frame(frame), m_client(client), m_timer(this),
+      m_timeLimitMs(kTimeLimitMs) {
     // The virtual X server drops the first key event a process fakes (it switches the fake
     // keyboard's map on it): a Shift that nothing reads goes first.
     std::vector<HarnessStep>& steps = m_options.steps;
@@ -163,13 +173,18 @@ TestHarness::TestHarness(HarnessOptions options, DocumentParentFrame* frame, Har
         delete wxLog::SetActiveTarget(new wxLogStderr);
         wxEvtHandler::AddFilter(this);
         m_filtering = true;
+        if (wxTheApp)
+            wxTheApp->Bind(wxEVT_IDLE, &TestHarness::OnIdle, this);
     }
     Bind(wxEVT_TIMER, &TestHarness::OnTick, this);
 }
 
 TestHarness::~TestHarness() {
-    if (m_filtering)
+    if (m_filtering) {
         wxEvtHandler::RemoveFilter(this);
+        if (wxTheApp)
+            wxTheApp->Unbind(wxEVT_IDLE, &TestHarness::OnIdle, this);
+    }
     if (g_active == this)
         g_active = nullptr;
 }
@@ -207,6 +222,11 @@ bool TestHarness::NextChoice(const std::string& kind, std::string& answer) {
     return true;
 }
 
+void TestHarness::OnIdle(wxIdleEvent& event) {
+    m_idle = true;
+    event.Skip();
+}
+
 void TestHarness::OnTick(wxTimerEvent&) {
     if (m_running || wxGetLocalTimeMillis() < m_waitUntil)
         return;
@@ -223,10 +243,29 @@ void TestHarness::OnTick(wxTimerEvent&) {
     // timer can come round first: let the queue drain, so each step sees the one before it done.
     if (wxTheApp && wxTheApp->HasPendingEvents())
         return;
-    if (m_settling) {
-        if (!RealInput::Settled() && wxGetLocalTimeMillis() < m_settleDeadline)
+    // The windows bring their menus and controls up to date when the program falls idle; on
+    // a busy machine the timer can come round first. A program that never falls idle still
+    // goes on after a while.
+    if (!m_idle) {
+        if (m_idleDeadline == 0)
+            m_idleDeadline = wxGetLocalTimeMillis() + kSettleTimeoutMs;
+        if (wxGetLocalTimeMillis() < m_idleDeadline)
             return;
+        std::fprintf(stderr, "harness: went on without the program falling idle\n");
+        m_idle = true;
+    }
+    if (m_settling) {
+        if (!RealInput::Settled()) {
+            if (wxGetLocalTimeMillis() < m_settleDeadline)
+                return;
+            std::fprintf(stderr, "harness: went on before the program had taken the input in\n");
+        }
         m_settling = false;
+        if (m_afterSettleMs > 0) {
+            m_waitUntil = wxGetLocalTimeMillis() + m_afterSettleMs;
+            m_afterSettleMs = 0;
+            return;
+        }
     }
     if (!m_awaitedDialog.empty()) {
         wxDialog* dialog = TopModalDialog();
@@ -237,12 +276,42 @@ void TestHarness::OnTick(wxTimerEvent&) {
             m_waitUntil = wxGetLocalTimeMillis() + kTickMs;
             return;
         }
-        if (wxGetLocalTimeMillis() < m_dialogDeadline)
+        if (wxGetLocalTimeMillis() < m_deadline)
             return;
         std::fprintf(stderr, "harness: no dialog \"%s\" came\n", m_awaitedDialog.c_str());
         m_failed = true;
         Finish();
         return;
+    }
+    if (m_awaitingState) {
+        if (AwaitedStateCame()) {
+            m_awaitingState = false;
+        } else {
+            if (wxGetLocalTimeMillis() < m_deadline)
+                return;
+            std::fprintf(stderr, "harness: %s did not come within %ld ms\n",
+                         m_awaitingChange ? ("a change of " + m_awaitedKey).c_str()
+                                          : (m_awaitedKey + "=" + m_awaitedValue).c_str(),
+                         m_timeLimitMs);
+            m_failed = true;
+            Finish();
+            return;
+        }
+    }
+    if (!m_frameSettled) {
+        if (m_deadline == 0)
+            m_deadline = wxGetLocalTimeMillis() + m_timeLimitMs;
+        if (!FrameSettled()) {
+            if (wxGetLocalTimeMillis() < m_deadline)
+                return;
+            const wxSize size = m_frame->GetSize();
+            std::fprintf(stderr, "harness: the frame did not take its final size (now %d x %d, %s)\n",
+                         size.x, size.y, m_frame->IsMaximized() ? "maximised" : "not maximised");
+            m_failed = true;
+            Finish();
+            return;
+        }
+        m_frameSettled = true;
     }
     if (m_next >= m_options.steps.size()) {
         Finish();
@@ -259,6 +328,8 @@ void TestHarness::OnTick(wxTimerEvent&) {
             }
             if (wxGetLocalTimeMillis() < m_focusDeadline)
                 return;
+            std::fprintf(stderr, "harness: went on without \"%s\" having the keyboard\n",
+                         target->GetTitle().utf8_string().c_str());
         }
         m_focusDeadline = 0;
     }
@@ -266,6 +337,8 @@ void TestHarness::OnTick(wxTimerEvent&) {
     m_running = true;
     const bool ok = Run(step);
     m_running = false;
+    m_idle = false;
+    m_idleDeadline = 0;
     if (!ok) {
         std::fprintf(stderr, "harness: step %s:%s failed\n", step.name.c_str(), step.arg.c_str());
         m_failed = true;
@@ -286,6 +359,31 @@ bool TestHarness::Run(const HarnessStep& step) {
     }
     if (step.name == "dump")
         return Dump(step.arg);
+    if (step.name == "until" || step.name == "until-changed") {
+        const bool change = step.name == "until-changed";
+        const auto eq = change ? std::string::npos : step.arg.find('=');
+        m_awaitedKey = change ? step.arg : step.arg.substr(0, eq == std::string::npos ? 0 : eq);
+        if (m_awaitedKey.empty())
+            return false;
+        m_awaitingChange = change;
+        m_awaitingState = true;
+        m_deadline = wxGetLocalTimeMillis() + m_timeLimitMs;
+        if (change) {
+            // The value now; the tick compares with it.
+            m_awaitedValue = StateValue();
+        } else {
+            m_awaitedValue = step.arg.substr(eq + 1);
+        }
+        return true;
+    }
+    if (step.name == "time-limit") {
+        char* end = nullptr;
+        const long ms = std::strtol(step.arg.c_str(), &end, 10);
+        if (step.arg.empty() || *end != '\0' || ms <= 0)
+            return false;
+        m_timeLimitMs = ms;
+        return true;
+    }
     if (step.name == "capture")
         return m_client && m_client->CaptureView(step.arg);
     if (step.name == "answer") {
@@ -452,7 +550,7 @@ bool TestHarness::RunDialogStep(const HarnessStep& step, bool& known, std::strin
 
     if (step.name == "dialog") {
         m_awaitedDialog = arg;
-        m_dialogDeadline = wxGetLocalTimeMillis() + kDialogTimeoutMs;
+        m_deadline = wxGetLocalTimeMillis() + m_timeLimitMs;
         if (arg.empty())
             why = "no caption";
         return !arg.empty();
@@ -477,7 +575,11 @@ bool TestHarness::RunDialogStep(const HarnessStep& step, bool& known, std::strin
     }
     if (step.name == "key") {
         settle();
-        m_waitUntil = wxGetLocalTimeMillis() + kKeyActionMs;
+        // A modifier pressed alone works no button.
+        const bool modifier = arg == "Shift_L" || arg == "Shift_R" || arg == "Control_L" ||
+                              arg == "Control_R" || arg == "Alt_L" || arg == "Alt_R";
+        if (!modifier)
+            m_afterSettleMs = kKeyActionMs;
         return RealInput::PressKey(arg, why);
     }
     if (step.name == "type") {
@@ -554,6 +656,11 @@ bool TestHarness::Dump(const std::string& path) {
     std::ofstream out(path, std::ios::trunc);
     if (!out)
         return false;
+    WriteState(out);
+    return bool(out.flush());
+}
+
+void TestHarness::WriteState(std::ostream& out) {
     const wxSize size = m_frame->GetSize();
     out << "frame.size=" << size.x << ' ' << size.y << '\n';
     out << "frame.title=" << m_frame->GetTitle().utf8_string() << '\n';
@@ -590,7 +697,46 @@ bool TestHarness::Dump(const std::string& path) {
     }
     if (m_client)
         m_client->WriteState(out);
-    return bool(out.flush());
+}
+
+std::string TestHarness::StateValue() {
+    std::ostringstream out;
+    WriteState(out);
+    std::istringstream in(out.str());
+    std::string value;
+    bool first = true;
+    const std::string prefix = m_awaitedKey + "=";
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            value += (first ? "" : "\n") + line.substr(prefix.size());
+            first = false;
+        }
+    return value;
+}
+
+bool TestHarness::AwaitedStateCame() {
+    if (m_awaitingChange)
+        return StateValue() != m_awaitedValue;
+    std::ostringstream out;
+    WriteState(out);
+    std::istringstream in(out.str());
+    const std::string wanted = m_awaitedKey + "=" + m_awaitedValue;
+    for (std::string line; std::getline(in, line);)
+        if (line == wanted)
+            return true;
+    return false;
+}
+
+bool TestHarness::FrameSettled() {
+    if (m_options.HasSize() || !RealInput::WindowManagerRuns())
+        return true;
+    const wxSize size = m_frame->GetSize();
+    if (!m_frame->IsShownOnScreen() || !m_frame->IsMaximized() || size != m_lastFrameSize) {
+        m_lastFrameSize = size;
+        m_steadyTicks = 0;
+        return false;
+    }
+    return ++m_steadyTicks >= kSteadyTicks;
 }
 
 bool TestHarness::Screenshot(const std::string& path) {

@@ -2,6 +2,12 @@
 //   --size WxH        the main window's size in pixels (no maximising)
 //   --step NAME[:ARG] a step, run in order once the program is up; the program exits
 //                     when the last step is done (exit status 1 when a step failed)
+// Each step runs once the program has handled what the one before it queued and has fallen
+// idle, so that its menus and controls are up to date.
+// Without --size the program maximises its frame as for a user. Where a window manager
+// runs, the frame takes its final size some time after it shows: the first step waits until
+// the frame is maximised and its size has held for a few ticks (the run fails when that has
+// not happened within the time limit below).
 // Steps: post:ID (post command ID to the main frame, as a menu choice would), wait:MS,
 // dump:PATH (write the state as key=value lines), capture:PATH (write the drawing area
 // as a bitmap file), screenshot:PATH (the main window as the screen shows it, a ".png" or
@@ -11,6 +17,15 @@
 // the next font chooser returns; empty: Cancel), close-dialogs (end every modal dialog with
 // Cancel, innermost first, after closing a window that holds the input for itself), and the program's own steps.
 //
+// Steps that wait for the program instead of a fixed time; each fails the run, and ends it,
+// when what it waits for has not come within the time limit (30 s):
+//   until:KEY=VALUE       wait until a dump would hold that line (for a key that repeats,
+//                         one of its lines)
+//   until-changed:KEY     wait until the value of KEY differs from the one it had when the
+//                         step began (a missing key counts as empty)
+//   time-limit:MS         the time limit of the waits that follow (until:, until-changed:,
+//                         dialog:)
+//
 // Steps that drive the modal dialog on top with real input (key presses and mouse clicks
 // through the X server, as a user makes them; the harness keeps ticking inside modal
 // loops). A control is named by its id; without a modal dialog the main frame's windows
@@ -18,7 +33,7 @@
 // in before it goes on (after key:, 0.3 s more: a button worked from the keyboard acts a
 // quarter of a second later).
 //   dialog:CAPTION        wait until a modal dialog with that caption is on top; when none
-//                         comes within 15 s the run fails and ends
+//                         comes within the time limit the run fails and ends
 //   type:ID:TEXT          focus the edit ID (or the edit of combo box ID), select all of
 //                         its text and type TEXT key by key, with Shift where the
 //                         keyboard needs it (an empty TEXT deletes the text; a character
@@ -139,8 +154,18 @@ public:
 
 private:
     void OnTick(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
     bool Run(const HarnessStep& step);
     bool Dump(const std::string& path);
+    void WriteState(std::ostream& out);
+    // Whether the frame has the size it keeps: at once with --size or without a window
+    // manager; else once it is maximised and its size has held for a few ticks.
+    bool FrameSettled();
+    // The value of the awaited key in the state now, its lines joined by '\n' as a dump's
+    // reader joins them.
+    std::string StateValue();
+    // Whether the condition of the until: or until-changed: step under way holds now.
+    bool AwaitedStateCame();
     bool Screenshot(const std::string& path);
     // Ends the modal dialog on top; true once none is left. Called on every tick while
     // dialogs are being closed.
@@ -169,10 +194,21 @@ private:
     bool m_closingDialogs = false;    // the modal dialogs are being ended, one a tick
     wxEventLoopBase* m_endingLoop = nullptr;  // the loop of the dialog last ended; not owned
     bool m_running = false;
+    bool m_idle = false;              // the program has fallen idle since the last step
+    wxLongLong m_idleDeadline = 0;
     std::string m_awaitedDialog;      // the caption dialog: waits for
-    wxLongLong m_dialogDeadline = 0;
+    wxLongLong m_deadline = 0;        // of the wait under way (dialog:, until:, the frame)
+    long m_timeLimitMs;
+    bool m_frameSettled = false;
+    wxSize m_lastFrameSize;           // the frame's size at the last tick, while it settles
+    int m_steadyTicks = 0;            // ticks the frame's size has held
+    std::string m_awaitedKey;         // the key until: or until-changed: waits on
+    std::string m_awaitedValue;       // until: the value it waits for; until-changed: the old one
+    bool m_awaitingChange = false;
+    bool m_awaitingState = false;
     bool m_settling = false;          // input was sent that the program may not have seen
     wxLongLong m_settleDeadline = 0;
+    long m_afterSettleMs = 0;         // the wait once the input is taken in (a key's button)
     wxLongLong m_focusDeadline = 0;   // while the window on top is being given the keyboard
     std::deque<int> m_answers;
     std::vector<std::string> m_messages;

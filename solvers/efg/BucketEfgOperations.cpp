@@ -29,7 +29,7 @@ bool BucketEfgBlock::Prepare() {
 bool BucketEfgBlock::WriteShapeCache() {
     SizeSupport();
     ShapeCacheWriter writer;
-    if (!writer.Open(ShapeCacheNames())) return false;
+    if (!writer.Open(ShapeCacheNames(), shape_cache::kAll, &CacheSupports)) return false;
     for (int k = 0; k < GaussPointCount; ++k) {
         const GaussPoint& p = *GetGaussPoint(k);
         int count = 0;
@@ -108,6 +108,7 @@ bool BucketEfgBlock::AddPointLoad(double x, double y, double fx, double fy, std:
 bool BucketEfgBlock::NodalStressFromShape() {
     SizeSupport();
     long supportSum = 0;
+    NodeShapes.Clear();
     for (int k = 0; k < NodeCount; ++k) {
         Node* node = GetNode(k);
         node->exx = node->eyy = node->gxy = 0.0;
@@ -125,6 +126,7 @@ bool BucketEfgBlock::NodalStressFromShape() {
         }
         supportSum += count;
         NodeFieldFromShape(*node, count, support_.data(), phix_.data(), phiy_.data());
+        NodeShapes.Append(count, support_.data(), phi_.data());
     }
     MeanSupportSize = NodeCount > 0 ? static_cast<double>(supportSum) / NodeCount : 0.0;
     return true;

@@ -24,7 +24,6 @@ AdaptiveRules EfgAdaptiveRules() {
     r.stepLimit = AdaptiveRules::StepLimit::kAboveMax;
     r.fixedMaxSteps = kEfgMaxRefinementSteps;
     r.lastStepRefiningGrowth = 2;
-    r.stopWithoutNewNode = false;
     r.newlineAfterPass = true;
     r.divergenceAdvice = false;
     return r;
@@ -49,6 +48,7 @@ SolverProgram EfgProgram(const approx::MeshfreeSettings& settings, const Adaptiv
     p.logSuffix = ".log";
     p.echoArgumentOnInputFailure = false;
     p.blankLineBeforeEnd = false;
+    p.analysesPlasticity = true;
     p.stem = SolverProgram::Stem::kRefinementStep;
     p.pauseAfterUsage = false;
     p.pauseAtEnd = false;
@@ -57,6 +57,7 @@ SolverProgram EfgProgram(const approx::MeshfreeSettings& settings, const Adaptiv
         m.AllowableError = kEfgAllowableError;
         m.MaxRefinementSteps = kEfgMaxRefinementSteps;
         m.ShortSupportMessages = true;
+        m.EfgEnergyNormLines = true;
     };
     p.analyse = AdaptiveAnalysis(rules);
     p.followOn = [rules](SolverRun& run) { return PlasticFollowOn(run, rules); };
@@ -101,6 +102,12 @@ SolverProgram BucketEfgProgram() {
 SolverProgram CandidateEfgProgram() {
     SolverProgram p = EfgProgram(approx::MeshfreeSettings(), CandidateEfgAdaptiveRules());
     p.makeModel = [] { return std::make_unique<CandidateListModel>(); };
+    // Its integration points take the weights of the candidate lists, as its loads, penalty
+    // terms and nodal stresses do.
+    p.settings = [common = p.settings](AnalysisModel& m) {
+        common(m);
+        m.CandidateEfgShapes = true;
+    };
     return p;
 }
 

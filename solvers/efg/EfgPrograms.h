@@ -11,8 +11,9 @@ namespace quarn {
 // The refinement loop of both element-free Galerkin programs: the refiner's block mesh at
 // step 0 only, with the spacing as the block gives it; the step limit once RefinementStep
 // is above 10, whatever the model's MaxRefinementSteps; a growing error refined up to step
-// 2 and then a stop with a bare "\n"; "\n" after every pass; an unchanged refined mesh
-// analysed again like any other. Hence at most 12 passes and 11 refinements.
+// 2 and then a stop with a bare "\n"; "\n" after every pass; a refined mesh without a new
+// node ends the loop, as every further pass would repeat the last. Hence at most 12 passes
+// and 11 refinements.
 
 // QuarnAppEFGold (the bucket-search block): "Refinement process is stopped  " with two
 // blanks; the pass is BucketEfgBlock's Prepare, the kernel's Solve and its ErrorEstimate.

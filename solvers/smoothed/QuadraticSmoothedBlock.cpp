@@ -44,7 +44,7 @@ void QuadraticSmoothedBlock::EdgeDomainProfile() {
 
 bool QuadraticSmoothedBlock::InsufficientSupport(const BoundaryPoint& p, int count) const {
     Reportf("Err: Interpolation domain of Gausspoint (%g,%g) in cell %d has an insufficient number of nodes (%d).\n",
-            p.x, p.y, p.cell, count);
+            p.x, p.y, p.cell + 1, count);
     return false;
 }
 
@@ -117,11 +117,9 @@ bool QuadraticSmoothedBlock::ReadEdgeDomainCache() {
         if (!cache.Next()) return false;
         DomainNodeList(e, domainNodes_);
         const int n = static_cast<int>(domainNodes_.size());
-        bool same = cache.Count() == n;
-        for (int i = 0; same && i < n; ++i) same = cache.Nodes()[i] == EquationOrder[At(domainNodes_[At(i)])];
-        if (!same)
-            return cache.Fail(0, "does not hold the nodes of edge domain " + std::to_string(cache.Record() + 1) +
-                                     " of this model: another run may have replaced it");
+        local_.resize(At(n));
+        for (int i = 0; i < n; ++i) local_[At(i)] = EquationOrder[At(domainNodes_[At(i)])];
+        if (!cache.HoldsNodes(local_.data(), n)) return false;
         double u[2], strain[3], stress[3];
         FieldFromShape(n, cache.Nodes(), nullptr, cache.Dx(), cache.Dy(), EdgeElasticMatrix(e), u, strain, stress);
         e.exx = strain[0];

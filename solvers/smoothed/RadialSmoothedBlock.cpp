@@ -1,6 +1,8 @@
 #include "solvers/smoothed/RadialSmoothedBlock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "kernel/DenseInverse.h"
 #include "kernel/Cell.h"
@@ -23,6 +25,38 @@ double RadialSmoothedBlock::CharacteristicLength() const {
 
 int RadialSmoothedBlock::RpimValues(double x, double y, const int* nodes, int n, double* phi, double* phix,
                                     double* phiy) {
+    return Interpolate(x, y, nodes, n, nullptr, phi, phix, phiy);
+}
+
+bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, std::vector<double>& moment) {
+    const int d = n + 3;
+    const std::size_t size = static_cast<std::size_t>(d);
+    moment.assign(size * size, 0.0);
+    pivotRow_.resize(size);
+    pivotColumn_.resize(size);
+    auto g = [&moment, d](int i, int j) -> double& { return moment[static_cast<std::size_t>(i * d + j)]; };
+    const double dc = CharacteristicLength();
+    const double alpha = RbfShapeParameter;
+    const double c = dc * alpha;
+    const double q = RbfExponent;
+    const double diagonal = std::pow(alpha * alpha * dc * dc, q);
+    for (int i = 0; i < n; ++i) {
+        const Node* a = GetNode(nodes[i]);
+        g(i, i) = diagonal;
+        for (int j = i + 1; j < n; ++j) {
+            const Node* b = GetNode(nodes[j]);
+            const double rij = std::sqrt((a->x - b->x) * (a->x - b->x) + (a->y - b->y) * (a->y - b->y));
+            g(i, j) = g(j, i) = std::pow(rij * rij + c * c, q);
+        }
+        g(i, n) = g(n, i) = 1.0;
+        g(i, n + 1) = g(n + 1, i) = a->x;
+        g(i, n + 2) = g(n + 2, i) = a->y;
+    }
+    return GaussJordanInvert(moment.data(), d, pivotRow_.data(), pivotColumn_.data());
+}
+
+int RadialSmoothedBlock::Interpolate(double x, double y, const int* nodes, int n, KeptInverse* kept, double* phi,
+                                     double* phix, double* phiy) {
     const bool derivatives = phix != nullptr && phiy != nullptr;
     for (int i = 0; i < n; ++i) {
         phi[i] = 0.0;
@@ -36,19 +70,28 @@ int RadialSmoothedBlock::RpimValues(double x, double y, const int* nodes, int n,
 
     const int d = n + 3;
     const std::size_t size = static_cast<std::size_t>(d);
-    moment_.assign(size * size, 0.0);
+    const std::vector<double>* inverse = &moment_;
+    bool invertible = false;
+    if (kept && !kept->inverse.empty()) {
+        inverse = &kept->inverse;
+        invertible = kept->invertible;
+    } else if (kept) {
+        kept->invertible = invertible = InvertMoment(nodes, n, kept->inverse);
+        kept->nodes.assign(nodes, nodes + n);
+        inverse = &kept->inverse;
+    } else {
+        invertible = InvertMoment(nodes, n, moment_);
+    }
+    if (!invertible) {
+        Reportf("Error: not invertible\n");
+        return 0;
+    }
+
     rhs_.resize(size);
     rhsX_.resize(size);
     rhsY_.resize(size);
-    pivotRow_.resize(size);
-    pivotColumn_.resize(size);
-    auto g = [this, d](int i, int j) -> double& { return moment_[static_cast<std::size_t>(i * d + j)]; };
-
-    const double dc = CharacteristicLength();
-    const double alpha = RbfShapeParameter;
-    const double c = dc * alpha;
+    const double c = CharacteristicLength() * RbfShapeParameter;
     const double q = RbfExponent;
-    const double diagonal = std::pow(alpha * alpha * dc * dc, q);
     for (int i = 0; i < n; ++i) {
         const Node* a = GetNode(nodes[i]);
         const std::size_t k = static_cast<std::size_t>(i);
@@ -59,15 +102,6 @@ int RadialSmoothedBlock::RpimValues(double x, double y, const int* nodes, int n,
             rhsX_[k] = slope * (x - a->x);
             rhsY_[k] = slope * (y - a->y);
         }
-        g(i, i) = diagonal;
-        for (int j = i + 1; j < n; ++j) {
-            const Node* b = GetNode(nodes[j]);
-            const double rij = std::sqrt((a->x - b->x) * (a->x - b->x) + (a->y - b->y) * (a->y - b->y));
-            g(i, j) = g(j, i) = std::pow(rij * rij + c * c, q);
-        }
-        g(i, n) = g(n, i) = 1.0;
-        g(i, n + 1) = g(n + 1, i) = a->x;
-        g(i, n + 2) = g(n + 2, i) = a->y;
     }
     rhs_[static_cast<std::size_t>(n)] = 1.0;
     rhs_[static_cast<std::size_t>(n + 1)] = x;
@@ -79,18 +113,16 @@ int RadialSmoothedBlock::RpimValues(double x, double y, const int* nodes, int n,
     rhsY_[static_cast<std::size_t>(n + 1)] = 0.0;
     rhsY_[static_cast<std::size_t>(n + 2)] = 1.0;
 
-    if (!GaussJordanInvert(moment_.data(), d, pivotRow_.data(), pivotColumn_.data())) {
-        Reportf("Error: not invertible\n");
-        return 0;
-    }
+    const double* g = inverse->data();
     for (int k = 0; k < n; ++k) {
         double v = 0.0, vx = 0.0, vy = 0.0;
         for (int i = 0; i < d; ++i) {
             const std::size_t s = static_cast<std::size_t>(i);
-            v += rhs_[s] * g(i, k);
+            const double gik = g[s * size + static_cast<std::size_t>(k)];
+            v += rhs_[s] * gik;
             if (!derivatives) continue;
-            vx += rhsX_[s] * g(i, k);
-            vy += rhsY_[s] * g(i, k);
+            vx += rhsX_[s] * gik;
+            vy += rhsY_[s] * gik;
         }
         phi[k] = v;
         if (derivatives) {
@@ -110,8 +142,38 @@ bool RadialSmoothedBlock::FindSupportNodesOfGaussPoint(const BoundaryPoint& p, i
 
 int RadialSmoothedBlock::PointRpimValues(double x, double y, int cell, const int* nodes, int n, double* phi) {
     if (RpimValues(x, y, nodes, n, phi)) return 1;
-    Reportf("Err: Radial interpolation at Gausspoint (%g,%g) in cell %d failed.\n", x, y, cell);
+    Reportf("Err: Radial interpolation at Gausspoint (%g,%g) in cell %d failed.\n", x, y, cell + 1);
     return 0;
+}
+
+bool RadialSmoothedBlock::PointValues(const BoundaryPoint& p, int* nodes, int& count, double* phi) {
+    const long key = SupportKey(p);
+    if (key < 0 || static_cast<std::size_t>(key) >= pointsToCome_.size() || pointsToCome_[static_cast<std::size_t>(key)] < 1)
+        return PointRpimValues(p.x, p.y, p.cell, nodes, count, phi) != 0;
+    KeptInverse& kept = kept_[key];
+    // A support that is not the one kept (it cannot be, as the supports follow the cells)
+    // is interpolated on its own.
+    const bool same = kept.inverse.empty() || std::equal(kept.nodes.begin(), kept.nodes.end(), nodes, nodes + count);
+    const int ok = Interpolate(p.x, p.y, nodes, count, same ? &kept : nullptr, phi, nullptr, nullptr);
+    if (--pointsToCome_[static_cast<std::size_t>(key)] == 0) kept_.erase(key);
+    if (!ok) Reportf("Err: Radial interpolation at Gausspoint (%g,%g) in cell %d failed.\n", p.x, p.y, p.cell);
+    return ok != 0;
+}
+
+bool RadialSmoothedBlock::AssembleDomains() {
+    pointsToCome_.assign(2 * Model->Cells.size(), 0);
+    std::vector<BoundaryPoint> points;
+    for (const std::shared_ptr<EdgeDomain>& e : Model->EdgeDomainList) {
+        e->BoundaryGaussPoints(kPointsPerSide, points);
+        for (const BoundaryPoint& p : points) {
+            const long key = SupportKey(p);
+            if (key >= 0 && static_cast<std::size_t>(key) < pointsToCome_.size()) ++pointsToCome_[static_cast<std::size_t>(key)];
+        }
+    }
+    const bool ok = AssembleEdgeDomains();
+    pointsToCome_ = {};
+    kept_ = {};
+    return ok;
 }
 
 }  // namespace quarn

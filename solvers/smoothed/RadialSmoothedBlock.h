@@ -5,6 +5,7 @@
 // area, which the block's own extraction sums.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "solvers/smoothed/QuadraticSmoothedBlock.h"
@@ -43,15 +44,41 @@ protected:
     // A point on the body's boundary (flagged): its triangle's three vertices, so that the
     // boundary carries the linear field of its edges. Any other point: its cell's list.
     bool FindSupportNodesOfGaussPoint(const BoundaryPoint& p, int* nodes, int& count) override;
-    bool PointValues(const BoundaryPoint& p, int* nodes, int& count, double* phi) override {
-        return PointRpimValues(p.x, p.y, p.cell, nodes, count, phi) != 0;
-    }
+    // PointRpimValues, with the inverted moment matrix of the point's support taken from an
+    // earlier point of the same support where there was one.
+    bool PointValues(const BoundaryPoint& p, int* nodes, int& count, double* phi) override;
+    // The assembly of QuadraticSmoothedBlock. The moment matrix depends on the support
+    // alone, and all the points of a cell that are flagged alike share their support (a
+    // dozen points for most cells), so each support's matrix is built and inverted once,
+    // kept while points of it remain, and then freed.
+    bool AssembleDomains() override;
 
 private:
+    // A moment matrix inverted for one support, and the points of that support still to come.
+    struct KeptInverse {
+        std::vector<int> nodes;
+        std::vector<double> inverse;
+        bool invertible = false;
+        int uses = 0;
+    };
+    // The values of RpimValues; with `kept`, the inverse is taken from it, or built and left
+    // in it when it holds none yet.
+    int Interpolate(double x, double y, const int* nodes, int n, KeptInverse* kept, double* phi, double* phix,
+                    double* phiy);
+    // Builds the moment matrix of the support in `moment` and inverts it in place; false
+    // when it is singular.
+    bool InvertMoment(const int* nodes, int n, std::vector<double>& moment);
+    // A point's support by its cell and flag.
+    static long SupportKey(const BoundaryPoint& p) { return 2L * p.cell + (p.flag ? 1 : 0); }
+
     // The moment matrix and the right-hand sides, kept between points so that a point
     // allocates nothing once they have grown to the largest support.
     std::vector<double> moment_, rhs_, rhsX_, rhsY_;
     std::vector<int> pivotRow_, pivotColumn_;
+    // While the domains are assembled: the points of each support still to come (by
+    // SupportKey), and the inverses of the supports in use.
+    std::vector<int> pointsToCome_;
+    std::unordered_map<long, KeptInverse> kept_;
 };
 
 }  // namespace quarn

@@ -1,5 +1,5 @@
 // What the models of every smoothed-domain program share: a mesh whose cells know their
-// neighbours, refused at reading when an edge does not belong to one or two cells.
+// neighbours across the edges the kernel's reader has checked.
 #pragma once
 
 #include "kernel/AnalysisModel.h"

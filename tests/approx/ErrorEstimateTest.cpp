@@ -221,6 +221,30 @@ TEST(ErrorEstimate, CantileverRatioAndEnergyNormErrorFallAsTheGridIsHalved) {
     EXPECT_LT(levels[2].energyNorm, levels[1].energyNorm);
 }
 
+// The element-free Galerkin programs print the energy-norm check as the displacement ratio
+// and the two energies behind the energy ratio: the exact cantilever's strain energy, bending
+// P^2 L^3 / (6 E I) = 4.26667 and shear L / (2 G) (P / 2 I)^2 16 c^5 / 15 = 0.208, and the
+// energy of the error, the ratio's square times it.
+TEST(ErrorEstimate, EfgEnergyNormLinesGiveTheExactEnergyAndTheErrorEnergy) {
+    SolvedBlock s;
+    ASSERT_TRUE(s.Run(CentredCantilever(8))) << s.output;
+    s.model.EfgEnergyNormLines = true;
+    double displacementError = 0.0, energyNorm = 0.0;
+    const std::string report = Reported([&] { s.block.EnergyNormError(1, displacementError, energyNorm); });
+    double ratio = 0.0, energy = 0.0, error = 0.0;
+    ASSERT_EQ(std::sscanf(report.c_str(), "\t\tRelativeDispError = %lg\n\t\tGlobalEnergy = %lg\n\t\tGlobalEnergyError = %lg\n",
+                          &ratio, &energy, &error),
+              3)
+        << report;
+    EXPECT_EQ(report, "\t\tRelativeDispError = " + Format("%lg", displacementError) + "\n\t\tGlobalEnergy = " +
+                          Format("%lg", energy) + "\n\t\tGlobalEnergyError = " + Format("%lg", error) + "\n");
+    std::printf("[ estimate ] cantilever 33 x 9 nodes: exact energy %.6g, error energy %.4g\n", energy, error);
+    const double exact = 1.0e6 * 48.0 * 48.0 * 48.0 / (6.0 * 3.0e7 * 144.0) + 48.0 * 2.6 / (2.0 * 3.0e7) * 1.0e5;
+    EXPECT_NEAR(energy, exact, 1e-3 * exact);
+    EXPECT_NEAR(std::sqrt(error / energy), energyNorm, 1e-5 * energyNorm);
+    EXPECT_GT(error, 0.0);
+}
+
 // The quarter plate with a hole under remote tension: the stress concentrates at the hole,
 // and so do the nodes listed for refinement.
 TEST(ErrorEstimate, PlateWithHoleListsNodesNearTheHole) {

@@ -2,6 +2,7 @@
 // from the same cache files and the same penalty supports.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -539,6 +540,104 @@ TEST(MeshfreeProfile, AddToProfileRefusesAPairOutsideTheProfile) {
     EXPECT_TRUE(m.block.AddToProfile(column, column, 0.5));
     EXPECT_EQ(store.Entry(column, column),
               before[static_cast<std::size_t>(m.block.Skyline.DiagonalAddresses()[column] - 1)] + 0.5);
+}
+
+// The exact traction of the cantilever (function type 1) put on both its ends: the free end
+// carries the tip load, the clamped end the reaction to it and to its moment P L. The shape
+// values sum to one, so the forces come out exactly whatever the method; moving least
+// squares also reproduce y, and with it the moment.
+class BenchmarkTractions : public ::testing::TestWithParam<Method> {};
+
+TEST_P(BenchmarkTractions, CantileverEndsCarryTheTipLoadAndItsMoment) {
+    constexpr int ny = 4, nx = 4 * ny;
+    constexpr double load = 1000.0, length = 48.0;
+    quarn_gen::Problem p = quarn_gen::Cantilever(ny, 0.2);
+    // Lines along both ends in the loop's direction, up x = 48 and down x = 0; the values
+    // they give play no part.
+    std::vector<quarn_gen::LoadRow> free, clamped;
+    for (int j = 0; j <= ny; ++j) free.push_back({GridIndex(nx, nx, j), 0.0, 0.0});
+    for (int j = ny; j >= 0; --j) clamped.push_back({GridIndex(nx, 0, j), 0.0, 0.0});
+    p.analysis.loadLines = {free, clamped};
+    MeshfreeBlock m(p, GetParam());
+    ASSERT_TRUE(m.prepared) << m.report;
+    std::vector<double> f(static_cast<std::size_t>(m.Equations()), 0.0);
+    {
+        quarn::ReportCapture quiet;
+        ASSERT_TRUE(m.block.AssembleBenchmarkTractions(f, 1)) << quiet.Take();
+    }
+    // Index 0 the clamped end, 1 the free end: no support reaches across the beam.
+    double fx[2] = {0.0, 0.0}, fy[2] = {0.0, 0.0}, moment[2] = {0.0, 0.0};
+    for (int k = 0; k < m.block.GetNodeCount(); ++k) {
+        const quarn::Node* n = m.block.GetNode(k);
+        const std::size_t side = n->x > 0.5 * length ? 1 : 0;
+        const double tx = f[2 * static_cast<std::size_t>(k)], ty = f[2 * static_cast<std::size_t>(k) + 1];
+        fx[side] += tx;
+        fy[side] += ty;
+        moment[side] += n->y * tx;
+    }
+    const bool mls = GetParam().code <= quarn::MethodCodes::kMlsCandidates;
+    // The multiquadric values at the end node are its own to the round-off of their moment
+    // matrix.
+    const double tolerance = mls ? 1e-12 : 1e-9;
+    EXPECT_NEAR(fy[1], load, tolerance * load);
+    EXPECT_NEAR(fx[1], 0.0, tolerance * load);
+    EXPECT_NEAR(fy[0], -load, tolerance * load);
+    EXPECT_NEAR(fx[0], 0.0, tolerance * load);
+    // The clamp's tractions turn the beam back against P L: sum y t_x over the end.
+    if (mls) {
+        EXPECT_NEAR(moment[0], load * length, tolerance * load * length);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, BenchmarkTractions, ::testing::ValuesIn(kMethods), MethodName);
+
+// Prescribed lines all round the plate with the values of a small rigid motion, a linear
+// field, held by the penalty terms at the segments' end nodes alone (the lines' own values,
+// not a benchmark's). Without a load the solution is that motion: the stiffness has it in
+// its null space and every constraint is met by it.
+TEST(PenaltySegmentsAtNodes, HoldALinearFieldAllRound) {
+    auto motion = [](double x, double y, double& ux, double& uy) {
+        ux = 2.0e-3 - 1.0e-3 * y;
+        uy = -1.0e-3 + 1.0e-3 * x;
+    };
+    quarn_gen::Problem p;
+    p.mesh = quarn_gen::RectangleMesh(kLength, kHeight, kNx, kNy, 0.2);
+    p.analysis.material = kMaterial;
+    quarn_gen::AnalysisSpec::Line all{3, {}};
+    for (int corner : {GridIndex(kNx, 0, 0), GridIndex(kNx, kNx, 0), GridIndex(kNx, kNx, kNy), GridIndex(kNx, 0, kNy),
+                       GridIndex(kNx, 0, 0)}) {
+        const auto& xy = p.mesh.nodes[static_cast<std::size_t>(corner)];
+        double ux, uy;
+        motion(xy[0], xy[1], ux, uy);
+        all.rows.push_back({corner, 3, ux, uy});
+    }
+    p.analysis.fixedLines.push_back(all);
+    for (const Method& method : {Method{1, 1}, Method{2, 0}}) {
+        SCOPED_TRACE(Name(method));
+        MeshfreeBlock m(p, method);
+        ASSERT_TRUE(m.prepared) << m.report;
+        // The stiffness and these terms alone, with a load of zero.
+        BlockAnalysis& b = m.block;
+        b.Skyline.ClearValues();
+        std::vector<double> force(static_cast<std::size_t>(m.Equations()), 0.0);
+        ASSERT_TRUE(b.ApplyPenaltySegmentsAtNodes(kPenaltyFactor, force, 0));
+        ASSERT_TRUE(b.AssembleStiffnessFromCache());
+        b.Force = force;
+        {
+            quarn::ReportCapture quiet;
+            ASSERT_TRUE(b.Solve()) << quiet.Take();
+        }
+        double worst = 0.0;
+        for (int k = 0; k < b.GetNodeCount(); ++k) {
+            const quarn::Node* n = b.GetNode(k);
+            double ux, uy;
+            motion(n->x, n->y, ux, uy);
+            worst = std::max({worst, std::fabs(n->ux - ux), std::fabs(n->uy - uy)});
+        }
+        std::printf("[ penalty  ] %s: largest nodal departure from the held motion %.3g\n", Name(method).c_str(),
+                    worst);
+        EXPECT_LT(worst, 1e-8 * 5.0e-3);
+    }
 }
 
 }  // namespace

@@ -204,3 +204,73 @@ TEST(MovingLeastSquares, SingularMomentMatrixListsTheWeightsAndFails) {
         for (double v : phi) EXPECT_EQ(v, 0.0);
     }
 }
+
+// The candidate-list program's MLS at a point takes the weights of its search mode, as its
+// other forms do: under the candidate lists the scaled weights, which give the candidates
+// beyond their own radius a share. The kernel's own form keeps the plain weights there.
+TEST(MovingLeastSquares, CandidateProgramsShapeAtPointTakesTheWeightsOfItsSearchMode) {
+    NodeCloud c;
+    c.Build(quarn_gen::RectangleMesh(1.0, 1.0, 4, 4, 0.2, 7).nodes, 0.3, SearchModes::kCandidateLists, 1.2);
+    const double x = 0.45, y = 0.52;
+    const std::vector<int> support = c.Nearest(x, y, 12);
+    const int n = static_cast<int>(support.size());
+    std::vector<int> beyond;
+    for (int j = 0; j < n; ++j) {
+        const Node& node = c.At(support[static_cast<std::size_t>(j)]);
+        if (std::hypot(node.x - x, node.y - y) >= node.radius) beyond.push_back(j);
+    }
+    ASSERT_FALSE(beyond.empty());
+    std::vector<double> phi(support.size()), phix(phi), phiy(phi), values(phi);
+    ASSERT_EQ(c.block.MlsValuesAtPoint(x, y, support.data(), n, values.data(), 3), 1);
+
+    ASSERT_EQ(c.block.MlsShapeAtPoint(x, y, support.data(), n, phi.data(), phix.data(), phiy.data(), 3), 1);
+    for (int j : beyond) EXPECT_EQ(phi[static_cast<std::size_t>(j)], 0.0) << "kernel form, support node " << j;
+
+    c.model.CandidateEfgShapes = true;
+    ASSERT_EQ(c.block.MlsShapeAtPoint(x, y, support.data(), n, phi.data(), phix.data(), phiy.data(), 3), 1);
+    for (int j : beyond) EXPECT_NE(phi[static_cast<std::size_t>(j)], 0.0) << "support node " << j;
+    // The same values as the value form by the search mode, and derivatives that reproduce
+    // the linear fields (the derivative of the scaled weights holds the farthest distance).
+    double sx = 0.0, sy = 0.0, dxx = 0.0, dxy = 0.0, dyx = 0.0, dyy = 0.0, dx1 = 0.0, dy1 = 0.0;
+    for (int j = 0; j < n; ++j) {
+        const std::size_t k = static_cast<std::size_t>(j);
+        const Node& node = c.At(support[k]);
+        EXPECT_NEAR(phi[k], values[k], 1e-15) << "support node " << j;
+        sx += phi[k] * node.x;
+        sy += phi[k] * node.y;
+        dx1 += phix[k];
+        dy1 += phiy[k];
+        dxx += phix[k] * node.x;
+        dxy += phix[k] * node.y;
+        dyx += phiy[k] * node.x;
+        dyy += phiy[k] * node.y;
+    }
+    EXPECT_NEAR(sx, x, 1e-13);
+    EXPECT_NEAR(sy, y, 1e-13);
+    EXPECT_NEAR(dx1, 0.0, 1e-12);
+    EXPECT_NEAR(dy1, 0.0, 1e-12);
+    EXPECT_NEAR(dxx, 1.0, 1e-12);
+    EXPECT_NEAR(dxy, 0.0, 1e-12);
+    EXPECT_NEAR(dyx, 0.0, 1e-12);
+    EXPECT_NEAR(dyy, 1.0, 1e-12);
+}
+
+// The candidate-list program reports a singular moment matrix in a line of its own and
+// lists no weights; the built-in linear form at a point words it with a capital.
+TEST(MovingLeastSquares, CandidateProgramsSingularMomentMatrixSaysSoInALine) {
+    NodeCloud c;
+    c.Build({{0.0, 0.0}, {0.25, 0.0}, {0.5, 0.0}, {0.75, 0.0}}, 1.0, SearchModes::kCandidateLists, 2.5);
+    c.model.CandidateEfgShapes = true;
+    const int nodes[] = {0, 1, 2, 3};
+    std::vector<double> phi(4, 9.0), phix(phi), phiy(phi);
+    ReportCapture report;
+    EXPECT_EQ(c.block.MlsShapeAtPoint(0.3, 0.0, nodes, 4, phi.data(), phix.data(), phiy.data(), 3), 0);
+    EXPECT_EQ(report.Take(), "Error: not invertible\nmatrix not invertible\n");
+    for (double v : phi) EXPECT_EQ(v, 0.0);
+    EXPECT_EQ(c.block.MlsValuesAtNode(c.At(1), nodes, 4, phi.data(), 3), 0);
+    EXPECT_EQ(report.Take(), "Error: not invertible\nmatrix not invertible\n");
+    EXPECT_EQ(c.block.MlsLinearShapeAtPoint(0.3, 0.0, nodes, 4, phi.data(), phix.data(), phiy.data()), 0);
+    EXPECT_EQ(report.Take(), "Error: not invertible\nMatrix not invertible\n");
+    EXPECT_EQ(c.block.MlsLinearValuesAtPoint(0.3, 0.0, nodes, 4, phi.data()), 0);
+    EXPECT_EQ(report.Take(), "Error: not invertible\nmatrix not invertible\n");
+}

@@ -2,9 +2,11 @@
 // stretched past yield against the closed form of linear hardening, the result records in
 // the file, elastic materials beside plastic ones, and the ways an analysis stops.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,13 +115,19 @@ void ExpectLayout(const ResultFile& f, int records, const AnalysisModel& model) 
     EXPECT_EQ(static_cast<long>(f.bytes.size()), f.BlockOffset(records + 1));
 }
 
-// The last record of the file is the state the analysis ended with, to the bit.
-void ExpectLastRecordIsTheState(const ResultFile& f, const AnalysisModel& model) {
+// The last record of the file is the state the analysis ended with, to the bit: at the
+// nodes the field there (not the parameters, which the model keeps) and the nodal strains
+// and stresses, at the points everything.
+void ExpectLastRecordIsTheState(const ResultFile& f, const AnalysisModel& model, const BlockAnalysis& block) {
     const ResultBlock r = f.Block(f.recordCount);
-    for (std::size_t k = 0; k < model.Nodes.size(); ++k) {
+    const std::vector<std::array<double, 2>> field = block.FieldAtNodes();
+    ASSERT_EQ(field.size(), model.Nodes.size());
+    for (int j = 0; j < block.GetNodeCount(); ++j) {
+        const std::size_t k = static_cast<std::size_t>(block.GetModelNodeNumber(j));
         const Node& a = r.nodes[k];
         const Node& b = model.Nodes[k];
-        EXPECT_TRUE(a.ux == b.ux && a.uy == b.uy && a.exx == b.exx && a.eyy == b.eyy && a.gxy == b.gxy &&
+        const std::array<double, 2>& u = field[static_cast<std::size_t>(j)];
+        EXPECT_TRUE(a.ux == u[0] && a.uy == u[1] && a.exx == b.exx && a.eyy == b.eyy && a.gxy == b.gxy &&
                     a.sxx == b.sxx && a.syy == b.syy && a.sxy == b.sxy)
             << "node " << k;
     }
@@ -259,7 +267,7 @@ TEST(PlasticAnalysis, BarInDisplacementControlFollowsLinearHardening) {
         const ResultFile f = run.Results();
         ASSERT_EQ(run.plastic.RecordsWritten(), 11);
         ExpectLayout(f, 11, run.model);
-        ExpectLastRecordIsTheState(f, run.model);
+        ExpectLastRecordIsTheState(f, run.model, run.block);
         snapshots.ExpectKeptIn(f);
         EXPECT_EQ(snapshots.files.size(), 10u);
         ExpectMsgMatches(run.model.FileNames[AnalysisModel::kMessageFile], f.Block(11));
@@ -293,22 +301,133 @@ TEST(PlasticAnalysis, BarInDisplacementControlFollowsLinearHardening) {
     }
 }
 
-// With nu 0.3 the return in the plane leaves the uniaxial state above the closed form:
-// 389.65 and plastic strain 0.0069824 at mid-length.
-TEST(PlasticAnalysis, BarWithPoissonRatioEndsAtTheInPlaneReturn) {
+// With nu 0.3 the bar's stress stays uniaxial as it yields, and the plastic strain flows
+// along the normal of the plane-stress surface: mid-length follows the closed form as with
+// nu 0 (375 and plastic strain 0.00625 at the full load).
+TEST(PlasticAnalysis, BarWithPoissonRatioFollowsTheClosedForm) {
     BarSpec bar;
     bar.poissonRatio = 0.3;
     PlasticRun run;
     ASSERT_TRUE(run.Run(bar, MethodCodes::kPimCandidates, kH)) << run.output;
     ASSERT_EQ(run.plastic.RecordsWritten(), 11);
+    double s, ep;
+    ClosedForm(0.008125, kH, s, ep);
     int mid = 0;
     for (const GaussPoint& g : run.model.GaussPoints) {
         if (std::fabs(g.x - 5.0) > 0.5) continue;
         ++mid;
-        EXPECT_NEAR(g.sxx, 389.65, 1e-4 * 389.65);
-        EXPECT_NEAR(g.plasticStrain, 0.0069824, 1e-4 * 0.0069824);
+        EXPECT_NEAR(g.sxx, s, 1e-4 * s);
+        EXPECT_NEAR(g.syy, 0.0, 1e-4 * s);
+        EXPECT_NEAR(g.plasticStrain, ep, 1e-4 * ep);
     }
     EXPECT_GT(mid, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// The thick disk of radii 1 and 2 (E 2e5, nu 0.3, plane stress, sy 250; limit pressure
+// 192.44) under internal pressure, a quarter in 8 x 24 divisions with the candidate-list
+// moving least squares, against the closed form of the radial displacement of its outer edge.
+// The tangent formed from the state each iteration returned takes every increment to the
+// tolerance in a handful of iterations; the elastic stiffness needed up to 557 (and 1000, the
+// cap, a little nearer the limit).
+
+namespace {
+
+// The mean radial displacement of the field (not the nodal parameters) at the block's nodes
+// on the outer edge, with the spread between them.
+double OuterRadialDisplacement(PlasticRun& run, double& spread) {
+    double sum = 0.0, lo = HUGE_VAL, hi = -HUGE_VAL;
+    int count = 0;
+    for (int k = 0; k < run.block.GetNodeCount(); ++k) {
+        const Node& n = *run.block.GetNode(k);
+        const double r = std::hypot(n.x, n.y);
+        if (std::fabs(r - 2.0) > 1e-9) continue;
+        const Cell& cell = run.model.Cells.at(static_cast<std::size_t>(*run.model.NodeCells.at(static_cast<std::size_t>(n.number)).begin()));
+        GaussPoint at;
+        at.x = n.x;
+        at.y = n.y;
+        at.cell = cell.number;
+        at.phase = cell.phase;
+        at.material = cell.material;
+        double u[2], strain[3], stress[3];
+        EXPECT_EQ(run.block.PointSolution(at, u, strain, stress, run.model.Materials[0].GetElasticMatrix()), 1);
+        const double ur = (u[0] * n.x + u[1] * n.y) / r;
+        sum += ur;
+        lo = std::min(lo, ur);
+        hi = std::max(hi, ur);
+        ++count;
+    }
+    EXPECT_EQ(count, 25);
+    spread = hi - lo;
+    return sum / count;
+}
+
+// The most iterations any increment of the output took.
+int MostIterations(const std::string& output) {
+    int most = 0;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int increment = 0, iteration = 0;
+        if (std::sscanf(line.c_str(), "Increment: %d, Iteration: %d,", &increment, &iteration) == 2)
+            most = std::max(most, iteration);
+    }
+    return most;
+}
+
+}  // namespace
+
+TEST(PlasticAnalysis, ThickDiskNearTheLimitLoad) {
+    struct Case {
+        double pressure, outer;
+    };
+    for (const Case& c : {Case{150.0, 1.10354e-3}, Case{185.0, 1.83931e-3}, Case{190.0, 2.11027e-3}}) {
+        SCOPED_TRACE("p = " + std::to_string(c.pressure));
+        const quarn_gen::Problem disk = quarn_gen::PlasticDisk(8, 24, c.pressure);
+        PlasticRun run;
+        ASSERT_TRUE(run.Prepare(disk.mesh.TemText(), disk.analysis.InText(), MethodCodes::kMlsCandidates, 0.0))
+            << run.output;
+        const bool ok = run.RunPlastic();
+        ASSERT_TRUE(ok) << run.output.substr(run.output.size() - std::min<std::size_t>(run.output.size(), 600));
+        EXPECT_EQ(run.plastic.CumulativeFactor(), 1.0);
+        const int most = MostIterations(run.output);
+        double spread = 0.0;
+        const double outer = OuterRadialDisplacement(run, spread);
+        std::printf("[ disk     ] p = %g: u_r(b) %.6e against %.6e (%+.3f %%), spread %.1e; at most %d iterations "
+                    "an increment\n",
+                    c.pressure, outer, c.outer, 100.0 * (outer / c.outer - 1.0), spread, most);
+        EXPECT_LE(most, 10);
+        EXPECT_NEAR(outer, c.outer, 5e-3 * c.outer);
+    }
+}
+
+// A field linear in x and y, given at the three points of every cell, comes back exactly at
+// every node: each cell's extrapolation to its vertices is exact for it, and so is the mean.
+// The disk's cells are of many shapes and sizes, and each component has a slope of its own.
+TEST(PlasticAnalysis, ExtrapolationReturnsALinearFieldAtTheNodes) {
+    const quarn_gen::Problem disk = quarn_gen::PlasticDisk(4, 6, 100.0);
+    PlasticRun run;
+    ASSERT_TRUE(run.Prepare(disk.mesh.TemText(), disk.analysis.InText(), MethodCodes::kMlsCandidates, 0.0))
+        << run.output;
+    const double field[6][3] = {{1e-3, 2e-4, -3e-4}, {-2e-3, 5e-4, 1e-4}, {4e-4, -1e-4, 6e-4},
+                                {120.0, 35.0, -20.0}, {-80.0, 10.0, 45.0}, {15.0, -25.0, 30.0}};
+    auto at = [&field](int i, double x, double y) { return field[i][0] + field[i][1] * x + field[i][2] * y; };
+    for (int k = 0; k < run.block.GaussPointCount; ++k) {
+        GaussPoint& g = *run.block.GetGaussPoint(k);
+        g.SetStrain(at(0, g.x, g.y), at(1, g.x, g.y), at(2, g.x, g.y));
+        g.SetStress(at(3, g.x, g.y), at(4, g.x, g.y), at(5, g.x, g.y));
+    }
+    run.block.ClearNodalResults();
+    run.block.ExtrapolateToNodes();
+    for (int k = 0; k < run.block.GetNodeCount(); ++k) {
+        const Node& n = *run.block.GetNode(k);
+        const double got[6] = {n.exx, n.eyy, n.gxy, n.sxx, n.syy, n.sxy};
+        for (int i = 0; i < 6; ++i) {
+            const double want = at(i, n.x, n.y), scale = std::fabs(field[i][0]) + 2.0 * std::fabs(field[i][1]) +
+                                                         2.0 * std::fabs(field[i][2]);
+            EXPECT_NEAR(got[i], want, 1e-13 * scale) << "node " << n.number + 1 << " component " << i;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -347,8 +466,13 @@ TEST(PlasticAnalysis, ElasticMaterialBesidePlasticNeverYields) {
     }
     EXPECT_GT(elastic, 0);
     // The uniform stress of the two halves in series is 479.17, plastic strain 0.011458; the
-    // plastic half takes 1.3 % more (0.01160 to 0.01163 over x in (7, 8)), its share of what
-    // the ends and the change of material at x = 5 leave short of the uniform strain.
+    // plastic half takes 1.4 % more (0.01161 to 0.01164 over x in (7, 8)). Yielding, it
+    // narrows (lateral plastic strain -ep / 2) where the elastic half (nu 0) does not, and the
+    // interface holds the two together: the plastic cells next to it carry a lateral stress
+    // (syy about 110 over x in (5, 5.5)), yield less and stretch 0.0010 less, which the rest of
+    // the plastic half takes on. The zone is a cell long on this mesh, so the excess falls
+    // with the spacing: 1.4, 0.9 and 0.7 % at 0.5, 0.25 and 0.125 (1.4, 0.7 and 0.4 % for a
+    // bar a quarter as high), towards what the lateral constraint over the bar's height leaves.
     std::printf("[ two mats ] plastic strain over x in (7, 8): %.6f to %.6f\n", lo, hi);
     EXPECT_NEAR(lo, 0.011458, 0.025 * 0.011458);
     EXPECT_NEAR(hi, 0.011458, 0.025 * 0.011458);

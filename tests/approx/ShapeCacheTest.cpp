@@ -311,7 +311,12 @@ TEST(ShapeCache, DamagedCachesStopTheReaderAndTheBlock) {
         void (*damage)(std::string&);
         const char* message;
         bool readByStiffness;  // the stiffness reads .dm, .dfx and .dfy
+        // Records that the files alone cannot tell from good ones: the block holds them to
+        // the supports it wrote and to its points.
+        bool blockOnly = false;
     };
+    // Every record holds the four corners: records 1 and 2 of a value file have the same length.
+    constexpr std::size_t valueRecord = 8 * 4;
     const Case cases[] = {
         {"truncated .dm", 0, [](std::string& s) { s.resize(s.size() - 2); },
          "\"Block1.dm\" ends within the record of integration point 6", true},
@@ -330,6 +335,21 @@ TEST(ShapeCache, DamagedCachesStopTheReaderAndTheBlock) {
         {"trailing bytes in .dfx", 2, [](std::string& s) { s.append(8, '\0'); },
          "\"Block1.dfx\" goes on after its 6 records", true},
         {"missing .dfy", 3, nullptr, "cannot open the shape-function cache \"Block1.dfy\"", true},
+        // Two nodes of record 1 trade places; their values stay.
+        {"node numbers swapped", 0,
+         [](std::string& s) { std::swap_ranges(s.begin() + 4, s.begin() + 8, s.begin() + 8); },
+         "\"Block1.dm\" does not hold the nodes of integration point 1 of this model", true, true},
+        // Records 1 and 2 of the values trade places: the same nodes, another point's values.
+        {"value records swapped", 1,
+         [](std::string& s) {
+             std::swap_ranges(s.begin(), s.begin() + valueRecord, s.begin() + valueRecord);
+         },
+         "\"Block1.fi\" is corrupt: its record of integration point 1 holds no shape functions of that point", false,
+         true},
+        // Derivatives wiped out: a stiffness that no support holds.
+        {"x derivatives zeroed", 2, [](std::string& s) { std::fill(s.begin(), s.begin() + valueRecord, '\0'); },
+         "\"Block1.dfx\" is corrupt: its record of integration point 1 holds no shape functions of that point", true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,10 +366,12 @@ TEST(ShapeCache, DamagedCachesStopTheReaderAndTheBlock) {
             ShapeCacheReader cache;
             bool ok = cache.Open(names, shape_cache::kAll, b.Points(), b.block.GetNodeCount(), b.block.MaxNodes);
             for (int k = 0; ok && k < b.Points(); ++k) ok = cache.Next();
-            EXPECT_FALSE(ok && cache.Finish());
+            EXPECT_EQ(ok && cache.Finish(), c.blockOnly);
         });
-        EXPECT_NE(reader.find(c.message), std::string::npos) << reader;
-        EXPECT_EQ(reader.rfind("Error: ", 0), 0u) << reader;
+        if (!c.blockOnly) {
+            EXPECT_NE(reader.find(c.message), std::string::npos) << reader;
+            EXPECT_EQ(reader.rfind("Error: ", 0), 0u) << reader;
+        }
 
         bool ok = true;
         const std::string stress = Reported([&] { ok = b.block.PointStressFromCache(); });
@@ -362,6 +384,35 @@ TEST(ShapeCache, DamagedCachesStopTheReaderAndTheBlock) {
             EXPECT_NE(stiffness.find(c.message), std::string::npos) << stiffness;
         }
     }
+}
+
+// A support may hold as many nodes as the reader's buffers: a record of exactly that many
+// reads back whole, one more is refused (the table above).
+TEST(ShapeCache, ARecordOfTheLargestSupportReadsBack) {
+    ScopedTempDir dir;
+    const std::array<std::string, 4> names = {"c.dm", "c.fi", "c.dfx", "c.dfy"};
+    constexpr int kMaxNodes = 3;
+    const int full[kMaxNodes] = {4, 0, 2};
+    const double phi[kMaxNodes] = {0.25, 0.5, 0.25}, dx[kMaxNodes] = {-1.0, 0.5, 0.5}, dy[kMaxNodes] = {0.0, -2.0, 2.0};
+    const int one[1] = {1};
+    const double unit[1] = {1.0}, zero[1] = {0.0};
+    ShapeCacheWriter writer;
+    ASSERT_TRUE(writer.Open(names));
+    ASSERT_TRUE(writer.Write(kMaxNodes, full, phi, dx, dy));
+    ASSERT_TRUE(writer.Write(1, one, unit, zero, zero));
+    ASSERT_TRUE(writer.Close());
+
+    ShapeCacheReader reader;
+    ASSERT_TRUE(reader.Open(names, shape_cache::kAll, 2, 5, kMaxNodes));
+    ASSERT_TRUE(reader.Next()) << "a record of the largest support was refused";
+    ASSERT_EQ(reader.Count(), kMaxNodes);
+    EXPECT_TRUE(std::equal(full, full + kMaxNodes, reader.Nodes()));
+    EXPECT_TRUE(SameBits(reader.Values(), phi, kMaxNodes));
+    EXPECT_TRUE(SameBits(reader.Dx(), dx, kMaxNodes));
+    EXPECT_TRUE(SameBits(reader.Dy(), dy, kMaxNodes));
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Count(), 1);
+    EXPECT_TRUE(reader.Finish());
 }
 
 TEST(ShapeCache, WriterRefusesWhatItCannotWrite) {

@@ -151,7 +151,7 @@ TEST(RadiusSearch, TooFewNodesInTheBlockEndsWithAMessage) {
     EXPECT_LT(count, f.block.MinNodes);
     EXPECT_TRUE(std::isfinite(n0->radius));
     EXPECT_GT(n0->radius, std::sqrt(2.0));
-    EXPECT_NE(out.find("Err: Support domain of node 0 has an insufficient number of nodes (4)"), std::string::npos)
+    EXPECT_NE(out.find("Err: Support domain of node 1 has an insufficient number of nodes (4)"), std::string::npos)
         << out;
     // A radius that cannot grow ends at once.
     n0->radius = 0.0;
@@ -257,6 +257,72 @@ TEST(PointScan, BoxesWithinReachEqualTheScanOfEveryNode) {
     EXPECT_EQ(compared, 1600);
 }
 
+// The radius search visits only the boxes near its node, through the tree of the grid's
+// cuts: the same nodes in the same order as the pass over every box in grid order, the
+// same flag and the same final radius, on a cloud dense in places and sparse in others,
+// with the search cut at MaxNodes and grown past the boxes' reach.
+TEST(RadiusSearch, BoxesNearTheNodeGiveWhatThePassOverEveryBoxGives) {
+    std::vector<std::array<double, 2>> points;
+    unsigned seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) & 0xffff) / 65536.0;
+    };
+    for (int i = 0; i < 1500; ++i) {
+        const bool cluster = i % 3 != 0;
+        points.push_back({cluster ? 20.0 + 5.0 * next() : 100.0 * next(), cluster ? 30.0 + 4.0 * next() : 60.0 * next()});
+    }
+    FreeNodes f(points, 1.0, 12, 200);
+    for (Node& n : f.model.Nodes) {
+        n.radius = 0.2 + 3.0 * next() * next();
+        n.loop = next() < 0.1 ? 0 : -1;
+    }
+    ASSERT_GT(f.block.BuildBuckets(), 20);
+
+    // The algorithm of the radius search, over every box in grid order.
+    const auto everyBox = [&f](const Node& node, std::vector<int>& nodes, int& flag) {
+        const double x = node.x, y = node.y;
+        double r = node.radius;
+        flag = 0;
+        for (int pass = 0; pass < 200; ++pass) {
+            nodes.clear();
+            for (const Bucket& b : f.block.Buckets) {
+                if (b.count < 1 || !(b.xmin - r < x && x < b.xmax + r && b.ymin - r < y && y < b.ymax + r)) continue;
+                for (int i = 0; i < b.count; ++i) {
+                    const Node* n = f.block.GetNode(b.nodes[i]);
+                    if (std::sqrt((n->x - x) * (n->x - x) + (n->y - y) * (n->y - y)) >= r) continue;
+                    if (static_cast<int>(nodes.size()) >= f.block.MaxNodes) return r;
+                    nodes.push_back(b.nodes[i]);
+                    if (n->IsOnBoundary()) flag = 1;
+                }
+            }
+            if (static_cast<int>(nodes.size()) >= f.block.MinNodes) return r;
+            r *= 1.5;
+        }
+        return r;
+    };
+    int compared = 0, cut = 0;
+    for (int maxNodes : {200, 9}) {
+        f.block.MaxNodes = maxNodes;
+        for (int k = 0; k < f.block.GetNodeCount(); k += 3) {
+            Node* node = f.block.GetNode(k);
+            std::vector<int> expected;
+            int expectedFlag = 0;
+            const double expectedRadius = everyBox(*node, expected, expectedFlag);
+            std::vector<int> nodes(200, -1);
+            int count = 0;
+            const int flag = f.block.FindSupportNodesByRadius(node, count, nodes.data());
+            ASSERT_EQ(std::vector<int>(nodes.begin(), nodes.begin() + count), expected) << k << " max " << maxNodes;
+            ASSERT_EQ(flag, expectedFlag) << k;
+            ASSERT_EQ(node->radius, expectedRadius) << k;
+            cut += count == maxNodes;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 1000);
+    EXPECT_GT(cut, 50);
+}
+
 TEST(CandidateLists, RingsGrowFromTheSeedAndVertexListsHoldTheVertices) {
     Settings s;
     s.searchMode = SearchModes::kCandidateLists;
@@ -303,7 +369,7 @@ TEST(CandidateLists, GrowthStopsWhenTheMeshHoldsNoMoreNodes) {
     MeshBlock m(SquareMesh(1), s);  // 4 nodes, 2 cells
     m.model.MinNodes = 10;
     const std::string out = Reported([&] { EXPECT_EQ(m.model.BuildNodeRings(), 0); });
-    EXPECT_EQ(out, "Err: The mesh around node 0 holds only 4 nodes, fewer than the 10 its candidate list needs "
+    EXPECT_EQ(out, "Err: The mesh around node 1 holds only 4 nodes, fewer than the 10 its candidate list needs "
                    "(4 such lists).\n");
     for (const IndexList& l : m.model.NodeCandidates) EXPECT_EQ(l.Count(), 4);
     EXPECT_EQ(Reported([&] { EXPECT_EQ(m.model.BuildTriangleRings(), 0); }).empty(), false);
@@ -348,14 +414,14 @@ TEST(CandidateLists, NodeAndGaussPointWalks) {
     EXPECT_EQ(count, model.CellCandidates[5].Count());
     m.block.BasisSize = 50;
     std::string out = Reported([&] { EXPECT_EQ(m.block.FindSupportNodesOfGaussPoint(&g, nodes.data(), count), 0); });
-    EXPECT_EQ(out, "Err: Interpolation domain of Gausspoint (0.3,0.4) in cell 5 has an insufficient number of "
+    EXPECT_EQ(out, "Err: Interpolation domain of Gausspoint (0.3,0.4) in cell 6 has an insufficient number of "
                    "nodes (" + std::to_string(count) + ").\n");
     out = Reported([&] { m.block.FindSupportNodesOfNode(centre->number, nodes.data(), count); });
-    EXPECT_EQ(out, "Err: Interpolation domain of node " + std::to_string(centre->number) +
+    EXPECT_EQ(out, "Err: Interpolation domain of node " + std::to_string(centre->number + 1) +
                        " has an insufficient number of nodes (" + std::to_string(count) + ").\n");
     out = Reported([&] { m.block.FindSupportNodesOfNodeInPhase(centre->number, 7, nodes.data(), count); });
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(out, "Err: Interpolation domain of node (" + std::to_string(centre->number) +
+    EXPECT_EQ(out, "Err: Interpolation domain of node (" + std::to_string(centre->number + 1) +
                        ") has an insufficient number of nodes (0).\n");
     Reported([&] { EXPECT_EQ(m.block.FindSupportNodesOfGaussPointInPhase(&g, 7, nodes.data(), count), 0); });
 }

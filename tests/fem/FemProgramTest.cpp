@@ -1,6 +1,7 @@
 // QuarnAppFEM run as a program in a temporary folder, checked against exact solutions.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -206,19 +207,45 @@ TEST(FemProgram, BinaryAndTextResultFilesAgree) {
     ExpectMessageFileMatches("beam.msg", r);
 }
 
+// The mesh of the last step of an earlier adaptive run, named on the console; a file of the
+// adaptive result file's name that is no result file leaves the mesh file of the base name.
 TEST(FemProgram, MeshOfTheLastAdaptiveStepIsUsed) {
     ScopedTempDir dir;
     const Problem p = Cantilever(2);
     ASSERT_TRUE(WriteProblem(p, "beam_2"));
-    WriteFile("beam.in", p.analysis.InText());
-    WriteStepCountFile("beam.out", 3);
-    const std::string out = ReadFile("beam.out");
-    const RunResult r = RunFem("beam.in");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(FileExists("beam_2.msg"));
-    EXPECT_FALSE(FileExists("beam.msg"));
-    EXPECT_TRUE(FileExists("beamFEM.out"));
-    EXPECT_EQ(ReadFile("beam.out"), out);  // the adaptive program's file is left alone
+    ASSERT_TRUE(WriteProblem(p, "beam"));
+    const struct {
+        const char* name;
+        std::string earlier;  // beam.out
+        const char* stem;
+        const char* line;     // after "Starting Time: "
+    } cases[] = {
+        {"three steps", "", "beam_2",
+         "The earlier adaptive run's result file \"beam.out\" holds 3 refinement steps; the mesh file read is "
+         "\"beam_2.tem\".\n"},
+        {"text", "beam_1819636580\n", "beam",
+         "Warning: \"beam.out\" is not a result file (it is shorter than a result file's header); the mesh file read "
+         "is \"beam.tem\".\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove("beam.msg");
+        std::remove("beam_2.msg");
+        if (c.earlier.empty())
+            WriteStepCountFile("beam.out", 3);
+        else
+            WriteFile("beam.out", c.earlier);
+        const std::string out = ReadFile("beam.out");
+        const RunResult r = RunFem("beam.in");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(MaskTimeStamps(r.output).find(std::string("FEM\nStarting Time: <time>\n") + c.line),
+                  std::string::npos)
+            << r.output;
+        EXPECT_TRUE(FileExists(std::string(c.stem) + ".msg"));
+        EXPECT_EQ(FileExists("beam_2.msg"), std::string(c.stem) == "beam_2");
+        EXPECT_TRUE(FileExists("beamFEM.out"));
+        EXPECT_EQ(ReadFile("beam.out"), out);  // the adaptive program's file is left alone
+    }
 }
 
 TEST(FemProgram, FailuresEndWithTheirMessageAndStatus) {
@@ -348,8 +375,9 @@ TEST(FemProgram, ResultsThatAreNotFiniteAreAFailure) {
     ScopedTempDir dir;
     // A traction of 1e308 on a modulus of 1e-308 overflows the displacements. A prescribed
     // displacement of 1e153 over cells 1e-150 wide keeps displacements and strains finite
-    // and overflows the stresses; one of 1e110 on a modulus of 1e100 keeps all three finite
-    // and overflows the energy.
+    // and overflows the stresses; one of 1e150 on a modulus of 3e7 keeps the stresses below
+    // 1e157 and overflows the principal stresses the text result file shows; one of 1e181
+    // on a modulus of 1e-50 keeps all of them finite and overflows the energy.
     const struct {
         const char* name;
         const char* material;
@@ -358,7 +386,8 @@ TEST(FemProgram, ResultsThatAreNotFiniteAreAFailure) {
     } cases[] = {
         {"displacement", "Vapour Elastic 1.0e-308 0.3 1.0", -1.0e308, 0.0, 1.0, "the displacement u"},
         {"stress", "Steel Elastic 3.0e7 0.3 1.0", 0.0, 1.0e153, 1.0e-150, "the stress s"},
-        {"energy", "Hard Elastic 1.0e100 0.3 1.0", 0.0, 1.0e110, 1.0, "the block energy is "},
+        {"principal", "Steel Elastic 3.0e7 0.3 1.0", 0.0, 1.0e150, 1.0, "the principal stress s"},
+        {"energy", "Soft Elastic 1.0e-50 0.3 1.0", 0.0, 1.0e181, 1.0, "the block energy is "},
     };
     for (const auto& c : cases) {
         Problem p = Cantilever(2);
@@ -378,12 +407,14 @@ TEST(FemProgram, ResultsThatAreNotFiniteAreAFailure) {
     }
 }
 
-// A stiff beam held at its support by a layer 3e14 times softer: well posed, but the
-// solution loses most of its digits. The solve goes on and says so after its end time.
+// A stiff beam held at its support by a softer layer: well posed, but the solution loses
+// digits as the layer softens. Below a relative residual of 1e-3 the solve goes on and says
+// so after its end time; above it the displacements are no solution, and the run fails
+// without results.
 TEST(FemProgram, SmallPivotsAndALargeResidualAreReported) {
     ScopedTempDir dir;
-    Problem p = Cantilever(2);
-    ASSERT_TRUE(WriteProblem(p, "soft"));
+    const Problem p = Cantilever(2);
+    ASSERT_TRUE(WriteProblem(p, "beam"));
     std::string soft, stiff;
     int softCount = 0;
     for (std::size_t c = 0; c < p.mesh.cells.size(); ++c) {
@@ -393,21 +424,15 @@ TEST(FemProgram, SmallPivotsAndALargeResidualAreReported) {
         softCount += atSupport;
     }
     const int cells = static_cast<int>(p.mesh.cells.size());
-    WriteFile("soft.tem", ReadFile("soft.tem") + "2\n1 " + std::to_string(cells - softCount) + " 1" + stiff + "\n2 " +
-                              std::to_string(softCount) + " 2" + soft + "\n");
-    std::string analysis = ReadFile("soft.in");
+    const std::string mesh = ReadFile("beam.tem") + "2\n1 " + std::to_string(cells - softCount) + " 1" + stiff +
+                             "\n2 " + std::to_string(softCount) + " 2" + soft + "\n";
     const std::string materials = "\n1\n" + p.analysis.material + "\n";
+    const std::string analysis = ReadFile("beam.in");
     const std::size_t at = analysis.find(materials);
     ASSERT_NE(at, std::string::npos);
-    analysis.replace(at, materials.size(), "\n2\n" + p.analysis.material + "\nSoft Elastic 1.0e-7 0.3 1.0\n");
-    WriteFile("soft.in", analysis);
 
-    RunResult r = RunFem("soft.in");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(FileExists("softFEM.out"));
-    const std::size_t end = r.output.find(" Solver End Time: ");
-    ASSERT_NE(end, std::string::npos) << r.output;
-    // Each line is read back and written again in its own format: the same text.
+    // Each line after the end time is read back and written again in its own format: the
+    // same text.
     auto pivotLine = [](const std::string& line) {
         int node = 0;
         char direction[2] = {};
@@ -422,18 +447,54 @@ TEST(FemProgram, SmallPivotsAndALargeResidualAreReported) {
                       node, direction, ratio);
         return line == text && ratio < 1e-12;
     };
-    std::istringstream lines(r.output.substr(r.output.find('\n', end) + 1));
-    std::string line;
-    int pivots = 0;
-    while (std::getline(lines, line) && pivotLine(line)) ++pivots;
-    EXPECT_GT(pivots, 0) << r.output;
-    double residual = 0.0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "Warning: the relative residual of the solution is %lf", &residual), 1)
-        << r.output;
-    char text[100];
-    std::snprintf(text, sizeof text, "Warning: the relative residual of the solution is %.3e.", residual);
-    EXPECT_EQ(line, text);
-    EXPECT_GT(residual, 1e-6);
-    ASSERT_TRUE(std::getline(lines, line));
-    EXPECT_EQ(line, "");
+    auto residualLine = [](const std::string& line, const char* format, double& residual) {
+        const std::string opening = "the relative residual of the solution is ";
+        const std::size_t number = line.find(opening);
+        if (number == std::string::npos) return false;
+        residual = std::strtod(line.c_str() + number + opening.size(), nullptr);
+        char text[300];
+        std::snprintf(text, sizeof text, format, residual);
+        return line == text;
+    };
+    const char* const warning = "Warning: the relative residual of the solution is %.3e.";
+    const char* const failure =
+        "Error: the relative residual of the solution is %.3e, more than 1e-03: the displacements do not solve the "
+        "equations; a part of the model may hinge on a single node or be held by a material far softer than the "
+        "rest.";
+    const struct {
+        const char* base;
+        const char* modulus;  // of the layer; the beam's is 3e7
+        bool solved;
+        int pivots;           // warning lines of small pivots
+    } cases[] = {
+        {"soft", "1.0e-1", true, 0},
+        {"softer", "1.0e-7", false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        const std::string base = c.base;
+        WriteFile(base + ".tem", mesh);
+        std::string in = analysis;
+        in.replace(at, materials.size(), "\n2\n" + p.analysis.material + "\nSoft Elastic " + c.modulus + " 0.3 1.0\n");
+        WriteFile(base + ".in", in);
+        const RunResult r = RunFem(base + ".in");
+        EXPECT_EQ(r.exitCode, c.solved ? 0 : 1) << r.output;
+        EXPECT_EQ(FileExists(base + "FEM.out"), c.solved);
+        EXPECT_EQ(FileExists(base + ".msg"), c.solved);
+        EXPECT_EQ(r.output.find("Block energy") != std::string::npos, c.solved) << r.output;
+        const std::size_t end = r.output.find(" Solver End Time: ");
+        ASSERT_NE(end, std::string::npos) << r.output;
+        std::istringstream lines(r.output.substr(r.output.find('\n', end) + 1));
+        std::string line;
+        int pivots = 0;
+        while (std::getline(lines, line) && pivotLine(line)) ++pivots;
+        EXPECT_EQ(pivots, c.pivots) << r.output;
+        double residual = 0.0;
+        ASSERT_TRUE(residualLine(line, c.solved ? warning : failure, residual)) << r.output;
+        EXPECT_GT(residual, c.solved ? 1e-6 : 1e-3);
+        if (c.solved) {
+            EXPECT_LE(residual, 1e-3);
+        }
+        EXPECT_EQ(std::getline(lines, line) ? line : "<end>", c.solved ? "" : "<end>");
+    }
 }

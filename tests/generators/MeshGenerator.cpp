@@ -158,6 +158,19 @@ Problem PulledRectangle(double length, double height, int nx, int ny, double sig
     return p;
 }
 
+Problem Strip(int nx) {
+    constexpr int ny = 8;
+    Problem p;
+    p.mesh = RectangleMesh(1.5 * nx, 12.0, nx, ny);
+    std::vector<LoadRow> top;
+    for (int i = nx; i >= 0; --i) top.push_back({GridIndex(nx, i, ny), 0.0, -1.0});
+    p.analysis.loadLines.push_back(top);
+    AnalysisSpec::Line bottom{3, {}};
+    for (int i = 0; i <= nx; ++i) bottom.rows.push_back({GridIndex(nx, i, 0), 3, 0.0, 0.0});
+    p.analysis.fixedLines.push_back(bottom);
+    return p;
+}
+
 void CantileverDisplacement(double x, double y, double& ux, double& uy) {
     // Timoshenko's beam: P = 1000 downwards, I = 144, k = P / (6 E I).
     const double k = 1000.0 / (6.0 * 3.0e7 * 144.0);
@@ -235,6 +248,56 @@ Problem PlasticCantilever(int ny, double loadFactor) {
     return p;
 }
 
+Problem PlasticDisk(int nr, int nq, double pressure) {
+    const double a = 1.0, b = 2.0, pi = 3.14159265358979323846, h = 0.5 * pi / nq;
+    Problem p;
+    PlaneMesh& m = p.mesh;
+    for (int j = 0; j <= nr; ++j) {
+        const double r = a + (b - a) * j / nr;
+        for (int i = 0; i <= nq; ++i) {
+            // The axes exactly, so that the symmetry lines hold their nodes exactly.
+            const double c = i == nq ? 0.0 : std::cos(h * i), s = i == 0 ? 0.0 : std::sin(h * i);
+            m.nodes.push_back({r * c, r * s});
+        }
+    }
+    std::vector<int> loop;
+    for (int j = 0; j < nr; ++j) loop.push_back(DiskIndex(nq, 0, j));
+    for (int i = 0; i < nq; ++i) loop.push_back(DiskIndex(nq, i, nr));
+    for (int j = nr; j > 0; --j) loop.push_back(DiskIndex(nq, nq, j));
+    for (int i = nq; i > 0; --i) loop.push_back(DiskIndex(nq, i, 0));
+    m.loops.push_back(loop);
+    for (int j = 0; j < nr; ++j)
+        for (int i = 0; i < nq; ++i) {
+            const int a0 = DiskIndex(nq, i, j), b0 = DiskIndex(nq, i, j + 1);
+            const int c = DiskIndex(nq, i + 1, j + 1), d = DiskIndex(nq, i + 1, j);
+            if ((i + j) % 2 == 0) {
+                m.cells.push_back({a0, b0, c});
+                m.cells.push_back({a0, c, d});
+            } else {
+                m.cells.push_back({a0, b0, d});
+                m.cells.push_back({b0, c, d});
+            }
+        }
+    AnalysisSpec& an = p.analysis;
+    an.material = "Steel Plastic 2.0e5 0.3 7.8 250";
+    // The pressure pushes the inner edge outwards. Its nodal values, linear along each chord,
+    // are raised by h / sin h so that every chord carries the force of its arc.
+    const double scale = pressure * h / std::sin(h);
+    std::vector<LoadRow> inner;
+    for (int i = nq; i >= 0; --i) {
+        const auto& n = m.nodes[static_cast<std::size_t>(DiskIndex(nq, i, 0))];
+        inner.push_back({DiskIndex(nq, i, 0), scale * n[0] / a, scale * n[1] / a});
+    }
+    an.loadLines.push_back(inner);
+    AnalysisSpec::Line bottom{2, {}};
+    for (int j = 0; j <= nr; ++j) bottom.rows.push_back({DiskIndex(nq, 0, j), 2, 0.0, 0.0});
+    AnalysisSpec::Line left{1, {}};
+    for (int j = nr; j >= 0; --j) left.rows.push_back({DiskIndex(nq, nq, j), 1, 0.0, 0.0});
+    an.fixedLines.push_back(bottom);
+    an.fixedLines.push_back(left);
+    return p;
+}
+
 int PlateIndex(int nq, int i, int j) { return i + (2 * nq + 1) * j; }
 
 Problem PlateWithHole(int nq, int nr) {
@@ -286,6 +349,19 @@ Problem PlateWithHole(int nq, int nr) {
     an.fixedLines.push_back(bottom);
     an.fixedLines.push_back(left);
     return p;
+}
+
+PlaneMesh HingedSquares(int n) {
+    const PlaneMesh square = RectangleMesh(n, n, n, n);
+    PlaneMesh m = square;
+    for (std::size_t k = 1; k < square.nodes.size(); ++k)
+        m.nodes.push_back({square.nodes[k][0] + n, square.nodes[k][1] + n});
+    auto second = [n](int k) { return HingedSquaresIndex(n, k); };
+    std::vector<int> loop;
+    for (int k : square.loops[0]) loop.push_back(second(k));
+    m.loops.push_back(loop);
+    for (const auto& c : square.cells) m.cells.push_back({second(c[0]), second(c[1]), second(c[2])});
+    return m;
 }
 
 bool WriteProblem(const Problem& p, const std::string& base) {

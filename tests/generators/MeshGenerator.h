@@ -80,12 +80,34 @@ void CantileverDisplacement(double x, double y, double& ux, double& uy);
 Problem PlasticCantilever(int ny, double loadFactor);
 constexpr double kPlasticCantileverLimitLoad = 93.75;
 
+// A quarter of the thick disk of inner radius 1 and outer radius 2 (E 2e5, nu 0.3, plane
+// stress, elastic-perfectly plastic with yield stress 250) under the internal pressure
+// `pressure`, in nr radial and nq angular divisions, symmetry conditions on the two cut edges.
+// The analytic limit pressure is 192.44. Node (i, j) at angle index i (0 along y = 0) and
+// radius index j (0 on the inner edge) has index i + (nq + 1) j.
+Problem PlasticDisk(int nr, int nq, double pressure);
+constexpr double kPlasticDiskLimitPressure = 192.44;
+inline int DiskIndex(int nq, int i, int j) { return i + (nq + 1) * j; }
+
+// A long strip of depth 12 and length 1.5 nx: nx x 8 squares. Its bottom edge is held by a
+// prescribed line (both directions, zero), and a load line of unit pressure (ty = -1) runs
+// along the whole top edge, both listed node by node in loop order as the modeller writes
+// them: a model whose boundary conditions run along thousands of boundary nodes.
+Problem Strip(int nx);
+
 // A quarter of a square plate (half-width 10) with a circular hole of radius 1 at the
 // centre under unit tension along x; symmetry conditions on the two cut edges. The mesh has
 // 2 nq angular and nr radial divisions, graded towards the hole.
 Problem PlateWithHole(int nq, int nr);
 // Node of the plate mesh at angular index i (0 along y = 0) and radial index j (0 on the hole).
 int PlateIndex(int nq, int i, int j);
+
+// Two n x n squares of unit cells (RectangleMesh), the second standing on the top right
+// corner of the first and sharing that one node with it, each with its own loop: a hinge.
+// Node k of the first square keeps its index; node k > 0 of the second is n (n + 2) + k,
+// its node 0 the hinge.
+PlaneMesh HingedSquares(int n);
+inline int HingedSquaresIndex(int n, int k) { return k == 0 ? GridIndex(n, n, n) : n * (n + 2) + k; }
 
 bool WriteProblem(const Problem& p, const std::string& base);
 

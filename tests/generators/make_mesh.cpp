@@ -5,6 +5,9 @@
 //   quarn_make_mesh perturbed-cantilever <ny> <jitter> <base>   (interior nodes moved)
 //   quarn_make_mesh plate <nq> <nr> <base>
 //   quarn_make_mesh plastic-cantilever <ny> <load factor of the limit load> <base>
+//   quarn_make_mesh plastic-disk <nr> <nq> <pressure> <base>
+//   quarn_make_mesh strip <nx> <base>     (nx x 8 squares, depth 12, held along the bottom,
+//       pressed along the top)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -47,15 +50,23 @@ int main(int argc, char** argv) {
     } else if (kind == "plate" && argc == 5) {
         p = quarn_gen::PlateWithHole(std::atoi(argv[2]), std::atoi(argv[3]));
         base = argv[4];
+    } else if (kind == "strip" && argc == 4 && std::atoi(argv[2]) >= 1) {
+        p = quarn_gen::Strip(std::atoi(argv[2]));
+        base = argv[3];
     } else if (kind == "plastic-cantilever" && argc == 5) {
         p = quarn_gen::PlasticCantilever(std::atoi(argv[2]), std::atof(argv[3]));
         base = argv[4];
+    } else if (kind == "plastic-disk" && argc == 6) {
+        p = quarn_gen::PlasticDisk(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
+        base = argv[5];
     } else {
         std::fprintf(stderr,
                      "usage: quarn_make_mesh cantilever <ny> <base> [--jitter <0 to 0.3>] [--nodal-forces]"
                      " | perturbed-cantilever <ny> <jitter> <base>"
                      " | plate <nq> <nr> <base>"
-                     " | plastic-cantilever <ny> <load factor> <base>\n");
+                     " | plastic-cantilever <ny> <load factor> <base>"
+                     " | plastic-disk <nr> <nq> <pressure> <base>"
+                     " | strip <nx> <base>\n");
         return 2;
     }
     if (!quarn_gen::WriteProblem(p, base)) {

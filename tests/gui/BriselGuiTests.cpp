@@ -61,8 +61,20 @@ TEST_F(BriselGui, StartsWithOneProjectWindowItsPanesAndMenuStates) {
     EXPECT_EQ(s.at("command.57651"), "000");  // no handler anywhere: disabled
 }
 
+// Started as from a desktop, the frame is maximised by the window manager some time after it
+// shows; the first step sees it at the size it keeps.
+TEST_F(BriselGui, ADesktopStartShowsTheFirstStepTheMaximisedFrame) {
+    Run({"dump:" + File("first.txt"), "screenshot:" + File("screen.bmp")}, "", Screen::Desktop);
+    const State s = ReadState(File("first.txt"));
+    // The whole screen: nothing on it reserves a part.
+    EXPECT_EQ(s.at("frame.size"), "1280 1024");
+    const RgbImage screen = ReadImage(File("screen.bmp"));
+    EXPECT_EQ(screen.width, 1280);
+    EXPECT_EQ(screen.height, 1024);
+}
+
 TEST_F(BriselGui, StatusBarClockRuns) {
-    Run({"dump:" + File("a.txt"), "wait:1100", "dump:" + File("b.txt")});
+    Run({"dump:" + File("a.txt"), "until-changed:status.6", "dump:" + File("b.txt")});
     const std::string first = ReadState(File("a.txt")).at("status.6");
     const std::string second = ReadState(File("b.txt")).at("status.6");
     for (const std::string& clock : {first, second}) {
@@ -275,6 +287,8 @@ TEST_F(BriselGui, BackgroundColorActsThroughThePromptPane) {
     EXPECT_EQ(PixelFromBottom(view, view.width - 1, view.height - 1), (Rgb{0, 192, 64}));
 }
 
+// On a desktop, where a window manager frames the window: the screenshot holds the title bar
+// and the drawing view where the window says it is.
 TEST_F(BriselGui, SavedImagePrintedPageAndPreviewShowTheViewsPixels) {
     CBriselDoc plate;
     const std::string project = WritePlateProject(plate);
@@ -283,7 +297,8 @@ TEST_F(BriselGui, SavedImagePrintedPageAndPreviewShowTheViewsPixels) {
          "post:" + std::to_string(brisel::ID_SAVE_IMAGE), "capture:" + File("view.bmp"),
          "screenshot:" + File("screen.bmp"), "print:" + File("page.bmp"),
          "dump:" + File("state.txt"), "post:" + std::to_string(brisel::ID_FILE_PRINT_PREVIEW),
-         "wait:500", "dump:" + File("preview.txt")});
+         "until:window=Print Preview\t0", "dump:" + File("preview.txt")},
+        "", Screen::Desktop);
     const State s = ReadState(File("state.txt"));
     // The preview shows in its own frame (and goes with the program).
     EXPECT_NE(ReadState(File("preview.txt")).at("window").find("Print Preview\t0"),

@@ -137,11 +137,29 @@ TEST_F(DialogHarness, HiddenRowsGiveBackTheirSpace) {
 }
 
 TEST_F(DialogHarness, ADialogThatNeverComesFailsTheRun) {
-    const RunResult result = RunProbeRaw({"dialog:Nothing", "dump:" + File("never.txt")});
+    const RunResult result = RunProbeRaw({"time-limit:500", "dialog:Nothing", "dump:" + File("never.txt")});
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("harness: no dialog \"Nothing\" came"), std::string::npos)
         << result.output;
     EXPECT_FALSE(FileExists(File("never.txt")));
+}
+
+TEST_F(DialogHarness, AStateThatNeverComesFailsTheRun) {
+    const struct {
+        std::string step;
+        std::string why;
+    } cases[] = {
+        {"until:probe.result=7", "harness: probe.result=7 did not come within 500 ms"},
+        {"until-changed:probe.result", "harness: a change of probe.result did not come within 500 ms"},
+        {"until-changed:no.such.key", "harness: a change of no.such.key did not come within 500 ms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        const RunResult result = RunProbeRaw({"time-limit:500", c.step, "dump:" + File("never.txt")});
+        EXPECT_EQ(result.exitCode, 1) << result.output;
+        EXPECT_NE(result.output.find(c.why), std::string::npos) << result.output;
+        EXPECT_FALSE(FileExists(File("never.txt")));
+    }
 }
 
 TEST_F(DialogHarness, StepsOnMissingControlsFail) {

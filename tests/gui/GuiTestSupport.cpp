@@ -108,14 +108,15 @@ bool ColorNear(const brisel::RgbImage& image, const brisel::DrawingViewState& vi
 }
 
 void BriselGui::SetUp() {
-    xvfb_ = FindOnPath("xvfb-run");
-    if (xvfb_.empty()) {
-        // A build machine that leaves it out would pass every window test unseen.
-        const char* ci = std::getenv("CI");
-        if (ci && std::string(ci) == "true")
-            FAIL() << "xvfb-run is not installed";
-        GTEST_SKIP() << "xvfb-run is not installed";
-    }
+    for (const char* server : {"Xvfb", "openbox"})
+        if (FindOnPath(server).empty()) {
+            // A build machine that leaves it out would pass every window test unseen.
+            const char* required = std::getenv("QUARN_REQUIRE_DISPLAY");
+            const char* ci = std::getenv("CI");
+            if ((required && std::string(required) == "1") || (ci && std::string(ci) == "true"))
+                FAIL() << server << " is not installed (scripts/install-deps.sh installs it)";
+            GTEST_SKIP() << server << " is not installed";
+        }
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("XDG_CONFIG_HOME", dir_.Path().c_str(), 1);
     // The material library of a document without a project lives in the data folder.
@@ -151,35 +152,56 @@ std::string WithoutCheckerLines(const std::string& output) {
 
 }  // namespace
 
-RunResult BriselGui::RunUnderX(const std::string& program, const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"-a", "-s", "-screen 0 1280x1024x24", program};
-    all.insert(all.end(), args.begin(), args.end());
-    RunResult result = RunProgram(xvfb_, all, 90);
-    if (result.exitCode != 0 && OnlyTheCheckerCrashed(result)) {
+RunResult BriselGui::RunUnderX(const std::string& program, const std::vector<std::string>& args,
+                               Screen screen) {
+    RunResult result;
+    if (!display_)
+        display_ = std::make_unique<VirtualDisplay>();
+    if (!display_->Running()) {
+        ADD_FAILURE() << "no virtual X server: " << display_->Error();
+        result.output = display_->Error();
+        return result;
+    }
+    if (screen == Screen::Desktop && !display_->StartWindowManager()) {
+        ADD_FAILURE() << "no window manager: " << display_->Error();
+        result.output = display_->Error();
+        return result;
+    }
+    if (screen == Screen::Bare)
+        display_->StopWindowManager();
+    // A bare server resets once its last client has gone, the pointer back at the centre; a
+    // window manager keeps it from resetting, so a run before this one may have left the
+    // pointer anywhere.
+    if (display_->HasWindowManager())
+        display_->CentrePointer();
+    result = RunProgram(program, args, 90);
+    if (!result.timedOut && (result.exitCode != 0 || result.signal != 0) && OnlyTheCheckerCrashed(result)) {
         std::fprintf(stderr, "note: the leak checker crashed at the end of %s; its check is lost\n",
                      program.c_str());
         result.output = WithoutCheckerLines(result.output);
         result.exitCode = 0;
-        return result;
-    }
-    // xvfb-run hands on the program's end as a shell reports it: 128 + the signal.
-    if (result.exitCode > 128 && result.exitCode < 128 + 65) {
-        result.signal = result.exitCode - 128;
-        result.exitCode = -1;
+        result.signal = 0;
     }
     return result;
 }
 
 RunResult BriselGui::RunWithSteps(const std::string& program, const std::vector<std::string>& steps,
                                    const std::string& file, const std::string& size) {
-    std::vector<std::string> args = {"--size", size};
+    std::vector<std::string> args;
+    if (!size.empty())
+        args = {"--size", size};
     for (const std::string& step : steps) {
         args.push_back("--step");
         args.push_back(step);
     }
     if (!file.empty())
         args.push_back(file);
-    return RunUnderX(BinaryPath(program), args);
+    return RunUnderX(BinaryPath(program), args, size.empty() ? Screen::Desktop : Screen::Bare);
+}
+
+RunResult BriselGui::RunDesktop(const std::string& program, const std::vector<std::string>& steps,
+                                const std::string& file) {
+    return RunWithSteps(program, steps, file, "");
 }
 
 RunResult BriselGui::RunBrisel(const std::vector<std::string>& steps, const std::string& file,
@@ -187,8 +209,8 @@ RunResult BriselGui::RunBrisel(const std::vector<std::string>& steps, const std:
     return RunWithSteps("Brisel", steps, file, size);
 }
 
-void BriselGui::Run(const std::vector<std::string>& steps, const std::string& file) {
-    const RunResult result = RunBrisel(steps, file);
+void BriselGui::Run(const std::vector<std::string>& steps, const std::string& file, Screen screen) {
+    const RunResult result = screen == Screen::Desktop ? RunDesktop("Brisel", steps, file) : RunBrisel(steps, file);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
 }
@@ -221,8 +243,8 @@ RunResult QuarnPostGui::RunPost(const std::vector<std::string>& steps, const std
     return RunWithSteps("QuarnPost", steps, file, size);
 }
 
-void QuarnPostGui::Post(const std::vector<std::string>& steps, const std::string& file) {
-    const RunResult result = RunPost(steps, file);
+void QuarnPostGui::Post(const std::vector<std::string>& steps, const std::string& file, Screen screen) {
+    const RunResult result = screen == Screen::Desktop ? RunDesktop("QuarnPost", steps, file) : RunPost(steps, file);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
 }

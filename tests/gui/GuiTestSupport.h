@@ -1,9 +1,11 @@
-// What the window tests share: running a program under its own virtual X server, Brisel
-// with harness steps and a window size, the state dumps it writes, and its images.
+// What the window tests share: running a program under the test's own virtual X server,
+// bare or on a desktop, Brisel with harness steps and a window size, the state dumps it
+// writes, and its images.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "modeller/ui/core/BitmapFile.h"
+#include "tests/gui/VirtualDisplay.h"
 #include "tests/support/TestSupport.h"
 
 namespace brisel {
@@ -52,24 +55,39 @@ Rgb ColorOf(std::uint32_t c);
 bool ColorNear(const brisel::RgbImage& image, const brisel::DrawingViewState& view, double x,
                double y, const Rgb& color, int reach);
 
-// A test of Brisel under a virtual X server, in a temporary folder of its own (the current
-// folder while it runs, and the configuration folder of the program). Skipped where
-// xvfb-run is missing, except on CI, where that fails.
+// How a program meets the screen: a bare X server, or a desktop, where a window manager
+// places, decorates and maximises the windows.
+enum class Screen { Bare, Desktop };
+
+// A test of Brisel under a virtual X server of its own, in a temporary folder of its own (the
+// current folder while it runs, and the configuration folder of the program). The server
+// starts with the test's first program and serves all of them; it ends with the test.
+// Skipped where Xvfb or openbox is missing, except where QUARN_REQUIRE_DISPLAY=1 (as
+// `make test` sets it) or CI=true, where that fails.
 class BriselGui : public ::testing::Test {
 protected:
     void SetUp() override;
 
-    // Runs a program under its own virtual X server (a 1280 x 1024 screen).
-    RunResult RunUnderX(const std::string& program, const std::vector<std::string>& args);
+    // Runs a program on the test's virtual X server (a 1280 x 1024 screen), the pointer at
+    // the centre of the screen as on a fresh server; on a desktop, a window manager runs
+    // there first.
+    RunResult RunUnderX(const std::string& program, const std::vector<std::string>& args,
+                        Screen screen = Screen::Bare);
     // Runs a program of this tree with the harness's window size and steps, and the file to
-    // open when given.
+    // open when given. Without a size it runs on a desktop, as a user starts it.
     RunResult RunWithSteps(const std::string& program, const std::vector<std::string>& steps,
                            const std::string& file, const std::string& size);
+    // Runs a program of this tree as a desktop user starts it: a window manager on the
+    // screen, no window size (the frame maximises), the steps and the file to open when
+    // given. The harness holds the first step until the frame has its final size.
+    RunResult RunDesktop(const std::string& program, const std::vector<std::string>& steps,
+                         const std::string& file = "");
     // Runs Brisel with the window size and the steps (and the file to open, when given).
     RunResult RunBrisel(const std::vector<std::string>& steps, const std::string& file = "",
                         const std::string& size = "1000x700");
-    // The same at 1000 x 700; the run must end cleanly, without a leak.
-    void Run(const std::vector<std::string>& steps, const std::string& file = "");
+    // The same at 1000 x 700, or on a desktop; the run must end cleanly, without a leak.
+    void Run(const std::vector<std::string>& steps, const std::string& file = "",
+             Screen screen = Screen::Bare);
 
     // A file in the test's folder.
     std::string File(const std::string& name) const { return dir_.Path() + "/" + name; }
@@ -82,7 +100,7 @@ protected:
     static void ReadTransform(const State& s, brisel::DrawingViewState& view);
 
     ScopedTempDir dir_;
-    std::string xvfb_;
+    std::unique_ptr<VirtualDisplay> display_;
 };
 
 // A test of the result viewer under a virtual X server, in the same kind of folder.
@@ -91,8 +109,9 @@ protected:
     // Runs QuarnPost with the window size and the steps (and the file to open, when given).
     RunResult RunPost(const std::vector<std::string>& steps, const std::string& file = "",
                       const std::string& size = "1000x700");
-    // The same; the run must end cleanly, without a leak.
-    void Post(const std::vector<std::string>& steps, const std::string& file = "");
+    // The same at 1000 x 700, or on a desktop; the run must end cleanly, without a leak.
+    void Post(const std::vector<std::string>& steps, const std::string& file = "",
+              Screen screen = Screen::Bare);
     // The bundled plate with a hole solved by the finite-element program: the path of its
     // plateFEM.out in the test's folder.
     std::string PlateResult();

@@ -149,9 +149,11 @@ TEST_F(LaunchGui, SolverGetsItsArgumentsFolderLogAndNothingElseAndIsReaped) {
     std::vector<std::string> steps = OpenAndSave(base);
     steps.insert(steps.end(),
                  {"dump:" + File("adaptive.txt"), Post(brisel::ID_SET_ADAPTIVE),
-                  "dump:" + File("plain.txt"), Post(brisel::ID_RUN_FEM), "wait:3000",
-                  "dump:" + File("ran.txt"), Post(brisel::ID_RESULT_VIEWER), "wait:3000",
-                  "dump:" + File("viewer.txt")});
+                  "dump:" + File("plain.txt"), Post(brisel::ID_RUN_FEM),
+                  "until:status.0=QuarnAppFEM finished (exit status 3); output in " + base +
+                      ".QuarnAppFEM.log",
+                  "dump:" + File("ran.txt"), Post(brisel::ID_RESULT_VIEWER),
+                  "until:status.0=QuarnPost finished (exit status 3)", "dump:" + File("viewer.txt")});
     Run(steps);
 
     // "Adaptive" starts checked with the three adaptive solvers; unchecked, the five others.
@@ -212,7 +214,9 @@ TEST_F(LaunchGui, ProgramsThatCannotStartAreNamedWithTheReason) {
                  {Post(brisel::ID_RUN_EFG_BUCKET), Post(brisel::ID_RUN_EFG_TRIANGLE),
                   Post(brisel::ID_RUN_ESPIM_LINEAR), Post(brisel::ID_SET_ADAPTIVE),
                   // The solver started ends before the next start in its folder.
-                  "wait:3000", Post(brisel::ID_RUN_NSPIM_LINEAR),
+                  "until:status.0=QuarnAppESFEM finished (exit status 0); output in " + base +
+                      ".QuarnAppESFEM.log",
+                  Post(brisel::ID_RUN_NSPIM_LINEAR),
                   Post(brisel::ID_RUN_NSPIM_QUADRATIC), Post(brisel::ID_RUN_ESPIM_QUADRATIC),
                   "dump:" + File("state.txt")});
     Run(steps, File("path") + ":rel");

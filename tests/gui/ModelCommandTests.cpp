@@ -158,7 +158,7 @@ TEST_F(ModelCommands, UndoThenRedoOfTheBoundaryBringsItBackInTheTree) {
 TEST_F(ModelCommands, TheBarCommandsShowAndHideTheirBars) {
     Run(Join({OpenRectangle(), Dumps("shown"), {Post(brisel::ID_VIEW_DRAWBAR)}, Dumps("nodraw"),
               {Post(brisel::ID_VIEW_DRAW_EDIT_BAR)}, Dumps("noedit"),
-              {Post(brisel::ID_VIEW_DRAW_EDIT_BAR), Post(brisel::ID_MODELING), "wait:300"},
+              {Post(brisel::ID_VIEW_DRAW_EDIT_BAR), Post(brisel::ID_MODELING), "until:bars=111"},
               Dumps("modeling")}));
     // Main toolbar, drawing edit bar, draw bar.
     EXPECT_EQ(Dump("shown").at("bars"), "111");

@@ -230,8 +230,8 @@ TEST_F(ProjectLifecycle, ExportWritesWhatTheAnswersAskFor) {
 
 TEST_F(ProjectLifecycle, PreprocessorAndAnalysisModes) {
     Run(Then(OpenAndMesh(),
-             {Post(brisel::ID_PREPROCESSOR), "wait:200", "dump:" + File("pre.txt"),
-              Post(brisel::ID_ANALYSIS_MODE), "wait:300", "dump:" + File("analysis.txt")}));
+             {Post(brisel::ID_PREPROCESSOR), "until:doc.pipeline=1", "dump:" + File("pre.txt"),
+              Post(brisel::ID_ANALYSIS_MODE), "until:doc.pipeline=3", "dump:" + File("analysis.txt")}));
     const State pre = ReadState(File("pre.txt"));
     EXPECT_EQ(pre.at("doc.pipeline"), "1");
     EXPECT_EQ(pre.at("command.32888"), "110");  // never checked
@@ -245,7 +245,7 @@ TEST_F(ProjectLifecycle, PreprocessorAndAnalysisModes) {
 
 TEST_F(ProjectLifecycle, AboutToviTellsWhyAnAddressCannotBeOpened) {
     // Without an address kept, the help book opens at its start page.
-    Run({Post(brisel::ID_ABOUT_TOVI), "wait:300", "dump:" + File("book.txt")});
+    Run({Post(brisel::ID_ABOUT_TOVI), "until:window=Quarn2D Help: Quarn2D\t0", "dump:" + File("book.txt")});
     const State book = ReadState(File("book.txt"));
     EXPECT_NE(book.at("window").find("Quarn2D Help: Quarn2D\t0"), std::string::npos)
         << book.at("window");

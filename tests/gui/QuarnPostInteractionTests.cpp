@@ -161,10 +161,12 @@ TEST_F(QuarnPostGui, StepsFollowNextPreviousAndStepToShow) {
 TEST_F(QuarnPostGui, AutomaticAnimationPlaysTheStepsInOrderAndStopsOnEscape) {
     const std::string file = GeneratedSteps(2);
     Post(Join({SetUpAnimation(3, true, 50),
-               {PostCommand(ID_VIEW_ANIMATION), "wait:1500", "dump:" + File("played.txt")},
+               {PostCommand(ID_VIEW_ANIMATION), "until:animation.frames=-1 -2 -3 1 2", "until:animation.playing=0",
+                "dump:" + File("played.txt")},
                SetUpAnimation(3, true, 1000),
-               {PostCommand(ID_VIEW_ANIMATION), "dump:" + File("playing.txt"), "wait:1500", "key:Escape", "dump:" + File("stopped.txt"), "wait:1500",
-                "dump:" + File("later.txt")}}),
+               // Escape once the second frame shows; a frame later nothing has moved on.
+               {PostCommand(ID_VIEW_ANIMATION), "dump:" + File("playing.txt"), "until:animation.frames=-1 -2",
+                "key:Escape", "dump:" + File("stopped.txt"), "wait:1200", "dump:" + File("later.txt")}}),
          file);
 
     const State playing = ReadState(File("playing.txt"));
@@ -239,7 +241,8 @@ TEST_F(QuarnPostGui, IncrementFramesInTheCurrentConfigurationMoveTheNodes) {
                ShowStep(1),
                {"dump:" + File("one.txt")},
                SetUpAnimation(2, true, 0),
-               {PostCommand(ID_VIEW_ANIMATION), "wait:800", "dump:" + File("animated.txt"),
+               {PostCommand(ID_VIEW_ANIMATION), "until:animation.frames=1 2", "until:animation.playing=0",
+                "dump:" + File("animated.txt"),
                 "capture:" + File("animated.bmp")},
                ShowStep(1),
                ShowStep(2),
@@ -454,7 +457,8 @@ TEST_F(QuarnPostGui, ImageFramesPlayInListOrder) {
         steps.push_back("file:" + File(name));
         steps.push_back("click:1008");
     }
-    for (const std::string& s : {std::string("click:1"), PostCommand(ID_VIEW_ANIMATION), std::string("wait:800"),
+    for (const std::string& s : {std::string("click:1"), PostCommand(ID_VIEW_ANIMATION),
+                                std::string("until:animation.frames=40x30 50x20 60x10"), std::string("until:animation.playing=0"),
                                 "dump:" + File("played.txt"), "capture:" + File("played.bmp")})
         steps.push_back(s);
     Post(steps, file);

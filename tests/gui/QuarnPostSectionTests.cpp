@@ -46,8 +46,8 @@ std::vector<std::string> Messages(const State& s) {
 TEST_F(QuarnPostGui, DraggedSectionPlotsAndExportsTheLinearField) {
     const std::string file = GeneratedSteps(0);
     Post({PostCommand(ID_CREATE_SECTION), "pointer-down:@2,2.5", "pointer-move:@5,2.5", "pointer-up:@8,2.5",
-          "dump:" + File("line.txt"), PostCommand(ID_SHOW_CURVES), "wait:300", CurveCommand(ID_CURVE_STRESS_XX),
-          "wait:300", "dump:" + File("curve.txt"), "curve-capture:" + File("curve.bmp"),
+          "dump:" + File("line.txt"), PostCommand(ID_SHOW_CURVES), "until:curve.open=1", CurveCommand(ID_CURVE_STRESS_XX),
+          "until:curve.quantity=32", "dump:" + File("curve.txt"), "curve-capture:" + File("curve.bmp"),
           "file:" + File("samples.dat"), PostCommand(ID_EXPORT_SECTION_DATA), "dump:" + File("exported.txt")},
          file);
     const State line = ReadState(File("line.txt"));
@@ -107,9 +107,9 @@ TEST_F(QuarnPostGui, TypedSectionAndTheQuestionsAroundIt) {
     };
     std::vector<std::string> steps = {PostCommand(ID_SHOW_CURVES), "dump:" + File("none.txt"),
                                       PostCommand(ID_CREATE_SECTION), "pointer-down:@2,2.5", "pointer-up:@8,2.5",
-                                      PostCommand(ID_SHOW_CURVES), "wait:300", CurveCommand(ID_CURVE_STRESS_XX),
-                                      "wait:300", "dump:" + File("dragged.txt")};
-    for (const auto& part : {typed("1.5", "3", "9", "3"), std::vector<std::string>{"wait:300", "dump:" + File("typed.txt"),
+                                      PostCommand(ID_SHOW_CURVES), "until:curve.open=1", CurveCommand(ID_CURVE_STRESS_XX),
+                                      "until:curve.quantity=32", "dump:" + File("dragged.txt")};
+    for (const auto& part : {typed("1.5", "3", "9", "3"), std::vector<std::string>{"until:section.line=1.5 3 9 3", "dump:" + File("typed.txt"),
                                                                                   "answer:no", PostCommand(ID_CREATE_SECTION),
                                                                                   "dump:" + File("kept.txt")},
                              typed("-5", "-5", "-2", "-5"), std::vector<std::string>{"dump:" + File("beside.txt")}})
@@ -187,16 +187,16 @@ TEST_F(QuarnPostGui, CurveWindowFollowsTheLine) {
                                            "pointer-up:@8,2.5"};
     std::vector<std::string> steps = drag;
     for (const std::string& s :
-         {PostCommand(ID_SHOW_CURVES), std::string("wait:300"), "dump:" + File("empty.txt"),
-          CurveCommand(ID_CURVE_STRESS_XX), std::string("wait:300"), "dump:" + File("plotted.txt"),
+         {PostCommand(ID_SHOW_CURVES), std::string("until:curve.open=1"), "dump:" + File("empty.txt"),
+          CurveCommand(ID_CURVE_STRESS_XX), std::string("until:curve.quantity=32"), "dump:" + File("plotted.txt"),
           "curve-capture:" + File("capture.bmp"), "file:" + File("saved.bmp"), CurveCommand(ID_CURVE_SAVE),
-          std::string("wait:300"), CurveCommand(ID_CURVE_COPY_IMAGE), std::string("wait:300"),
-          "clipboard:" + File("clipboard.bmp"), PostCommand(ID_REMOVE_SECTION), "dump:" + File("removed.txt")})
+          CurveCommand(ID_CURVE_COPY_IMAGE), "clipboard:" + File("clipboard.bmp"), PostCommand(ID_REMOVE_SECTION), "dump:" + File("removed.txt")})
         steps.push_back(s);
     steps.insert(steps.end(), drag.begin(), drag.end());
     for (const std::string& s :
-         {"dump:" + File("again.txt"), CurveCommand(ID_CURVE_CLOSE), std::string("wait:300"), "dump:" + File("closed.txt"),
-          PostCommand(ID_SHOW_CURVES), std::string("wait:300"), "dump:" + File("reopened.txt")})
+         {"dump:" + File("again.txt"), CurveCommand(ID_CURVE_CLOSE), std::string("until:curve.open=0"),
+          "dump:" + File("closed.txt"), PostCommand(ID_SHOW_CURVES), std::string("until:curve.open=1"),
+          "dump:" + File("reopened.txt")})
         steps.push_back(s);
     Post(steps, file);
 

@@ -51,7 +51,7 @@ bool Shaped(const std::string& text, const std::string& pattern) {
 }  // namespace
 
 TEST_F(QuarnPostGui, StartedBareGreysTheMainMenuAndKeepsTheClock) {
-    Post({"dump:" + File("first.txt"), "wait:1100", "dump:" + File("second.txt"),
+    Post({"dump:" + File("first.txt"), "until-changed:status.3", "dump:" + File("second.txt"),
           PostCommand(ID_VIEW_VISUALIZATION_BAR), "dump:" + File("hidden.txt"), PostCommand(ID_VIEW_VISUALIZATION_BAR),
           "dump:" + File("shown.txt")});
     const State first = ReadState(File("first.txt"));
@@ -260,13 +260,14 @@ TEST_F(QuarnPostGui, SettingsDialogOkChangesThePictureAndCancelNothing) {
     EXPECT_TRUE(Bytes(File("cancel.bmp")) == Bytes(File("ok.bmp")));
 }
 
+// On a desktop, where the clipboard and the preview's frame go through a window manager.
 TEST_F(QuarnPostGui, CopiedPrintedAndPreviewedPicture) {
     const std::string out = PlateResult();
     Post({PostCommand(ID_MISES_STRESS), PostCommand(ID_DISPLACEMENT_VECTOR), PostCommand(ID_SHOW_CELLS),
           "capture:" + File("capture.bmp"), PostCommand(ID_EDIT_COPY), "clipboard:" + File("clipboard.bmp"),
           "dump:" + File("before.txt"), "print:" + File("page.bmp"), "dump:" + File("printed.txt"),
           PostCommand(ID_FILE_PRINT_PREVIEW), "dump:" + File("preview.txt")},
-         out);
+         out, Screen::Desktop);
     // The clipboard holds the picture pixel for pixel.
     const brisel::RgbImage copied = ReadImage(File("clipboard.bmp"));
     const std::string capture = Bytes(File("capture.bmp"));

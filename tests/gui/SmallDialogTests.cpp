@@ -326,7 +326,8 @@ TEST_F(SmallDialogs, EditConditionRunsTheConditionsDialogOverTheEntityDialog) {
                   "type:1159:2.5", "click:1", "dialog:Edit entity", "conditions:" + File("edited.txt"),
                   // Help from the condition's dialog; the run then ends both dialogs, the
                   // inner one first.
-                  "click:1042", "dialog:Intensive Force", "click:1206", "wait:300",
+                  "click:1042", "dialog:Intensive Force", "click:1206",
+                  "until:window=Quarn2D Help: Intensive Force\t0",
                   "dump:" + File("help.txt")});
     RunSteps(steps, WriteProject());
 
@@ -345,7 +346,7 @@ TEST_F(SmallDialogs, EditConditionRunsTheConditionsDialogOverTheEntityDialog) {
 }
 
 TEST_F(SmallDialogs, TopicsOpensTheHelpBook) {
-    RunSteps({Post(brisel::ID_HELP_TOPICS), "wait:300", "dump:" + File("help.txt")});
+    RunSteps({Post(brisel::ID_HELP_TOPICS), "until:window=Quarn2D Help: Quarn2D\t0", "dump:" + File("help.txt")});
     const State s = ReadState(File("help.txt"));
     EXPECT_NE(s.at("window").find("Quarn2D Help: Quarn2D\t0"), std::string::npos) << s.at("window");
     EXPECT_EQ(s.count("message"), 0u);

@@ -1,5 +1,7 @@
 // The adaptive-parameter file: what the writer puts down byte for byte, what the reader
 // takes back bit for bit, and what it keeps when a line is short, malformed or out of range.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -201,11 +203,16 @@ TEST(AdaptiveParameterFile, MissingAndUnreadableFilesLeaveTheValues) {
     AdaptiveParameterRead result = ReadAdaptiveParameterFile("none.pa", values);
     EXPECT_FALSE(result.found);
     EXPECT_EQ(result.error, "");
+    // Only a regular file is read: a named pipe without a writer would wait for ever.
     std::filesystem::create_directory("folder.pa");
-    result = ReadAdaptiveParameterFile("folder.pa", values);
-    EXPECT_TRUE(result.found);
-    EXPECT_EQ(result.error, "Could not read folder.pa: Is a directory");
-    ExpectSame(values, Kept());
+    ASSERT_EQ(mkfifo("pipe.pa", 0600), 0);
+    for (const char* name : {"folder.pa", "pipe.pa"}) {
+        result = ReadAdaptiveParameterFile(name, values);
+        EXPECT_TRUE(result.found);
+        EXPECT_EQ(result.error, std::string(name) + (name[0] == 'f' ? " is a directory, not a regular file"
+                                                                      : " is a named pipe, not a regular file"));
+        ExpectSame(values, Kept());
+    }
 }
 
 TEST(AdaptiveParameterFile, FailedWriteNamesTheFileAndLeavesWhatWasThere) {

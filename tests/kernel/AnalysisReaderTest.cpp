@@ -138,13 +138,10 @@ TEST(AnalysisReader, PrescribedLineIsSplitAtEveryLoopNodeWithChordValues) {
     EXPECT_EQ(segs[E(5, 6)].ux0, 0.0);
     EXPECT_NEAR(segs[E(5, 6)].ux1, v6, 1e-15);
 
-    for (int node : {6, 7, 8}) {
+    // Every node of the line, listed or cut, is held by the penalty and by elimination.
+    for (int node : {5, 6, 7, 8, 9}) {
         EXPECT_EQ(m.Nodes[node - 1].constraint, 1);
         EXPECT_EQ(CountFor(m.PenaltyConstraints, node), 1) << node;
-        EXPECT_EQ(CountFor(m.EliminatedConstraints, node), 1) << node;
-    }
-    for (int node : {5, 9}) {
-        EXPECT_EQ(CountFor(m.PenaltyConstraints, node), 0) << node;
         EXPECT_EQ(CountFor(m.EliminatedConstraints, node), 1) << node;
     }
     for (const auto& r : m.PenaltyConstraints) {
@@ -221,10 +218,12 @@ TEST(AnalysisReader, NodesHeldBySeveralRecordsCarryTheUnionOfTheirDirections) {
             EXPECT_EQ(r.uy, e.uy) << e.node;
         }
     }
-    // The penalty list keeps one record per prescribed node and per cut node, as read.
-    EXPECT_EQ(CountFor(m.PenaltyConstraints, 3), 2);
-    EXPECT_EQ(CountFor(m.PenaltyConstraints, 1), 1);
-    EXPECT_EQ(CountFor(m.PenaltyConstraints, 5), 0);
+    // The penalty list keeps one record per prescribed node, per listed line node and per
+    // cut node, as read: node 3 twice in the node section and once in each of two lines.
+    EXPECT_EQ(CountFor(m.PenaltyConstraints, 3), 4);
+    EXPECT_EQ(CountFor(m.PenaltyConstraints, 1), 2);
+    EXPECT_EQ(CountFor(m.PenaltyConstraints, 5), 2);
+    EXPECT_EQ(CountFor(m.PenaltyConstraints, 6), 1);
     for (const auto& r : m.PenaltyConstraints) {
         if (r.node->number + 1 == 4) {
             EXPECT_EQ(r.type, 2);
@@ -280,7 +279,7 @@ TEST(AnalysisReader, PrescribedLineListedAgainstTheLoopConstrainsOnlyItsOwnStret
     for (const auto& r : m.PrescribedSegments)
         EXPECT_EQ(std::abs(r.GetStartNode()->number - r.GetEndNode()->number), 1);
     for (int node = 1; node <= 10; ++node) EXPECT_EQ(m.Nodes[node - 1].constraint, node >= 6 ? 1 : 0) << node;
-    ASSERT_EQ(m.PenaltyConstraints.Count(), 3);
+    ASSERT_EQ(m.PenaltyConstraints.Count(), 5);
     for (const auto& r : m.PenaltyConstraints) EXPECT_NEAR(r.ux, m.Nodes[r.node->number].x, 1e-15);
 
     // Both ways equally long (nodes 1 and 4 of a single square, whose loop is 1, 2, 4, 3):
@@ -289,8 +288,9 @@ TEST(AnalysisReader, PrescribedLineListedAgainstTheLoopConstrainsOnlyItsOwnStret
         AnalysisModel sq;
         const std::string conditions = std::string("0\n0\n0\n1\n1 2 0.0 0.0 1\n") + rows;
         ASSERT_TRUE(LoadAndSetUp(sq, GridMesh(1, 1), ElasticAnalysis(conditions), &out)) << out;
-        ASSERT_EQ(sq.PenaltyConstraints.Count(), 1) << rows;
-        EXPECT_EQ(sq.PenaltyConstraints.ValueAt(0).node->number + 1, cut) << rows;
+        ASSERT_EQ(sq.PenaltyConstraints.Count(), 3) << rows;
+        EXPECT_EQ(CountFor(sq.PenaltyConstraints, cut), 1) << rows;
+        EXPECT_EQ(CountFor(sq.PenaltyConstraints, 5 - cut), 0) << rows;
         EXPECT_EQ(sq.Nodes[5 - cut - 1].constraint, 0) << rows;
     }
 }

@@ -7,6 +7,7 @@
 
 using namespace quarn;
 using namespace quarn_test;
+using namespace std::string_literals;
 
 namespace {
 
@@ -92,6 +93,10 @@ TEST(MalformedInput, EachFileProblemGivesItsMessage) {
          "the file ends where the gravity flag was expected"},
         {"load node out of range", mesh, ElasticAnalysis("1\n30 0.0 0.0 1.0 0.0\n0\n0\n0\n"),
          "the node of point load 1 30 is outside 1..9"},
+        // A NUL inside a number ended the conversion there and the rest went unseen.
+        {"NUL inside a count", "9 1 8\0005"s + mesh.substr(5), analysis, "the cell count \"8\\x005\" is not an integer"},
+        {"NUL inside a real", mesh, "1 0\n1\nSteel Elastic 2.0\000e5 0.3 7.8\n0\n0\n0\n0\n0\n"s,
+         "Young's modulus of material 1 \"2.0\\x00e5\" is not a finite number"},
         {"phase group with material 3 of 1",
          body + "1\n2\n1 4 3\n1 2 3 4\n2 4 1\n5 6 7 8\n", analysis,
          "cell 1 uses material 3, but the file defines 1"},

@@ -1,6 +1,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -106,15 +110,19 @@ TEST(ModelSetUp, LookupsAndRelease) {
 TEST(ModelSetUp, RefusesClockwiseCellsAndNodesWithoutCells) {
     ScopedTempDir dir;
     struct Case { std::string mesh, message; };
+    // Each message names the mesh file, and only a clockwise cell is told to turn round.
     const Case cases[] = {
-        {"3 0 1\n1 0 0\n2 1 0\n3 0 1\n1 1 3 2\n", "cell 1 has no positive area"},
-        {"4 0 1\n1 0 0\n2 1 0\n3 0 1\n4 5 5\n1 1 2 3\n", "node 4 belongs to no cell"},
+        {"3 0 1\n1 0 0\n2 1 0\n3 0 1\n1 1 3 2\n",
+         "Error: file \"t.tem\": cell 1 runs clockwise: its vertices must run counter-clockwise.\n"},
+        {"3 0 1\n1 0 0\n2 1 1\n3 2 2\n1 1 2 3\n",
+         "Error: file \"t.tem\": cell 1 has no area: its three vertices lie on one line.\n"},
+        {"4 0 1\n1 0 0\n2 1 0\n3 0 1\n4 5 5\n1 1 2 3\n", "Error: file \"t.tem\": node 4 belongs to no cell.\n"},
     };
     for (const Case& c : cases) {
         AnalysisModel m;
         std::string out;
         EXPECT_FALSE(LoadAndSetUp(m, c.mesh, ElasticAnalysis(), &out));
-        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_EQ(out, c.message);
         EXPECT_FALSE(FileExists("tFEM.out"));  // nothing written for a refused model
     }
 }
@@ -135,30 +143,79 @@ TEST(FileNames, BaseNameCutsOnlyTheLastComponent) {
     }
 }
 
+// Only a result file an adaptive run could have left moves the stem to its last step; any
+// other file of that name is named as no result file, and the mesh file is the base name's.
 TEST(FileNames, StemFollowsTheStepCountOfAnEarlierAdaptiveRun) {
     ScopedTempDir dir;
-    struct Case { int steps; bool truncated; const char* stem; };
-    const Case cases[] = {{0, false, "beam"}, {1, false, "beam"}, {3, false, "beam_2"}, {3, true, "beam"}};
-    for (const Case& c : cases) {
+    // The header of a result file with `steps`, followed by `meshes` empty meshes.
+    auto resultFile = [](int steps, int meshes) {
         std::string bytes = "{QuarnCenterForTovi}";
-        unsigned char b[4];
-        PutInt32(b, c.steps);
-        bytes.append(reinterpret_cast<char*>(b), c.truncated ? 2 : 4);
-        WriteFile("beam.out", bytes);
+        for (int v : {steps, 0, 1, 0, 1, 20, 24, 16, 28, 64, 108}) {
+            unsigned char b[4];
+            PutInt32(b, v);
+            bytes.append(reinterpret_cast<char*>(b), 4);
+        }
+        return bytes + std::string(16 * static_cast<std::size_t>(meshes), '\0');
+    };
+    std::string otherSizes = resultFile(3, 3);
+    otherSizes[60] = 100;
+    const std::string notResult = "Warning: \"beam.out\" is not a result file (";
+    const std::string readsBase = "); the mesh file read is \"beam.tem\".\n";
+    const struct {
+        const char* name;
+        std::string bytes;  // of beam.out
+        const char* stem;
+        std::string console;
+    } cases[] = {
+        {"one step", resultFile(1, 1), "beam", ""},
+        {"three steps", resultFile(3, 3), "beam_2",
+         "The earlier adaptive run's result file \"beam.out\" holds 3 refinement steps; the mesh file read is "
+         "\"beam_2.tem\".\n"},
+        {"negative count", resultFile(-6, 3), "beam",
+         notResult + "its step count -6 is not between 1 and the 3 steps its size can hold" + readsBase},
+        {"zero count", resultFile(0, 3), "beam",
+         notResult + "its step count 0 is not between 1 and the 3 steps its size can hold" + readsBase},
+        {"count beyond its size", resultFile(4, 3), "beam",
+         notResult + "its step count 4 is not between 1 and the 3 steps its size can hold" + readsBase},
+        {"text", "square 1 2 3\n" + std::string(80, 'x'), "beam",
+         notResult + "it does not begin with \"{QuarnCenterForTovi}\"" + readsBase},
+        {"magic and count alone", resultFile(3, 0).substr(0, 24), "beam",
+         notResult + "it is shorter than a result file's header" + readsBase},
+        {"other record sizes", otherSizes, "beam",
+         notResult + "its header does not give a result file's record sizes" + readsBase},
+    };
+    for (const auto& c : cases) {
+        WriteFile("beam.out", c.bytes);
         AnalysisModel m;
         m.SetBaseName("beam.in");
+        quarn::ReportCapture report;
         m.MakeFileNames();
         const std::string stem = c.stem;
-        EXPECT_EQ(m.FileNames[AnalysisModel::kMeshFile], stem + ".tem");
-        EXPECT_EQ(m.FileNames[AnalysisModel::kMessageFile], stem + ".msg");
-        EXPECT_EQ(m.FileNames[AnalysisModel::kAdaptFile], stem + ".adp");
-        EXPECT_EQ(m.FileNames[AnalysisModel::kAnalysisFile], "beam.in");
+        EXPECT_EQ(m.FileNames[AnalysisModel::kMeshFile], stem + ".tem") << c.name;
+        EXPECT_EQ(m.FileNames[AnalysisModel::kMessageFile], stem + ".msg") << c.name;
+        EXPECT_EQ(m.FileNames[AnalysisModel::kAdaptFile], stem + ".adp") << c.name;
+        EXPECT_EQ(m.FileNames[AnalysisModel::kAnalysisFile], "beam.in") << c.name;
+        EXPECT_EQ(report.Text(), c.console) << c.name;
     }
+    // No file, a folder and a pipe of that name: the pipe is not opened, so nothing waits
+    // for a writer.
     std::remove("beam.out");
-    AnalysisModel m;
-    m.SetBaseName("beam.in");
-    m.MakeFileNames();
-    EXPECT_EQ(m.FileNames[AnalysisModel::kMeshFile], "beam.tem");
+    for (const char* kind : {"none", "folder", "pipe"}) {
+        if (std::string(kind) == "folder") {
+            ASSERT_TRUE(std::filesystem::create_directory("beam.out"));
+        }
+        if (std::string(kind) == "pipe") {
+            ASSERT_EQ(mkfifo("beam.out", 0600), 0);
+        }
+        AnalysisModel m;
+        m.SetBaseName("beam.in");
+        quarn::ReportCapture report;
+        m.MakeFileNames();
+        EXPECT_EQ(m.FileNames[AnalysisModel::kMeshFile], "beam.tem") << kind;
+        EXPECT_EQ(report.Text(), std::string(kind) == "none" ? "" : notResult + "it is not a regular file" + readsBase)
+            << kind;
+        std::filesystem::remove("beam.out");
+    }
 }
 
 TEST(TimerText, FixedTimesInAPinnedZone) {

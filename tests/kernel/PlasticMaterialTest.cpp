@@ -1,7 +1,9 @@
 // Von Mises plasticity of the kernel's materials: the radial return, the yield law, the
 // elastoplastic tangents and the scaling onto the yield surface.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -50,57 +52,136 @@ TEST(PlasticMaterial, OnlyThePlasticModelWordYields) {
     EXPECT_FALSE(m.IsPlastic());
 }
 
+// The return from a trial: the stress lands on the surface grown by the hardening of the
+// plastic strain it leaves, that plastic strain D^-1 (trial - sigma) is dgamma times the
+// normal (dxx, dyy, 2 xy) / n of the end state, and the back stress moves by (1 - beta)
+// (2/3) H' dgamma along its in-plane deviator (dxx, dyy, xy) / n. Pure shear is the
+// three-dimensional radial return, dgamma = (n - R) / (2 G + (2/3) H'); a uniaxial trial
+// lands on the surface in one return too, off the trial's direction.
 TEST(PlasticMaterial, RadialReturnLandsOnTheHardenedSurface) {
     struct Case {
         const char* name;
+        int type;
         double trial[3];
-        double R0;
+        double back[3];
         double H;
         double beta;
-        int yielded;
-        double devAfter;  // |dev(sigma - alpha)| after the return; 0: the new radius
     };
-    const double G = 2.0e5 / 2.6;
     const Case cases[] = {
-        // m = 100, deviator (200, -100, 0, -100): n = sqrt(60000) bit for bit.
-        {"trial exactly on the surface", {300.0, 0.0, 0.0}, std::sqrt(60000.0), 0.0, 1.0, 0, std::sqrt(60000.0)},
-        {"pure shear, perfect", {0.0, 0.0, 200.0}, kR0, 0.0, 1.0, 1, 0.0},
-        // The return scales the in-plane deviator by 5/6 to (800/3, 50/3, 0); the new mean
-        // stress leaves |dev| = sqrt(3615000) / 9 = 211.257, off the surface: one return only.
-        {"uniaxial, perfect", {300.0, 0.0, 0.0}, kR0, 0.0, 1.0, 1, std::sqrt(3615000.0) / 9.0},
-        {"pure shear, isotropic hardening", {0.0, 0.0, 200.0}, kR0, 2.0e4, 1.0, 1, 0.0},
-        {"pure shear, kinematic hardening", {0.0, 0.0, 200.0}, kR0, 2.0e4, 0.0, 1, 0.0},
-        {"pure shear, mixed hardening", {0.0, 0.0, 200.0}, kR0, 2.0e4, 0.4, 1, 0.0},
+        {"pure shear, perfect", 0, {0.0, 0.0, 200.0}, {0.0, 0.0, 0.0}, 0.0, 1.0},
+        {"pure shear, isotropic hardening", 0, {0.0, 0.0, 200.0}, {0.0, 0.0, 0.0}, 2.0e4, 1.0},
+        {"pure shear, kinematic hardening", 0, {0.0, 0.0, 200.0}, {0.0, 0.0, 0.0}, 2.0e4, 0.0},
+        {"uniaxial, perfect", 0, {300.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, 0.0, 1.0},
+        {"biaxial with shear, mixed hardening", 0, {420.0, -90.0, 160.0}, {20.0, -10.0, 5.0}, 2.0e4, 0.4},
+        {"equibiaxial, kinematic hardening", 0, {400.0, 380.0, 0.0}, {0.0, 0.0, 0.0}, 5.0e4, 0.0},
+        {"plane strain, mixed hardening", 2, {520.0, 60.0, -140.0}, {-15.0, 25.0, 10.0}, 2.0e4, 0.4},
     };
     for (const Case& c : cases) {
-        BlockMaterial m = Steel();
+        SCOPED_TRACE(c.name);
+        BlockMaterial m = Steel(c.type);
         m.SetHardening(c.H);
         m.SetIsotropicFraction(c.beta);
         const double ep0 = 0.01;
-        double ep = ep0, R = c.R0;
+        double ep = ep0, R = kR0, dgamma = -1.0;
         double stress[3] = {c.trial[0], c.trial[1], c.trial[2]};
-        double back[3] = {0.0, 0.0, 0.0};
-        const double n = DevNorm(c.trial);
-        ASSERT_EQ(m.RadialReturn(ep, R, stress, back), c.yielded) << c.name;
-        if (!c.yielded) {
-            EXPECT_EQ(ep, ep0);
-            EXPECT_EQ(R, c.R0);
-            for (int i = 0; i < 3; ++i) EXPECT_EQ(stress[i], c.trial[i]) << c.name;
-            for (double a : back) EXPECT_EQ(a, 0.0);
-            continue;
-        }
-        const double dgamma = (n - c.R0) / (2.0 * G + 2.0 / 3.0 * c.H);
-        const double h = 2.0 / 3.0 * c.H * dgamma;
-        EXPECT_NEAR(ep, ep0 + kRoot23 * dgamma, 1e-15) << c.name;
-        EXPECT_NEAR(R, c.R0 + c.beta * h, 1e-12 * c.R0) << c.name;
-        // The back stress moves by (1 - beta) h along the unit normal of the trial.
-        EXPECT_NEAR(DevNorm(back), (1.0 - c.beta) * h, 1e-12 * c.R0) << c.name;
-        const double mean = (c.trial[0] + c.trial[1]) / 3.0;
-        const double dev[3] = {c.trial[0] - mean, c.trial[1] - mean, c.trial[2]};
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(back[i] * n, (1.0 - c.beta) * h * dev[i], 1e-12 * c.R0 * n) << c.name << " " << i;
+        double back[3] = {c.back[0], c.back[1], c.back[2]};
+        ASSERT_EQ(m.RadialReturn(ep, R, stress, back, &dgamma), 1);
+        ASSERT_GT(dgamma, 0.0);
+        EXPECT_NEAR(ep, ep0 + kRoot23 * dgamma, 1e-15);
+        EXPECT_NEAR(R, kR0 + c.beta * 2.0 / 3.0 * c.H * dgamma, 1e-12 * kR0);
         const double xi[3] = {stress[0] - back[0], stress[1] - back[1], stress[2] - back[2]};
-        EXPECT_NEAR(DevNorm(xi), c.devAfter > 0.0 ? c.devAfter : R, 1e-12 * c.R0) << c.name;
+        const double n = DevNorm(xi);
+        EXPECT_NEAR(n, R, 1e-12 * kR0);
+        const double mean = (xi[0] + xi[1]) / 3.0;
+        const double s[3] = {xi[0] - mean, xi[1] - mean, xi[2]};
+        const double a[3] = {s[0], s[1], 2.0 * s[2]};
+        // D^-1 (trial - sigma) by solving D x = trial - sigma on its 2 x 2 block and shear.
+        const Matrix& D = m.GetElasticMatrix();
+        const double r[3] = {c.trial[0] - stress[0], c.trial[1] - stress[1], c.trial[2] - stress[2]};
+        const double det = D[0][0] * D[1][1] - D[0][1] * D[1][0];
+        const double plastic[3] = {(D[1][1] * r[0] - D[0][1] * r[1]) / det, (D[0][0] * r[1] - D[1][0] * r[0]) / det,
+                                   r[2] / D[2][2]};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(plastic[i], dgamma * a[i] / n, 1e-12 * dgamma) << "plastic strain " << i;
+            EXPECT_NEAR(back[i] - c.back[i], (1.0 - c.beta) * 2.0 / 3.0 * c.H * dgamma * s[i] / n, 1e-12 * kR0)
+                << "back stress " << i;
+        }
+        if (c.trial[0] == 0.0 && c.trial[1] == 0.0) {
+            const double G = 2.0e5 / 2.6;
+            EXPECT_NEAR(dgamma, (DevNorm(c.trial) - kR0) / (2.0 * G + 2.0 / 3.0 * c.H), 1e-15);
+        }
+    }
+    // On the surface or inside it nothing changes.
+    BlockMaterial m = Steel();
+    // m = 100, deviator (200, -100, -100, 0): n = sqrt(60000) bit for bit.
+    for (double radius : {std::sqrt(60000.0), 300.0}) {
+        double ep = 0.01, R = radius, stress[3] = {300.0, 0.0, 0.0}, back[3] = {0.0, 0.0, 0.0}, dgamma = -1.0;
+        EXPECT_EQ(m.RadialReturn(ep, R, stress, back, &dgamma), 0);
+        EXPECT_EQ(dgamma, -1.0);
+        EXPECT_EQ(ep, 0.01);
+        EXPECT_EQ(R, radius);
+        EXPECT_EQ(stress[0], 300.0);
+        EXPECT_EQ(stress[1], 0.0);
+        EXPECT_EQ(stress[2], 0.0);
+        for (double b : back) EXPECT_EQ(b, 0.0);
+    }
+}
+
+// The tangent is the derivative of the stress the return gives with respect to the strain
+// increment (central differences of the update), in plane stress and plane strain, for perfect
+// plasticity and every kind of hardening, from states inside the surface and on it. An
+// iteration with this tangent converges quadratically; with one that is not, slowly or not at
+// all.
+TEST(PlasticMaterial, TangentIsTheDerivativeOfTheReturn) {
+    struct Start {
+        double stress[3], back[3], radiusScale;  // the yield radius as a multiple of kR0
+    };
+    const Start starts[] = {
+        {{100.0, 50.0, 30.0}, {0.0, 0.0, 0.0}, 1.0},
+        {{150.0, -40.0, 60.0}, {10.0, -5.0, 4.0}, 1.1},
+    };
+    const double increments[][3] = {{2.0e-3, -5.0e-4, 1.5e-3}, {-1.0e-3, 2.5e-3, -4.0e-4}, {1.2e-3, 1.1e-3, 0.0}};
+    const double hardening[][2] = {{0.0, 1.0}, {2.0e4, 1.0}, {2.0e4, 0.0}, {2.0e4, 0.4}};
+    for (int type : {0, 2}) {
+        for (const auto& h : hardening) {
+            BlockMaterial m = Steel(type);
+            m.SetHardening(h[0]);
+            m.SetIsotropicFraction(h[1]);
+            const Matrix& D = m.GetElasticMatrix();
+            // The stress after the return of the increment de from a start.
+            auto update = [&m, &D](const Start& s, const double de[3], double out[3], double* back, double* ep,
+                                   double* dgamma) {
+                double b[3] = {s.back[0], s.back[1], s.back[2]}, e = 0.01, R = s.radiusScale * kR0, g = 0.0;
+                for (int i = 0; i < 3; ++i) out[i] = s.stress[i] + D[i][0] * de[0] + D[i][1] * de[1] + D[i][2] * de[2];
+                const int yielded = m.RadialReturn(e, R, out, b, &g);
+                if (back) std::copy(b, b + 3, back);
+                if (ep) *ep = e;
+                if (dgamma) *dgamma = g;
+                return yielded;
+            };
+            for (const Start& s : starts)
+                for (const auto& de : increments) {
+                    SCOPED_TRACE("type " + std::to_string(type) + ", H " + std::to_string(h[0]) + ", beta " +
+                                 std::to_string(h[1]) + ", increment " + std::to_string(de[0]));
+                    double sigma[3], back[3], ep, dgamma;
+                    ASSERT_EQ(update(s, de, sigma, back, &ep, &dgamma), 1);
+                    const Matrix tangent = m.ElastoplasticMatrix(ep, sigma, back, dgamma);
+                    const double step = 1e-8;
+                    for (int j = 0; j < 3; ++j) {
+                        double plus[3] = {de[0], de[1], de[2]}, minus[3] = {de[0], de[1], de[2]};
+                        plus[j] += step;
+                        minus[j] -= step;
+                        double sp[3], sm[3];
+                        ASSERT_EQ(update(s, plus, sp, nullptr, nullptr, nullptr), 1);
+                        ASSERT_EQ(update(s, minus, sm, nullptr, nullptr, nullptr), 1);
+                        for (int i = 0; i < 3; ++i)
+                            EXPECT_NEAR(tangent[i][j], (sp[i] - sm[i]) / (2.0 * step), 1e-7 * D[0][0])
+                                << "entry " << i << j;
+                    }
+                    for (int i = 0; i < 3; ++i)
+                        for (int j = 0; j < 3; ++j) EXPECT_NEAR(tangent[i][j], tangent[j][i], 1e-12 * D[0][0]);
+                }
+        }
     }
 }
 
@@ -154,30 +235,31 @@ TEST(PlasticMaterial, ConvertCurveShiftsTheStressesAndDropsAPoint) {
     EXPECT_EQ(m.curveStresses[1], 280.0);
 }
 
-// With a = dJ2/dsigma = (sxx, syy, 2 sxy) of the deviator and, since dep = (2/3) sy dlambda
-// for that flow direction, H_eff = (4/9) sy^2 H' = (2/3) R^2 H', the plane-stress matrix is the
-// continuum tangent at any state, on the surface or off it. Without the syy^2 term of its
-// denominator the plastic part comes out 49 % too large at this state (entries off by up to
-// 22 % of the largest).
+// On the surface and without a return behind it (dgamma 0) the plane-stress tangent is the
+// continuum tangent D - k v v^T / q, v = (sxx + nu syy, nu sxx + syy, (1 - nu) sxy), q = sxx^2
+// + 2 nu sxx syy + syy^2 + 2 (1 - nu) sxy^2 + (2/9) (1 - nu) H' sy^2 / G for isotropic
+// hardening. Without the syy^2 term in q the plastic part comes out 49 % too large at this
+// state (entries off by up to 22 % of the largest).
 TEST(PlasticMaterial, PlaneStressTangentIsTheContinuumTangent) {
     BlockMaterial m = Steel();
     m.SetHardening(2.0e4);
     const double back[3] = {20.0, -10.0, 5.0};
-    const double stress[3] = {180.0 + back[0], -60.0 + back[1], 70.0 + back[2]};
+    const double xi[3] = {180.0, -60.0, 70.0};
+    const double stress[3] = {xi[0] + back[0], xi[1] + back[1], xi[2] + back[2]};
+    const double sy = DevNorm(xi) / kRoot23;  // on the surface
+    m.SetYieldStress(sy);
     const Matrix& dep = m.ElastoplasticMatrix(0.0, stress, back);
 
-    const Matrix& D = m.GetElasticMatrix();
+    const double E = 2.0e5, nu = 0.3, G = E / 2.6, k = E / (1.0 - nu * nu);
     const double mean = (180.0 - 60.0) / 3.0;
-    const double a[3] = {180.0 - mean, -60.0 - mean, 2.0 * 70.0};
-    double da[3], ada = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        da[i] = D[i][0] * a[0] + D[i][1] * a[1] + D[i][2] * a[2];
-        ada += a[i] * da[i];
-    }
-    const double hEff = 4.0 / 9.0 * 250.0 * 250.0 * 2.0e4;
+    const double sxx = 180.0 - mean, syy = -60.0 - mean, sxy = 70.0;
+    const double v[3] = {sxx + nu * syy, nu * sxx + syy, (1.0 - nu) * sxy};
+    const double q = sxx * sxx + 2.0 * nu * sxx * syy + syy * syy + 2.0 * (1.0 - nu) * sxy * sxy +
+                     2.0 / 9.0 * (1.0 - nu) * 2.0e4 * sy * sy / G;
+    const Matrix& D = m.GetElasticMatrix();
     double want[3][3];
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) want[i][j] = D[i][j] - da[i] * da[j] / (ada + hEff);
+        for (int j = 0; j < 3; ++j) want[i][j] = D[i][j] - k * v[i] * v[j] / q;
     ExpectMatrixNear(dep, want, 1e-12, "plane stress");
 }
 
@@ -212,25 +294,45 @@ TEST(PlasticMaterial, PlaneStressTangentFollowsTheHardenedSurface) {
     }
 }
 
-TEST(PlasticMaterial, PlaneStrainTangentIsTheRadialReturnTangent) {
-    BlockMaterial m = Steel(2);
-    m.SetHardening(2.0e4);
-    const double stress[3] = {180.0, -60.0, 70.0}, back[3] = {0.0, 0.0, 0.0};
-    const double n = DevNorm(stress);
-    m.SetYieldStress(n / kRoot23);  // on the surface
-    const Matrix dep = m.ElastoplasticMatrix(0.0, stress, back);
-    const Matrix& D = m.GetElasticMatrix();
-    const double G = 2.0e5 / 2.6;
-    const double mean = 40.0;
-    const double s[3] = {180.0 - mean, -60.0 - mean, 70.0};
-    // (2G)^2 s s^T / ((2G + (2/3) H') |s|^2), |s| = R = sqrt(2/3) sy.
-    double want[3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            want[i][j] = D[i][j] - 4.0 * G * G * s[i] * s[j] / ((2.0 * G + 2.0 / 3.0 * 2.0e4) * n * n);
-    ExpectMatrixNear(dep, want, 1e-12, "plane strain");
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) EXPECT_EQ(dep[i][j], dep[j][i]);
+// In plane strain the yield surface is the same (the out-of-plane stress taken as zero), so
+// the continuum tangent is D - D a a^T D / (a^T D a + (2/3) H' n^2) with the plane-strain D.
+// With no mean in-plane stress (D a = 2 G s) it is the three-dimensional radial return's
+// D - (2 G)^2 s s^T / ((2 G + (2/3) H') n^2); with one it is not.
+TEST(PlasticMaterial, PlaneStrainTangentIsTheContinuumTangent) {
+    const double G = 2.0e5 / 2.6, H = 2.0e4;
+    const double states[][3] = {{180.0, -60.0, 70.0}, {120.0, -120.0, 50.0}};
+    for (const auto& stress : states) {
+        BlockMaterial m = Steel(2);
+        m.SetHardening(H);
+        const double back[3] = {0.0, 0.0, 0.0};
+        const double n = DevNorm(stress);
+        m.SetYieldStress(n / kRoot23);  // on the surface
+        const Matrix dep = m.ElastoplasticMatrix(0.0, stress, back);
+        const Matrix& D = m.GetElasticMatrix();
+        const double mean = (stress[0] + stress[1]) / 3.0;
+        const double s[3] = {stress[0] - mean, stress[1] - mean, stress[2]};
+        const double a[3] = {s[0], s[1], 2.0 * s[2]};
+        double da[3], ada = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            da[i] = D[i][0] * a[0] + D[i][1] * a[1] + D[i][2] * a[2];
+            ada += a[i] * da[i];
+        }
+        double want[3][3], radial[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                want[i][j] = D[i][j] - da[i] * da[j] / (ada + 2.0 / 3.0 * H * n * n);
+                radial[i][j] = D[i][j] - 4.0 * G * G * s[i] * s[j] / ((2.0 * G + 2.0 / 3.0 * H) * n * n);
+            }
+        ExpectMatrixNear(dep, want, 1e-12, "plane strain");
+        double apart = 0.0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) apart = std::max(apart, std::fabs(want[i][j] - radial[i][j]));
+        if (mean == 0.0) {
+            ExpectMatrixNear(dep, radial, 1e-12, "plane strain without a mean stress");
+        } else {
+            EXPECT_GT(apart, 1e-3 * D[0][0]);
+        }
+    }
 }
 
 TEST(PlasticMaterial, J2OfKnownStates) {

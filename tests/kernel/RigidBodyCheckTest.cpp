@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/BlockAnalysis.h"
+#include "kernel/SolverEntry.h"
 #include "tests/generators/MeshGenerator.h"
 #include "tests/kernel/ModelFixtures.h"
 
@@ -61,6 +62,7 @@ std::vector<long double> BandSolve(const std::vector<long>& diag, const std::vec
 struct Agreement {
     double forward = 1.0;   // largest difference from the reference / largest displacement
     double backward = 1.0;  // largest residual / (largest row sum of |K| x largest displacement)
+    double relative = 1.0;  // ||K u - f|| / ||f||, which the programs judge the solve by
 };
 
 // Prepares the model, checks that it is held, solves it and compares the displacements
@@ -106,7 +108,8 @@ Agreement SolveAgainstReference(const std::string& mesh, const std::string& anal
         worstResidual = std::max(worstResidual, std::fabs(residual[e]));
         norm = std::max(norm, rowSum[e]);
     }
-    return {static_cast<double>(difference / largest), static_cast<double>(worstResidual / (norm * largest))};
+    return {static_cast<double>(difference / largest), static_cast<double>(worstResidual / (norm * largest)),
+            b.LastSolve().relativeResidual};
 }
 
 }  // namespace
@@ -157,6 +160,56 @@ TEST(RigidBodyCheck, EveryPartOfTheMeshMustBeHeld) {
     EXPECT_EQ(p.block.FindRigidBodyMotion(Held(p.block, {{1, xy}, {2, xy}, {6, xy}, {8, Node::kConstrainX}})), "");
 }
 
+// Parts join through the edges of their cells. A part that meets a held part at a single
+// node is pinned there and still turns about it, unless its own supports hold it.
+TEST(RigidBodyCheck, APartHangingOnOneNodeTurnsAboutIt) {
+    ScopedTempDir dir;
+    // Nodes 1 (0, 0), 2 (1, 0), 3 (0, 1) and the hinge 4 (1, 1) of the first square; 5 (2, 1),
+    // 6 (1, 2), 7 (2, 2) of the second.
+    const quarn_gen::PlaneMesh mesh = quarn_gen::HingedSquares(1);
+    PreparedBlock p;
+    ASSERT_TRUE(p.Load(mesh.TemText(), ElasticAnalysis(), true));
+    const int x = Node::kConstrainX, y = Node::kConstrainY, xy = x | y;
+    const struct {
+        std::vector<std::pair<int, int>> held;
+        const char* motion;  // empty when held
+    } cases[] = {
+        {{{1, xy}, {3, xy}}, "the part holding node 5 is free to rotate about (1, 1)"},
+        {{{1, xy}, {3, xy}, {6, y}}, "the part holding node 5 is free to rotate about (1, 1)"},
+        {{{1, xy}, {3, xy}, {6, x}}, ""},
+        {{{1, xy}, {3, xy}, {7, y}}, ""},
+        {{{6, xy}, {7, xy}}, "the part holding node 1 is free to rotate about (1, 1)"},
+        {{{6, xy}, {7, xy}, {1, x}}, ""},
+        {{{1, xy}}, "the part holding node 1 is free to rotate about (0, 0)"},
+        // Pins at (0, 0) and (2, 2) in line with the hinge let it snap through; at (1, 0) and
+        // (2, 2) they make a three-hinged arch.
+        {{{1, xy}, {7, xy}}, "the part holding node 1 is free to rotate about (0, 0)"},
+        {{{2, xy}, {7, xy}}, ""},
+        {{}, "the part holding node 1 is free to translate in x and y and to rotate"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(p.block.FindRigidBodyMotion(Held(p.block, c.held)), c.motion) << c.motion;
+}
+
+// Three bars, one triangle each, meet pairwise at the corners of a triangular frame: held by
+// a pin and a roller as a whole, though each bar alone hangs on single nodes.
+TEST(RigidBodyCheck, PartsJoinedAtSingleNodesCanHoldEachOther) {
+    ScopedTempDir dir;
+    // Corners 1 (0, 0), 2 (4, 0), 3 (2, 3); each bar's third node 4, 5 or 6 outside the frame.
+    const std::string mesh =
+        "6 3 3\n"
+        "1 0 0\n2 4 0\n3 2 3\n4 2 -1\n5 4 3\n6 0 3\n"
+        "1 3\n1 1\n2 4\n3 2\n"
+        "2 3\n1 2\n2 5\n3 3\n"
+        "3 3\n1 3\n2 6\n3 1\n"
+        "1 1 4 2\n2 2 5 3\n3 3 6 1\n1\n";
+    PreparedBlock p;
+    ASSERT_TRUE(p.Load(mesh, ElasticAnalysis(), true));
+    const int xy = Node::kConstrainX | Node::kConstrainY;
+    EXPECT_EQ(p.block.FindRigidBodyMotion(Held(p.block, {{1, xy}, {2, Node::kConstrainY}})), "");
+    EXPECT_EQ(p.block.FindRigidBodyMotion(Held(p.block, {{1, xy}})),
+              "the part holding node 4 is free to rotate about (0, 0)");
+}
+
 TEST(RigidBodyCheck, SlenderAndHighContrastModelsSolve) {
     ScopedTempDir dir;
     using namespace quarn_gen;
@@ -173,6 +226,7 @@ TEST(RigidBodyCheck, SlenderAndHighContrastModelsSolve) {
         const Agreement a = SolveAgainstReference(beam.mesh.TemText(), beam.analysis.InText());
         EXPECT_LT(a.backward, 1e-14);
         EXPECT_LT(a.forward, 1e-5);
+        EXPECT_LT(a.relative, SolverRun::kResidualFailure);
     }
     {
         // A soft square with a square inclusion 1e9 times as stiff, fixed along its bottom
@@ -204,5 +258,6 @@ TEST(RigidBodyCheck, SlenderAndHighContrastModelsSolve) {
         const Agreement a = SolveAgainstReference(mesh, analysis);
         EXPECT_LT(a.backward, 1e-14);
         EXPECT_LT(a.forward, 1e-5);
+        EXPECT_LT(a.relative, SolverRun::kResidualFailure);
     }
 }

@@ -1,5 +1,7 @@
 // What the refiner accepts and refuses: malformed block meshes and refinement lists leave
 // both output files as they were; the factor rules; the argument count.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -105,6 +107,13 @@ TEST(RefineInput, MalformedFilesAreRefusedAndLeaveBothOutputs) {
          "B.adp", "\"half\" is not a number"},
         {"list cut short", [](RefineMeshFile&, std::string& adp) { adp = "2\n5 0.5\n"; }, nullptr, "B.adp",
          "ends within entry 2"},
+        // A NUL inside a number ended the conversion there: 0.5 was read and the rest unseen.
+        {"list with a NUL inside a factor",
+         [](RefineMeshFile&, std::string& adp) { adp = AdpText({{5, std::string("0.5\0002", 5)}}); }, nullptr, "B.adp",
+         "the factor \"0.5\\x002\" is not a number"},
+        {"list with a NUL inside a node",
+         [](RefineMeshFile&, std::string& adp) { adp = AdpText({{5, "0.5"}}).replace(2, 1, std::string("5\0007", 3)); },
+         nullptr, "B.adp", "the node \"5\\x007\" is not an integer"},
         {"missing list", [](RefineMeshFile&, std::string& adp) { adp.clear(); }, nullptr, "B.adp", "cannot open"},
     };
     for (const BadInput& c : cases) {
@@ -139,6 +148,69 @@ TEST(RefineInput, MalformedFilesAreRefusedAndLeaveBothOutputs) {
         int files = 0;
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(".")) ++files;
         EXPECT_EQ(files, 1 + static_cast<int>(hadMesh) + static_cast<int>(!adp.empty()));
+    }
+}
+
+// Only regular files are read: a named pipe held the refiner up for ever, a directory passed
+// for a list without a count; both are refused naming the file, and the outputs stay.
+TEST(RefineInput, InputsThatAreNotRegularFilesAreRefused) {
+    const struct {
+        const char* file;
+        bool pipe;  // else a directory
+        const char* message;
+    } cases[] = {
+        {"B.msh", false, "refine: \"B.msh\" is a directory, not a regular file\n"},
+        {"B.msh", true, "refine: \"B.msh\" is a named pipe, not a regular file\n"},
+        {"B.adp", false, "refine: \"B.adp\" is a directory, not a regular file\n"},
+        {"B.adp", true, "refine: \"B.adp\" is a named pipe, not a regular file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.pipe ? " a named pipe" : " a directory"));
+        ScopedTempDir dir;
+        WriteMesh(Grid(), "B.msh");
+        WriteFile("B.adp", AdpText({{5, "0.5"}}));
+        WriteFile("t_1.tem", kOldTem);
+        std::filesystem::remove(c.file);
+        if (c.pipe) {
+            ASSERT_EQ(mkfifo(c.file, 0600), 0);
+        } else {
+            std::filesystem::create_directory(c.file);
+        }
+        const RunResult r = RunRefine({"B.msh", "B.adp", "t_1.tem", "B.msh"});
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_EQ(r.output, c.message);
+        EXPECT_EQ(ReadFile("t_1.tem"), kOldTem);
+    }
+}
+
+// A block mesh followed by 150 MB of zero bytes is read under a 450 MB cap (held once) and
+// refused for its trailing bytes; under a 100 MB cap it cannot be held, and the zero device
+// never ends: each a message and status 1, not an abort.
+TEST(RefineInput, AMeshLargerThanTheMemoryIsAFailureOfItsOwn) {
+    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space cap";
+    ScopedTempDir dir;
+    WriteMesh(Grid(), "B.msh");
+    const std::string mesh = ReadFile("B.msh");
+    WriteFile("Big.msh", mesh + std::string(150u << 20, '\0'));
+    std::filesystem::create_symlink("/dev/zero", "Zero.msh");
+    WriteFile("B.adp", AdpText({{5, "0.5"}}));
+    WriteFile("t_1.tem", kOldTem);
+    constexpr unsigned long long kMiB = 1ULL << 20;
+    const struct {
+        const char* mesh;
+        unsigned long long cap;
+        const char* message;
+    } cases[] = {
+        {"Big.msh", 450 * kMiB, "refine: \"Big.msh\" goes on for 157286400 bytes after its last cell\n"},
+        {"Big.msh", 100 * kMiB, "refine: \"Big.msh\" is too large for the memory\n"},
+        {"Zero.msh", 450 * kMiB, "refine: \"Zero.msh\" is a character device, not a regular file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mesh) + " under " + std::to_string(c.cap / kMiB) + " MiB");
+        const RunResult r = RunProgram(BinaryPath("refine"), {c.mesh, "B.adp", "t_1.tem", c.mesh}, 60, c.cap);
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_EQ(r.output, c.message);
+        EXPECT_EQ(ReadFile("t_1.tem"), kOldTem);
     }
 }
 

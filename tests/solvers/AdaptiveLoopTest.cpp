@@ -1,6 +1,7 @@
 // The pieces of the refinement loop without a refiner: the edge-smoothed program's stop
 // rules (the element-free Galerkin columns have theirs in EfgRulesTest.cpp), the solver's reading of the adaptive parameter file, and the target node count of
 // the first step.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ TEST(AdaptiveLoop, StopRulesInOrder) {
         {&es, kRefine, 1, 0, 1, kStepLimit},      // one step or less stops at once
         {&es, kRefine, 1, 0, 0, kStepLimit},
         {&es, kRefine, 1, 0, -5, kStepLimit},
+        {&es, kRefine, 1, 0, INT_MIN, kStepLimit},  // the limit less one does not wrap round
         {&es, kDivergent, 1, 1, 4, kRefine},      // growth refined up to step 1
         {&es, kDivergent, 1, 2, 9, kDivergent},
         {&es, kDivergent, 1, 3, 4, kStepLimit},

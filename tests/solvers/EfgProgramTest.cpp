@@ -2,6 +2,8 @@
 // before and inside the refinement loop, every stop reason the refiner can bring about with
 // the steps the result file then holds, the files of each step, and the console of a run.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -117,10 +119,54 @@ TEST(EfgProgram, FailuresBeforeTheLoop) {
     }
 }
 
+// Two phase groups meeting along x = 1 of a 2 x 1 rectangle. The meshfree supports stay
+// within a phase group, so a node where the groups meet must be listed by a phase interface
+// joining them; without one the programs used to fail on a singular moment matrix or an
+// unheld node. The message names the first node left out.
+TEST(EfgProgram, PhaseGroupsMeetOnlyAlongAPhaseInterface) {
+    Problem p = HeldRectangle(2.0, 4, 2);
+    for (const auto& cell : p.mesh.cells) {
+        const double x = (p.mesh.nodes[cell[0]][0] + p.mesh.nodes[cell[1]][0] + p.mesh.nodes[cell[2]][0]) / 3.0;
+        p.mesh.cellMaterials.push_back(x < 1.0 ? 0 : 1);
+    }
+    p.analysis.materials = {"Stiff Elastic 2.0e5 0.3 1.0", "Soft Elastic 1.0e5 0.3 1.0"};
+    // Nodes 3, 8 and 13 lie on x = 1.
+    const struct {
+        const char* name;
+        const char* interfaces;  // after the phase groups
+        const char* message;     // empty: the run gets past the block's preparation
+    } cases[] = {
+        {"no interface", "0\n",
+         "Error: file \"two.tem\": node 3 is shared by phase groups 1 and 2, but no phase interface between them "
+         "lists it; the meshfree supports stay within a phase group and would leave it out.\n"},
+        {"interface without its top node", "1\n1 2 1 2\n3\n8\n", "node 13 is shared by phase groups 1 and 2"},
+        {"full interface", "1\n1 3 1 2\n3\n8\n13\n", ""},
+    };
+    for (const Program& program : kPrograms) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(program.name) + ", " + c.name);
+            ScopedTempDir dir;
+            ASSERT_TRUE(WriteProblem(p, "two"));
+            WriteFile("two.tem", ReadFile("two.tem") + c.interfaces);
+            const AdaptiveRunResult run = RunAdaptive(program.name, "two.in", "identity");
+            if (*c.message) {
+                EXPECT_EQ(run.result.exitCode, 1) << run.console;
+                EXPECT_NE(run.console.find(c.message), std::string::npos) << run.console;
+                EXPECT_FALSE(FileExists("two.out"));
+            } else {
+                EXPECT_EQ(run.console.find("phase interface"), std::string::npos) << run.console;
+                EXPECT_EQ(run.console.find("not invertible"), std::string::npos) << run.console;
+                EXPECT_NE(run.console.find("Block energy"), std::string::npos) << run.console;
+            }
+        }
+    }
+}
+
 // A model with fewer nodes than a support takes. The candidate lists of QuarnAppEFGNew
-// report that they stay short at every reading; its supports then take every node there is
-// and the run goes on to its step limit. QuarnAppEFGold's bucket search finds its radius
-// covering the whole block and still short, and stops before anything is stored.
+// report that they stay short at every reading; its supports then take every node there is.
+// So few nodes list none for refinement: the refiner hands back the same mesh, and the loop
+// stops after one refinement. QuarnAppEFGold's bucket search finds its radius covering the
+// whole block and still short, and stops before anything is stored.
 TEST(EfgProgram, FewerNodesThanTheSupportMinimum) {
     struct Case {
         const Program& program;
@@ -131,31 +177,38 @@ TEST(EfgProgram, FewerNodesThanTheSupportMinimum) {
     const Case cases[] = {
         {kPrograms[0], HeldRectangle(1.0, 1, 1),
          "Starting Time: <time>\nRefinement step: 0 ...\n"
-         "Err: Support domain of node 0 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
-         "whole block.\n"
-         "Err: Support domain of node 2 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
-         "whole block.\n"
          "Err: Support domain of node 1 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
          "whole block.\n"
          "Err: Support domain of node 3 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
          "whole block.\n"
+         "Err: Support domain of node 2 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
+         "whole block.\n"
+         "Err: Support domain of node 4 has an insufficient number of nodes (4) although its radius 2.3094 covers the "
+         "whole block.\n"
          "Error: block Block1 cannot be analysed: the support of a node falls short.\n",
          1, -1},
         {kPrograms[1], HeldRectangle(2.0, 2, 1),
-         "Starting Time: <time>\nErr: The mesh around cell 0 holds only 6 nodes, fewer than the 10 its candidate list "
-         "needs (4 such lists).\nErr: The mesh around node 0 holds only 6 nodes, fewer than the 10 its candidate list "
+         "Starting Time: <time>\nErr: The mesh around cell 1 holds only 6 nodes, fewer than the 10 its candidate list "
+         "needs (4 such lists).\nErr: The mesh around node 1 holds only 6 nodes, fewer than the 10 its candidate list "
          "needs (6 such lists).\nRefinement step: 0 ...\n",
-         0, 12},
+         0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program.name);
         ScopedTempDir dir;
         ASSERT_LT(c.problem.mesh.nodes.size(), static_cast<std::size_t>(c.program.minNodes));
         ASSERT_TRUE(WriteProblem(c.problem, "small"));
-        const AdaptiveRunResult run = RunAdaptive(c.program.name, "small.in", "identity");
+        const AdaptiveRunResult run = RunAdaptive(c.program.name, "small.in", "stand-in");
         EXPECT_EQ(run.result.exitCode, c.status) << run.console;
         if (c.status == 0) {
             EXPECT_EQ(run.console.find(c.console), 0u) << run.console;
+            EXPECT_NE(run.console.find(std::string(c.program.stopHeading) +
+                                       "because the refined mesh has no new node.\nEnding Time: <time>\n"),
+                      std::string::npos)
+                << run.console;
+            EXPECT_EQ(StepLines(run.console), 1) << run.console;
+            EXPECT_TRUE(FileExists("small_1.tem"));
+            EXPECT_FALSE(FileExists("small_2.tem"));
         } else {
             EXPECT_EQ(run.console, c.console);
         }
@@ -183,8 +236,9 @@ TEST(EfgProgram, StopReasons) {
         int passes, calls, stored;
     };
     const Case cases[] = {
-        {"identity", PlateWithHole(2, 4), "maximum refinement step is reached.\n", "Refinement step: 11 ...\n", 12, 11,
-         12},
+        // The refined mesh without a new node: every further pass would repeat this one.
+        {"identity", PlateWithHole(2, 4), "because the refined mesh has no new node.\n", "New mesh has 25 nodes", 1, 1,
+         1},
         // Every node listed: 25 nodes give more than 3 x 25 at once.
         {"uniform", PlateWithHole(2, 4), "maximum node number is reached.\n", "New mesh has 315 nodes", 2, 1, 2},
         {"fail", PlateWithHole(2, 4), "", "failed with exit status 1.\n" + kept, 1, 1, 1},
@@ -225,6 +279,28 @@ TEST(EfgProgram, StopReasons) {
                 EXPECT_GT(results.steps.at(1).nodes, 3 * first.nodes);
             }
         }
+    }
+}
+
+// An estimate that is not finite would pass for one within the allowable error: a modulus
+// of 1e-100 under a traction of 1e110 keeps the displacements, strains and stresses
+// finite, and the energy of the estimate overflows. The run fails before anything is stored.
+TEST(EfgProgram, AnEstimateThatIsNotFiniteIsAFailure) {
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        ScopedTempDir dir;
+        Problem p = HeldRectangle(3.0, 3, 3);
+        p.analysis.material = "Vapour Elastic 1.0e-100 0.3 1.0";
+        for (LoadRow& row : p.analysis.loadLines[0]) row.tx = 1.0e110;
+        ASSERT_TRUE(WriteProblem(p, "grid"));
+        const AdaptiveRunResult run = RunAdaptive(program.name, "grid.in", "identity");
+        EXPECT_EQ(run.result.exitCode, 1) << run.console;
+        EXPECT_NE(run.console.find("Error: the error estimate of block Block1 is not finite ("),
+                  std::string::npos)
+            << run.console;
+        EXPECT_EQ(run.console.find("Refinement process is stopped"), std::string::npos) << run.console;
+        EXPECT_FALSE(FileExists("refiner-called"));
+        EXPECT_FALSE(FileExists("grid.out"));
     }
 }
 
@@ -286,22 +362,60 @@ TEST(EfgProgram, ConsoleOfATwoStepRun) {
     ASSERT_TRUE(WriteProblem(PlateWithHole(2, 4), "plate"));
     const AdaptiveRunResult run = RunAdaptive("QuarnAppEFGNew", "plate.in", "uniform");
     EXPECT_EQ(run.result.exitCode, 0);
-    EXPECT_EQ(run.console, R"(Starting Time: <time>
+    // The estimate's figures stand in their "%13.4e" fields; the lines around them are the
+    // program's own, byte for byte.
+    const std::vector<std::string> labels = {"\t\tBlock relative error: ", "\t\tBlock energy error: ",
+                                             "\t\tBlock energy: "};
+    std::vector<std::vector<double>> figures(labels.size());
+    std::string console = run.console;
+    for (std::size_t l = 0; l < labels.size(); ++l)
+        for (std::size_t at = console.find(labels[l]); at != std::string::npos;
+             at = console.find(labels[l], at + 1)) {
+            const std::size_t from = at + labels[l].size();
+            const std::string field = console.substr(from, 13);
+            const double v = std::strtod(field.c_str(), nullptr);
+            char again[32];
+            std::snprintf(again, sizeof again, "%13.4e", v);
+            EXPECT_EQ(field, again);
+            figures[l].push_back(v);
+            console.replace(from, 13, "<figure>");
+        }
+    EXPECT_EQ(console, R"(Starting Time: <time>
 Refinement step: 0 ...
 	Block1
-		Block relative error:    3.0101e-03
-		Block energy error:    7.8009e-07
-		Block energy:    2.5915e-04
+		Block relative error: <figure>
+		Block energy error: <figure>
+		Block energy: <figure>
 Mesh refining...... completed.
 New mesh has 315 nodes and 559 cells.
 
 Refinement step: 1 ...
 	Block1
-		Block relative error:    3.1519e-03
-		Block energy error:    8.2647e-07
-		Block energy:    2.6221e-04
+		Block relative error: <figure>
+		Block energy error: <figure>
+		Block energy: <figure>
 
 Refinement process is stopped maximum node number is reached.
 Ending Time: <time>
 )");
+    // The figures of each pass: the ratio is the energy error over the energy, and the
+    // energy that of the finite-element solution on the same mesh, QuarnAppFEM's, to within
+    // the difference of the two methods (measured 2.9 % and 7.8 %: the candidate lists'
+    // supports change from cell to cell, and a refinement can move this program away).
+    ASSERT_EQ(figures[2].size(), 2u);
+    WriteFile("first.tem", ReadFile("plate.tem"));
+    WriteFile("first.in", ReadFile("plate.in"));
+    for (std::size_t pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass));
+        const double ratio = figures[0][pass], error = figures[1][pass], energy = figures[2][pass];
+        EXPECT_NEAR(ratio, error / energy, 2e-4 * ratio);
+        // QuarnAppFEM takes the last step's mesh after an adaptive run on the project.
+        const RunResult fem = RunProgram(BinaryPath("QuarnAppFEM"), {pass == 0 ? "first.in" : "plate.in"}, 60);
+        ASSERT_EQ(fem.exitCode, 0) << fem.output;
+        const std::size_t at = fem.output.find("Block energy: ");
+        ASSERT_NE(at, std::string::npos) << fem.output;
+        const double femEnergy = std::strtod(fem.output.c_str() + at + 14, nullptr);
+        std::printf("[ console   ] pass %zu: energy %.4e, QuarnAppFEM %.4e\n", pass, energy, femEnergy);
+        EXPECT_NEAR(energy, femEnergy, 0.1 * femEnergy);
+    }
 }

@@ -83,10 +83,12 @@ TEST(EfgRules, StopMessagesByteForByte) {
         {kColumns[0].rules, kDivergent, "Refinement process is stopped  \n"},
         {kColumns[0].rules, kNodeLimit, "Refinement process is stopped  maximum node number is reached.\n"},
         {kColumns[0].rules, kStepLimit, "Refinement process is stopped  maximum refinement step is reached.\n"},
+        {kColumns[0].rules, kNoNewNode, "Refinement process is stopped  because the refined mesh has no new node.\n"},
         {kColumns[1].rules, kAccurate, "Refinement process is stopped accuracy requirement is achieved.\n"},
         {kColumns[1].rules, kDivergent, "Refinement process is stopped \n"},
         {kColumns[1].rules, kNodeLimit, "Refinement process is stopped maximum node number is reached.\n"},
         {kColumns[1].rules, kStepLimit, "Refinement process is stopped maximum refinement step is reached.\n"},
+        {kColumns[1].rules, kNoNewNode, "Refinement process is stopped because the refined mesh has no new node.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(StopMessage(c.rules, c.code), c.message) << c.code;
 }

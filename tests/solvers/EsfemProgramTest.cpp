@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,7 @@ TEST(EsfemProgram, StopReasons) {
         {"steps", PlateWithHole(2, 4), 0.0, 4, "stand-in", "maximum refinement step is reached.\n", 4},
         {"one", PlateWithHole(2, 4), 0.0, 1, "identity", "maximum refinement step is reached.\n", 1},
         {"none", PlateWithHole(2, 4), 0.0, 0, "identity", "maximum refinement step is reached.\n", 1},
+        {"most negative", PlateWithHole(2, 4), 0.0, INT_MIN, "stand-in", "maximum refinement step is reached.\n", 1},
         {"divergent", PlateWithHole(2, 4), 0.0, 10, "refine,first", divergent.c_str(), 3},
         // The interior nodes moved at refinement 1, back at 2: the error grows, is refined,
         // and falls again.

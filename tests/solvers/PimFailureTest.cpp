@@ -112,12 +112,12 @@ TEST(PimPrograms, RefuseMalformedInputWithAMessage) {
         {"no supports", all, {"loose.in"}, nullptr, 1, {"Error: the model can move as a rigid body"}},
         {"two blocks", all, {"two.in"}, nullptr, 1, {"has 2 blocks; the solvers analyse one-block models.\n"}},
         {"two nodes on one place in a radial support", {Method::kRadialPim}, {"slit.in"}, nullptr, 1,
-         {"Error: not invertible\nErr: Radial interpolation at Gausspoint (", " in cell 0 failed.\n"}},
+         {"Error: not invertible\nErr: Radial interpolation at Gausspoint (", " in cell 1 failed.\n"}},
         {"cache cut short before the recovery", {Method::kQuadraticPim, Method::kRadialPim}, {"good.in"}, cutShort,
          1, {"Error: the smoothed-derivative cache \"Block1.dfx\" ends within the record of edge domain "}},
         {"cache replaced by another program's", {Method::kQuadraticPim}, {"good.in"}, replaced, 1,
          {"Error: the smoothed-derivative cache \"Block1.dm\" does not hold the nodes of edge domain ",
-          "another run may have replaced it.\n"}},
+          "another run may have replaced it, or it is corrupt.\n"}},
     };
     for (const auto& c : cases) {
         for (Method m : c.methods) {

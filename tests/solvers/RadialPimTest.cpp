@@ -174,7 +174,7 @@ TEST(RadialPimValues, SingularMomentMatrixFails) {
         for (std::size_t k = 0; k < phi.size(); ++k) EXPECT_TRUE(phi[k] == 0.0 && phix[k] == 0.0 && phiy[k] == 0.0);
         EXPECT_EQ(m.block.PointRpimValues(0.5, 0.25, 1, c.nodes.data(), n, phi.data()), 0);
         EXPECT_EQ(report.Take(), "Error: not invertible\n"
-                                 "Err: Radial interpolation at Gausspoint (0.5,0.25) in cell 1 failed.\n");
+                                 "Err: Radial interpolation at Gausspoint (0.5,0.25) in cell 2 failed.\n");
     }
     // The same block goes on to good supports afterwards.
     const std::vector<int> good = {0, 1, 2, 3};

@@ -89,9 +89,15 @@ ResultFile ReadResultFile(const std::string& path) {
 
 void WriteStepCountFile(const std::string& path, int steps) {
     std::string out = "{QuarnCenterForTovi}";
-    unsigned char b[4];
-    quarn::PutInt32(b, steps);
-    out.append(reinterpret_cast<char*>(b), 4);
+    auto put = [&out](int v) {
+        unsigned char b[4];
+        quarn::PutInt32(b, v);
+        out.append(reinterpret_cast<char*>(b), 4);
+    };
+    for (int v : {steps, 0, 1, 0, 1, 20, 24, 16, 28, 64, 108}) put(v);
+    // Each step an empty mesh block: its four counts.
+    for (int s = 0; s < steps; ++s)
+        for (int i = 0; i < 4; ++i) put(0);
     WriteFile(path, out);
 }
 

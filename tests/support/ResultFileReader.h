@@ -30,8 +30,8 @@ struct ResultFile {
 // a short or malformed file.
 ResultFile ReadResultFile(const std::string& path);
 
-// The start of a result file an earlier adaptive run left: the magic and its count of
-// refinement steps, which the programs' stem rule reads.
+// A result file an earlier adaptive run could have left: its header with the count of
+// refinement steps, which the programs' stem rule reads, and that many empty meshes.
 void WriteStepCountFile(const std::string& path, int steps);
 
 // The text result file read as tokens against the binary file's first node result block:

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -87,7 +89,7 @@ std::vector<std::string> ChildEnvironment() {
 }  // namespace
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     int timeoutSeconds) {
+                     int timeoutSeconds, unsigned long long addressSpaceLimit) {
     RunResult result;
     char outTemplate[] = "/tmp/quarn-run-XXXXXX";
     const int outFd = mkostemp(outTemplate, O_CLOEXEC);
@@ -119,7 +121,22 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     envp.push_back(nullptr);
 
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    int rc = 0;
+    if (addressSpaceLimit == 0) {
+        rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    } else {
+        // posix_spawn sets no limits: the child sets its own before it becomes the program,
+        // with nothing but calls that are safe between fork and exec.
+        const rlimit limit{static_cast<rlim_t>(addressSpaceLimit), static_cast<rlim_t>(addressSpaceLimit)};
+        pid = fork();
+        if (pid == 0) {
+            if (dup2(input[0], 0) < 0 || dup2(outFd, 1) < 0 || dup2(outFd, 2) < 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(127);
+            execve(program.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+        rc = pid < 0 ? errno : 0;
+    }
     posix_spawn_file_actions_destroy(&actions);
     close(input[0]);
     if (rc != 0) {

@@ -37,9 +37,19 @@ struct RunResult {
 // after timeoutSeconds. Its standard input is a pipe that stays open and silent until the
 // program ends, so a program that waits for input runs into the timeout instead of reading
 // end-of-file. A sanitizer's report ends the program by a signal, so that it cannot pass
-// for an exit status of its own.
+// for an exit status of its own. A non-zero addressSpaceLimit caps the program's virtual
+// memory at that many bytes, so that running out of memory can be tried without using it
+// up (a sanitizer build reserves far more address space than any such cap: skip there).
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     int timeoutSeconds = 60);
+                     int timeoutSeconds = 60, unsigned long long addressSpaceLimit = 0);
+
+// True in a build with AddressSanitizer, whose programs cannot run under an address-space cap.
+constexpr bool kAddressSanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
 
 // Path of a program built by this tree.
 std::string BinaryPath(const std::string& name);

@@ -568,7 +568,12 @@ TEST(ViewerDocument, InfoStatuses) {
         {{"s.msg", "--step", "-0"}, 1, "s.msg is a text result file without stored steps.\n"},
         {{"s.txt"}, 1, "s.txt is not a valid file type.\n"},
         {{"none.out"}, 1, "Can't open none.out.\n"},
+        // A named pipe waited for ever, a directory aborted the program.
+        {{"pipe.out"}, 1, "pipe.out is a named pipe, not a regular file.\n"},
+        {{"folder.msg"}, 1, "folder.msg is a directory, not a regular file.\n"},
     };
+    ASSERT_EQ(mkfifo("pipe.out", 0600), 0);
+    std::filesystem::create_directory("folder.msg");
     for (const Case& c : cases) {
         const RunResult run = RunProgram(info, c.args, 30);
         EXPECT_EQ(run.exitCode, c.status) << run.output;
@@ -588,6 +593,30 @@ TEST(ViewerDocument, InfoStatuses) {
     EXPECT_EQ(step0.exitCode, 0);
     EXPECT_EQ(step0.output, InfoText(doc));
     EXPECT_NE(step0.output.find("nodes 45\n"), std::string::npos);
+}
+
+// A text result file followed by 150 MB of blanks is read under a 450 MB cap (held once);
+// under a 100 MB cap it cannot be, and the zero device never ends: a message and status 1
+// each, where the program used to abort.
+TEST(ViewerDocument, InfoOnAFileLargerThanTheMemory) {
+    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space cap";
+    ScopedTempDir dir;
+    const ResultSet r = PlateSteps(1, PointLayout::kDefaultPoint);
+    WriteFile("s.msg", MessageText(r, 0));
+    const std::string info = BinaryPath("QuarnPostInfo");
+    const std::string shown = RunProgram(info, {"s.msg"}, 30).output;
+    WriteFile("big.msg", ReadFile("s.msg") + std::string(150u << 20, ' '));
+    std::filesystem::create_symlink("/dev/zero", "zero.msg");
+    constexpr unsigned long long kMiB = 1ULL << 20;
+    const RunResult big = RunProgram(info, {"big.msg"}, 60, 450 * kMiB);
+    EXPECT_EQ(big.exitCode, 0) << big.output;
+    EXPECT_EQ(big.output, shown);
+    const RunResult tight = RunProgram(info, {"big.msg"}, 60, 100 * kMiB);
+    EXPECT_EQ(tight.exitCode, 1) << tight.output;
+    EXPECT_EQ(tight.output, "There is not enough memory to open big.msg.\n");
+    const RunResult zero = RunProgram(info, {"zero.msg"}, 60, 450 * kMiB);
+    EXPECT_EQ(zero.exitCode, 1) << zero.output;
+    EXPECT_EQ(zero.output, "zero.msg is a character device, not a regular file.\n");
 }
 
 // --render draws the loaded step as the view does after an open, into a 32-bit bitmap file

@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "kernel/TokenReader.h"
+#include "platform/InputFile.h"
 
 namespace quarn::refine {
 
@@ -87,12 +89,13 @@ bool ArcMidpoint(double ax, double ay, double bx, double by, double cx, double c
     return std::isfinite(mx) && std::isfinite(my);
 }
 
+// Both take the whole token: a NUL inside it would end the conversion early and pass unseen.
 bool ParseInt(const std::string& t, int& v) {
     if (t.empty()) return false;
     errno = 0;
     char* end = nullptr;
     const long l = std::strtol(t.c_str(), &end, 10);
-    if (end == t.c_str() || *end != '\0' || errno == ERANGE || l < INT_MIN || l > INT_MAX) return false;
+    if (end != t.c_str() + t.size() || errno == ERANGE || l < INT_MIN || l > INT_MAX) return false;
     v = static_cast<int>(l);
     return true;
 }
@@ -101,7 +104,7 @@ bool ParseReal(const std::string& t, double& v) {
     if (t.empty()) return false;
     char* end = nullptr;
     v = std::strtod(t.c_str(), &end);
-    return end != t.c_str() && *end == '\0';
+    return end == t.c_str() + t.size();
 }
 
 // The working mesh of a refinement: 0-based nodes and cells with the adjacency that
@@ -528,19 +531,34 @@ bool CheckMesh(const RefineMeshFile& mesh, const std::string& path, std::string&
 bool ReadRefinementList(const std::string& path, int nodeCount, std::vector<ListedNode>& list, std::string& error) {
     list.clear();
     const std::string file = Quoted(path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const platform::InputCheck check = platform::ReadRegularFile(path, text);
+    if (check.problem == platform::InputProblem::kCannotOpen) {
         error = "cannot open " + file;
         return false;
     }
+    if (!check) {
+        error = file + " " + check.Text();
+        return false;
+    }
+    std::size_t at = 0;
+    // The next whitespace-separated token; false at the end of the text.
+    auto next = [&text, &at](std::string& token) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+        while (at < text.size() && blank(text[at])) ++at;
+        const std::size_t start = at;
+        while (at < text.size() && !blank(text[at])) ++at;
+        token.assign(text, start, at - start);
+        return at > start;
+    };
     std::string token;
-    if (!(in >> token)) {
+    if (!next(token)) {
         error = file + " holds no count";
         return false;
     }
     int count = 0;
     if (!ParseInt(token, count)) {
-        error = file + " count \"" + token + "\" is not an integer";
+        error = file + " count \"" + ShownToken(token) + "\" is not an integer";
         return false;
     }
     if (count < 0) {
@@ -556,12 +574,12 @@ bool ReadRefinementList(const std::string& path, int nodeCount, std::vector<List
         const std::string entry = file + " entry " + std::to_string(i);
         ListedNode e;
         std::string factor;
-        if (!(in >> token >> factor)) {
+        if (!next(token) || !next(factor)) {
             error = file + " ends within entry " + std::to_string(i) + " of " + std::to_string(count);
             return false;
         }
         if (!ParseInt(token, e.node)) {
-            error = entry + ": the node \"" + token + "\" is not an integer";
+            error = entry + ": the node \"" + ShownToken(token) + "\" is not an integer";
             return false;
         }
         if (e.node < 1 || e.node > nodeCount) {
@@ -569,14 +587,10 @@ bool ReadRefinementList(const std::string& path, int nodeCount, std::vector<List
             return false;
         }
         if (!ParseReal(factor, e.factor)) {
-            error = entry + ": the factor \"" + factor + "\" is not a number";
+            error = entry + ": the factor \"" + ShownToken(factor) + "\" is not a number";
             return false;
         }
         list.push_back(e);
-    }
-    if (in.bad()) {
-        error = "cannot read " + file;
-        return false;
     }
     return true;
 }

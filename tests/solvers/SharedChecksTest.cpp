@@ -1,0 +1,219 @@
+// What every solver program checks alike, each program run on the same model: a part that
+// hinges on another at one node, a solution that does not solve its equations, a plastic
+// material in a program that analyses it as elastic, and stresses whose principal values
+// overflow.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/AdaptiveLoop.h"
+#include "kernel/RefineMeshFile.h"
+#include "kernel/SolverEntry.h"
+#include "solvers/smoothed/SmoothedPrograms.h"
+#include "tests/generators/MeshGenerator.h"
+#include "tests/solvers/MethodRuns.h"
+#include "tests/support/AdaptiveResults.h"
+#include "tests/support/TestSupport.h"
+
+using namespace quarn_test;
+using namespace quarn_gen;
+
+namespace {
+
+struct Program {
+    const char* name;
+    const char* resultFile;  // of the base "m"
+    bool plastic;            // runs the plastic analysis of a plastic material
+};
+
+const Program kPrograms[] = {
+    {"QuarnAppFEM", "mFEM.out", false},      {"QuarnAppESPIM", "mESPIM.out", false},
+    {"QuarnAppNSPIM", "mNSPIM.out", false},  {"QuarnAppESRPIM", "mESRPIM.out", false},
+    {"QuarnAppESFEM", "m.out", false},       {"QuarnAppNSFEM", "mNSFEM.out", false},
+    {"QuarnAppEFGold", "m.out", true},       {"QuarnAppEFGNew", "m.out", true},
+};
+
+// The hinged squares of n x n cells: the first clamped along its left edge, the second
+// pulled down along its right edge.
+Problem HingedModel(int n) {
+    Problem p;
+    p.mesh = HingedSquares(n);
+    for (int j = 0; j <= n; ++j) p.analysis.fixedNodes.push_back({GridIndex(n, 0, j), 3, 0.0, 0.0});
+    std::vector<LoadRow> edge;
+    for (int j = 0; j <= n; ++j) edge.push_back({HingedSquaresIndex(n, GridIndex(n, n, j)), 0.0, -100.0});
+    p.analysis.loadLines.push_back(edge);
+    return p;
+}
+
+// Adds to the block's list of held directions, after they have been applied, a clamp at
+// the second square's last node: the support check then takes the hinge for held, as it
+// would a mechanism it does not see, and the solve meets the singular system.
+bool PrepareMisled(quarn::BlockAnalysis& b, const std::function<bool(quarn::BlockAnalysis&)>& prepare, int n) {
+    if (!prepare(b)) return false;
+    quarn::Node* far = b.GetModel()->GetNode(HingedSquaresIndex(n, (n + 1) * (n + 1) - 1));
+    b.EliminatedConstraints.Append(quarn::IntensiveDisplacement(far, quarn::ConstraintTypes::kXY, 0, 0, 0, 0));
+    return true;
+}
+
+// The block mesh of a problem, as the refiner takes and gives it.
+void WriteBlockMesh(const PlaneMesh& m, const std::string& path) {
+    quarn::RefineMeshFile f;
+    for (std::size_t i = 0; i < m.nodes.size(); ++i)
+        f.nodes.push_back({static_cast<int>(i) + 1, m.nodes[i][0], m.nodes[i][1], 0.1});
+    for (std::size_t l = 0; l < m.loops.size(); ++l) {
+        quarn::RefineMeshFile::LoopRecord loop;
+        loop.number = static_cast<int>(l) + 1;
+        for (std::size_t j = 0; j < m.loops[l].size(); ++j)
+            loop.members.push_back({static_cast<int>(j) + 1, m.loops[l][j] + 1});
+        f.loops.push_back(loop);
+    }
+    for (std::size_t c = 0; c < m.cells.size(); ++c)
+        f.cells.push_back({static_cast<int>(c) + 1, {m.cells[c][0] + 1, m.cells[c][1] + 1, m.cells[c][2] + 1}});
+    std::string error;
+    ASSERT_TRUE(f.Write(path, error)) << error;
+}
+
+// The relative residual that an error line names, or -1.
+double ResidualOfError(const std::string& console) {
+    const std::string opening = "Error: the relative residual of the solution is ";
+    const std::size_t at = console.find(opening);
+    return at == std::string::npos ? -1.0 : std::strtod(console.c_str() + at + opening.size(), nullptr);
+}
+
+}  // namespace
+
+TEST(SharedChecks, APartHingedOnOneNodeIsAMechanismInEveryProgram) {
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        ScopedTempDir dir;
+        ASSERT_TRUE(WriteProblem(HingedModel(3), "m"));
+        const AdaptiveRunResult run = RunAdaptive(program.name, "m.in", "identity");
+        EXPECT_EQ(run.result.exitCode, 1) << run.console;
+        EXPECT_NE(run.console.find("Error: the model can move as a rigid body: the part holding node 17 is free to "
+                                   "rotate about (3, 3).\n"),
+                  std::string::npos)
+            << run.console;
+        EXPECT_EQ(run.console.find("olver Starting Time"), std::string::npos) << run.console;
+        EXPECT_FALSE(FileExists(program.resultFile));
+        EXPECT_FALSE(FileExists("m.msg"));
+    }
+}
+
+// Whatever the support check misses shows in the residual: above 1e-3 the pass fails with
+// its message and leaves no results; the steps of an adaptive run completed before it stay.
+TEST(SharedChecks, AResidualAboveOneThousandthIsAFailure) {
+    {
+        ScopedTempDir dir;
+        quarn::SolverProgram program = quarn::FiniteElementProgram();
+        program.prepare = [](quarn::BlockAnalysis& b) {
+            return PrepareMisled(b, [](quarn::BlockAnalysis& block) { block.Prepare(); return true; }, 3);
+        };
+        const MethodRun run = RunProgram(program, HingedModel(3), "m");
+        EXPECT_EQ(run.status, 1) << run.transcript;
+        EXPECT_GT(ResidualOfError(run.transcript), 1e-3) << run.transcript;
+        EXPECT_EQ(run.transcript.find("Block energy"), std::string::npos) << run.transcript;
+        EXPECT_FALSE(FileExists("mFEM.out"));
+        EXPECT_FALSE(FileExists("m.msg"));
+    }
+    {
+        // Step 0 glues the squares with a cell across both sides of the hinge; the refiner
+        // hands back the squares without it.
+        ScopedTempDir dir;
+        Problem glued = HingedModel(3);
+        WriteBlockMesh(glued.mesh, "hinged.msh");
+        glued.mesh.cells.push_back({GridIndex(3, 3, 2), HingedSquaresIndex(3, 1), GridIndex(3, 3, 3)});
+        quarn::AdaptiveRules rules = quarn::EdgeSmoothedAdaptiveRules();
+        rules.prepare = [inner = rules.prepare](quarn::BlockAnalysis& b) { return PrepareMisled(b, inner, 3); };
+        quarn::SolverProgram program = quarn::EdgeSmoothedAdaptiveProgram();
+        program.analyse = quarn::AdaptiveAnalysis(rules);
+        ScopedEnv refiner("QUARN_REFINE", BinaryPath("quarn_test_refiner"));
+        ScopedEnv mode("QUARN_TEST_REFINER", "hinged.msh");
+        WriteFile("m.pa", "0.1\n0\n0.5\n1.0\n0.0\n4\n");
+        const MethodRun run = RunProgram(program, glued, "m");
+        EXPECT_EQ(run.status, 1) << run.transcript;
+        EXPECT_GT(ResidualOfError(run.transcript), 1e-3) << run.transcript;
+        EXPECT_NE(run.transcript.find("Refinement step: 1 ...\n"), std::string::npos) << run.transcript;
+        EXPECT_NE(run.transcript.find("the result file \"m.out\" keeps steps 0 to 0.\n"), std::string::npos)
+            << run.transcript;
+        const AdaptiveResults results = ReadAdaptiveResults("m.out");
+        ASSERT_TRUE(results.valid) << results.fault;
+        EXPECT_EQ(results.count, 1);
+        EXPECT_EQ(results.steps.at(0).cells, static_cast<int>(glued.mesh.cells.size()));
+    }
+}
+
+// A bar of a plastic material (yield stress 250) stressed to 252.5: the programs without a
+// plastic analysis analyse it as elastic and say so once. The element-free Galerkin programs
+// run their plastic analysis (on the bar below its yield stress) and say nothing of it.
+TEST(SharedChecks, APlasticMaterialIsAnalysedAsElasticWithOneWarning) {
+    const std::string warning = "Warning: material 1 \"STEEL\" is plastic; this program analyses it as elastic.\n";
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        ScopedTempDir dir;
+        Problem bar = PulledRectangle(4.0, 1.0, 4, 2, program.plastic ? 200.0 : 252.5);
+        bar.analysis.material = "Steel Plastic 2.0e5 0.3 7.8 250.0";
+        ASSERT_TRUE(WriteProblem(bar, "m"));
+        const AdaptiveRunResult run = RunAdaptive(program.name, "m.in", "identity");
+        const std::size_t at = run.console.find(warning);
+        if (program.plastic) {
+            EXPECT_EQ(run.result.exitCode, 0) << run.console;
+            EXPECT_EQ(at, std::string::npos) << run.console;
+            continue;
+        }
+        EXPECT_EQ(run.result.exitCode, 0) << run.console;
+        ASSERT_NE(at, std::string::npos) << run.console;
+        EXPECT_EQ(run.console.find(warning, at + 1), std::string::npos) << run.console;
+        // Right after the start: before the first pass, as soon as the materials are read.
+        EXPECT_EQ(run.console.rfind("Starting Time: <time>\n", at) + 22, at) << run.console;
+        // The elastic solution: the bar's uniform stress everywhere.
+        const AdaptiveResults results = ReadAdaptiveResults(program.resultFile);
+        ASSERT_TRUE(results.valid) << results.fault;
+        for (const auto& node : results.steps.at(0).nodeResults) EXPECT_NEAR(node[5], 252.5, 1e-6 * 252.5);
+    }
+}
+
+// Stresses near 3e157 are finite, their principal values are not: the text result file
+// would show them as infinite, so no program writes results.
+TEST(SharedChecks, PrincipalStressesThatOverflowAreAFailure) {
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        ScopedTempDir dir;
+        // A 4 x 2 strip stretched along x through its whole boundary by a strain of 1e150.
+        Problem strip;
+        strip.mesh = RectangleMesh(4.0, 2.0, 4, 2);
+        for (int n : strip.mesh.loops[0])
+            strip.analysis.fixedNodes.push_back({n, 3, 1.0e150 * strip.mesh.nodes[static_cast<std::size_t>(n)][0], 0.0});
+        ASSERT_TRUE(WriteProblem(strip, "m"));
+        const AdaptiveRunResult run = RunAdaptive(program.name, "m.in", "identity");
+        EXPECT_EQ(run.result.exitCode, 1) << run.console;
+        EXPECT_NE(run.console.find("Error: the results are not finite: the principal stress s"), std::string::npos)
+            << run.console;
+        EXPECT_FALSE(FileExists(program.resultFile));
+        EXPECT_FALSE(FileExists("m.msg"));
+    }
+}
+
+// Two cells that run along the same edge the same way cover each other: no program
+// analyses such a mesh, and each says so with the same words.
+TEST(SharedChecks, OverlappingCellsAreRefusedByEveryProgram) {
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        ScopedTempDir dir;
+        Problem p = PulledRectangle(4.0, 2.0, 4, 2, 1.0);
+        // A cell over the first one, on the same side of its first edge.
+        const auto& first = p.mesh.cells[0];
+        p.mesh.nodes.push_back({0.5, 0.25});
+        p.mesh.cells.push_back({first[0], first[1], static_cast<int>(p.mesh.nodes.size()) - 1});
+        ASSERT_TRUE(WriteProblem(p, "m"));
+        const AdaptiveRunResult run = RunAdaptive(program.name, "m.in", "identity");
+        EXPECT_EQ(run.result.exitCode, 1) << run.console;
+        EXPECT_NE(run.console.find("Error: file \"m.tem\": cells 1 and 17 both run from node 1 to node 2: they overlap "
+                                   "along that edge.\n"),
+                  std::string::npos)
+            << run.console;
+        EXPECT_FALSE(FileExists(program.resultFile));
+    }
+}
