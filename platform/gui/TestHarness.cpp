@@ -688,6 +688,9 @@ void TestHarness::WriteState(std::ostream& out) {
         out << "window=" << OneLine(w->GetLabel().utf8_string()) << '\t'
             << (dialog && dialog->IsModal() ? 1 : 0) << '\n';
     }
+    // The toolkit's own modal dialog (print, page set-up) as a window that is modal.
+    if (NativeDialog native; TopNativeDialog(native))
+        out << "window=" << OneLine(native.title) << "\t1\n";
     for (const std::string& m : m_messages)
         out << "message=" << m << '\n';
     for (const std::string& d : m_dialogs)

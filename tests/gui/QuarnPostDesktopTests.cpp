@@ -35,12 +35,13 @@ std::vector<int> Ints(const std::string& text) {
     return values;
 }
 
-// The lines of a dump that say what the view shows.
+// The lines of a dump that say what the view shows (where the pointer last was aside).
 std::string Shown(const State& s) {
     std::string shown;
     for (const auto& [key, value] : s)
-        if (key.rfind("view.", 0) == 0 || key.rfind("doc.", 0) == 0 || key.rfind("settings.", 0) == 0 ||
-            key == "frame.title")
+        if ((key.rfind("view.", 0) == 0 || key.rfind("doc.", 0) == 0 || key.rfind("settings.", 0) == 0 ||
+             key == "frame.title") &&
+            key != "view.cursor")
             shown += key + "=" + value + "\n";
     return shown;
 }
@@ -86,11 +87,16 @@ TEST_F(QuarnPostGui, EveryPrintPathOpensItsDialogAndEscapeClosesIt) {
         steps.push_back("dump:" + File("before.txt"));
         steps.push_back("capture:" + File("before.bmp"));
         steps.insert(steps.end(), path.open.begin(), path.open.end());
-        for (const std::string& step : {"dialog:" + std::string(path.caption), std::string("key:Escape"),
-                                        "dump:" + File("after.txt"), "capture:" + File("after.bmp")})
+        for (const std::string& step : {"dialog:" + std::string(path.caption), "dump:" + File("open.txt"),
+                                        std::string("key:Escape"), "dump:" + File("after.txt"),
+                                        "capture:" + File("after.bmp")})
             steps.push_back(step);
         // The run must end cleanly: a crash fails it.
         Post(steps, file, Screen::Desktop);
+        // The toolkit's dialog was up, and Escape, not the end of the run, closed it.
+        const std::string modal = std::string(path.caption) + "\t1";
+        EXPECT_NE(ReadState(File("open.txt")).at("window").find(modal), std::string::npos);
+        EXPECT_EQ(ReadState(File("after.txt")).at("window").find(modal), std::string::npos);
         EXPECT_EQ(Shown(ReadState(File("after.txt"))), Shown(ReadState(File("before.txt"))));
         EXPECT_TRUE(Bytes(File("after.bmp")) == Bytes(File("before.bmp")));
     }
