@@ -5,6 +5,7 @@
 
 #include "QuarnPost/core/CommandIds.h"
 #include "QuarnPost/core/QuarnPostTables.h"
+#include "QuarnPost/core/SectionView.h"
 
 namespace quarn::post {
 
@@ -80,6 +81,8 @@ std::string CursorPaneText(double x, double y) {
 }
 
 bool IsCheckCommand(int command) {
+    // The curve window's quantities show which one is plotted.
+    if (SectionCurveCommands::QuantityOf(command) != 0) return true;
     if ((command >= ID_STRAIN_XX && command <= ID_FAILURE_ZONE && command != ID_MORE_STRAIN &&
          command != ID_MORE_STRESS))
         return true;

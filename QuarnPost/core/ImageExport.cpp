@@ -382,7 +382,7 @@ void ImageExport::OnPrint(Canvas& page, const PrintDevice& device) {
     if (v.ShowBorder) v.DrawBorder(dc);
     v.DrawCells(dc, g.scaledClient);
     v.DrawNodes(dc, g.scaledClient);
-    if (v.ShowRuler) v.Ruler.Draw(dc);
+    if (v.ShowRuler) v.Ruler.Draw(dc, g.scaledClient.right);
     if (v.ShowVectorScale) v.Arrows.DrawLegend(dc);
 }
 

@@ -82,18 +82,54 @@ Rect CQuarnPostView::Client() const { return Normalised(host_.ClientRect()); }
 
 void CQuarnPostView::OnInitialUpdate() {
     // The home rectangle is the client area as the main window first shows it; a call before
-    // the window has a size takes nothing, and the next one with a size does.
+    // the window has a size takes nothing, and the first size the window gets does
+    // (OnClientSized).
+    initialUpdateSeen_ = true;
     bool takenNow = false;
     if (!firstUpdateDone_) {
         const Rect client = Client();
         if (!IsEmpty(client)) {
-            firstClient_ = client;
-            HomeOrigin = PixelPoint{client.left, SaturatedInt(static_cast<long long>(client.bottom) - 1)};
+            TakeHome(client);
             InitDrawingObjects();
             takenNow = true;
         }
     }
 
+    FitHome();
+
+    RefinementStepCount = doc_.RefinementStepCount;
+    IncrementStepCount = doc_.IncrementStepCount;
+    if (IncrementStepCount > 0) {
+        CurrentStep = IncrementStepCount;
+        AnimationSteps = 2;
+    } else {
+        CurrentStep = -RefinementStepCount;
+        AnimationSteps = 1;
+    }
+
+    // The picks point into the records the open replaced, so they go on every call.
+    ReleaseStepState();
+    if (firstUpdateDone_) {
+        if (CurveWindowOpen) host_.InvalidateCurveView();
+        HasNodeScreenPoints = true;
+        UpdateNodePositions();
+        if (ValidCode(ContourQuantity))
+            Ruler.SetValueRange(doc_.MinValue[static_cast<std::size_t>(ContourQuantity)],
+                                doc_.MaxValue[static_cast<std::size_t>(ContourQuantity)]);
+        if (ValidCode(VectorKind)) Arrows.SetReferenceValue(doc_.MaxValue[static_cast<std::size_t>(VectorKind)]);
+    } else {
+        HasNodeScreenPoints = true;
+        UpdateNodePositions();
+        if (takenNow) firstUpdateDone_ = true;
+    }
+}
+
+void CQuarnPostView::TakeHome(const Rect& client) {
+    firstClient_ = client;
+    HomeOrigin = PixelPoint{client.left, SaturatedInt(static_cast<long long>(client.bottom) - 1)};
+}
+
+void CQuarnPostView::FitHome() {
     // Fit: the box fills at most half of the home rectangle. A direction without extent (or
     // without a rectangle yet) keeps the factor 1.
     double sx = 1.0, sy = 1.0;
@@ -122,32 +158,34 @@ void CQuarnPostView::OnInitialUpdate() {
         Origin = PixelPoint{ToScreen(static_cast<double>(CentreX(firstClient_))),
                             ToScreen(static_cast<double>(CentreY(firstClient_)))};
     }
+}
 
-    RefinementStepCount = doc_.RefinementStepCount;
-    IncrementStepCount = doc_.IncrementStepCount;
-    if (IncrementStepCount > 0) {
-        CurrentStep = IncrementStepCount;
-        AnimationSteps = 2;
-    } else {
-        CurrentStep = -RefinementStepCount;
-        AnimationSteps = 1;
-    }
-
-    // The picks point into the records the open replaced, so they go on every call.
-    ReleaseStepState();
+bool CQuarnPostView::OnClientSized() {
+    const Rect client = Client();
+    if (!initialUpdateSeen_ || homeHeld_ || IsEmpty(client) || (firstUpdateDone_ && client == firstClient_))
+        return false;
+    TakeHome(client);
     if (firstUpdateDone_) {
-        if (CurveWindowOpen) host_.InvalidateCurveView();
-        HasNodeScreenPoints = true;
-        UpdateNodePositions();
-        if (ValidCode(ContourQuantity))
-            Ruler.SetValueRange(doc_.MinValue[static_cast<std::size_t>(ContourQuantity)],
-                                doc_.MaxValue[static_cast<std::size_t>(ContourQuantity)]);
-        if (ValidCode(VectorKind)) Arrows.SetReferenceValue(doc_.MaxValue[static_cast<std::size_t>(VectorKind)]);
+        PlaceDrawingObjects();
     } else {
-        HasNodeScreenPoints = true;
-        UpdateNodePositions();
-        if (takenNow) firstUpdateDone_ = true;
+        InitDrawingObjects();
+        firstUpdateDone_ = true;
     }
+    FitHome();
+    UpdateNodePositions();
+    return true;
+}
+
+void CQuarnPostView::PlaceDrawingObjects() {
+    const Rect r = firstClient_;
+    const int w = static_cast<int>(std::min<long long>(Width(r), INT_MAX));
+    const int h = static_cast<int>(std::min<long long>(Height(r), INT_MAX));
+    Arrows.SetLocation(PixelPoint{SaturatedInt(static_cast<long long>(r.right) - 120),
+                                  SaturatedInt(static_cast<long long>(r.top) + 20)});
+    const int e = w <= 120 ? w : 120;
+    const int m = static_cast<int>(0.1 * h);
+    Ruler.SetLocation(PixelPoint{SaturatedInt(static_cast<long long>(r.right) - e), m});
+    Ruler.SetSize(Size{Ruler.GetSize().cx, h - 2 * m});
 }
 
 void CQuarnPostView::InitDrawingObjects() {
@@ -266,6 +304,7 @@ std::unique_ptr<CDib> CQuarnPostView::RenderFrame() {
     auto frame = std::make_unique<CDib>(static_cast<int>(Width(client)), static_cast<int>(Height(client)), 32);
     if (!frame->MakeSection()) return nullptr;
     SoftwareCanvas memory = frame->SelectInto();
+    memory.SetTextRasterizer(host_.ScreenText());
     PaintFrame(memory, frame->Pixels(), client);
     return frame;
 }
@@ -278,7 +317,7 @@ void CQuarnPostView::PaintFrame(Canvas& dc, std::uint8_t* bits, const Rect& clie
     DrawCells(dc, client);
     if (ShowBorder) DrawBorder(dc);
     DrawNodes(dc, client);
-    if (ShowRuler) Ruler.Draw(dc);
+    if (ShowRuler) Ruler.Draw(dc, client.right);
     if (ShowVectorScale) Arrows.DrawLegend(dc);
     if (ShowLogo) DrawLogo(dc);
 }
@@ -428,12 +467,14 @@ bool CQuarnPostView::SetTransform(double scale, double originX, double originY) 
 }
 
 void CQuarnPostView::OnZoomIn() {
+    HoldHome();
     SetTransform(2 * Scale, Origin.x, Origin.y);
     UpdateNodePositions();
     host_.RepaintNow();
 }
 
 void CQuarnPostView::OnZoomOut() {
+    HoldHome();
     if (0.5 * Scale >= kSmallestScale) Scale = 0.5 * Scale;
     UpdateNodePositions();
     host_.RepaintNow();
@@ -441,6 +482,7 @@ void CQuarnPostView::OnZoomOut() {
 
 void CQuarnPostView::OnZoomAt(std::optional<double> factor) {
     // The factor is absolute pixels per model unit; one that is not a number is refused.
+    if (factor) HoldHome();
     if (factor && std::isfinite(*factor)) SetTransform(*factor > 0 ? *factor : 1.0, Origin.x, Origin.y);
     UpdateNodePositions();
     host_.RepaintNow();
@@ -448,6 +490,7 @@ void CQuarnPostView::OnZoomAt(std::optional<double> factor) {
 
 void CQuarnPostView::OnRestoreAll() {
     MouseMode = kRestoreMouseMode;
+    HoldHome();
     Scale = 1.0;
     ReferencePoint = Point{0.0, 0.0};
     Origin = HomeOrigin;
@@ -456,6 +499,7 @@ void CQuarnPostView::OnRestoreAll() {
 }
 
 void CQuarnPostView::ZoomRegion(const Rect& dragged) {
+    HoldHome();
     const Rect r = Normalised(dragged);
     const Rect c = Client();
     const double zx = Width(r) != 0 ? static_cast<double>(Width(c)) / static_cast<double>(Width(r)) : kZoomRegionCap;
@@ -471,6 +515,7 @@ void CQuarnPostView::ZoomRegion(const Rect& dragged) {
 }
 
 void CQuarnPostView::Translate(PixelPoint press, PixelPoint release) {
+    HoldHome();
     Origin.x = SaturatedInt(static_cast<long long>(Origin.x) + release.x - press.x);
     Origin.y = SaturatedInt(static_cast<long long>(Origin.y) + release.y - press.y);
     UpdateNodePositions();

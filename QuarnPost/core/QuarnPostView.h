@@ -55,6 +55,15 @@ public:
     // home rectangle and the drawing objects' settings; every call fits the loaded step.
     void OnInitialUpdate();
     void InitDrawingObjects();
+    // The client area has a new size. Until the user has zoomed, panned or moved a legend,
+    // the home rectangle follows the window (a window manager gives the frame its final size
+    // some time after it shows): the rectangle, the home origin and the legends' places are
+    // taken again and the loaded step is fitted anew; or taken the first time, when the
+    // initial update found no client area. True when the picture changed.
+    bool OnClientSized();
+    // The user has placed the picture or a legend: the home rectangle stays as it is now.
+    void HoldHome() { homeHeld_ = true; }
+    bool HomeHeld() const { return homeHeld_; }
     // Drops the picks, the node screen points and the section line of the previous file.
     void ReleaseStepState();
     void UpdateNodePositions();
@@ -165,11 +174,20 @@ private:
     // The three vertex points of a cell into the cell painter.
     bool AimCellPainter(const Cell& cell);
     Rect Client() const;
+    // Takes the client rectangle as the home rectangle and the home origin from it.
+    void TakeHome(const Rect& client);
+    // The legends' places in the home rectangle: the vector legend at its top right, the
+    // ruler along its right edge.
+    void PlaceDrawingObjects();
+    // Scale and origin that show the loaded step's box in the middle of the home rectangle.
+    void FitHome();
 
     CQuarnPostDoc& doc_;
     ViewHost& host_;
     Rect firstClient_;
     bool firstUpdateDone_ = false;
+    bool initialUpdateSeen_ = false;
+    bool homeHeld_ = false;
 };
 
 }  // namespace quarn::post

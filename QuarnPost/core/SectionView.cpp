@@ -418,6 +418,7 @@ std::unique_ptr<CDib> SectionView::RenderFrame() {
     auto frame = std::make_unique<CDib>(w, h, 32);
     if (!frame->MakeSection()) return nullptr;
     SoftwareCanvas dc = frame->SelectInto();
+    dc.SetTextRasterizer(host_.ScreenText());
     OnEraseBkgnd(dc, Rect{0, 0, w, h});
     OnDraw(dc);
     return frame;
@@ -432,7 +433,8 @@ const std::vector<int>& SectionCurveCommands::Commands() {
         std::vector<int> ids = {ID_CURVE_SAVE,        ID_CURVE_COPY_IMAGE,       ID_CURVE_PRINT,
                                 ID_CURVE_CLOSE,       ID_CURVE_FOREGROUND_COLOR, ID_CURVE_BACKGROUND_COLOR,
                                 ID_CURVE_MARK_FONT,   ID_CURVE_TITLE_FONT,       ID_CURVE_AXIS,
-                                ID_CURVE_CURVE,       ID_CURVE_GRID};
+                                ID_CURVE_CURVE,       ID_CURVE_GRID,             ID_CURVE_MORE_STRAIN,
+                                ID_CURVE_MORE_STRESS};
         for (const QuantityItem& q : kQuantityItems) ids.push_back(q.id);
         std::sort(ids.begin(), ids.end());
         return ids;

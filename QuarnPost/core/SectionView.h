@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "QuarnPost/core/Canvas.h"
+#include "QuarnPost/core/TextRasterizer.h"
 #include "QuarnPost/core/CurveDialogs.h"
 #include "QuarnPost/core/ImageExport.h"
 #include "QuarnPost/core/ViewCommands.h"
@@ -45,6 +46,9 @@ public:
     virtual Rect ClientRect() const = 0;
     // Pixels per logical inch along y of the screen.
     virtual int LogPixelsY() const { return 96; }
+    // The display's fonts for the frames drawn for the window; null where there is no
+    // display, and the canvas draws its bitmap font.
+    virtual const TextRasterizer* ScreenText() const { return nullptr; }
     // Invalidates the whole client area with erasing; `now` paints it before the call returns.
     virtual void Invalidate(bool now) = 0;
     // Paints what is invalid at once (the area a closed dialog covered).
@@ -211,7 +215,7 @@ class SectionCurveCommands {
 public:
     SectionCurveCommands(SectionView& view, SectionViewHost& host);
 
-    // The commands Execute runs, in id order.
+    // The commands of the window's menu that Execute runs or Update keeps greyed, in id order.
     static const std::vector<int>& Commands();
     // The quantity code of a quantity item; 0 for other commands.
     static int QuantityOf(int id);

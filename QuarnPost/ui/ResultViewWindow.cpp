@@ -279,6 +279,8 @@ void ResultViewWindow::OnPaint(wxPaintEvent&) {
 }
 
 void ResultViewWindow::OnSize(wxSizeEvent& event) {
+    // Until the user places the picture, the fit follows the window to its final size.
+    core_->OnClientSized();
     Refresh(false);
     event.Skip();
 }
@@ -516,6 +518,9 @@ void ResultViewWindow::WriteState(std::ostream& out) const {
     }
     out << "view.origin=" << v.Origin.x << ' ' << v.Origin.y << '\n';
     out << "view.home=" << v.HomeOrigin.x << ' ' << v.HomeOrigin.y << '\n';
+    const Rect& home = v.FirstClientRect();
+    out << "view.home-rect=" << home.left << ' ' << home.top << ' ' << home.right << ' ' << home.bottom << '\n';
+    out << "view.home-held=" << v.HomeHeld() << '\n';
     out << "view.contour=" << v.ContourQuantity << '\n';
     out << "view.vector=" << v.VectorKind << '\n';
     out << "view.zones=" << v.ZoneFlags << '\n';

@@ -1,6 +1,8 @@
 #include "platform/gui/CommonDialogs.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/colordlg.h>
@@ -170,15 +172,30 @@ bool AskFont(wxWindow* parent, std::uint32_t initialColour, FontChoice& chosen) 
         std::string text;
         if (!harness->NextChoice("font", text))
             return false;
-        const auto first = text.find(','), last = text.rfind(',');
-        if (first == std::string::npos || first == last)
+        // FACE,POINTS,RRGGBB[,EFFECTS]: b bold, i italic, u underline, s strike-out.
+        std::vector<std::string> fields;
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = text.find(',', start);
+            fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        if (fields.size() != 3 && fields.size() != 4)
             return false;
         FontChoice answer;
-        answer.face = text.substr(0, first);
-        answer.pointSize = std::atoi(text.substr(first + 1, last - first - 1).c_str());
-        if (answer.face.empty() || answer.pointSize <= 0 ||
-            !ParseColour(text.substr(last + 1), answer.colour))
+        answer.face = fields[0];
+        answer.pointSize = std::atoi(fields[1].c_str());
+        if (answer.face.empty() || answer.pointSize <= 0 || !ParseColour(fields[2], answer.colour))
             return false;
+        if (fields.size() == 4) {
+            if (fields[3].find_first_not_of("bius") != std::string::npos)
+                return false;
+            answer.bold = fields[3].find('b') != std::string::npos;
+            answer.italic = fields[3].find('i') != std::string::npos;
+            answer.underlined = fields[3].find('u') != std::string::npos;
+            answer.struckThrough = fields[3].find('s') != std::string::npos;
+        }
         chosen = answer;
         return true;
     }

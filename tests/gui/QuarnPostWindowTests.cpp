@@ -116,8 +116,23 @@ TEST_F(QuarnPostGui, OpenedResultDrawsWhatQuarnPostInfoRenders) {
                                                  "--field", "37", "--cells"});
     ASSERT_EQ(rendered.exitCode, 0) << rendered.output;
     const std::string capture = Bytes(File("capture.bmp"));
+    const std::string render = Bytes(File("render.bmp"));
     ASSERT_EQ(capture.size(), 54u + 4u * std::size_t(width) * std::size_t(height));
-    EXPECT_TRUE(capture == Bytes(File("render.bmp")));
+    ASSERT_EQ(render.size(), capture.size());
+    EXPECT_EQ(capture.substr(0, 54), render.substr(0, 54));
+    // The window writes the ruler's labels in the display's font, the console program in its
+    // bitmap font: every pixel left of the labels' column is the same.
+    std::istringstream ruler(s.at("settings.ruler.display"));
+    int left = 0, top = 0, barWidth = 0;
+    ruler >> left >> top >> barWidth;
+    ASSERT_GT(left + barWidth, width / 2);
+    std::size_t differing = 0;
+    for (std::size_t row = 0; row < std::size_t(height); ++row)
+        for (std::size_t x = 0; x < std::size_t(left + barWidth); ++x) {
+            const std::size_t at = 54 + 4 * (row * std::size_t(width) + x);
+            differing += capture.compare(at, 4, render, at, 4) != 0;
+        }
+    EXPECT_EQ(differing, 0u);
     EXPECT_TRUE(Bytes(out) == original);
 }
 
