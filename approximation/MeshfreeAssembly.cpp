@@ -486,6 +486,22 @@ void BlockAnalysis::AddPenaltyForces(std::vector<double>& v) const {
     }
 }
 
+double BlockAnalysis::PenaltyForceScale(const std::vector<double>& external) const {
+    std::vector<double> scale(external.size());
+    for (std::size_t e = 0; e < external.size(); ++e) scale[e] = std::fabs(external[e]);
+    auto u = [this](int e) {
+        const Node* n = GetNode(e / 2);
+        return e % 2 == 0 ? n->ux : n->uy;
+    };
+    for (const PenaltyEntry& e : SavedPenaltyTerms) {
+        scale[static_cast<std::size_t>(e.column)] += std::fabs(e.value * u(e.row));
+        if (e.row != e.column) scale[static_cast<std::size_t>(e.row)] += std::fabs(e.value * u(e.column));
+    }
+    double sum = 0.0;
+    for (double m : scale) sum += m * m;
+    return std::sqrt(sum);
+}
+
 void BlockAnalysis::AccumulateOuterProduct(const double* p, int a, const int* idx, int count, const double* v,
                                            double s, double* q) {
     for (int i = 0; i < count; ++i)

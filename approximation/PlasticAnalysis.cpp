@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "kernel/AnalysisModel.h"
 #include "kernel/BinaryIO.h"
@@ -169,10 +170,13 @@ bool PlasticAnalysis::IterateIncrement(int increment) {
     std::fill(incrementDisplacement_.begin(), incrementDisplacement_.end(), 0.0);
     double error = 1.0, least = HUGE_VAL;
     int iteration = 0;
-    while (error > tolerance_) {
+    bool converged = false;
+    while (!converged) {
         const double r = Iterate();
         ++iteration;
         error = s > 0.0 ? r / std::sqrt(s) : r;
+        // A residual at its rounding floor is as balanced as the arithmetic can make it.
+        converged = error <= tolerance_ || r <= roundingFloor_;
         Reportf("Increment: %d, Iteration: %d, Factor: %13.4E, Error: %-13.4E, Tolerance: %-13.4E\n", increment,
                 iteration, stepFactor_, error, tolerance_);
         if (!std::isfinite(error)) {
@@ -187,12 +191,12 @@ bool PlasticAnalysis::IterateIncrement(int increment) {
         // quadratically. It is formed again only from a state better than any before it in
         // the increment: an error that stalls at the rounding of the residual, or a state past
         // the limit load, then costs a substitution an iteration, not a factorisation.
-        if (error > tolerance_ && error < least) {
+        if (!converged && error < least) {
             least = error;
             if (!FormTangent()) return false;
         }
     }
-    if (error > tolerance_) {
+    if (!converged) {
         failure_ = "no convergence in " + std::to_string(kMaxIterations) + " iterations";
         return false;
     }
@@ -210,6 +214,10 @@ double PlasticAnalysis::Iterate() {
     const double factor = control_.CumulativeFactor();
     for (std::size_t e = 0; e < external_.size(); ++e) external_[e] = b.Force[e] * factor;
     const double r = b.Residual(external_, residual_);
+    // The penalty forces are 1e5 times the stiffness times displacements that nearly cancel
+    // the prescribed values, so the residual's rounding is that of those terms, far above
+    // the tolerance times the load on a fine mesh: there it stalls at about a third of it.
+    roundingFloor_ = 8.0 * std::numeric_limits<double>::epsilon() * b.PenaltyForceScale(external_);
     rightHandSide_.swap(residual_);  // the residual is the next right-hand side; its old buffer is refilled
     return r;
 }

@@ -65,7 +65,8 @@ public:
     bool RunPlastic();
     // One increment; false when it did not converge (Failure() says why).
     bool IterateIncrement(int increment);
-    // One iteration with the factorised tangent; returns the norm of the residual.
+    // One iteration with the factorised tangent; returns the norm of the residual and keeps
+    // the norm its rounding cannot get below.
     double Iterate();
     // The largest factor of the elastic solution that keeps every point of a plastic
     // material within its initial yield stress (1 at most).
@@ -91,6 +92,9 @@ private:
     std::vector<double> external_;  // the applied load of the current iteration
     std::vector<GaussPoint> start_;   // the block's stress points as the increment found them
     double tolerance_ = 1.0e-10;
+    // The last residual's rounding floor: a few units of rounding of the terms that cancel in
+    // it (the penalty forces and the load), below which no correction can take the residual.
+    double roundingFloor_ = 0.0;
     LoadStepControl control_;
     SkylineSolver solver_;
     int records_ = 0;

@@ -133,6 +133,9 @@ public:
     void RestorePenaltyTerms();
     // v += K_pen u, u the nodes' current displacements.
     void AddPenaltyForces(std::vector<double>& v) const;
+    // The Euclidean norm of the per-equation sums of |K_pen(e, f) u(f)| and |external(e)|: the
+    // size of the terms that cancel in the residual, whose rounding no solve can get below.
+    double PenaltyForceScale(const std::vector<double>& external) const;
     // q(a idx(i) + t) += s p(t) v(i), i < count, t < a.
     static void AccumulateOuterProduct(const double* p, int a, const int* idx, int count, const double* v, double s,
                                        double* q);

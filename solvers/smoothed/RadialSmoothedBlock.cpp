@@ -156,7 +156,7 @@ bool RadialSmoothedBlock::PointValues(const BoundaryPoint& p, int* nodes, int& c
     const bool same = kept.inverse.empty() || std::equal(kept.nodes.begin(), kept.nodes.end(), nodes, nodes + count);
     const int ok = Interpolate(p.x, p.y, nodes, count, same ? &kept : nullptr, phi, nullptr, nullptr);
     if (--pointsToCome_[static_cast<std::size_t>(key)] == 0) kept_.erase(key);
-    if (!ok) Reportf("Err: Radial interpolation at Gausspoint (%g,%g) in cell %d failed.\n", p.x, p.y, p.cell);
+    if (!ok) Reportf("Err: Radial interpolation at Gausspoint (%g,%g) in cell %d failed.\n", p.x, p.y, p.cell + 1);
     return ok != 0;
 }
 

@@ -157,7 +157,7 @@ TEST_F(AdaptiveParamGui, BadFileValuesAreToldAndKeptAndAFailedWriteIsReported) {
     std::filesystem::create_directory(ParameterFile());
     Run(Opened({kOpen, kShown, "click:1", "dump:" + File("failed.txt")}));
     EXPECT_EQ(ReadState(File("failed.txt")).at("message"),
-              "Quarn2D\tCould not read " + ParameterFile() + ": Is a directory\n"
+              "Quarn2D\t" + ParameterFile() + " is a directory, not a regular file\n"
               "Quarn2D\tCould not write " + ParameterFile() + ": Is a directory");
     EXPECT_TRUE(std::filesystem::is_directory(ParameterFile()));
 }
