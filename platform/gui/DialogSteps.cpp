@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -77,7 +78,80 @@ struct ToolkitCalls {
     bool Loaded() const { return nthItem && translate && width && height; }
 };
 
+// The toolkit's calls that list its windows and answer its dialogs, for the dialogs it shows
+// without a wx window.
+struct WindowCalls {
+    struct List {
+        void* data;
+        List* next;
+        List* prev;
+    };
+    using Toplevels = List* (*)();
+    using FreeList = void (*)(List*);
+    using Flag = int (*)(void*);
+    using Title = const char* (*)(void*);
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using Respond = void (*)(void*, int);
+    Toplevels toplevels = reinterpret_cast<Toplevels>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    FreeList freeList = reinterpret_cast<FreeList>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    Flag modal = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_window_get_modal"));
+    Flag mapped = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    Flag active = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_window_is_active"));
+    Title title = reinterpret_cast<Title>(dlsym(RTLD_DEFAULT, "gtk_window_get_title"));
+    TypeOf dialogType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_type"));
+    IsA isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    Respond respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    bool Loaded() const {
+        return toplevels && freeList && modal && mapped && active && title && dialogType && isA && respond;
+    }
+};
+
+// The toolkit's modal dialog shown without a wx window, or null.
+void* NativeDialogWindow(const WindowCalls& calls) {
+    if (!calls.Loaded())
+        return nullptr;
+    std::vector<void*> ours;
+    for (wxWindow* w : wxTopLevelWindows)
+        ours.push_back(w->GetHandle());
+    void* found = nullptr;
+    WindowCalls::List* all = calls.toplevels();
+    for (WindowCalls::List* at = all; at; at = at->next) {
+        void* window = at->data;
+        if (std::find(ours.begin(), ours.end(), window) != ours.end())
+            continue;
+        if (calls.modal(window) && calls.mapped(window) && calls.isA(window, calls.dialogType()))
+            found = window;
+    }
+    calls.freeList(all);
+    return found;
+}
+
+const WindowCalls& Calls() {
+    static const WindowCalls calls;
+    return calls;
+}
+
 }  // namespace
+
+bool TopNativeDialog(NativeDialog& dialog) {
+    void* window = NativeDialogWindow(Calls());
+    if (!window)
+        return false;
+    const char* title = Calls().title(window);
+    dialog.title = title ? title : "";
+    dialog.active = Calls().active(window) != 0;
+    return true;
+}
+
+bool CancelNativeDialog() {
+    void* window = NativeDialogWindow(Calls());
+    if (!window)
+        return false;
+    constexpr int kResponseCancel = -6;
+    Calls().respond(window, kResponseCancel);
+    return true;
+}
 
 bool ToolScreenRect(wxToolBar* bar, int id, wxRect& rect, std::string& why) {
     static const ToolkitCalls calls;

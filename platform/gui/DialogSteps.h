@@ -15,6 +15,16 @@ namespace quarn::gui {
 // The modal dialog shown last (the one on top), or null.
 wxDialog* TopModalDialog();
 
+// A modal dialog the toolkit shows by itself, without a wx window (the print and page
+// set-up dialogs): its title and whether it has the keyboard. False when none is shown.
+struct NativeDialog {
+    std::string title;
+    bool active = false;
+};
+bool TopNativeDialog(NativeDialog& dialog);
+// Ends the toolkit's modal dialog on top as its Cancel would; false when none is shown.
+bool CancelNativeDialog();
+
 // The window with that id among the descendants of `top`, or null.
 wxWindow* FindControl(wxWindow* top, int id);
 

@@ -269,8 +269,9 @@ void TestHarness::OnTick(wxTimerEvent&) {
     }
     if (!m_awaitedDialog.empty()) {
         wxDialog* dialog = TopModalDialog();
-        if (dialog && dialog->IsShownOnScreen() &&
-            dialog->GetTitle().utf8_string() == m_awaitedDialog) {
+        NativeDialog native;
+        if ((dialog && dialog->IsShownOnScreen() && dialog->GetTitle().utf8_string() == m_awaitedDialog) ||
+            (TopNativeDialog(native) && native.title == m_awaitedDialog)) {
             m_awaitedDialog.clear();
             // One more tick: the toolkit places and draws a window after it shows it.
             m_waitUntil = wxGetLocalTimeMillis() + kTickMs;
@@ -319,7 +320,19 @@ void TestHarness::OnTick(wxTimerEvent&) {
     }
     // Real input goes to the window that has the keyboard: give it to the window on top
     // first and let the toolkit hear of it, or the first key goes astray.
-    if (TakesInput(m_options.steps[m_next].name)) {
+    // A dialog the toolkit shows by itself is on top of every window of ours: wait until it
+    // has the keyboard instead.
+    NativeDialog native;
+    if (TakesInput(m_options.steps[m_next].name) && TopNativeDialog(native)) {
+        if (!native.active) {
+            if (m_focusDeadline == 0)
+                m_focusDeadline = wxGetLocalTimeMillis() + kSettleTimeoutMs;
+            if (wxGetLocalTimeMillis() < m_focusDeadline)
+                return;
+            std::fprintf(stderr, "harness: went on without \"%s\" having the keyboard\n", native.title.c_str());
+        }
+        m_focusDeadline = 0;
+    } else if (TakesInput(m_options.steps[m_next].name)) {
         wxTopLevelWindow* target = InputTarget();
         if (!target->IsActive()) {
             if (m_focusDeadline == 0) {
@@ -675,6 +688,9 @@ void TestHarness::WriteState(std::ostream& out) {
         out << "window=" << OneLine(w->GetLabel().utf8_string()) << '\t'
             << (dialog && dialog->IsModal() ? 1 : 0) << '\n';
     }
+    // The toolkit's own modal dialog (print, page set-up) as a window that is modal.
+    if (NativeDialog native; TopNativeDialog(native))
+        out << "window=" << OneLine(native.title) << "\t1\n";
     for (const std::string& m : m_messages)
         out << "message=" << m << '\n';
     for (const std::string& d : m_dialogs)
@@ -759,6 +775,10 @@ bool TestHarness::EndTopDialog() {
             grabbing->Close(true);
             return false;
         }
+    // The toolkit's own dialog (print, page set-up) runs the innermost loop; it is gone by a
+    // later tick.
+    if (CancelNativeDialog())
+        return false;
     wxDialog* top = TopModalDialog();
     if (!top)
         return true;

@@ -13,8 +13,9 @@
 // as a bitmap file), screenshot:PATH (the main window as the screen shows it, a ".png" or
 // ".bmp" file), answer:yes|no|ok|cancel (the answer of the next message box),
 // file:PATH (the path the next file chooser returns; empty: Cancel), colour:RRGGBB (the
-// colour the next colour chooser returns), font:FACE,POINTS,RRGGBB (the font and colour
-// the next font chooser returns; empty: Cancel), close-dialogs (end every modal dialog with
+// colour the next colour chooser returns), font:FACE,POINTS,RRGGBB[,EFFECTS] (the font
+// and colour the next font chooser returns, EFFECTS letters of b bold, i italic, u underline,
+// s strike-out; empty: Cancel), close-dialogs (end every modal dialog with
 // Cancel, innermost first, after closing a window that holds the input for itself), and the program's own steps.
 //
 // Steps that wait for the program instead of a fixed time; each fails the run, and ends it,
@@ -32,7 +33,9 @@
 // are meant. After each of them the harness waits until the program has taken the input
 // in before it goes on (after key:, 0.3 s more: a button worked from the keyboard acts a
 // quarter of a second later).
-//   dialog:CAPTION        wait until a modal dialog with that caption is on top; when none
+//   dialog:CAPTION        wait until a modal dialog with that caption is on top (also one the
+//                         toolkit shows by itself, as its print and page set-up dialogs: the
+//                         input steps then go to it, and the end of the run cancels it); when none
 //                         comes within the time limit the run fails and ends
 //   type:ID:TEXT          focus the edit ID (or the edit of combo box ID), select all of
 //                         its text and type TEXT key by key, with Shift where the
