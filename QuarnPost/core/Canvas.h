@@ -75,7 +75,8 @@ struct Brush {
 };
 
 // A LOGFONT stand-in. A negative height is the character height, a positive one the cell
-// height, 0 the default; the face name, weight and italic flag are kept for fonts of a display.
+// height, 0 the default; the face name, weight, italic, underline and strike-out are kept for
+// fonts of a display.
 // The escapement turns the text's baseline counter-clockwise, in tenths of a degree: 900 runs
 // it upwards, as the title beside a vertical axis.
 struct LogFont {
@@ -84,9 +85,11 @@ struct LogFont {
     bool italic = false;
     std::string faceName;
     int escapement = 0;
+    bool underline = false;
+    bool strikeOut = false;
     bool operator==(const LogFont& o) const {
         return height == o.height && weight == o.weight && italic == o.italic && faceName == o.faceName &&
-               escapement == o.escapement;
+               escapement == o.escapement && underline == o.underline && strikeOut == o.strikeOut;
     }
 };
 

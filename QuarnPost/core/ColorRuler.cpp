@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace quarn::post {
 namespace {
@@ -213,7 +214,7 @@ void ColorRuler::GetColorComponents(double value, std::uint8_t& red, std::uint8_
     ComponentsOfFraction(fraction, red, green, blue);
 }
 
-void ColorRuler::Draw(Canvas& dc) const {
+void ColorRuler::Draw(Canvas& dc, int pictureRight) const {
     const int n = levelCount_;
     const double h = static_cast<double>(height_) / n;
     const int right = left_ + width_;
@@ -244,7 +245,7 @@ void ColorRuler::Draw(Canvas& dc) const {
     dc.SelectPen(oldPen);
     dc.SelectBrush(oldBrush);
     if (style_ != kLineOnly && withFrame_) DrawFrame(dc);
-    DrawLabels(dc);
+    DrawLabels(dc, pictureRight);
 }
 
 void ColorRuler::DrawFrame(Canvas& dc) const {
@@ -265,19 +266,30 @@ void ColorRuler::DrawFrame(Canvas& dc) const {
     dc.SelectPen(oldPen);
 }
 
-void ColorRuler::DrawLabels(Canvas& dc) const {
+void ColorRuler::DrawLabels(Canvas& dc, int pictureRight) const {
     const LogFont oldFont = dc.SelectFont(labelFont_);
     const ColorRef oldColor = dc.SetTextColor(labelColor_);
     const BkMode oldMode = dc.SetBkMode(BkMode::Transparent);
     const unsigned oldAlign = dc.SetTextAlign(kAlignLeft | kAlignTop);
     const double major = static_cast<double>(height_) / majorCount_;
     const int o = Trunc(labelFont_.height * 0.6);
+    std::vector<std::string> texts;
+    long long widest = 0;
     for (int i = 0; i <= majorCount_; ++i) {
         char text[64];
         std::snprintf(text, sizeof text, "%13.4e", levels_[static_cast<std::size_t>(i * minorCount_)]);
-        dc.TextOut(Point{static_cast<double>(left_ + width_ + 2), static_cast<double>(Trunc(top_ + height_ - i * major + o))},
-                   text);
+        texts.emplace_back(text);
+        widest = std::max<long long>(widest, dc.GetTextExtent(text).cx);
     }
+    // Right of the bar; in a large font near the picture's right edge, left of it.
+    long long x = static_cast<long long>(left_) + width_ + 2;
+    if (x + widest > pictureRight) {
+        x = static_cast<long long>(left_) - 2 - widest;
+        if (x < 0) x = static_cast<long long>(pictureRight) - widest;
+    }
+    for (int i = 0; i <= majorCount_; ++i)
+        dc.TextOut(Point{static_cast<double>(x), static_cast<double>(Trunc(top_ + height_ - i * major + o))},
+                   texts[static_cast<std::size_t>(i)]);
     dc.SetTextAlign(oldAlign);
     dc.SetBkMode(oldMode);
     dc.SetTextColor(oldColor);

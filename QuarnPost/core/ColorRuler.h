@@ -3,6 +3,8 @@
 // logarithmic mode over a positive range), the top one exactly the maximum.
 #pragma once
 
+#include <climits>
+
 #include <cstdint>
 #include <vector>
 
@@ -54,9 +56,11 @@ public:
     // The same colour as bytes; runs for every filled pixel, so it allocates nothing.
     void GetColorComponents(double value, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue) const;
 
-    void Draw(Canvas& dc) const;
+    // `pictureRight` is the right edge of the picture: labels that would run beyond it go on
+    // the bar's left side instead (or end at the edge when they fit there neither).
+    void Draw(Canvas& dc, int pictureRight = INT_MAX) const;
     void DrawFrame(Canvas& dc) const;
-    void DrawLabels(Canvas& dc) const;
+    void DrawLabels(Canvas& dc, int pictureRight = INT_MAX) const;
 
     // What the cell painter and the tests read.
     double Minimum() const { return minimum_; }

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "QuarnPost/core/CommandIds.h"
+#include "QuarnPost/core/QuarnPostTables.h"
+#include "QuarnPost/core/SectionView.h"
 
 namespace quarn::post {
 
@@ -62,6 +64,16 @@ std::string StepPaneText(int currentStep) {
     return text;
 }
 
+std::string FrameTitle(const std::string& filePath, bool strainHoldsNodalError) {
+    std::string name = "Untitled";
+    if (!filePath.empty()) {
+        const std::size_t slash = filePath.find_last_of('/');
+        name = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
+        if (strainHoldsNodalError) name += kNodalErrorNote;
+    }
+    return std::string(kAppName) + " - " + name;
+}
+
 std::string CursorPaneText(double x, double y) {
     char text[128];
     std::snprintf(text, sizeof text, " x=%12.5f,  y=%12.5f", x, y);
@@ -69,6 +81,8 @@ std::string CursorPaneText(double x, double y) {
 }
 
 bool IsCheckCommand(int command) {
+    // The curve window's quantities show which one is plotted.
+    if (SectionCurveCommands::QuantityOf(command) != 0) return true;
     if ((command >= ID_STRAIN_XX && command <= ID_FAILURE_ZONE && command != ID_MORE_STRAIN &&
          command != ID_MORE_STRESS))
         return true;

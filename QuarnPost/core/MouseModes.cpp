@@ -483,16 +483,19 @@ void MouseModes::OnLButtonUp(PixelPoint p) {
             host_.RepaintNow();
             break;
         case MouseModeValue::kMoveColorRuler:
+            view_.HoldHome();
             view_.Ruler.Offset(dx, dy);
             EndDrag(p);
             host_.RepaintNow();
             break;
         case MouseModeValue::kMoveVectorScale:
+            view_.HoldHome();
             view_.Arrows.Offset(dx, dy);
             EndDrag(p);
             host_.RepaintNow();
             break;
         case MouseModeValue::kMoveLogo:
+            view_.HoldHome();
             view_.LogoLocation.x = Clamped(static_cast<long long>(view_.LogoLocation.x) + dx);
             view_.LogoLocation.y = Clamped(static_cast<long long>(view_.LogoLocation.y) + dy);
             EndDrag(p);

@@ -82,36 +82,20 @@ Rect CQuarnPostView::Client() const { return Normalised(host_.ClientRect()); }
 
 void CQuarnPostView::OnInitialUpdate() {
     // The home rectangle is the client area as the main window first shows it; a call before
-    // the window has a size takes nothing, and the next one with a size does.
+    // the window has a size takes nothing, and the first size the window gets does
+    // (OnClientSized).
+    initialUpdateSeen_ = true;
     bool takenNow = false;
     if (!firstUpdateDone_) {
         const Rect client = Client();
         if (!IsEmpty(client)) {
-            firstClient_ = client;
-            HomeOrigin = PixelPoint{client.left, SaturatedInt(static_cast<long long>(client.bottom) - 1)};
+            TakeHome(client);
             InitDrawingObjects();
             takenNow = true;
         }
     }
 
-    // Fit: the box fills at most half of the home rectangle. A direction without extent (or
-    // without a rectangle yet) keeps the factor 1.
-    double sx = 1.0, sy = 1.0;
-    const double w = static_cast<double>(Width(firstClient_));
-    const double h = static_cast<double>(Height(firstClient_));
-    if (doc_.XMax != doc_.XMin && w > 0) {
-        const double f = 0.5 * w / (doc_.XMax - doc_.XMin);
-        if (std::isfinite(f) && f > 0) sx = f;
-    }
-    if (doc_.YMax != doc_.YMin && h > 0) {
-        const double f = 0.5 * h / (doc_.YMax - doc_.YMin);
-        if (std::isfinite(f) && f > 0) sy = f;
-    }
-    Scale = sx < sy ? sx : sy;
-    const double qx = std::trunc(0.5 * (doc_.XMax + doc_.XMin) * Scale);
-    const double qy = std::trunc(-0.5 * (doc_.YMax + doc_.YMin) * Scale);
-    Origin = PixelPoint{ToScreen(static_cast<double>(CentreX(firstClient_)) - qx),
-                        ToScreen(static_cast<double>(CentreY(firstClient_)) - qy)};
+    FitHome();
 
     RefinementStepCount = doc_.RefinementStepCount;
     IncrementStepCount = doc_.IncrementStepCount;
@@ -138,6 +122,70 @@ void CQuarnPostView::OnInitialUpdate() {
         UpdateNodePositions();
         if (takenNow) firstUpdateDone_ = true;
     }
+}
+
+void CQuarnPostView::TakeHome(const Rect& client) {
+    firstClient_ = client;
+    HomeOrigin = PixelPoint{client.left, SaturatedInt(static_cast<long long>(client.bottom) - 1)};
+}
+
+void CQuarnPostView::FitHome() {
+    // Fit: the box fills at most half of the home rectangle. A direction without extent (or
+    // without a rectangle yet) keeps the factor 1.
+    double sx = 1.0, sy = 1.0;
+    const double w = static_cast<double>(Width(firstClient_));
+    const double h = static_cast<double>(Height(firstClient_));
+    if (doc_.XMax != doc_.XMin && w > 0) {
+        const double f = 0.5 * w / (doc_.XMax - doc_.XMin);
+        if (std::isfinite(f) && f > 0) sx = f;
+    }
+    if (doc_.YMax != doc_.YMin && h > 0) {
+        const double f = 0.5 * h / (doc_.YMax - doc_.YMin);
+        if (std::isfinite(f) && f > 0) sy = f;
+    }
+    Scale = sx < sy ? sx : sy;
+    const double cx = 0.5 * (doc_.XMax + doc_.XMin), cy = 0.5 * (doc_.YMax + doc_.YMin);
+    const double ox = static_cast<double>(CentreX(firstClient_)) - std::trunc(cx * Scale);
+    const double oy = static_cast<double>(CentreY(firstClient_)) - std::trunc(-cy * Scale);
+    constexpr double limit = kScreenLimit;
+    if (std::fabs(ox) <= limit && std::fabs(oy) <= limit) {
+        ReferencePoint = Point{0.0, 0.0};
+        Origin = PixelPoint{static_cast<int>(ox), static_cast<int>(oy)};
+    } else {
+        // The model origin's screen point lies beyond what a screen point holds (a model far
+        // from its origin): the box centre takes its part, so that every finite model draws.
+        ReferencePoint = Point{cx, cy};
+        Origin = PixelPoint{ToScreen(static_cast<double>(CentreX(firstClient_))),
+                            ToScreen(static_cast<double>(CentreY(firstClient_)))};
+    }
+}
+
+bool CQuarnPostView::OnClientSized() {
+    const Rect client = Client();
+    if (!initialUpdateSeen_ || homeHeld_ || IsEmpty(client) || (firstUpdateDone_ && client == firstClient_))
+        return false;
+    TakeHome(client);
+    if (firstUpdateDone_) {
+        PlaceDrawingObjects();
+    } else {
+        InitDrawingObjects();
+        firstUpdateDone_ = true;
+    }
+    FitHome();
+    UpdateNodePositions();
+    return true;
+}
+
+void CQuarnPostView::PlaceDrawingObjects() {
+    const Rect r = firstClient_;
+    const int w = static_cast<int>(std::min<long long>(Width(r), INT_MAX));
+    const int h = static_cast<int>(std::min<long long>(Height(r), INT_MAX));
+    Arrows.SetLocation(PixelPoint{SaturatedInt(static_cast<long long>(r.right) - 120),
+                                  SaturatedInt(static_cast<long long>(r.top) + 20)});
+    const int e = w <= 120 ? w : 120;
+    const int m = static_cast<int>(0.1 * h);
+    Ruler.SetLocation(PixelPoint{SaturatedInt(static_cast<long long>(r.right) - e), m});
+    Ruler.SetSize(Size{Ruler.GetSize().cx, h - 2 * m});
 }
 
 void CQuarnPostView::InitDrawingObjects() {
@@ -184,8 +232,9 @@ void CQuarnPostView::ReleaseStepState() {
     Section.reset();
 }
 
-PixelPoint CQuarnPostView::Transform(double x, double y, double scale, PixelPoint origin) {
-    return PixelPoint{ToScreen(origin.x + std::trunc(x * scale)), ToScreen(origin.y - std::trunc(y * scale))};
+PixelPoint CQuarnPostView::Transform(double x, double y, double scale, PixelPoint origin, Point reference) {
+    return PixelPoint{ToScreen(origin.x + std::trunc((x - reference.x) * scale)),
+                      ToScreen(origin.y - std::trunc((y - reference.y) * scale))};
 }
 
 bool CQuarnPostView::ShownPosition(const Node& node, double& x, double& y) const {
@@ -207,17 +256,19 @@ void CQuarnPostView::UpdateNodePositions() {
     for (std::size_t i = 0; i < doc_.Nodes.size(); ++i) {
         const Node& n = doc_.Nodes[i];
         NodeScreenPoints[i] = Configuration == 0
-                                  ? Transform(n.x, n.y, Scale, Origin)
+                                  ? Transform(n.x, n.y, Scale, Origin, ReferencePoint)
                                   : Transform(n.x + DeformationFactor * n.ux, n.y + DeformationFactor * n.uy, Scale,
-                                              Origin);
+                                              Origin, ReferencePoint);
     }
 }
 
-PixelPoint CQuarnPostView::ModelToScreen(double x, double y) const { return Transform(x, y, Scale, Origin); }
+PixelPoint CQuarnPostView::ModelToScreen(double x, double y) const {
+    return Transform(x, y, Scale, Origin, ReferencePoint);
+}
 
 void CQuarnPostView::ScreenToModel(int px, int py, double& x, double& y) const {
-    x = (static_cast<double>(px) - Origin.x) / Scale;
-    y = -(static_cast<double>(py) - Origin.y) / Scale;
+    x = ReferencePoint.x + (static_cast<double>(px) - Origin.x) / Scale;
+    y = ReferencePoint.y - (static_cast<double>(py) - Origin.y) / Scale;
 }
 
 bool CQuarnPostView::ScreenPointOf(const Node* node, PixelPoint& p) const {
@@ -253,6 +304,7 @@ std::unique_ptr<CDib> CQuarnPostView::RenderFrame() {
     auto frame = std::make_unique<CDib>(static_cast<int>(Width(client)), static_cast<int>(Height(client)), 32);
     if (!frame->MakeSection()) return nullptr;
     SoftwareCanvas memory = frame->SelectInto();
+    memory.SetTextRasterizer(host_.ScreenText());
     PaintFrame(memory, frame->Pixels(), client);
     return frame;
 }
@@ -265,7 +317,7 @@ void CQuarnPostView::PaintFrame(Canvas& dc, std::uint8_t* bits, const Rect& clie
     DrawCells(dc, client);
     if (ShowBorder) DrawBorder(dc);
     DrawNodes(dc, client);
-    if (ShowRuler) Ruler.Draw(dc);
+    if (ShowRuler) Ruler.Draw(dc, client.right);
     if (ShowVectorScale) Arrows.DrawLegend(dc);
     if (ShowLogo) DrawLogo(dc);
 }
@@ -397,8 +449,8 @@ bool CQuarnPostView::NodesBounded(double scale, double originX, double originY) 
         double x = 0, y = 0;
         // A node without a finite place is not drawn where the scale could matter.
         if (!ShownPosition(n, x, y)) continue;
-        const double px = originX + std::trunc(x * scale);
-        const double py = originY - std::trunc(y * scale);
+        const double px = originX + std::trunc((x - ReferencePoint.x) * scale);
+        const double py = originY - std::trunc((y - ReferencePoint.y) * scale);
         if (!(std::fabs(px) <= limit && std::fabs(py) <= limit)) return false;
     }
     return true;
@@ -415,12 +467,14 @@ bool CQuarnPostView::SetTransform(double scale, double originX, double originY) 
 }
 
 void CQuarnPostView::OnZoomIn() {
+    HoldHome();
     SetTransform(2 * Scale, Origin.x, Origin.y);
     UpdateNodePositions();
     host_.RepaintNow();
 }
 
 void CQuarnPostView::OnZoomOut() {
+    HoldHome();
     if (0.5 * Scale >= kSmallestScale) Scale = 0.5 * Scale;
     UpdateNodePositions();
     host_.RepaintNow();
@@ -428,6 +482,7 @@ void CQuarnPostView::OnZoomOut() {
 
 void CQuarnPostView::OnZoomAt(std::optional<double> factor) {
     // The factor is absolute pixels per model unit; one that is not a number is refused.
+    if (factor) HoldHome();
     if (factor && std::isfinite(*factor)) SetTransform(*factor > 0 ? *factor : 1.0, Origin.x, Origin.y);
     UpdateNodePositions();
     host_.RepaintNow();
@@ -435,13 +490,16 @@ void CQuarnPostView::OnZoomAt(std::optional<double> factor) {
 
 void CQuarnPostView::OnRestoreAll() {
     MouseMode = kRestoreMouseMode;
+    HoldHome();
     Scale = 1.0;
+    ReferencePoint = Point{0.0, 0.0};
     Origin = HomeOrigin;
     UpdateNodePositions();
     host_.RepaintNow();
 }
 
 void CQuarnPostView::ZoomRegion(const Rect& dragged) {
+    HoldHome();
     const Rect r = Normalised(dragged);
     const Rect c = Client();
     const double zx = Width(r) != 0 ? static_cast<double>(Width(c)) / static_cast<double>(Width(r)) : kZoomRegionCap;
@@ -457,6 +515,7 @@ void CQuarnPostView::ZoomRegion(const Rect& dragged) {
 }
 
 void CQuarnPostView::Translate(PixelPoint press, PixelPoint release) {
+    HoldHome();
     Origin.x = SaturatedInt(static_cast<long long>(Origin.x) + release.x - press.x);
     Origin.y = SaturatedInt(static_cast<long long>(Origin.y) + release.y - press.y);
     UpdateNodePositions();

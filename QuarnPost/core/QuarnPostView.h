@@ -4,7 +4,10 @@
 // forwards its framework calls and commands here.
 //
 // Screen points stay within +-2^30 pixels: conversions saturate there, and the zoom commands
-// refuse a scale that would put a node of the shown configuration beyond it.
+// refuse a scale that would put a node of the shown configuration beyond it. Origin is the
+// screen point of ReferencePoint, which is the model origin unless a fit finds the model
+// origin's screen point beyond that range; the fit then takes the box centre instead, so
+// that a model far from its origin still draws.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +55,15 @@ public:
     // home rectangle and the drawing objects' settings; every call fits the loaded step.
     void OnInitialUpdate();
     void InitDrawingObjects();
+    // The client area has a new size. Until the user has zoomed, panned or moved a legend,
+    // the home rectangle follows the window (a window manager gives the frame its final size
+    // some time after it shows): the rectangle, the home origin and the legends' places are
+    // taken again and the loaded step is fitted anew; or taken the first time, when the
+    // initial update found no client area. True when the picture changed.
+    bool OnClientSized();
+    // The user has placed the picture or a legend: the home rectangle stays as it is now.
+    void HoldHome() { homeHeld_ = true; }
+    bool HomeHeld() const { return homeHeld_; }
     // Drops the picks, the node screen points and the section line of the previous file.
     void ReleaseStepState();
     void UpdateNodePositions();
@@ -105,6 +117,9 @@ public:
     double DeformationFactor = 1.0;
     PixelPoint HomeOrigin{0, 0};
     PixelPoint Origin{0, 0};
+    // The model point Origin shows: (0, 0), or the box centre of a model too far from its
+    // origin for the origin's screen point (set by the fit, back to (0, 0) by Restore All).
+    Point ReferencePoint{0.0, 0.0};
     PixelPoint AnchorPoint{-100, -100};
     PixelPoint DragPoint{0, 0};
     PixelPoint CursorPoint{0, 0};
@@ -145,8 +160,9 @@ public:
     int AnimationDelay = 100;
 
 private:
-    // The screen point of a model point at the given scale and origin, saturated.
-    static PixelPoint Transform(double x, double y, double scale, PixelPoint origin);
+    // The screen point of a model point at the given scale, with `origin` the screen point of
+    // `reference`, saturated.
+    static PixelPoint Transform(double x, double y, double scale, PixelPoint origin, Point reference);
     // Where node i is drawn under the current configuration (its model point).
     bool ShownPosition(const Node& node, double& x, double& y) const;
     // Whether every node of the shown configuration stays within the screen limit.
@@ -158,11 +174,20 @@ private:
     // The three vertex points of a cell into the cell painter.
     bool AimCellPainter(const Cell& cell);
     Rect Client() const;
+    // Takes the client rectangle as the home rectangle and the home origin from it.
+    void TakeHome(const Rect& client);
+    // The legends' places in the home rectangle: the vector legend at its top right, the
+    // ruler along its right edge.
+    void PlaceDrawingObjects();
+    // Scale and origin that show the loaded step's box in the middle of the home rectangle.
+    void FitHome();
 
     CQuarnPostDoc& doc_;
     ViewHost& host_;
     Rect firstClient_;
     bool firstUpdateDone_ = false;
+    bool initialUpdateSeen_ = false;
+    bool homeHeld_ = false;
 };
 
 }  // namespace quarn::post

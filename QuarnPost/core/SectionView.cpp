@@ -418,6 +418,7 @@ std::unique_ptr<CDib> SectionView::RenderFrame() {
     auto frame = std::make_unique<CDib>(w, h, 32);
     if (!frame->MakeSection()) return nullptr;
     SoftwareCanvas dc = frame->SelectInto();
+    dc.SetTextRasterizer(host_.ScreenText());
     OnEraseBkgnd(dc, Rect{0, 0, w, h});
     OnDraw(dc);
     return frame;
@@ -432,7 +433,8 @@ const std::vector<int>& SectionCurveCommands::Commands() {
         std::vector<int> ids = {ID_CURVE_SAVE,        ID_CURVE_COPY_IMAGE,       ID_CURVE_PRINT,
                                 ID_CURVE_CLOSE,       ID_CURVE_FOREGROUND_COLOR, ID_CURVE_BACKGROUND_COLOR,
                                 ID_CURVE_MARK_FONT,   ID_CURVE_TITLE_FONT,       ID_CURVE_AXIS,
-                                ID_CURVE_CURVE,       ID_CURVE_GRID};
+                                ID_CURVE_CURVE,       ID_CURVE_GRID,             ID_CURVE_MORE_STRAIN,
+                                ID_CURVE_MORE_STRESS};
         for (const QuantityItem& q : kQuantityItems) ids.push_back(q.id);
         std::sort(ids.begin(), ids.end());
         return ids;
@@ -497,15 +499,17 @@ void SectionCurveCommands::OnQuantity(int id) {
 bool SectionCurveCommands::OnSaveCurve() {
     if (view_.QuantityCode <= 0) return false;
     const SaveImageDialog dialog{std::string(), std::string(), "bmp", SectionView::kSaveFilter};
-    const std::optional<std::string> path = host_.AskSavePath(dialog);
-    if (!path) return false;
+    const std::optional<std::string> chosen = host_.AskSavePath(dialog);
+    if (!chosen) return false;
     host_.UpdateWindow();
+    // Bitmaps only: a name with another ending is given ".bmp".
+    const std::string path = PictureFileName(*chosen, -1, false);
+    if (const auto question = ReplaceQuestion(*chosen, path); question && !host_.AskYesNo(*question, kSaveImageTitle))
+        return false;
     const std::unique_ptr<CDib> frame = view_.RenderFrame();
-    std::optional<std::vector<std::uint8_t>> block;
-    if (frame) block = BitmapToDib(*frame);
-    if (WriteBitmapFile(*path, block ? &*block : nullptr)) return true;
+    if (frame && WriteFrameBitmapFile(path, *frame)) return true;
     std::string text = kSaveImageFailure;
-    text.replace(text.find("%s"), 2, *path);
+    text.replace(text.find("%s"), 2, path);
     host_.ShowMessage(text, kSaveImageTitle);
     return false;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "QuarnPost/core/Canvas.h"
+#include "QuarnPost/core/TextRasterizer.h"
 #include "QuarnPost/core/CurveDialogs.h"
 #include "QuarnPost/core/ImageExport.h"
 #include "QuarnPost/core/ViewCommands.h"
@@ -45,6 +46,9 @@ public:
     virtual Rect ClientRect() const = 0;
     // Pixels per logical inch along y of the screen.
     virtual int LogPixelsY() const { return 96; }
+    // The display's fonts for the frames drawn for the window; null where there is no
+    // display, and the canvas draws its bitmap font.
+    virtual const TextRasterizer* ScreenText() const { return nullptr; }
     // Invalidates the whole client area with erasing; `now` paints it before the call returns.
     virtual void Invalidate(bool now) = 0;
     // Paints what is invalid at once (the area a closed dialog covered).
@@ -55,6 +59,8 @@ public:
     // The save-file dialog: the chosen path, or none when it was cancelled.
     virtual std::optional<std::string> AskSavePath(const SaveImageDialog& dialog) = 0;
     virtual void ShowMessage(const std::string& text, const std::string& title) = 0;
+    // A question with Yes and No buttons under the title: true for Yes.
+    virtual bool AskYesNo(const std::string& text, const std::string& title) = 0;
     virtual void PutOnClipboard(const CDib& frame) = 0;
     // The print dialog and one page drawn by SectionView::DrawScaled.
     virtual void Print() = 0;
@@ -89,6 +95,10 @@ public:
     void ShowMessage(const std::string& text, const std::string& title) override {
         messages.push_back(Message{text, title});
     }
+    bool AskYesNo(const std::string& text, const std::string& title) override {
+        questions.push_back(Message{text, title});
+        return yes;
+    }
     void PutOnClipboard(const CDib& frame) override;
     void Print() override { ++prints; }
     void Close() override { ++closes; }
@@ -110,6 +120,8 @@ public:
     std::optional<std::string> savePath;
     std::vector<SaveImageDialog> saveDialogs;
     std::vector<Message> messages;
+    std::vector<Message> questions;
+    bool yes = false;  // the answer to every question
     std::vector<std::vector<std::uint8_t>> clipboard;  // the packed bitmaps put on the clipboard
     std::function<bool(CurveAxisDlg&)> axis;
     std::function<bool(CurveSettingDlg&)> curve;
@@ -203,7 +215,7 @@ class SectionCurveCommands {
 public:
     SectionCurveCommands(SectionView& view, SectionViewHost& host);
 
-    // The commands Execute runs, in id order.
+    // The commands of the window's menu that Execute runs or Update keeps greyed, in id order.
     static const std::vector<int>& Commands();
     // The quantity code of a quantity item; 0 for other commands.
     static int QuantityOf(int id);

@@ -469,7 +469,11 @@ bool OnColorRulerSettings(CQuarnPostView& view, ViewHost& host, SettingsDialogRu
     dlg.SetData(style, scaleMode, minimum, maximum, autoScale, majorCount, minorCount);
     if (!Accepted(runner, dlg)) return false;
 
+    const PixelPoint place = ruler.GetLocation();
+    const Size size = ruler.GetSize();
     dlg.GetDisplay(left, top, width, height, withFrame, font, color);
+    // A ruler the user has placed stays where it is when the window changes its size.
+    if (!(place == PixelPoint{left, top}) || size.cx != width || size.cy != height) view.HoldHome();
     ruler.SetDisplay(left, top, width, height, withFrame, font, color);
     dlg.GetData(style, scaleMode, minimum, maximum, autoScale, majorCount, minorCount);
     ruler.SetScale(autoScale, style, scaleMode, majorCount, minorCount, minimum, maximum);
@@ -489,7 +493,9 @@ bool OnVectorScaleSettings(CQuarnPostView& view, ViewHost& host, SettingsDialogR
     dlg.SetData(x, y, length, width, reference, autoScale, font, color);
     if (!Accepted(runner, dlg)) return false;
 
+    const PixelPoint place = arrows.GetLocation();
     dlg.GetData(x, y, length, width, reference, autoScale, font, color);
+    if (!(place == PixelPoint{x, y})) view.HoldHome();
     arrows.SetScale(autoScale, x, y, length, width, reference, font, color);
     host.RepaintNow();
     return true;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "QuarnPost/core/BitmapFont.h"
+#include "QuarnPost/core/TextRasterizer.h"
 
 namespace quarn::post {
 namespace {
@@ -263,6 +264,7 @@ ColorRef SoftwareCanvas::GetPixel(Point p) const {
 }
 
 Size SoftwareCanvas::GetTextExtent(const std::string& text) const {
+    if (text_) return text_->Extent(font_, text);
     const int s = bitmapfont::ScaleOf(font_);
     const long long cx = static_cast<long long>(text.size()) * bitmapfont::kCellWidth * s;
     return Size{static_cast<int>(std::min<long long>(cx, 1LL << 30)), bitmapfont::kCellHeight * s};
@@ -271,6 +273,10 @@ Size SoftwareCanvas::GetTextExtent(const std::string& text) const {
 void SoftwareCanvas::TextOut(Point p, const std::string& text) {
     IPoint q{};
     if (!ToPixel(p, q)) return;
+    if (text_) {
+        RasterizedText(q, text);
+        return;
+    }
     const long long s = bitmapfont::ScaleOf(font_);
     const Size ext = GetTextExtent(text);
     long long x0 = q.x, y0 = q.y;
@@ -323,6 +329,76 @@ void SoftwareCanvas::TextUpwards(IPoint ref, long long u0, long long v0, const s
             for (int c = 0; c < 5; ++c)
                 if (g.rows[r] & (0x10u >> c)) fill(cellU + c * s, v0 + (g.top + r) * s, s, s, ink);
     }
+}
+
+void SoftwareCanvas::RasterizedText(IPoint ref, const std::string& text) {
+    LogFont unturned = font_;
+    unturned.escapement = 0;
+    const TextImage image = text_->Rasterize(unturned, text);
+    const long long w = image.width, h = image.height;
+    if (w <= 0 || h <= 0 || image.coverage.size() != static_cast<std::size_t>(w * h)) return;
+    // Where the line's top left corner lies, along and across the baseline, from the
+    // reference point.
+    long long u0 = 0, v0 = 0;
+    if ((align_ & 3u) == kAlignCenter) u0 -= w / 2;
+    if ((align_ & 3u) == kAlignRight) u0 -= w;
+    if ((align_ & 12u) == kAlignBaseline) v0 -= image.ascent;
+    if ((align_ & 12u) == kAlignBottom) v0 -= h;
+    const bool upwards = font_.escapement == 900;
+    // The screen pixel of the line's column u and row v.
+    const auto place = [&](long long u, long long v, long long& x, long long& y) {
+        if (upwards) {
+            x = ref.x + v0 + v;
+            y = ref.y - u0 - u - 1;
+        } else {
+            x = ref.x + u0 + u;
+            y = ref.y + v0 + v;
+        }
+    };
+    if (bkMode_ == BkMode::Opaque) {
+        const std::uint32_t bk = ToSurface(bkColor_);
+        for (long long v = 0; v < h; ++v) {
+            long long xa = 0, ya = 0, xb = 0, yb = 0;
+            place(0, v, xa, ya);
+            place(w - 1, v, xb, yb);
+            if (upwards) {
+                for (long long y = std::max(yb, static_cast<long long>(clip_.top));
+                     y <= std::min(ya, static_cast<long long>(clip_.bottom) - 1); ++y)
+                    Span(y, xa, xa, bk);
+            } else if (ya >= clip_.top && ya < clip_.bottom) {
+                Span(ya, xa, xb, bk);
+            }
+        }
+    }
+    const std::uint32_t ink = ToSurface(textColor_);
+    for (long long v = 0; v < h; ++v)
+        for (long long u = 0; u < w; ++u) {
+            const std::uint8_t a = image.coverage[static_cast<std::size_t>(v * w + u)];
+            if (a == 0) continue;
+            long long x = 0, y = 0;
+            place(u, v, x, y);
+            Blend(x, y, ink, a);
+        }
+}
+
+void SoftwareCanvas::Blend(long long x, long long y, std::uint32_t ink, std::uint8_t coverage) {
+    if (x < clip_.left || x >= clip_.right || y < clip_.top || y >= clip_.bottom) return;
+    if (!surface_.Contains(x, y)) {
+        ++outsideWrites_;
+        return;
+    }
+    std::uint32_t* pixel = surface_.At(static_cast<int>(x), static_cast<int>(y));
+    if (xor_) {
+        if (coverage >= 128) *pixel ^= ink;
+        return;
+    }
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const std::uint32_t under = (*pixel >> shift) & 0xFFu;
+        const std::uint32_t over = (ink >> shift) & 0xFFu;
+        out |= ((under * (255u - coverage) + over * coverage + 127u) / 255u) << shift;
+    }
+    *pixel = out;
 }
 
 }  // namespace quarn::post

@@ -16,7 +16,9 @@
 //   pixels whose centres lie in the ellipse inscribed in the box, its outline those not in the
 //   ellipse shrunk by the pen width on each semi-axis; a rectangle's outline is the pen width's
 //   band along the inside of the box. Both outlines are solid.
-// - Text: the bitmap font at its scale; the background rectangle, when opaque, is the extent.
+// - Text: the bitmap font at its scale, or the display's font where a text rasterizer is
+//   given (its coverage blended over the pixels in the text colour; in XOR mode the pixels of
+//   at least half coverage are XORed); the background rectangle, when opaque, is the extent.
 //   A font of escapement 900 turns the text, its alignment and its background a quarter
 //   counter-clockwise about the reference point; other escapements draw unturned.
 // Primitives are cut to the clip rectangle before they are walked, and every write is checked
@@ -29,6 +31,8 @@
 #include "QuarnPost/core/PixelSurface.h"
 
 namespace quarn::post {
+
+class TextRasterizer;
 
 class SoftwareCanvas : public Canvas {
 public:
@@ -49,6 +53,8 @@ public:
     Size GetTextExtent(const std::string& text) const override;
     void DrawImage(const PixelSurface& source, const Rect& dest) override;
 
+    // Text in the display's fonts from now on; null: the bitmap font. Not owned.
+    void SetTextRasterizer(const TextRasterizer* rasterizer) { text_ = rasterizer; }
     // Every write XORs the colour into the pixel instead of replacing it.
     void SetXorMode(bool on) { xor_ = on; }
     // Writes that the clipping let through but that fell outside the surface; stays 0.
@@ -64,12 +70,17 @@ private:
     void DrawLine(IPoint a, IPoint b);
     void FillPolygon(const std::vector<IPoint>& pts, std::uint32_t pixel);
     void TextUpwards(IPoint ref, long long u0, long long v0, const std::string& text);
+    // Text through the rasterizer, placed as TextOut places the bitmap font's.
+    void RasterizedText(IPoint ref, const std::string& text);
+    // The text colour over pixel (x, y) at a coverage, within the clip rectangle.
+    void Blend(long long x, long long y, std::uint32_t ink, std::uint8_t coverage);
 
     PixelSurface surface_;
     Rect clip_;
     IPoint current_{0, 0};
     bool currentValid_ = true;
     bool xor_ = false;
+    const TextRasterizer* text_ = nullptr;
     std::uint64_t outsideWrites_ = 0;
 };
 

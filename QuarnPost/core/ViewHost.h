@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QuarnPost/core/Canvas.h"
+#include "QuarnPost/core/TextRasterizer.h"
 
 namespace quarn::post {
 
@@ -30,6 +31,9 @@ public:
     // The colour chooser opened on `color`: true with the chosen colour in it, false on
     // Cancel with it untouched.
     virtual bool ChooseColor(ColorRef& /*color*/) { return false; }
+    // The display's fonts for the frames drawn for the window; null where there is no
+    // display, and the canvas draws its bitmap font.
+    virtual const TextRasterizer* ScreenText() const { return nullptr; }
 };
 
 // The next scripted answer of a test double's chooser: an empty answer, or none left, is

@@ -181,6 +181,8 @@ void DcCanvas::UseFont() const {
         if (!font_.faceName.empty()) font.SetFaceName(TextOf(font_.faceName));  // else the default face
         font.SetNumericWeight(font_.weight > 0 ? std::min(font_.weight, 1000) : 400);
         font.SetStyle(font_.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+        font.SetUnderlined(font_.underline);
+        font.SetStrikethrough(font_.strikeOut);
         const long long h = std::min(std::llabs(static_cast<long long>(font_.height)), kMaxFontPixels);
         if (h > 0) font.SetPixelSize(wxSize(0, static_cast<int>(h)));
         dc_.SetFont(font);

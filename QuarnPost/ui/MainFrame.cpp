@@ -1,6 +1,7 @@
 #include "QuarnPost/ui/MainFrame.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include <wx/dnd.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/prntbase.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -23,6 +25,7 @@
 #include "QuarnPost/ui/ResultViewWindow.h"
 #include "QuarnPost/ui/SectionCurveWindow.h"
 #include "platform/gui/CommandId.h"
+#include "platform/gui/RealInput.h"
 
 using namespace quarn::post;
 using quarn::gui::CommandOf;
@@ -225,13 +228,7 @@ void CMainFrame::UpdateRecentFileMenu() {
 }
 
 void CMainFrame::OnDocumentChanged() {
-    // The application's name, then the file's name.
-    std::string name = "Untitled";
-    if (!m_doc.FilePath.empty()) {
-        const std::size_t slash = m_doc.FilePath.find_last_of('/');
-        name = slash == std::string::npos ? m_doc.FilePath : m_doc.FilePath.substr(slash + 1);
-    }
-    SetTitle(wxString::FromUTF8(std::string(kAppName) + " - " + name));
+    SetTitle(wxString::FromUTF8(FrameTitle(m_doc.FilePath, m_doc.StrainHoldsNodalError())));
     if (m_tree) m_tree->OnInitialUpdate();
     if (m_view) m_view->OnInitialUpdate();
     UpdateRecentFileMenu();
@@ -399,6 +396,18 @@ bool CMainFrame::RunStep(const quarn::gui::HarnessStep& step) {
         event.SetEventObject(curve);
         wxPostEvent(curve, event);
         return true;
+    }
+    // preview-print clicks the Print button of the print preview window, as a user does.
+    if (step.name == "preview-print") {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* preview = dynamic_cast<wxPreviewFrame*>(w)) {
+                wxWindow* button = preview->FindWindow(wxID_PREVIEW_PRINT);
+                std::string why;
+                if (button && quarn::gui::RealInput::Click(button, 1, why)) return true;
+                std::fprintf(stderr, "QuarnPost: preview-print: %s\n", button ? why.c_str() : "no Print button");
+                return false;
+            }
+        return false;
     }
     // tree-check:TEXT toggles the check box of the tree's item with that text.
     if (step.name == "tree-check") return m_tree && m_tree->ToggleCheck(step.arg);

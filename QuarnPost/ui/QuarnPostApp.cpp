@@ -77,8 +77,9 @@ bool CQuarnPostApp::InitInstance() {
     wxInitAllImageHandlers();
     LoadRecentFiles();
 
+    m_printData = std::make_unique<wxPrintData>();
     m_doc = std::make_unique<CQuarnPostDoc>(*this);
-    m_frame = new CMainFrame(*m_doc, m_recent, m_printData);
+    m_frame = new CMainFrame(*m_doc, m_recent, *m_printData);
     if (!m_frame->OnCreate()) {
         m_frame->Destroy();
         m_frame = nullptr;
@@ -219,9 +220,10 @@ void CQuarnPostApp::OnFileOpen(wxCommandEvent&) {
 
 void CQuarnPostApp::OnFilePrintSetup(wxCommandEvent&) {
     // GTK's page set-up dialog holds the printer's paper and orientation choices.
-    wxPageSetupDialogData data(m_printData);
+    if (!m_printData) return;
+    wxPageSetupDialogData data(*m_printData);
     wxPageSetupDialog dialog(m_frame, &data);
-    if (dialog.ShowModal() == wxID_OK) m_printData = dialog.GetPageSetupDialogData().GetPrintData();
+    if (dialog.ShowModal() == wxID_OK) *m_printData = dialog.GetPageSetupDialogData().GetPrintData();
 }
 
 void CQuarnPostApp::OnAppExit(wxCommandEvent&) {

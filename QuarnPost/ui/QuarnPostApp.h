@@ -55,7 +55,9 @@ private:
 
     std::unique_ptr<quarn::post::CQuarnPostDoc> m_doc;
     quarn::post::RecentFileList m_recent;
-    wxPrintData m_printData;
+    // Made once the toolkit is up: print data made before that holds a printer setting the
+    // print dialogs cannot use.
+    std::unique_ptr<wxPrintData> m_printData;
     CMainFrame* m_frame = nullptr;  // owned by wx
     std::unique_ptr<quarn::gui::TestHarness> m_harness;
     std::string m_lastMessage;

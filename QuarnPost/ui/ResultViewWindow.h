@@ -27,6 +27,7 @@
 #include "QuarnPost/core/StepCommands.h"
 #include "QuarnPost/core/ViewCommands.h"
 #include "QuarnPost/core/ViewHost.h"
+#include "QuarnPost/ui/WxTextRasterizer.h"
 
 class wxPrintData;
 
@@ -83,10 +84,12 @@ public:
     void InvalidateCurveView() override;
     bool ChooseFont(FontChoice& choice) override;
     bool ChooseColor(ColorRef& color) override;
+    const TextRasterizer* ScreenText() const override { return &screenText_; }
 
     // ImageExportHost
     void ShowMessage(const std::string& text, const std::string& title) override;
-    std::optional<std::string> AskSaveImagePath(const SaveImageDialog& dialog) override;
+    std::optional<SaveImageChoice> AskSaveImagePath(const SaveImageDialog& dialog) override;
+    bool AskYesNo(const std::string& text, const std::string& title) override;
     std::optional<std::vector<std::uint8_t>> EncodeJpeg(const CDib& frame) override;
     void PutOnClipboard(const CDib& frame) override;
     void UpdateWindow() override;
@@ -146,6 +149,7 @@ private:
     std::unique_ptr<SectionCommands> section_;
     wxWeakRef<SectionCurveWindow> curve_;  // a top-level window wx owns
 
+    WxTextRasterizer screenText_;
     std::unique_ptr<CDib> presented_;
     bool presentedCurrent_ = false;  // no refresh has been asked for since it was drawn
     wxTimer animationTimer_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 
 #include <wx/dcclient.h>
@@ -12,12 +11,14 @@
 
 #include "QuarnPost/core/CommandIds.h"
 #include "QuarnPost/core/Dib.h"
+#include "QuarnPost/core/ImageExport.h"
 #include "QuarnPost/core/SectionLine.h"
 #include "QuarnPost/ui/Choosers.h"
 #include "QuarnPost/ui/DcCanvas.h"
 #include "QuarnPost/ui/ImageTransfer.h"
 #include "QuarnPost/ui/PostMenus.h"
 #include "QuarnPost/ui/SettingsDialogWindow.h"
+#include "QuarnPost/ui/WxTextRasterizer.h"
 #include "platform/gui/CommandId.h"
 #include "platform/gui/MessageBox.h"
 
@@ -66,6 +67,7 @@ public:
         const int dpi = frame_.plot_->GetDPI().y;
         return dpi > 0 ? dpi : 96;
     }
+    const TextRasterizer* ScreenText() const override { return &text_; }
     void Invalidate(bool now) override {
         frame_.plot_->Refresh(false);
         if (now) frame_.plot_->Update();
@@ -78,6 +80,9 @@ public:
     }
     void ShowMessage(const std::string& text, const std::string& title) override {
         quarn::gui::MessageBox(&frame_, text, title, wxOK);
+    }
+    bool AskYesNo(const std::string& text, const std::string& title) override {
+        return quarn::post::AskYesNo(&frame_, text, title);
     }
     void PutOnClipboard(const CDib& frame) override { quarn::post::PutOnClipboard(frame); }
     void Print() override {
@@ -95,6 +100,7 @@ public:
 
 private:
     SectionCurveWindow& frame_;
+    WxTextRasterizer text_;
 };
 
 SectionCurveWindow::SectionCurveWindow(wxWindow* parent, std::shared_ptr<SectionLink> link, wxPrintData& printData)
@@ -141,9 +147,7 @@ void SectionCurveWindow::OnUpdateCommand(wxUpdateUIEvent& event) {
 
 bool SectionCurveWindow::CaptureToFile(const std::string& path) {
     const std::unique_ptr<CDib> frame = view_->RenderFrame();
-    if (!frame) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    return out && frame->WriteTo(out) && out.flush();
+    return frame && WriteFrameBitmapFile(path, *frame);
 }
 
 void SectionCurveWindow::WriteState(std::ostream& out) {
@@ -157,6 +161,23 @@ void SectionCurveWindow::WriteState(std::ostream& out) {
     out << "curve.enabled=";
     for (int id : {ID_CURVE_SAVE, ID_CURVE_COPY_IMAGE, ID_CURVE_PRINT}) out << commands_->Update(id).enabled;
     out << '\n';
+    // The menus as they show when opened: each item greyed (0), enabled (1) or checked (x),
+    // '-' a separator.
+    DoMenuUpdates();
+    if (wxMenuBar* bar = GetMenuBar()) {
+        for (std::size_t p = 0; p < bar->GetMenuCount(); ++p) {
+            const wxMenu* menu = bar->GetMenu(p);
+            out << "curve.menu." << p << '=';
+            for (std::size_t i = 0; i < menu->GetMenuItemCount(); ++i) {
+                const wxMenuItem* item = menu->FindItemByPosition(i);
+                out << (item->IsSeparator()                         ? '-'
+                        : item->IsCheckable() && item->IsChecked() ? 'x'
+                        : item->IsEnabled()                         ? '1'
+                                                                    : '0');
+            }
+            out << '\n';
+        }
+    }
 }
 
 }  // namespace quarn::post

@@ -151,6 +151,8 @@ LogFont LogFontOf(const quarn::gui::FontChoice& choice, int logPixelsY) {
     font.height = choice.pointSize > 0 ? -static_cast<int>((scaled + 72) / 144) : 0;
     font.weight = choice.bold ? 700 : 400;
     font.italic = choice.italic;
+    font.underline = choice.underlined;
+    font.strikeOut = choice.struckThrough;
     font.faceName = choice.face;
     return font;
 }

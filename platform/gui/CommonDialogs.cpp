@@ -1,6 +1,8 @@
 #include "platform/gui/CommonDialogs.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/colordlg.h>
@@ -17,7 +19,8 @@
 
 namespace quarn::gui {
 
-bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path) {
+bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path, int* filterIndex) {
+    if (filterIndex) *filterIndex = -1;
     if (TestHarness* harness = TestHarness::Active()) {
         harness->LogDialog((request.save ? "save\t" : "open\t") + request.filter);
         if (!harness->NextChoice("file", path))
@@ -35,6 +38,7 @@ bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path
         if (dialog.ShowModal() != wxID_OK)
             return false;
         path = dialog.GetPath().utf8_string();
+        if (filterIndex) *filterIndex = dialog.GetFilterIndex();
     }
     // A name typed without an ending gets the default one, as the system's dialog does.
     if (!request.defaultExtension.empty() && !path.empty()) {
@@ -168,15 +172,30 @@ bool AskFont(wxWindow* parent, std::uint32_t initialColour, FontChoice& chosen) 
         std::string text;
         if (!harness->NextChoice("font", text))
             return false;
-        const auto first = text.find(','), last = text.rfind(',');
-        if (first == std::string::npos || first == last)
+        // FACE,POINTS,RRGGBB[,EFFECTS]: b bold, i italic, u underline, s strike-out.
+        std::vector<std::string> fields;
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = text.find(',', start);
+            fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        if (fields.size() != 3 && fields.size() != 4)
             return false;
         FontChoice answer;
-        answer.face = text.substr(0, first);
-        answer.pointSize = std::atoi(text.substr(first + 1, last - first - 1).c_str());
-        if (answer.face.empty() || answer.pointSize <= 0 ||
-            !ParseColour(text.substr(last + 1), answer.colour))
+        answer.face = fields[0];
+        answer.pointSize = std::atoi(fields[1].c_str());
+        if (answer.face.empty() || answer.pointSize <= 0 || !ParseColour(fields[2], answer.colour))
             return false;
+        if (fields.size() == 4) {
+            if (fields[3].find_first_not_of("bius") != std::string::npos)
+                return false;
+            answer.bold = fields[3].find('b') != std::string::npos;
+            answer.italic = fields[3].find('i') != std::string::npos;
+            answer.underlined = fields[3].find('u') != std::string::npos;
+            answer.struckThrough = fields[3].find('s') != std::string::npos;
+        }
         chosen = answer;
         return true;
     }

@@ -88,10 +88,10 @@ struct ToolkitCalls {
     bool Loaded() const { return nthItem && translate && width && height; }
 };
 
-// The toolkit's calls that list its windows: the print and page set-up dialogs are made
-// by the toolkit and run a loop of their own, outside the program's list of windows.
-struct ToolkitWindowCalls {
-    struct List {  // the toolkit's list cell
+// The toolkit's calls that list its windows and answer its dialogs, for the dialogs it shows
+// without a wx window.
+struct WindowCalls {
+    struct List {
         void* data;
         List* next;
         List* prev;
@@ -100,80 +100,80 @@ struct ToolkitWindowCalls {
     using FreeList = void (*)(List*);
     using Flag = int (*)(void*);
     using Title = const char* (*)(void*);
-    using Act = void (*)(void*);
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
     using Respond = void (*)(void*, int);
     Toplevels toplevels = reinterpret_cast<Toplevels>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
     FreeList freeList = reinterpret_cast<FreeList>(dlsym(RTLD_DEFAULT, "g_list_free"));
     Flag modal = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_window_get_modal"));
-    Flag visible = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
+    Flag mapped = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
     Flag active = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_window_is_active"));
     Title title = reinterpret_cast<Title>(dlsym(RTLD_DEFAULT, "gtk_window_get_title"));
-    Act present = reinterpret_cast<Act>(dlsym(RTLD_DEFAULT, "gtk_window_present"));
+    TypeOf dialogType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_type"));
+    IsA isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
     Respond respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-    using Widget = void* (*)(void*);
-    using Grab = void* (*)();
-    Grab grab = reinterpret_cast<Grab>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
-    Widget toplevel = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
     bool Loaded() const {
-        return toplevels && freeList && modal && visible && active && title && present && respond &&
-               grab && toplevel;
+        return toplevels && freeList && modal && mapped && active && title && dialogType && isA && respond;
     }
 };
 
-const ToolkitWindowCalls& WindowCalls() {
-    static const ToolkitWindowCalls calls;
+// The toolkit's modal dialog shown without a wx window, or null.
+void* NativeDialogWindow(const WindowCalls& calls) {
+    if (!calls.Loaded())
+        return nullptr;
+    std::vector<void*> ours;
+    for (wxWindow* w : wxTopLevelWindows)
+        ours.push_back(w->GetHandle());
+    void* found = nullptr;
+    WindowCalls::List* all = calls.toplevels();
+    for (WindowCalls::List* at = all; at; at = at->next) {
+        void* window = at->data;
+        if (std::find(ours.begin(), ours.end(), window) != ours.end())
+            continue;
+        if (calls.modal(window) && calls.mapped(window) && calls.isA(window, calls.dialogType()))
+            found = window;
+    }
+    calls.freeList(all);
+    return found;
+}
+
+const WindowCalls& Calls() {
+    static const WindowCalls calls;
     return calls;
 }
 
 }  // namespace
 
-void* ToolkitModalDialog() {
-    const ToolkitWindowCalls& calls = WindowCalls();
-    if (!calls.Loaded())
-        return nullptr;
-    void* found = nullptr;
-    ToolkitWindowCalls::List* list = calls.toplevels();
-    for (ToolkitWindowCalls::List* cell = list; cell; cell = cell->next) {
-        void* window = cell->data;
-        if (!calls.visible(window) || !calls.modal(window))
-            continue;
-        const bool ours = std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
-                                      [window](wxWindow* w) { return w->GetHandle() == window; });
-        if (!ours)
-            found = window;
-    }
-    calls.freeList(list);
-    return found;
-}
-
 bool ToolkitHoldsInput() {
-    const ToolkitWindowCalls& calls = WindowCalls();
-    if (!calls.Loaded())
-        return false;
-    void* holder = calls.grab();
+    using Grab = void* (*)();
+    using Widget = void* (*)(void*);
+    static const auto grab = reinterpret_cast<Grab>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+    static const auto toplevel = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+    void* holder = grab && toplevel ? grab() : nullptr;
     if (!holder)
         return false;
-    void* window = calls.toplevel(holder);
+    void* window = toplevel(holder);
     return std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
                         [window](wxWindow* w) { return w->GetHandle() == window; });
 }
 
-std::string ToolkitDialogTitle(void* dialog) {
-    const char* title = dialog ? WindowCalls().title(dialog) : nullptr;
-    return title ? title : "";
+bool TopNativeDialog(NativeDialog& dialog) {
+    void* window = NativeDialogWindow(Calls());
+    if (!window)
+        return false;
+    const char* title = Calls().title(window);
+    dialog.title = title ? title : "";
+    dialog.active = Calls().active(window) != 0;
+    return true;
 }
 
-bool ToolkitDialogActive(void* dialog) { return dialog && WindowCalls().active(dialog); }
-
-void PresentToolkitDialog(void* dialog) {
-    if (dialog)
-        WindowCalls().present(dialog);
-}
-
-void CancelToolkitDialog(void* dialog) {
-    constexpr int kResponseCancel = -6;  // the toolkit's Cancel response
-    if (dialog)
-        WindowCalls().respond(dialog, kResponseCancel);
+bool CancelNativeDialog() {
+    void* window = NativeDialogWindow(Calls());
+    if (!window)
+        return false;
+    constexpr int kResponseCancel = -6;
+    Calls().respond(window, kResponseCancel);
+    return true;
 }
 
 bool ToolScreenRect(wxToolBar* bar, int id, wxRect& rect, std::string& why) {

@@ -15,16 +15,18 @@ namespace quarn::gui {
 // The modal dialog shown last (the one on top), or null.
 wxDialog* TopModalDialog();
 
-// A dialog of the toolkit's own (the print and page set-up dialogs), modal and shown, that
-// is no window of the program's: its handle, or null when none is up.
-void* ToolkitModalDialog();
-// Whether a window of the toolkit's own (a pop-up menu, such a dialog) holds the input.
+// A modal dialog the toolkit shows by itself, without a wx window (the print and page
+// set-up dialogs): its title and whether it has the keyboard. False when none is shown.
+struct NativeDialog {
+    std::string title;
+    bool active = false;
+};
+bool TopNativeDialog(NativeDialog& dialog);
+// Ends the toolkit's modal dialog on top as its Cancel would; false when none is shown.
+bool CancelNativeDialog();
+// Whether a window the toolkit shows by itself (a pop-up menu, such a dialog) holds the
+// input, so that keys go to it.
 bool ToolkitHoldsInput();
-// Its title; whether it has the keyboard; giving it the keyboard; ending it as Cancel does.
-std::string ToolkitDialogTitle(void* dialog);
-bool ToolkitDialogActive(void* dialog);
-void PresentToolkitDialog(void* dialog);
-void CancelToolkitDialog(void* dialog);
 
 // The window with that id among the descendants of `top`, or null.
 wxWindow* FindControl(wxWindow* top, int id);

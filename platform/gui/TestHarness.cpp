@@ -269,10 +269,9 @@ void TestHarness::OnTick(wxTimerEvent&) {
     }
     if (!m_awaitedDialog.empty()) {
         wxDialog* dialog = TopModalDialog();
-        void* toolkitDialog = ToolkitModalDialog();
-        if ((dialog && dialog->IsShownOnScreen() &&
-             dialog->GetTitle().utf8_string() == m_awaitedDialog) ||
-            (toolkitDialog && ToolkitDialogTitle(toolkitDialog) == m_awaitedDialog)) {
+        NativeDialog native;
+        if ((dialog && dialog->IsShownOnScreen() && dialog->GetTitle().utf8_string() == m_awaitedDialog) ||
+            (TopNativeDialog(native) && native.title == m_awaitedDialog)) {
             m_awaitedDialog.clear();
             // One more tick: the toolkit places and draws a window after it shows it.
             m_waitUntil = wxGetLocalTimeMillis() + kTickMs;
@@ -321,17 +320,16 @@ void TestHarness::OnTick(wxTimerEvent&) {
     }
     // Real input goes to the window that has the keyboard: give it to the window on top
     // first and let the toolkit hear of it, or the first key goes astray.
-    if (void* toolkitDialog = ToolkitModalDialog(); toolkitDialog && TakesInput(m_options.steps[m_next].name)) {
-        // A dialog of the toolkit's own is above every window of the program's.
-        if (!ToolkitDialogActive(toolkitDialog)) {
-            if (m_focusDeadline == 0) {
-                PresentToolkitDialog(toolkitDialog);
+    // A dialog the toolkit shows by itself is on top of every window of ours: wait until it
+    // has the keyboard instead.
+    NativeDialog native;
+    if (TakesInput(m_options.steps[m_next].name) && TopNativeDialog(native)) {
+        if (!native.active) {
+            if (m_focusDeadline == 0)
                 m_focusDeadline = wxGetLocalTimeMillis() + kSettleTimeoutMs;
-            }
             if (wxGetLocalTimeMillis() < m_focusDeadline)
                 return;
-            std::fprintf(stderr, "harness: went on without \"%s\" having the keyboard\n",
-                         ToolkitDialogTitle(toolkitDialog).c_str());
+            std::fprintf(stderr, "harness: went on without \"%s\" having the keyboard\n", native.title.c_str());
         }
         m_focusDeadline = 0;
     } else if (TakesInput(m_options.steps[m_next].name) && !ToolkitHoldsInput()) {
@@ -703,8 +701,9 @@ void TestHarness::WriteState(std::ostream& out) {
         out << "window=" << OneLine(w->GetLabel().utf8_string()) << '\t'
             << (dialog && dialog->IsModal() ? 1 : 0) << '\n';
     }
-    if (void* toolkitDialog = ToolkitModalDialog())
-        out << "window=" << OneLine(ToolkitDialogTitle(toolkitDialog)) << "\t1\n";
+    // The toolkit's own modal dialog (print, page set-up) as a window that is modal.
+    if (NativeDialog native; TopNativeDialog(native))
+        out << "window=" << OneLine(native.title) << "\t1\n";
     for (const std::string& m : m_messages)
         out << "message=" << m << '\n';
     for (const std::string& d : m_dialogs)
@@ -789,11 +788,10 @@ bool TestHarness::EndTopDialog() {
             grabbing->Close(true);
             return false;
         }
-    // The toolkit's own dialogs run above the program's and end with their own answer.
-    if (void* toolkitDialog = ToolkitModalDialog()) {
-        CancelToolkitDialog(toolkitDialog);
+    // The toolkit's own dialog (print, page set-up) runs the innermost loop; it is gone by a
+    // later tick.
+    if (CancelNativeDialog())
         return false;
-    }
     wxDialog* top = TopModalDialog();
     if (!top)
         return true;

@@ -13,8 +13,9 @@
 // as a bitmap file), screenshot:PATH (the main window as the screen shows it, a ".png" or
 // ".bmp" file), answer:yes|no|ok|cancel (the answer of the next message box),
 // file:PATH (the path the next file chooser returns; empty: Cancel), colour:RRGGBB (the
-// colour the next colour chooser returns), font:FACE,POINTS,RRGGBB (the font and colour
-// the next font chooser returns; empty: Cancel), close-dialogs (end every modal dialog with
+// colour the next colour chooser returns), font:FACE,POINTS,RRGGBB[,EFFECTS] (the font
+// and colour the next font chooser returns, EFFECTS letters of b bold, i italic, u underline,
+// s strike-out; empty: Cancel), close-dialogs (end every modal dialog with
 // Cancel, innermost first, after closing a window that holds the input for itself), and the program's own steps.
 //
 // Steps that wait for the program instead of a fixed time; each fails the run, and ends it,
@@ -32,7 +33,9 @@
 // are meant. After each of them the harness waits until the program has taken the input
 // in before it goes on (after key:, 0.3 s more: a button worked from the keyboard acts a
 // quarter of a second later).
-//   dialog:CAPTION        wait until a modal dialog with that caption is on top; when none
+//   dialog:CAPTION        wait until a modal dialog with that caption is on top (also one the
+//                         toolkit shows by itself, as its print and page set-up dialogs: the
+//                         input steps then go to it, and the end of the run cancels it); when none
 //                         comes within the time limit the run fails and ends
 //   type:ID:TEXT          focus the edit ID (or the edit of combo box ID), select all of
 //                         its text and type TEXT key by key, with Shift where the
@@ -56,9 +59,7 @@
 //                         where a window manager draws one (".png" or ".bmp")
 // A message box a dialog shows is answered by answer: as any other and listed by dump:
 // as message=CAPTION<tab>TEXT.
-// The toolkit's own dialogs (print, page set-up) are waited for by dialog: and take key:
-// as the program's do; dump: lists the one shown as window=TITLE<tab>1, and close-dialogs
-// ends it as its Cancel does. Their controls have no ids.
+// A pop-up menu the toolkit shows holds the input while it is up: key: goes to it.
 //
 // Steps that work the main frame's windows with the pointer, through the X server as the
 // steps above. PLACE is a pixel of the program's pointer window (the drawing area): "X,Y"

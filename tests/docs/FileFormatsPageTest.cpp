@@ -123,9 +123,9 @@ TEST(FileFormatsPage, EveryExampleIsWhatTheProgramsWrite) {
     WriteFile("material.mat", shown["material.mat"]);
     CBriselDoc doc;
     SilentWindow window;
+    // Opening reads the library beside the project.
     ASSERT_EQ(doc.OpenProject("square.proj", window), 1) << window.shown;
     std::string message;
-    ASSERT_EQ(doc.LoadMaterialFile(message), 1) << message;
     ASSERT_EQ(doc.DiscretizeDomain(), 1);
     brisel::model::WriteReport report;
     ASSERT_EQ(doc.WriteProjectFiles("square", report), 1) << report.error;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "QuarnPost/core/BitmapFont.h"
 #include "QuarnPost/core/RecordingCanvas.h"
 #include "QuarnPost/core/SoftwareCanvas.h"
+#include "QuarnPost/core/TextRasterizer.h"
 #include "QuarnPost/core/XorMarks.h"
 
 namespace quarn::post {
@@ -185,6 +187,79 @@ TEST(SoftwareCanvas, TextUsesTheBitmapFontAtItsScaleAndAlignment) {
     EXPECT_EQ(*big.surface.At(11, 6), 0x00FF00u);
     EXPECT_EQ(*big.surface.At(16, 7), 0x00FF00u);
     EXPECT_EQ(*big.surface.At(17, 6), 0x0000FFu);
+}
+
+// A display font of three by two pixels for any text: full ink at (0, 0) and (1, 1), half ink
+// at (2, 0); one row above the baseline.
+class TinyFont : public TextRasterizer {
+public:
+    Size Extent(const LogFont&, const std::string&) const override { return Size{3, 2}; }
+    TextImage Rasterize(const LogFont& font, const std::string&) const override {
+        fonts.push_back(font);
+        return TextImage{3, 2, 1, {255, 0, 128, 0, 255, 0}};
+    }
+    mutable std::vector<LogFont> fonts;
+};
+
+// Text through a display font: the coverage is blended in the text colour, placed by the
+// alignment, turned with the escapement, and cut by the clip rectangle.
+TEST(SoftwareCanvas, DisplayFontTextIsPlacedTurnedAndBlended) {
+    const struct {
+        unsigned align;
+        int escapement;
+        std::vector<PixelPoint> full;  // (0, 0), (1, 1) of the line
+        PixelPoint half;               // (2, 0)
+    } cases[] = {
+        {kAlignLeft | kAlignTop, 0, {{10, 20}, {11, 21}}, {12, 20}},
+        {kAlignRight | kAlignBottom, 0, {{7, 18}, {8, 19}}, {9, 18}},
+        {kAlignCenter | kAlignBaseline, 0, {{9, 19}, {10, 20}}, {11, 19}},
+        // Upwards: the line's columns run up the screen from the reference point.
+        {kAlignLeft | kAlignTop, 900, {{10, 19}, {11, 18}}, {10, 17}},
+    };
+    TinyFont font;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.align * 10000 + c.escapement);
+        Picture pic(30, 30);
+        SoftwareCanvas canvas(pic.surface);
+        canvas.SetTextRasterizer(&font);
+        LogFont turned;
+        turned.escapement = c.escapement;
+        turned.underline = true;
+        canvas.SelectFont(turned);
+        canvas.SetTextColor(Rgb(255, 255, 255));
+        canvas.SetBkMode(BkMode::Transparent);
+        canvas.SetTextAlign(c.align);
+        EXPECT_EQ(canvas.GetTextExtent("x").cx, 3);
+        canvas.TextOut({10, 20}, "x");
+        // The font goes to the display unturned, its effects kept.
+        EXPECT_EQ(font.fonts.back().escapement, 0);
+        EXPECT_TRUE(font.fonts.back().underline);
+        int inked = 0;
+        for (std::uint32_t p : pic.pixels) inked += p != 0;
+        EXPECT_EQ(inked, 3);
+        for (const PixelPoint& p : c.full) EXPECT_EQ(*pic.surface.At(p.x, p.y), 0xFFFFFFu) << p.x << ' ' << p.y;
+        EXPECT_EQ(*pic.surface.At(c.half.x, c.half.y), 0x808080u);
+    }
+
+    // Half ink over red gives half the text colour and half the red; an opaque background
+    // fills the extent first; the clip rectangle cuts the line.
+    Picture pic(8, 4);
+    std::fill(pic.pixels.begin(), pic.pixels.end(), 0xFF0000u);
+    SoftwareCanvas canvas(pic.surface);
+    canvas.SetTextRasterizer(&font);
+    canvas.SetTextColor(Rgb(0, 0, 255));
+    canvas.SetBkMode(BkMode::Transparent);
+    canvas.TextOut({0, 0}, "x");
+    EXPECT_EQ(*pic.surface.At(2, 0), 0x7F0080u);
+    canvas.SetBkMode(BkMode::Opaque);
+    canvas.SetBkColor(Rgb(0, 255, 0));
+    canvas.SetClipRect(Rect{4, 0, 6, 4});
+    canvas.TextOut({4, 1}, "x");
+    EXPECT_EQ(*pic.surface.At(4, 1), 0x0000FFu);
+    EXPECT_EQ(*pic.surface.At(5, 1), 0x00FF00u);
+    EXPECT_EQ(*pic.surface.At(5, 2), 0x0000FFu);
+    EXPECT_EQ(*pic.surface.At(6, 1), 0xFF0000u);
+    EXPECT_EQ(canvas.OutsideWrites(), 0u);
 }
 
 TEST(SoftwareCanvas, ClipRectangleAndBottomUpSurface) {

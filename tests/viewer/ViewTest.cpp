@@ -176,8 +176,8 @@ TEST(ViewerView, DegenerateBoxes) {
     }
 }
 
-// The home rectangle is the client area of the first update that has one: a later window
-// size changes neither the fit nor the home origin, and display settings survive an open.
+// The home rectangle is the client area of the first update that has one: a later open in a
+// window of another size keeps the fit and the home origin, and display settings survive it.
 TEST(ViewerView, LaterOpensKeepTheFirstClientArea) {
     ViewFixture f;
     f.host.client = Rect{0, 0, 0, 0};
@@ -215,6 +215,72 @@ TEST(ViewerView, LaterOpensKeepTheFirstClientArea) {
 }
 
 // The transform truncates toward zero before the sign of y is applied, and saturates.
+// Until the user zooms, pans or moves a legend, the home rectangle follows the window's size
+// (a window manager gives the frame its final size after the first file is open): the fit,
+// the home origin and the legends' places are taken again; other settings stay.
+TEST(ViewerView, HomeFollowsTheWindowUntilThePictureIsPlaced) {
+    ViewFixture f;
+    // A window without a client area at the first update takes its home at its first size.
+    f.host.client = Rect{0, 0, 0, 0};
+    ASSERT_TRUE(f.Open(RectangleResult(10, 5, 4, 2, PointLayout::kThreePerCell)));
+    EXPECT_FALSE(f.view.FirstUpdateDone());
+    f.host.client = Rect{0, 0, 800, 600};
+    EXPECT_TRUE(f.view.OnClientSized());
+    EXPECT_TRUE(f.view.FirstUpdateDone());
+    EXPECT_EQ(f.view.Scale, 40.0);
+    EXPECT_EQ(f.view.Origin, (PixelPoint{200, 400}));
+    EXPECT_EQ(f.view.NodeScreenPoints[14], (PixelPoint{600, 200}));
+    EXPECT_FALSE(f.view.OnClientSized());  // the same size again changes nothing
+
+    LogFont big;
+    big.height = -27;
+    f.view.Ruler.SetLabelFont(big, Rgb(1, 2, 3));
+    f.view.ContourQuantity = QuantityCodes::kStressXX;
+    f.host.client = Rect{0, 0, 1600, 1200};
+    EXPECT_TRUE(f.view.OnClientSized());
+    EXPECT_EQ(f.view.FirstClientRect(), (Rect{0, 0, 1600, 1200}));
+    EXPECT_EQ(f.view.HomeOrigin, (PixelPoint{0, 1199}));
+    EXPECT_EQ(f.view.Scale, 80.0);  // x: 800 / 10, y: 600 / 5
+    EXPECT_EQ(f.view.Origin, (PixelPoint{400, 800}));
+    EXPECT_EQ(f.view.NodeScreenPoints[14], (PixelPoint{1200, 400}));
+    int left = 0, top = 0, width = 0, height = 0, frame = 0;
+    LogFont font;
+    ColorRef color = 0;
+    f.view.Ruler.GetDisplay(left, top, width, height, frame, font, color);
+    EXPECT_EQ((std::vector<int>{left, top, width, height}), (std::vector<int>{1480, 120, 20, 960}));
+    EXPECT_EQ(font, big);
+    EXPECT_EQ(f.view.Arrows.GetLocation(), (PixelPoint{1480, 20}));
+    EXPECT_EQ(f.view.ContourQuantity, QuantityCodes::kStressXX);
+
+    // Once the user has placed the picture, a new size takes nothing.
+    const struct {
+        const char* action;
+        void (*run)(CQuarnPostView&);
+    } actions[] = {
+        {"zoom in", [](CQuarnPostView& v) { v.OnZoomIn(); }},
+        {"zoom out", [](CQuarnPostView& v) { v.OnZoomOut(); }},
+        {"zoom at", [](CQuarnPostView& v) { v.OnZoomAt(2.0); }},
+        {"restore all", [](CQuarnPostView& v) { v.OnRestoreAll(); }},
+        {"zoom region", [](CQuarnPostView& v) { v.ZoomRegion(Rect{100, 100, 300, 200}); }},
+        {"translate", [](CQuarnPostView& v) { v.Translate(PixelPoint{0, 0}, PixelPoint{5, 5}); }},
+    };
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.action);
+        ViewFixture g;
+        ASSERT_TRUE(g.Open(RectangleResult(10, 5, 4, 2, PointLayout::kThreePerCell)));
+        g.view.OnZoomAt(std::nullopt);  // Zoom At cancelled places nothing
+        a.run(g.view);
+        const double scale = g.view.Scale;
+        const PixelPoint origin = g.view.Origin;
+        g.host.client = Rect{0, 0, 1600, 1200};
+        EXPECT_FALSE(g.view.OnClientSized());
+        EXPECT_EQ(g.view.FirstClientRect(), (Rect{0, 0, 800, 600}));
+        EXPECT_EQ(g.view.Scale, scale);
+        EXPECT_EQ(g.view.Origin, origin);
+        EXPECT_EQ(g.view.Arrows.GetLocation(), (PixelPoint{680, 20}));
+    }
+}
+
 TEST(ViewerView, TransformTruncatesAndSaturates) {
     ViewFixture f;
     ASSERT_TRUE(f.Open(RectangleResult(10, 5, 4, 2, PointLayout::kThreePerCell)));
@@ -239,6 +305,59 @@ TEST(ViewerView, TransformTruncatesAndSaturates) {
     EXPECT_EQ(y, 1.25);
     v.ScreenToModel(INT_MIN, INT_MAX, x, y);
     EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
+}
+
+// A model far from its origin draws as the same model at its origin, to the pixel: the
+// rectangle's coordinates stay exact when moved by these amounts, so only the transform
+// could tell the two apart. Points map back to the model, the zooms work about the box's
+// centre, and Restore All still shows the model origin at the home corner, one unit a pixel.
+TEST(ViewerView, AModelFarFromItsOriginDrawsAsAtItsOrigin) {
+    const auto frameOf = [](CQuarnPostView& v) {
+        v.ShowCells = v.ShowNodes = 1;
+        v.ZoneFlags = 0x111;
+        std::unique_ptr<CDib> frame = v.RenderFrame();
+        return frame ? std::vector<std::uint8_t>(frame->Pixels(), frame->Pixels() + frame->PixelBytes())
+                     : std::vector<std::uint8_t>();
+    };
+    ViewFixture home;
+    ASSERT_TRUE(home.Open(RectangleResult(10, 5, 4, 2, PointLayout::kThreePerCell)));
+    const std::vector<std::uint8_t> expected = frameOf(home.view);
+    ASSERT_FALSE(expected.empty());
+    const double scale = home.view.Scale;
+
+    const struct {
+        double dx, dy;
+    } offsets[] = {{2e8, 0}, {0, -2e8}, {-2e8, 2e8}, {1e15, -1e15}};
+    for (const auto& o : offsets) {
+        SCOPED_TRACE(std::to_string(o.dx) + ", " + std::to_string(o.dy));
+        PlaneMesh mesh = RectangleMesh(10, 5, 4, 2);
+        for (auto& xy : mesh.nodes) {
+            xy[0] += o.dx;
+            xy[1] += o.dy;
+        }
+        ViewFixture f;
+        ASSERT_TRUE(f.Open(MakeResultSet({mesh}, 0, PointLayout::kThreePerCell)));
+        CQuarnPostView& v = f.view;
+        EXPECT_EQ(v.Scale, scale);
+        EXPECT_TRUE(frameOf(v) == expected);
+        // The box centre on the window's centre, and back.
+        EXPECT_EQ(v.ModelToScreen(o.dx + 5, o.dy + 2.5), (PixelPoint{400, 300}));
+        double x = 0, y = 0;
+        v.ScreenToModel(500, 250, x, y);
+        EXPECT_EQ(x, o.dx + 7.5);
+        EXPECT_EQ(y, o.dy + 3.75);
+
+        v.OnZoomIn();
+        EXPECT_EQ(v.Scale, 2 * scale);
+        EXPECT_EQ(v.ModelToScreen(o.dx + 10, o.dy + 5), (PixelPoint{800, 100}));
+        v.OnZoomOut();
+        EXPECT_TRUE(frameOf(v) == expected);
+
+        v.OnRestoreAll();
+        EXPECT_EQ(v.Scale, 1.0);
+        EXPECT_EQ(v.Origin, (PixelPoint{0, 599}));
+        EXPECT_EQ(v.ModelToScreen(3, 4), (PixelPoint{3, 595}));
+    }
 }
 
 // Configuration 1 places node i at (x + ux, y + uy); other values leave the points as they were.
