@@ -71,13 +71,19 @@ int EarlierAdaptiveSteps(const std::string& path, const std::string& magic, std:
 
 }  // namespace
 
+int AnalysisModel::EarlierAdaptiveSteps(const std::string& path, std::string& fault) {
+    const AnalysisModel defaults;
+    return quarn::EarlierAdaptiveSteps(path, defaults.Magic.substr(0, static_cast<std::size_t>(defaults.MagicLength)),
+                                       fault);
+}
+
 void AnalysisModel::MakeFileNames() {
     const std::string& base = FileNames[kBaseName];
     // An adaptive program that ran on this project before stored its refinement steps at
     // the magic's end of its result file; continue from the mesh of its last step.
     const std::string earlier = base + ".out";
     std::string fault;
-    const int steps = EarlierAdaptiveSteps(earlier, Magic.substr(0, static_cast<std::size_t>(MagicLength)), fault);
+    const int steps = quarn::EarlierAdaptiveSteps(earlier, Magic.substr(0, static_cast<std::size_t>(MagicLength)), fault);
     NameFilesAfterStem(steps > 1 ? base + "_" + std::to_string(steps - 1) : base);
     if (!fault.empty())
         Reportf("Warning: \"%s\" is not a result file (%s); the mesh file read is \"%s\".\n", earlier.c_str(),

@@ -61,6 +61,10 @@ public:
     // stays the base name. A count that moves the stem to a later step is reported with the
     // mesh file it names.
     void MakeFileNames();
+    // The refinement steps an earlier adaptive run stored in the result file at `path`, as
+    // MakeFileNames counts them; 0 with the reason in `fault` when it is not a result file,
+    // 0 and no fault when there is no such file.
+    static int EarlierAdaptiveSteps(const std::string& path, std::string& fault);
     // The record sizes at bytes 40 to 63 of a result file's header: node and cell mesh,
     // segment, point mesh, node result and point result records.
     static constexpr int kResultHeaderSize = 64;

@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "QuarnPost/core/Dib.h"
+#include "QuarnPost/core/ImageExport.h"
 #include "QuarnPost/core/QuarnPostDoc.h"
 #include "QuarnPost/core/QuarnPostView.h"
 #include "QuarnPost/core/ViewHost.h"
@@ -134,13 +134,8 @@ int Render(CQuarnPostDoc& doc, const RenderOptions& o) {
         std::fprintf(stderr, "No memory for a picture of %dx%d pixels.\n", o.width, o.height);
         return 1;
     }
-    std::ofstream out(o.output, std::ios::binary | std::ios::trunc);
-    if (!out || !frame->WriteTo(out) || !out.flush()) {
-        std::fprintf(stderr, "Can't write %s.\n", o.output.c_str());
-        return 1;
-    }
-    out.close();
-    if (!out) {
+    // The writer of Save Image, so that both files carry their true size.
+    if (!WriteFrameBitmapFile(o.output, *frame)) {
         std::fprintf(stderr, "Can't write %s.\n", o.output.c_str());
         return 1;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "QuarnPost/core/CommandIds.h"
+#include "QuarnPost/core/QuarnPostTables.h"
 #include "QuarnPost/core/SectionView.h"
 
 namespace quarn::post {
@@ -61,6 +62,16 @@ std::string StepPaneText(int currentStep) {
     else
         text[0] = '\0';
     return text;
+}
+
+std::string FrameTitle(const std::string& filePath, bool strainHoldsNodalError) {
+    std::string name = "Untitled";
+    if (!filePath.empty()) {
+        const std::size_t slash = filePath.find_last_of('/');
+        name = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
+        if (strainHoldsNodalError) name += kNodalErrorNote;
+    }
+    return std::string(kAppName) + " - " + name;
 }
 
 std::string CursorPaneText(double x, double y) {

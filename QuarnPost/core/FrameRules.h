@@ -34,6 +34,12 @@ std::string DatePaneText(const std::tm& local);
 std::string StepPaneText(int currentStep);
 std::string CursorPaneText(double x, double y);
 
+// The frame's title: the program's name, then the file's name ("Untitled" without a file).
+// A text file whose strain lines hold the nodal error estimate says so after the name,
+// since the quantity then shown as Strain_xx is that error.
+std::string FrameTitle(const std::string& filePath, bool strainHoldsNodalError);
+constexpr const char* kNodalErrorNote = " (Strain_xx shows the nodal error estimate)";
+
 // Commands whose items and buttons show a check mark while their state is on: the bars,
 // the fields, vectors and zones, the show toggles, the configurations and the mouse modes.
 bool IsCheckCommand(int command);

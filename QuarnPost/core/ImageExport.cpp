@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "QuarnPost/core/ColorRuler.h"
@@ -166,6 +167,19 @@ bool IsJpegName(const std::string& path) {
     return EndsWithIgnoringCase(path, ".jpg") || EndsWithIgnoringCase(path, ".jpeg");
 }
 
+std::string PictureFileName(const std::string& chosen, int filterIndex, bool jpegOffered) {
+    if (EndsWithIgnoringCase(chosen, ".bmp") || (jpegOffered && IsJpegName(chosen))) return chosen;
+    return chosen + (jpegOffered && filterIndex == kJpegFilter ? ".jpg" : ".bmp");
+}
+
+std::optional<std::string> ReplaceQuestion(const std::string& chosen, const std::string& path) {
+    std::error_code error;
+    if (path == chosen || !std::filesystem::exists(path, error)) return std::nullopt;
+    std::string question = kReplaceQuestion;
+    question.replace(question.find("%s"), 2, path);
+    return question;
+}
+
 std::optional<std::vector<std::uint8_t>> BitmapToDib(const CDib& bitmap, std::uint32_t compression) {
     // Only uncompressed rows: bit fields have no meaning for these pixels and run-length
     // encodings do not hold 32 bits.
@@ -227,6 +241,11 @@ bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* b
     Put32(file, 10, static_cast<std::uint32_t>(CDib::kFileHeaderBytes + CDib::kInfoHeaderBytes + 4 * entries));
     file.insert(file.end(), block->begin(), block->end());
     return WriteFileCompletely(path, file);
+}
+
+bool WriteFrameBitmapFile(const std::string& path, const CDib& frame) {
+    const std::optional<std::vector<std::uint8_t>> block = BitmapToDib(frame, CDib::kRgb);
+    return WriteBitmapFile(path, block ? &*block : nullptr);
 }
 
 PrintGeometry ComputePrintGeometry(const Rect& client, const PrintDevice& device, int mapMode) {
@@ -292,13 +311,20 @@ SaveImageDialog ImageExport::SaveDialog() const {
     return SaveImageDialog{view_.GetDocument().FileFolder, std::string(), "bmp", kSaveImageFilter};
 }
 
-bool ImageExport::OnSaveImageAs() { return SaveImageAs(host_.AskSaveImagePath(SaveDialog())); }
+bool ImageExport::OnSaveImageAs() {
+    const std::optional<SaveImageChoice> chosen = host_.AskSaveImagePath(SaveDialog());
+    if (!chosen) return false;
+    return SaveImageAs(chosen->path, chosen->filterIndex);
+}
 
-bool ImageExport::SaveImageAs(const std::optional<std::string>& chosen) {
+bool ImageExport::SaveImageAs(const std::optional<std::string>& chosen, int filterIndex) {
     if (!chosen) return false;
     host_.UpdateWindow();
-    view_.GetDocument().ImageFileName = *chosen;
-    return SaveWithMessage(*chosen);
+    const std::string path = PictureFileName(*chosen, filterIndex);
+    if (const auto question = ReplaceQuestion(*chosen, path); question && !host_.AskYesNo(*question, kSaveImageTitle))
+        return false;
+    view_.GetDocument().ImageFileName = path;
+    return SaveWithMessage(path);
 }
 
 bool ImageExport::OnSaveImage() {
@@ -315,8 +341,7 @@ bool ImageExport::SaveBitmap(const std::string& path) {
         const std::optional<std::vector<std::uint8_t>> jpeg = host_.EncodeJpeg(*frame);
         return jpeg && WriteFileCompletely(path, *jpeg);
     }
-    const std::optional<std::vector<std::uint8_t>> block = BitmapToDib(*frame, CDib::kRgb);
-    return WriteBitmapFile(path, block ? &*block : nullptr);
+    return WriteFrameBitmapFile(path, *frame);
 }
 
 bool ImageExport::SaveWithMessage(const std::string& path) {

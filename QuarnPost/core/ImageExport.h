@@ -31,6 +31,13 @@ struct SaveImageDialog {
     std::string filter;
 };
 
+// The answer of the save-file dialog: the path and the position of the filter the user left
+// chosen (from 0; -1 when it is not known).
+struct SaveImageChoice {
+    std::string path;
+    int filterIndex = -1;
+};
+
 // What the export commands ask of the window around them. The wx view gives its own; tests
 // record the calls and script the answers.
 class ImageExportHost {
@@ -38,8 +45,10 @@ public:
     virtual ~ImageExportHost() = default;
     // A message box with only an OK button under the title.
     virtual void ShowMessage(const std::string& text, const std::string& title) = 0;
-    // The save-file dialog: the chosen path, or none when it was cancelled.
-    virtual std::optional<std::string> AskSaveImagePath(const SaveImageDialog& dialog) = 0;
+    // The save-file dialog: the chosen path and filter, or none when it was cancelled.
+    virtual std::optional<SaveImageChoice> AskSaveImagePath(const SaveImageDialog& dialog) = 0;
+    // A question with Yes and No buttons under the title: true for Yes.
+    virtual bool AskYesNo(const std::string& text, const std::string& title) = 0;
     // The frame encoded as the bytes of a JPEG file; none when it cannot be encoded.
     virtual std::optional<std::vector<std::uint8_t>> EncodeJpeg(const CDib& frame) = 0;
     // The frame onto the clipboard as a bitmap.
@@ -61,9 +70,14 @@ public:
     void ShowMessage(const std::string& text, const std::string& title) override {
         messages.push_back(Message{text, title});
     }
-    std::optional<std::string> AskSaveImagePath(const SaveImageDialog& dialog) override {
+    std::optional<SaveImageChoice> AskSaveImagePath(const SaveImageDialog& dialog) override {
         dialogs.push_back(dialog);
-        return chosenPath;
+        if (!chosenPath) return std::nullopt;
+        return SaveImageChoice{*chosenPath, chosenFilter};
+    }
+    bool AskYesNo(const std::string& text, const std::string& title) override {
+        questions.push_back(Message{text, title});
+        return yes;
     }
     std::optional<std::vector<std::uint8_t>> EncodeJpeg(const CDib& frame) override {
         encoded.push_back(frame.GetSize());
@@ -75,6 +89,9 @@ public:
     std::vector<Message> messages;
     std::vector<SaveImageDialog> dialogs;
     std::optional<std::string> chosenPath;
+    int chosenFilter = -1;
+    std::vector<Message> questions;
+    bool yes = false;  // the answer to every question
     std::vector<std::pair<int, int>> encoded;  // sizes of the frames handed to the encoder
     std::optional<std::vector<std::uint8_t>> jpegBytes;
     std::vector<std::pair<int, int>> clipboard;  // sizes of the frames put on the clipboard
@@ -113,10 +130,25 @@ constexpr const char* kSaveImageTitle = "Save Image";
 constexpr const char* kSaveImageFailure = "Can not save to file %s.\n";
 constexpr const char* kSaveImageFilter =
     "Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg)|*.jpg|All Files (*.*)|*.*||";
+// The position of the JPEG filter in it.
+constexpr int kJpegFilter = 1;
+// The question before a name that was given an ending replaces a file the dialog did not ask
+// about.
+constexpr const char* kReplaceQuestion = "%s already exists.\nDo you want to replace it?";
 constexpr std::uint32_t kBitFields = 3;
 
 // True for a name ending in ".jpg" or ".jpeg" in any case: such a file gets JPEG content.
 bool IsJpegName(const std::string& path);
+
+// The name a picture chosen as `chosen` is written under, so that its ending says what its
+// bytes are: a name ending in ".bmp", or with `jpegOffered` in ".jpg" or ".jpeg" (any case),
+// stays as it is; any other gets the ending of the filter chosen in the dialog added:
+// ".jpg" for the JPEG filter (when offered), ".bmp" for the others and when none is known.
+std::string PictureFileName(const std::string& chosen, int filterIndex, bool jpegOffered = true);
+// The question to ask before `path`, the name `chosen` became, is written: the dialog asked
+// before replacing the name it gave, not one with an ending added. None when the name stayed
+// or nothing is there.
+std::optional<std::string> ReplaceQuestion(const std::string& chosen, const std::string& path);
 
 // The packed bitmap of a 32-bit frame: its 40-byte information header, no colour table, then
 // its pixel rows bottom-up. None for a compression other than uncompressed rows, a bitmap
@@ -129,6 +161,11 @@ bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* b
 
 // The bytes as the whole content of the file at path, or false with the file untouched.
 bool WriteFileCompletely(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// A 32-bit frame as a bitmap file, its file-size field holding the file's size: the one
+// writer of every picture the viewer and QuarnPostInfo leave. False, and no file changed,
+// when the frame has no pixels or the file was not written completely.
+bool WriteFrameBitmapFile(const std::string& path, const CDib& frame);
 
 // The print geometry of a client rectangle on a page: the factor from screen to printer,
 // shrunk so that the picture fits the page with its proportions, and the picture centred.
@@ -143,9 +180,11 @@ public:
     void OnCopyImage();
     // Save Image As: the dialog, then SaveImageAs with its answer.
     bool OnSaveImageAs();
-    // The answer of the dialog: none (cancelled) saves nothing; a path becomes the image
-    // name and is saved. True when the file was written.
-    bool SaveImageAs(const std::optional<std::string>& chosen);
+    // The answer of the dialog: none (cancelled) saves nothing; a path, given the ending of
+    // its type when it has another one (PictureFileName), becomes the image name and is
+    // saved. A name so changed that is taken asks before it is replaced; No saves nothing.
+    // True when the file was written.
+    bool SaveImageAs(const std::optional<std::string>& chosen, int filterIndex = -1);
     // Writes the image name again once one was chosen, else asks for one.
     bool OnSaveImage();
     SaveImageDialog SaveDialog() const;

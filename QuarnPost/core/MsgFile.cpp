@@ -1,6 +1,7 @@
 #include "QuarnPost/core/MsgFile.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstddef>
 #include <cstdint>
@@ -119,6 +120,9 @@ public:
             Node* node = nullptr;
             double v[2];
             if (!NodeRecord(seen, "node", i, node) || !Reals(v, 2, "node")) return false;
+            // As in the binary file: a node without a place cannot be drawn or fitted.
+            if (!std::isfinite(v[0]) || !std::isfinite(v[1]))
+                return Fail(lastLine_, "node " + std::to_string(node->number + 1) + " has a coordinate that is not finite");
             node->x = v[0];
             node->y = v[1];
         }
@@ -186,6 +190,11 @@ public:
             node->syy = v[1];
             node->sxy = v[2];
         }
+        // The stress lines end the file: anything more means the file is not what its
+        // counts say.
+        const long long line = tokens_.Line();
+        const std::string_view more = tokens_.Next();
+        if (!more.empty()) return Fail(line, Quoted(more) + " follows the stress lines");
         return true;
     }
 
@@ -315,6 +324,16 @@ bool ReadMsgFile(std::FILE* file, StepRecords& out, std::string& fault) {
     }
     fault.clear();
     return Reader(std::move(text), out, fault).Read();
+}
+
+bool StrainHoldsNodalError(const StepRecords& records) {
+    bool someError = false, someStress = false;
+    for (const Node& n : records.nodes) {
+        if (n.eyy != 0.0 || !std::isfinite(n.exx) || n.exx < 0.0) return false;
+        someError = someError || n.exx > 0.0;
+        someStress = someStress || n.syy != 0.0;
+    }
+    return someError && someStress;
 }
 
 }  // namespace quarn::post

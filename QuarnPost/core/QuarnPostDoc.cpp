@@ -171,6 +171,7 @@ bool CQuarnPostDoc::LoadOpened(const std::string& path, bool binary, FileHandle 
     DeleteContents();
     OpenFile = std::move(file);
     isText_ = !binary;
+    strainHoldsError_ = !binary && quarn::post::StrainHoldsNodalError(records);
     if (binary) {
         layout_ = std::move(layout);
         RefinementStepCount = layout_.refinementSteps;

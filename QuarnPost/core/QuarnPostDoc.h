@@ -58,6 +58,9 @@ public:
     // (-1: none, or a text file).
     int MeshStep() const { return meshStep_; }
     bool IsTextDocument() const { return isText_; }
+    // A text file whose strain lines carry the edge-smoothed solver's nodal error estimate
+    // (StrainHoldsNodalError): what is shown as Strain_xx is that error.
+    bool StrainHoldsNodalError() const { return strainHoldsError_; }
 
     int RefinementStepCount = 0;
     int IncrementStepCount = 0;
@@ -114,6 +117,7 @@ private:
     DocumentHost& host_;
     ResultFileLayout layout_;
     bool isText_ = false;
+    bool strainHoldsError_ = false;
     int meshStep_ = -1;
 };
 

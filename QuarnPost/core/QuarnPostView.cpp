@@ -144,10 +144,20 @@ void CQuarnPostView::FitHome() {
         if (std::isfinite(f) && f > 0) sy = f;
     }
     Scale = sx < sy ? sx : sy;
-    const double qx = std::trunc(0.5 * (doc_.XMax + doc_.XMin) * Scale);
-    const double qy = std::trunc(-0.5 * (doc_.YMax + doc_.YMin) * Scale);
-    Origin = PixelPoint{ToScreen(static_cast<double>(CentreX(firstClient_)) - qx),
-                        ToScreen(static_cast<double>(CentreY(firstClient_)) - qy)};
+    const double cx = 0.5 * (doc_.XMax + doc_.XMin), cy = 0.5 * (doc_.YMax + doc_.YMin);
+    const double ox = static_cast<double>(CentreX(firstClient_)) - std::trunc(cx * Scale);
+    const double oy = static_cast<double>(CentreY(firstClient_)) - std::trunc(-cy * Scale);
+    constexpr double limit = kScreenLimit;
+    if (std::fabs(ox) <= limit && std::fabs(oy) <= limit) {
+        ReferencePoint = Point{0.0, 0.0};
+        Origin = PixelPoint{static_cast<int>(ox), static_cast<int>(oy)};
+    } else {
+        // The model origin's screen point lies beyond what a screen point holds (a model far
+        // from its origin): the box centre takes its part, so that every finite model draws.
+        ReferencePoint = Point{cx, cy};
+        Origin = PixelPoint{ToScreen(static_cast<double>(CentreX(firstClient_))),
+                            ToScreen(static_cast<double>(CentreY(firstClient_)))};
+    }
 }
 
 bool CQuarnPostView::OnClientSized() {
@@ -222,8 +232,9 @@ void CQuarnPostView::ReleaseStepState() {
     Section.reset();
 }
 
-PixelPoint CQuarnPostView::Transform(double x, double y, double scale, PixelPoint origin) {
-    return PixelPoint{ToScreen(origin.x + std::trunc(x * scale)), ToScreen(origin.y - std::trunc(y * scale))};
+PixelPoint CQuarnPostView::Transform(double x, double y, double scale, PixelPoint origin, Point reference) {
+    return PixelPoint{ToScreen(origin.x + std::trunc((x - reference.x) * scale)),
+                      ToScreen(origin.y - std::trunc((y - reference.y) * scale))};
 }
 
 bool CQuarnPostView::ShownPosition(const Node& node, double& x, double& y) const {
@@ -245,17 +256,19 @@ void CQuarnPostView::UpdateNodePositions() {
     for (std::size_t i = 0; i < doc_.Nodes.size(); ++i) {
         const Node& n = doc_.Nodes[i];
         NodeScreenPoints[i] = Configuration == 0
-                                  ? Transform(n.x, n.y, Scale, Origin)
+                                  ? Transform(n.x, n.y, Scale, Origin, ReferencePoint)
                                   : Transform(n.x + DeformationFactor * n.ux, n.y + DeformationFactor * n.uy, Scale,
-                                              Origin);
+                                              Origin, ReferencePoint);
     }
 }
 
-PixelPoint CQuarnPostView::ModelToScreen(double x, double y) const { return Transform(x, y, Scale, Origin); }
+PixelPoint CQuarnPostView::ModelToScreen(double x, double y) const {
+    return Transform(x, y, Scale, Origin, ReferencePoint);
+}
 
 void CQuarnPostView::ScreenToModel(int px, int py, double& x, double& y) const {
-    x = (static_cast<double>(px) - Origin.x) / Scale;
-    y = -(static_cast<double>(py) - Origin.y) / Scale;
+    x = ReferencePoint.x + (static_cast<double>(px) - Origin.x) / Scale;
+    y = ReferencePoint.y - (static_cast<double>(py) - Origin.y) / Scale;
 }
 
 bool CQuarnPostView::ScreenPointOf(const Node* node, PixelPoint& p) const {
@@ -436,8 +449,8 @@ bool CQuarnPostView::NodesBounded(double scale, double originX, double originY) 
         double x = 0, y = 0;
         // A node without a finite place is not drawn where the scale could matter.
         if (!ShownPosition(n, x, y)) continue;
-        const double px = originX + std::trunc(x * scale);
-        const double py = originY - std::trunc(y * scale);
+        const double px = originX + std::trunc((x - ReferencePoint.x) * scale);
+        const double py = originY - std::trunc((y - ReferencePoint.y) * scale);
         if (!(std::fabs(px) <= limit && std::fabs(py) <= limit)) return false;
     }
     return true;
@@ -479,6 +492,7 @@ void CQuarnPostView::OnRestoreAll() {
     MouseMode = kRestoreMouseMode;
     HoldHome();
     Scale = 1.0;
+    ReferencePoint = Point{0.0, 0.0};
     Origin = HomeOrigin;
     UpdateNodePositions();
     host_.RepaintNow();

@@ -4,7 +4,10 @@
 // forwards its framework calls and commands here.
 //
 // Screen points stay within +-2^30 pixels: conversions saturate there, and the zoom commands
-// refuse a scale that would put a node of the shown configuration beyond it.
+// refuse a scale that would put a node of the shown configuration beyond it. Origin is the
+// screen point of ReferencePoint, which is the model origin unless a fit finds the model
+// origin's screen point beyond that range; the fit then takes the box centre instead, so
+// that a model far from its origin still draws.
 #pragma once
 
 #include <cstdint>
@@ -114,6 +117,9 @@ public:
     double DeformationFactor = 1.0;
     PixelPoint HomeOrigin{0, 0};
     PixelPoint Origin{0, 0};
+    // The model point Origin shows: (0, 0), or the box centre of a model too far from its
+    // origin for the origin's screen point (set by the fit, back to (0, 0) by Restore All).
+    Point ReferencePoint{0.0, 0.0};
     PixelPoint AnchorPoint{-100, -100};
     PixelPoint DragPoint{0, 0};
     PixelPoint CursorPoint{0, 0};
@@ -154,8 +160,9 @@ public:
     int AnimationDelay = 100;
 
 private:
-    // The screen point of a model point at the given scale and origin, saturated.
-    static PixelPoint Transform(double x, double y, double scale, PixelPoint origin);
+    // The screen point of a model point at the given scale, with `origin` the screen point of
+    // `reference`, saturated.
+    static PixelPoint Transform(double x, double y, double scale, PixelPoint origin, Point reference);
     // Where node i is drawn under the current configuration (its model point).
     bool ShownPosition(const Node& node, double& x, double& y) const;
     // Whether every node of the shown configuration stays within the screen limit.

@@ -499,15 +499,17 @@ void SectionCurveCommands::OnQuantity(int id) {
 bool SectionCurveCommands::OnSaveCurve() {
     if (view_.QuantityCode <= 0) return false;
     const SaveImageDialog dialog{std::string(), std::string(), "bmp", SectionView::kSaveFilter};
-    const std::optional<std::string> path = host_.AskSavePath(dialog);
-    if (!path) return false;
+    const std::optional<std::string> chosen = host_.AskSavePath(dialog);
+    if (!chosen) return false;
     host_.UpdateWindow();
+    // Bitmaps only: a name with another ending is given ".bmp".
+    const std::string path = PictureFileName(*chosen, -1, false);
+    if (const auto question = ReplaceQuestion(*chosen, path); question && !host_.AskYesNo(*question, kSaveImageTitle))
+        return false;
     const std::unique_ptr<CDib> frame = view_.RenderFrame();
-    std::optional<std::vector<std::uint8_t>> block;
-    if (frame) block = BitmapToDib(*frame);
-    if (WriteBitmapFile(*path, block ? &*block : nullptr)) return true;
+    if (frame && WriteFrameBitmapFile(path, *frame)) return true;
     std::string text = kSaveImageFailure;
-    text.replace(text.find("%s"), 2, *path);
+    text.replace(text.find("%s"), 2, path);
     host_.ShowMessage(text, kSaveImageTitle);
     return false;
 }

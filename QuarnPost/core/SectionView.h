@@ -59,6 +59,8 @@ public:
     // The save-file dialog: the chosen path, or none when it was cancelled.
     virtual std::optional<std::string> AskSavePath(const SaveImageDialog& dialog) = 0;
     virtual void ShowMessage(const std::string& text, const std::string& title) = 0;
+    // A question with Yes and No buttons under the title: true for Yes.
+    virtual bool AskYesNo(const std::string& text, const std::string& title) = 0;
     virtual void PutOnClipboard(const CDib& frame) = 0;
     // The print dialog and one page drawn by SectionView::DrawScaled.
     virtual void Print() = 0;
@@ -93,6 +95,10 @@ public:
     void ShowMessage(const std::string& text, const std::string& title) override {
         messages.push_back(Message{text, title});
     }
+    bool AskYesNo(const std::string& text, const std::string& title) override {
+        questions.push_back(Message{text, title});
+        return yes;
+    }
     void PutOnClipboard(const CDib& frame) override;
     void Print() override { ++prints; }
     void Close() override { ++closes; }
@@ -114,6 +120,8 @@ public:
     std::optional<std::string> savePath;
     std::vector<SaveImageDialog> saveDialogs;
     std::vector<Message> messages;
+    std::vector<Message> questions;
+    bool yes = false;  // the answer to every question
     std::vector<std::vector<std::uint8_t>> clipboard;  // the packed bitmaps put on the clipboard
     std::function<bool(CurveAxisDlg&)> axis;
     std::function<bool(CurveSettingDlg&)> curve;

@@ -4,6 +4,7 @@
 
 #include "QuarnPost/ui/SettingsDialogWindow.h"
 #include "platform/gui/CommonDialogs.h"
+#include "platform/gui/MessageBox.h"
 
 namespace quarn::post {
 
@@ -22,7 +23,7 @@ bool ChooseViewColor(wxWindow* parent, ColorRef& color) {
     return true;
 }
 
-std::optional<std::string> AskSavePath(wxWindow* parent, const SaveImageDialog& dialog) {
+std::optional<std::string> AskSavePath(wxWindow* parent, const SaveImageDialog& dialog, int* filterIndex) {
     quarn::gui::FileRequest request;
     request.save = true;
     request.folder = dialog.folder;
@@ -34,8 +35,12 @@ std::optional<std::string> AskSavePath(wxWindow* parent, const SaveImageDialog& 
     request.filter = filter;
     request.promptOverwrite = true;
     std::string path;
-    if (!quarn::gui::AskFileName(parent, request, path)) return std::nullopt;
+    if (!quarn::gui::AskFileName(parent, request, path, filterIndex)) return std::nullopt;
     return path;
+}
+
+bool AskYesNo(wxWindow* parent, const std::string& text, const std::string& title) {
+    return quarn::gui::MessageBox(parent, text, title, wxYES_NO | wxICON_QUESTION) == wxYES;
 }
 
 }  // namespace quarn::post

@@ -228,13 +228,7 @@ void CMainFrame::UpdateRecentFileMenu() {
 }
 
 void CMainFrame::OnDocumentChanged() {
-    // The application's name, then the file's name.
-    std::string name = "Untitled";
-    if (!m_doc.FilePath.empty()) {
-        const std::size_t slash = m_doc.FilePath.find_last_of('/');
-        name = slash == std::string::npos ? m_doc.FilePath : m_doc.FilePath.substr(slash + 1);
-    }
-    SetTitle(wxString::FromUTF8(std::string(kAppName) + " - " + name));
+    SetTitle(wxString::FromUTF8(FrameTitle(m_doc.FilePath, m_doc.StrainHoldsNodalError())));
     if (m_tree) m_tree->OnInitialUpdate();
     if (m_view) m_view->OnInitialUpdate();
     UpdateRecentFileMenu();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <ostream>
+#include <utility>
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
@@ -481,8 +481,15 @@ void ResultViewWindow::ShowMessage(const std::string& text, const std::string& t
     quarn::gui::MessageBox(this, text, title, wxOK);
 }
 
-std::optional<std::string> ResultViewWindow::AskSaveImagePath(const SaveImageDialog& dialog) {
-    return AskSavePath(this, dialog);
+std::optional<SaveImageChoice> ResultViewWindow::AskSaveImagePath(const SaveImageDialog& dialog) {
+    int filter = -1;
+    std::optional<std::string> path = AskSavePath(this, dialog, &filter);
+    if (!path) return std::nullopt;
+    return SaveImageChoice{std::move(*path), filter};
+}
+
+bool ResultViewWindow::AskYesNo(const std::string& text, const std::string& title) {
+    return quarn::post::AskYesNo(this, text, title);
 }
 
 std::optional<std::vector<std::uint8_t>> ResultViewWindow::EncodeJpeg(const CDib& frame) {
@@ -497,9 +504,7 @@ bool ResultViewWindow::CaptureToFile(const std::string& path) {
     // The picture on screen with its marks; a new frame while the one shown is out of date.
     std::unique_ptr<CDib> fresh;
     CDib* frame = PresentedIsCurrent() ? presented_.get() : (fresh = core_->RenderFrame()).get();
-    if (!frame) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    return out && frame->WriteTo(out) && out.flush();
+    return frame && WriteFrameBitmapFile(path, *frame);
 }
 
 void ResultViewWindow::WriteState(std::ostream& out) const {

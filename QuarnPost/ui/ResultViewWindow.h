@@ -88,7 +88,8 @@ public:
 
     // ImageExportHost
     void ShowMessage(const std::string& text, const std::string& title) override;
-    std::optional<std::string> AskSaveImagePath(const SaveImageDialog& dialog) override;
+    std::optional<SaveImageChoice> AskSaveImagePath(const SaveImageDialog& dialog) override;
+    bool AskYesNo(const std::string& text, const std::string& title) override;
     std::optional<std::vector<std::uint8_t>> EncodeJpeg(const CDib& frame) override;
     void PutOnClipboard(const CDib& frame) override;
     void UpdateWindow() override;

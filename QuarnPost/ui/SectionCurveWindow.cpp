@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 
 #include <wx/dcclient.h>
@@ -12,6 +11,7 @@
 
 #include "QuarnPost/core/CommandIds.h"
 #include "QuarnPost/core/Dib.h"
+#include "QuarnPost/core/ImageExport.h"
 #include "QuarnPost/core/SectionLine.h"
 #include "QuarnPost/ui/Choosers.h"
 #include "QuarnPost/ui/DcCanvas.h"
@@ -81,6 +81,9 @@ public:
     void ShowMessage(const std::string& text, const std::string& title) override {
         quarn::gui::MessageBox(&frame_, text, title, wxOK);
     }
+    bool AskYesNo(const std::string& text, const std::string& title) override {
+        return quarn::post::AskYesNo(&frame_, text, title);
+    }
     void PutOnClipboard(const CDib& frame) override { quarn::post::PutOnClipboard(frame); }
     void Print() override {
         wxPrintDialogData data(frame_.printData_);
@@ -144,9 +147,7 @@ void SectionCurveWindow::OnUpdateCommand(wxUpdateUIEvent& event) {
 
 bool SectionCurveWindow::CaptureToFile(const std::string& path) {
     const std::unique_ptr<CDib> frame = view_->RenderFrame();
-    if (!frame) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    return out && frame->WriteTo(out) && out.flush();
+    return frame && WriteFrameBitmapFile(path, *frame);
 }
 
 void SectionCurveWindow::WriteState(std::ostream& out) {

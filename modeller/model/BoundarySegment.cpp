@@ -18,6 +18,9 @@ namespace {
 
 // No single segment gets more nodes than this; weights that would ask for more are refused.
 constexpr std::size_t kMaxSegmentNodes = 100000;
+// Turns at a join smaller than this, in radians, are rounding, not corners: far above the
+// error of the angles (4e-7 for a single-precision turn), far below any corner drawn.
+constexpr double kSmoothTurn = 1e-5;
 
 const char* const kNoLengthMessage =
     "A boundary segment has a negative or non-finite length; it keeps only its end and "
@@ -253,6 +256,11 @@ void CBoundarySegment::ApplyCornerRule(const CBoundarySegment& previous, double 
     // d is 2pi less the left turn, or the right turn, at the shared node.
     double d = previous.GetEndAngle() - GetStartAngle();
     if (d < 0.0) d += kTwoPi;
+    // The directions come from angles kept to ten or twelve decimals (an arc's tangent is its
+    // radius angle plus the ten-decimal quarter turn) and from single-precision input, so a
+    // smooth join turns by a hair either way. Such a turn is no corner: taken as one, the
+    // tiny factor of a nearly full turn would empty the join of nodes.
+    if (d < kSmoothTurn || kTwoPi - d < kSmoothTurn) d = 0.0;
     // Deliberately not 3pi/2: a right-angled corner of a counter-clockwise rectangle stays.
     if (d > 4.7123899804)
         first->SetWeight(spacing * (std::pow(2.0, 1.0 - (d - kPi) * 0.3183098861827565) - 1.0), false);

@@ -224,32 +224,37 @@ bool CBriselDoc::Serialize(ArchiveReader& archive) {
 }
 
 std::string CBriselDoc::MaterialBlock(WriteReport& report) const {
-    const std::string fallback = Format("1\nDefault Elastic %12.4e %12.4e %12.4e\n", 3.0e7, 0.3, 2.7);
-    if (m_strMaterialName.empty()) return fallback;
+    if (m_strMaterialName.empty()) return Format("1\nDefault Elastic %12.4e %12.4e %12.4e\n", 3.0e7, 0.3, 2.7);
     const std::string name = m_strMaterialName;
-    const auto replaced = [&](const std::string& why) {
-        report.Warn("The material \"" + name + "\" " + why +
-                    "; the analysis file carries \"Default Elastic\" instead.");
-        return fallback;
+    // Another material in its place would change the analysis without a word.
+    const auto refused = [&](const std::string& why) {
+        report.Refuse("The material \"" + name + "\" that the project names " + why +
+                      ", so the solver files were not written.\nCreate it with \"Material\" > \"Create\" "
+                      "or choose another with \"Material\" > \"Select\", then save again.");
+        return std::string();
     };
     // The solvers read the name as one word.
-    if (!CMaterial::IsValidName(name))
-        return replaced("has blanks in its name");
+    if (!CMaterial::IsValidName(name)) return refused("has blanks in its name");
     const auto found = std::find_if(materials_.begin(), materials_.end(),
                                     [&](const CMaterial& m) { return m.GetName() == name; });
-    if (found == materials_.end()) return replaced("is not in the material library");
+    if (found == materials_.end()) {
+        const std::string library = librarySource_.empty() ? MaterialFilePath() : librarySource_;
+        return refused("is not in the material library" + (library.empty() ? std::string() : " '" + library + "'"));
+    }
     CMaterial::Options options;
     CMaterial::Properties properties;
     found->GetOptions(options);
     found->GetProperties(properties);
     const bool plastic = options[0] == 4;
-    if (options[0] != 0 && !plastic) return replaced("is neither elastic nor plastic");
+    if (options[0] != 0 && !plastic) return refused("is neither elastic nor plastic");
 
     const std::size_t count = plastic ? 4 : 3;
     const double modulus = properties[0], poisson = properties[1];
     bool accepted = modulus > 0.0 && std::isfinite(modulus) && poisson > -1.0 && poisson < 0.5;
     for (std::size_t i = 2; i < count; ++i) accepted = accepted && std::isfinite(properties[i]);
-    if (!accepted) return replaced("has values the solvers do not accept");
+    // A plastic material yields at a positive stress.
+    if (plastic) accepted = accepted && properties[3] > 0.0;
+    if (!accepted) return refused("has values the solvers do not accept");
 
     // The values are written so that the solvers read the library's numbers, not rounded ones.
     std::string block = "1\n" + name + "  " + (plastic ? "Plastic" : "Elastic");
@@ -260,7 +265,9 @@ std::string CBriselDoc::MaterialBlock(WriteReport& report) const {
 int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
     std::string mesh;
     if (!domain_->WriteMesh(mesh, report)) return 0;
-    std::string analysis = "1 0\n" + MaterialBlock(report);
+    const std::string material = MaterialBlock(report);
+    if (material.empty()) return 0;
+    std::string analysis = "1 0\n" + material;
     if (!domain_->WriteConditions(analysis, report)) return 0;
     analysis += "0\n";
     // The rows follow the boundaries' nodes: an entity outside every boundary has none.

@@ -142,6 +142,14 @@ public:
     // none; 0, with the library unchanged and the reason in the message, when the file is
     // short or malformed.
     int LoadMaterialFile(std::string& message);
+    // The library shown and written is the one of MaterialFilePath(): one that belongs to
+    // another file (a project opened elsewhere, a project saved elsewhere) is replaced by
+    // what that file holds, once for each place. 1 when the library is that file's (or
+    // there is none); 0 with the reason in the message when the file is malformed, which
+    // leaves the library empty.
+    int FollowMaterialLibrary(std::string& message);
+    // The file the library held was read from or written to; empty before either.
+    const std::string& MaterialLibrarySource() const { return librarySource_; }
 
     // ---- undo and redo ----
     // Pushes an action and deletes everything that could have been redone.
@@ -221,13 +229,21 @@ private:
     // The project file's entity list and old condition count; false when the file is not
     // correct. Sets oldFormat when only the entities can be read.
     bool ReadProjectEntities(TokenReader& in, bool& oldFormat);
-    // The material block of the analysis file: the current material when the library has
-    // it as an elastic or plastic material the solvers accept, else the default one.
+    // The material block of the analysis file: the current material as the library holds
+    // it, or the default one when none is chosen. Empty, with the report refused, when the
+    // chosen material cannot be written as the solvers would accept it.
     std::string MaterialBlock(WriteReport& report) const;
+    // At a save into another folder than the library's: the library goes into the library
+    // file beside the project, which keeps the materials it has (those of the same name
+    // win, with a warning when their values differ), and the document holds the result.
+    void CarryMaterialLibrary(WriteReport& report);
 
     // Why the project reader refused a file whose format was sound: shown after the
     // refusal's message.
     std::string readFault_;
+    // Where the project reader stopped and what it expected there; shown when it stopped on
+    // something other than a file cut short at a section's end.
+    std::string readWhere_;
 
     ColorRef backgroundColor_ = 0xffffff;
     ColorRef lineColor_ = 255;
@@ -239,6 +255,7 @@ private:
     std::vector<std::unique_ptr<CEntity>> entities_;
     CEntity previewEntity_;
     std::vector<CMaterial> materials_;
+    std::string librarySource_;
     // Unsaved work.
     bool modified_ = false;
 };

@@ -17,10 +17,6 @@ namespace brisel::model {
 
 namespace {
 
-// However fine the weights ask for, the mesh stops here and the domain counts as not
-// meshable: beyond it neither the modeller nor the solvers would stay usable.
-constexpr std::size_t kMaxMeshNodes = 200000;
-
 double Cross(const GeoPoint& o, const GeoPoint& a, const GeoPoint& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
@@ -197,6 +193,15 @@ int CDomain::Discretize() {
         }
     }
     for (const auto& boundary : boundaries_) boundaryNodeCount_ += boundary->CollectNodes(nodes_);
+    // The front's time grows with the square of the boundary nodes: a boundary that alone
+    // passes the limit is refused before it.
+    if (static_cast<std::size_t>(boundaryNodeCount_) > nodeLimit_) {
+        const int wanted = boundaryNodeCount_;
+        ClearMesh();
+        message_ = Format("The node weights ask for %d boundary nodes, more than the %zu a mesh may have.",
+                          wanted, nodeLimit_);
+        return 0;
+    }
 
     const std::string warnings = message_;
     if (!TriangulateBoundary()) {
@@ -205,11 +210,14 @@ int CDomain::Discretize() {
     }
     InsertSeedNodes();
     const std::size_t bound = NodeBound(chordArea_);
-    while (RefineNodes()) {
-        if (nodes_.size() > bound) {
+    std::size_t wanted = 0;
+    for (int pass = RefineNodes(bound, wanted); pass != 0; pass = RefineNodes(bound, wanted)) {
+        if (pass < 0) {
+            const std::size_t held = nodes_.size();
             ClearMesh();
-            message_ = Format("The node weights ask for more than %zu nodes in this domain.",
-                              bound);
+            message_ = Format("The node weights ask for more than %zu nodes in this domain: the next "
+                              "refinement pass would take the mesh from %zu to %zu nodes.",
+                              bound, held, wanted);
             return 0;
         }
     }
@@ -231,7 +239,7 @@ std::size_t CDomain::NodeBound(double area) const {
     }
     const double spacing = alpha_ * smallest;
     const double count = 16.0 * area / (spacing * spacing) + static_cast<double>(nodes_.size());
-    if (!(spacing > 0.0) || !(count < static_cast<double>(kMaxMeshNodes))) return kMaxMeshNodes;
+    if (!(spacing > 0.0) || !(count < static_cast<double>(nodeLimit_))) return nodeLimit_;
     return static_cast<std::size_t>(count);
 }
 
@@ -313,6 +321,15 @@ int CDomain::TriangulateBoundary() {
     const long expected = static_cast<long>(candidates.size()) + 2L * static_cast<long>(loops.size() - 1) - 2L;
     long made = 0;
     const std::string notMeshable = "The boundaries cannot be triangulated.";
+    struct Choice {
+        double cosine;
+        std::size_t index;
+    };
+    // Heap order: the top is the smallest cosine, and of equal ones the earliest candidate.
+    const auto narrower = [](const Choice& p, const Choice& q) {
+        return p.cosine > q.cosine || (p.cosine == q.cosine && p.index > q.index);
+    };
+    std::vector<Choice> choices;
 
     while (!front.empty()) {
         if (made >= expected) {
@@ -345,16 +362,24 @@ int CDomain::TriangulateBoundary() {
             return false;
         };
 
-        CNode* best = nullptr;
-        double bestCos = 2.0;
+        // The widest angle A-C-B among the unblocked candidates wins; on equal cosines the
+        // earlier candidate. The candidates are tried widest first, so that the costly
+        // crossing test runs on the few that are blocked, not on every one that was the
+        // widest so far: on fine boundaries that scan took minutes.
+        choices.clear();
         for (std::size_t i = 0; i < candidates.size(); ++i) {
-            CNode* c = candidates[i];
+            const CNode* c = candidates[i];
             if (c == a || c == b || !IsLeft(pa, pb, at[i])) continue;
-            // The widest angle A-C-B wins; on equal cosines the earlier candidate stays.
             const double cosine = AngleCosine(at[i], pa, pb);
-            if (!(cosine < bestCos) || blocked(c, at[i])) continue;
-            best = c;
-            bestCos = cosine;
+            if (cosine < 2.0) choices.push_back({cosine, i});
+        }
+        std::make_heap(choices.begin(), choices.end(), narrower);
+        CNode* best = nullptr;
+        while (!choices.empty() && !best) {
+            std::pop_heap(choices.begin(), choices.end(), narrower);
+            const std::size_t i = choices.back().index;
+            choices.pop_back();
+            if (!blocked(candidates[i], at[i])) best = candidates[i];
         }
         if (!best) {
             message_ = notMeshable;

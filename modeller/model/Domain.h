@@ -4,6 +4,7 @@
 // is filled by inserting triangle centroids wherever the local weight allows.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,10 @@ public:
     void SetAlpha(double alpha) { alpha_ = alpha; }
     void SetBeta(double beta) { beta_ = beta; }
     void SetMaxWeightRatio(double ratio) { maxWeightRatio_ = ratio; }
+    // Most nodes a mesh may have; beyond it neither the modeller nor the solvers stay
+    // usable, so the mesher refuses, before the work, a step that would pass it.
+    static constexpr std::size_t kMaxMeshNodes = 200000;
+    void SetNodeLimit(std::size_t limit) { nodeLimit_ = limit; }
     double GetAlpha() const { return alpha_; }
     double GetBeta() const { return beta_; }
 
@@ -70,8 +75,10 @@ public:
     // Inserts the seed nodes at the head of the node array; those that no triangle holds (or
     // that lie on the boundary) leave the node array.
     void InsertSeedNodes();
-    // One refinement pass: 1 when it inserted at least one node.
-    int RefineNodes();
+    // One refinement pass: 1 when it inserted at least one node, 0 when it found none to
+    // insert; -1, with nothing inserted, when its nodes would take the node count past the
+    // bound. `wanted` is the node count the pass would reach.
+    int RefineNodes(std::size_t bound, std::size_t& wanted);
 
     // Seed nodes, then boundary nodes loop by loop, then interior nodes.
     const std::vector<CNode*>& GetNodes() const { return nodes_; }
@@ -109,6 +116,10 @@ private:
     // Checks the loops before the front runs: no two chords cross, every other loop lies
     // inside the outer one and outside the others.
     bool CheckLoops(const std::vector<std::vector<GeoPoint>>& loops);
+    // Why the solvers would refuse the mesh with the nodes at their written coordinates (a
+    // cell without positive area, a node of no cell); empty when they would read it. The
+    // nodes must be numbered.
+    std::string CheckWrittenMesh(const std::vector<GeoPoint>& written) const;
     // Most nodes the refinement may reach for the weights of the boundary and seed nodes.
     std::size_t NodeBound(double area) const;
 
@@ -127,6 +138,7 @@ private:
     double alpha_ = 1.0;
     double beta_ = 1.0;
     double maxWeightRatio_ = 6.0;
+    std::size_t nodeLimit_ = kMaxMeshNodes;
     // Area enclosed by the boundary chords, from the last triangulation.
     double chordArea_ = 0.0;
     bool meshed_ = false;

@@ -2,6 +2,8 @@
 // read. Nothing is written that the solvers would refuse: the text is composed and checked
 // first and handed over only when it is complete.
 #include <cmath>
+#include <sstream>
+#include <vector>
 
 #include "modeller/model/BackgroundCell.h"
 #include "modeller/model/Boundary.h"
@@ -19,7 +21,53 @@ const char* const kNoMesh = "The domain has no mesh; discretise it before the so
 const char* const kStaleMesh =
     "The boundaries have changed since the domain was discretised; discretise it again.";
 
+// The coordinates of a node row as a reader gets them.
+GeoPoint ReadBack(const std::string& row) {
+    std::istringstream in(row);
+    int number = 0;
+    GeoPoint p;
+    in >> number >> p.x >> p.y;
+    return p;
+}
+
 }  // namespace
+
+std::string CDomain::CheckWrittenMesh(const std::vector<GeoPoint>& written) const {
+    // The solvers refuse a cell without positive area and a node of no cell. A cell is
+    // checked on its coordinates as written, with the solvers' formula: a sliver that is
+    // sound in memory can fold once its coordinates keep twelve decimals.
+    std::vector<bool> used(nodes_.size(), false);
+    int folded = 0, firstFolded = 0;
+    for (int c = 0; c < GetCellCount(); ++c) {
+        const CBackgroundCell& cell = *cells_[static_cast<std::size_t>(c)];
+        GeoPoint v[3];
+        for (int k = 0; k < 3; ++k) {
+            const int number = cell.GetVertex(k)->GetNumber();
+            if (number < 1 || static_cast<std::size_t>(number) > nodes_.size() ||
+                nodes_[static_cast<std::size_t>(number) - 1] != cell.GetVertex(k))
+                return kStaleMesh;
+            used[static_cast<std::size_t>(number) - 1] = true;
+            v[k] = written[static_cast<std::size_t>(number) - 1];
+        }
+        const double area = 0.5 * ((v[2].y - v[0].y) * (v[1].x - v[0].x) - (v[1].y - v[0].y) * (v[2].x - v[0].x));
+        if (!(area > 0.0) && folded++ == 0) firstFolded = c + 1;
+    }
+    int lone = 0, firstLone = 0;
+    for (std::size_t i = 0; i < used.size(); ++i)
+        if (!used[i] && lone++ == 0) firstLone = static_cast<int>(i) + 1;
+    if (folded == 0 && lone == 0) return std::string();
+
+    std::string why = "The mesh was not written: the solvers would refuse it.";
+    if (folded > 0)
+        AppendFormat(why, "\nCells without a positive area at their written coordinates (folded or too thin): %d "
+                          "of %d, the first cell %d.",
+                     folded, GetCellCount(), firstFolded);
+    if (lone > 0)
+        AppendFormat(why, "\nNodes that belong to no cell: %d of %d, the first node %d.", lone,
+                     static_cast<int>(nodes_.size()), firstLone);
+    why += "\nDiscretise the domain again with larger node weights where the mesh is finest.";
+    return why;
+}
 
 int CDomain::WriteMesh(std::string& out, WriteReport& report) {
     if (!meshed_ || cells_.empty()) return report.Refuse(kNoMesh);
@@ -44,12 +92,17 @@ int CDomain::WriteMesh(std::string& out, WriteReport& report) {
     std::string text;
     AppendFormat(text, "%d\n%d\n%d\n", static_cast<int>(nodes_.size()), static_cast<int>(loops.size()),
                  GetCellCount());
+    std::vector<GeoPoint> written;
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         double x, y;
         nodes_[i]->GetPosition(&x, &y);
         nodes_[i]->SetNumber(static_cast<int>(i) + 1);
-        AppendFormat(text, "%d %24.12f %24.12f\n", static_cast<int>(i) + 1, x, y);
+        const std::string row = Format("%d %24.12f %24.12f\n", static_cast<int>(i) + 1, x, y);
+        written.push_back(ReadBack(row));
+        text += row;
     }
+    const std::string refusal = CheckWrittenMesh(written);
+    if (!refusal.empty()) return report.Refuse(refusal);
     for (std::size_t k = 0; k < loops.size(); ++k) {
         AppendFormat(text, "%d %d\n", static_cast<int>(k) + 1, static_cast<int>(loops[k].size()));
         for (std::size_t j = 0; j < loops[k].size(); ++j)

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "modeller/model/BackgroundCell.h"
@@ -147,13 +148,20 @@ void CDomain::InsertSeedNodes() {
     CompactCells();
 }
 
-int CDomain::RefineNodes() {
+int CDomain::RefineNodes(std::size_t bound, std::size_t& wanted) {
     std::vector<CBackgroundCell*> cells;
     for (const auto& cell : cells_)
         if (cell) cells.push_back(cell.get());
     const double alpha2 = alpha_ * alpha_;
     const double beta2 = beta_ * beta_;
-    std::vector<CNode*> accepted;
+    // The centroids of this pass with their cells and weights; they become nodes once the
+    // pass is known to stay within the bound.
+    struct Accepted {
+        CBackgroundCell* cell;
+        GeoPoint at;
+        double weight;
+    };
+    std::vector<Accepted> accepted;
     // Positions of the nodes accepted in this pass, by x, for the spacing test among them.
     std::multimap<double, GeoPoint> acceptedByX;
 
@@ -162,8 +170,8 @@ int CDomain::RefineNodes() {
         const GeoPoint pa = v[0]->Position(), pb = v[1]->Position(), pc = v[2]->Position();
         const GeoPoint g{(pa.x + pb.x + pc.x) * 0.3333333333333333,
                          (pa.y + pb.y + pc.y) * 0.3333333333333333};
-        auto node = std::make_unique<CNode>(g.x, g.y);
-        node->SetWeight((v[0]->GetWeight() + v[1]->GetWeight() + v[2]->GetWeight()) * 0.3333333333333333,
+        CNode probe(g.x, g.y);
+        probe.SetWeight((v[0]->GetWeight() + v[1]->GetWeight() + v[2]->GetWeight()) * 0.3333333333333333,
                         false);
         // Near a seed the weight grows from the seed's weight with the distance in effect
         // radii.
@@ -171,9 +179,9 @@ int CDomain::RefineNodes() {
             const auto* seed = static_cast<const CSourceNode*>(nodes_[static_cast<std::size_t>(s)]);
             const double d = std::sqrt(SquaredDistance(g, seed->Position()));
             const double r = seed->GetEffectRadius();
-            node->SetWeight(seed->GetWeight() * std::exp(r > 0.01 ? d / r : d), false);
+            probe.SetWeight(seed->GetWeight() * std::exp(r > 0.01 ? d / r : d), false);
         }
-        const double w = node->GetWeight();
+        const double w = probe.GetWeight();
         const double near = alpha2 * w * w;
         if (SquaredDistance(g, pa) < near || SquaredDistance(g, pb) < near || SquaredDistance(g, pc) < near)
             continue;
@@ -199,16 +207,25 @@ int CDomain::RefineNodes() {
                 }
         if (crowded) continue;
 
-        cell->AddInteriorNode(node.get());
-        accepted.push_back(node.get());
         acceptedByX.emplace(g.x, g);
+        accepted.push_back({cell, g, w});
+    }
+    if (accepted.empty()) return 0;
+    // Inserting costs far more than choosing: a pass that would pass the bound is not run.
+    wanted = nodes_.size() + accepted.size();
+    if (wanted > bound) return -1;
+
+    std::vector<CNode*> order;
+    for (const Accepted& a : accepted) {
+        auto node = std::make_unique<CNode>(a.at.x, a.at.y);
+        node->SetWeight(a.weight, true);
+        a.cell->AddInteriorNode(node.get());
+        order.push_back(node.get());
         nodes_.push_back(node.get());
         interiorNodes_.push_back(std::move(node));
     }
-    if (accepted.empty()) return 0;
-
     int inserted = 0;
-    for (CNode* node : accepted) {
+    for (CNode* node : order) {
         // A node whose cell went into an earlier cavity was handed to a new triangle that
         // holds it; one that none holds (only through rounding) has no cell left.
         CBackgroundCell* owner = node->GetOwnerCell();

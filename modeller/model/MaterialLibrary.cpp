@@ -2,6 +2,7 @@
 // option indices and its seven properties. The properties are written with as many digits
 // as they need to read back unchanged; values of two significant digits keep the short
 // "%.1e" form, so older libraries and new ones look alike.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "modeller/model/BriselDoc.h"
 #include "modeller/model/TextFormat.h"
 #include "modeller/model/TokenReader.h"
+#include "modeller/model/WriteReport.h"
 
 namespace brisel::model {
 
@@ -28,17 +30,11 @@ int CBriselDoc::SaveMaterialFile() {
     return SaveMaterialFile(message);
 }
 
-int CBriselDoc::SaveMaterialFile(std::string& message) {
-    const std::filesystem::path path = MaterialFilePath();
-    if (path.empty()) {
-        message = "The material library has no folder: save the project first.";
-        return 0;
-    }
-    std::error_code error;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+namespace {
 
-    std::string text = Format("%d\n", static_cast<int>(materials_.size()));
-    for (const CMaterial& material : materials_) {
+std::string LibraryText(const std::vector<CMaterial>& materials) {
+    std::string text = Format("%d\n", static_cast<int>(materials.size()));
+    for (const CMaterial& material : materials) {
         CMaterial::Options options;
         CMaterial::Properties properties;
         material.GetOptions(options);
@@ -48,21 +44,21 @@ int CBriselDoc::SaveMaterialFile(std::string& message) {
         for (double property : properties) text += ExactExponent(property, 1) + "  ";
         text += "\n";
     }
-    message = WriteTextFile(path.string(), text, "material");
-    return message.empty() ? 1 : 0;
+    return text;
 }
 
-int CBriselDoc::LoadMaterialFile(std::string& message) {
-    const std::string path = MaterialFilePath();
+// The materials of a library file: 1 when they were read or there is no file (none read);
+// 0 with the reason when the file is short or malformed.
+int ReadLibrary(const std::string& path, std::vector<CMaterial>& read, std::string& message) {
+    read.clear();
     std::string text;
-    // No library yet is no fault: the library stays as it is.
+    // No library yet is no fault.
     if (path.empty() || !ReadTextFile(path, text)) return 1;
     TokenReader in(std::move(text));
     if (in.AtEnd()) return 1;
 
     // Every counted material must be there in full; the option indices pick entries of the
     // dialog's lists, so they must lie inside them.
-    std::vector<CMaterial> read;
     int count = 0;
     bool correct = in.ReadInt(count) && count >= 0;
     for (int i = 0; correct && i < count; ++i) {
@@ -81,11 +77,92 @@ int CBriselDoc::LoadMaterialFile(std::string& message) {
         read.push_back(material);
     }
     if (!correct) {
+        read.clear();
         message = Format("The material library was not correct; no material was read from it:\n'%s'", path.c_str());
         return 0;
     }
-    materials_.insert(materials_.begin(), read.begin(), read.end());
     return 1;
+}
+
+bool SameValues(const CMaterial& a, const CMaterial& b) {
+    CMaterial::Options oa, ob;
+    CMaterial::Properties pa, pb;
+    a.GetOptions(oa);
+    b.GetOptions(ob);
+    a.GetProperties(pa);
+    b.GetProperties(pb);
+    return oa == ob && pa == pb;
+}
+
+}  // namespace
+
+int CBriselDoc::SaveMaterialFile(std::string& message) {
+    const std::filesystem::path path = MaterialFilePath();
+    if (path.empty()) {
+        message = "The material library has no folder: save the project first.";
+        return 0;
+    }
+    // A library read from another place would replace this place's materials.
+    if (!librarySource_.empty() && librarySource_ != path.string()) {
+        message = Format("The material library held belongs to '%s', not to '%s'; it was not written.",
+                         librarySource_.c_str(), path.string().c_str());
+        return 0;
+    }
+    std::error_code error;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    message = WriteTextFile(path.string(), LibraryText(materials_), "material");
+    if (!message.empty()) return 0;
+    librarySource_ = path.string();
+    return 1;
+}
+
+int CBriselDoc::LoadMaterialFile(std::string& message) {
+    const std::string path = MaterialFilePath();
+    std::vector<CMaterial> read;
+    if (!ReadLibrary(path, read, message)) return 0;
+    materials_.insert(materials_.begin(), read.begin(), read.end());
+    if (!path.empty()) librarySource_ = path;
+    return 1;
+}
+
+int CBriselDoc::FollowMaterialLibrary(std::string& message) {
+    const std::string path = MaterialFilePath();
+    if (path == librarySource_) return 1;
+    // Tied to the place even when its file is bad, so that it is reported once.
+    librarySource_ = path;
+    std::vector<CMaterial> read;
+    const int result = ReadLibrary(path, read, message);
+    materials_ = std::move(read);
+    return result;
+}
+
+void CBriselDoc::CarryMaterialLibrary(WriteReport& report) {
+    const std::string path = MaterialFilePath();
+    if (path.empty() || path == librarySource_) return;
+    std::string message;
+    std::vector<CMaterial> merged;
+    if (!ReadLibrary(path, merged, message)) {
+        // Its materials are not known, so the file is left as it is and nothing is carried.
+        report.Warn(message);
+        librarySource_ = path;
+        materials_.clear();
+        return;
+    }
+    const std::size_t found = merged.size();
+    for (const CMaterial& held : materials_) {
+        const auto same = std::find_if(merged.begin(), merged.end(),
+                                       [&](const CMaterial& m) { return m.GetName() == held.GetName(); });
+        if (same == merged.end())
+            merged.push_back(held);
+        else if (!SameValues(*same, held))
+            report.Warn("The material library beside the project already holds a material \"" + held.GetName() +
+                        "\" with other values; the project takes that one.");
+    }
+    materials_ = std::move(merged);
+    librarySource_ = path;
+    if (materials_.size() == found) return;
+    message = WriteTextFile(path, LibraryText(materials_), "material");
+    if (!message.empty()) report.Warn(message);
 }
 
 }  // namespace brisel::model

@@ -36,6 +36,16 @@ bool AllFinite(std::initializer_list<double> values) {
 
 bool ReadFinite(TokenReader& in, double& value) { return in.ReadDouble(value) && std::isfinite(value); }
 
+// Notes the line where the reader stopped and what it expected there; false, for the reader
+// to return.
+bool Expected(const TokenReader& in, std::string& where, const std::string& what) {
+    if (in.RanOut())
+        where = Format("Line %d: the file ends there, where %s should follow.", in.LastLine(), what.c_str());
+    else
+        where = Format("Line %d: \"%s\" is not %s.", in.LastLine(), in.LastToken().c_str(), what.c_str());
+    return false;
+}
+
 // What the dialogs can make: positions inside the entity (0 to 1) and finite values.
 bool SoundCondition(const CBoundaryCondition& condition) {
     ConditionRecord record;
@@ -101,6 +111,8 @@ int CBriselDoc::WriteProjectFiles(const std::string& base, WriteReport& report) 
     if (!failure.empty()) return report.Refuse(failure);
     // The project file holds the model; the solver files that follow only restate it.
     modified_ = false;
+    // The material the project names must be found beside it when it is opened again.
+    CarryMaterialLibrary(report);
     return WriteSolverFiles(base, report);
 }
 
@@ -141,6 +153,7 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
 
     TokenReader in(std::move(text));
     readFault_.clear();
+    readWhere_.clear();
     bool oldFormat = false;
     bool correct = ReadProjectEntities(in, oldFormat);
     std::string marker;
@@ -156,10 +169,14 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
         }
     }
     if (!correct) {
-        window.ShowMessage(readFault_.empty() ? kNotCorrect : std::string(kNotCorrect) + "\n" + readFault_, "");
+        const std::string& why = readFault_.empty() ? readWhere_ : readFault_;
+        window.ShowMessage(why.empty() ? kNotCorrect : std::string(kNotCorrect) + "\n" + why, "");
         ClearModel();
         m_strMaterialName = materialBefore;
     }
+    // The project's materials are those of its folder, whatever library was held before.
+    std::string libraryFault;
+    if (!FollowMaterialLibrary(libraryFault)) window.ShowMessage(libraryFault, "Material");
     // The window now holds only what the file gave (or nothing of a malformed one).
     modified_ = false;
     m_bRepaint = true;
@@ -169,11 +186,11 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
 
 bool CBriselDoc::ReadProjectEntities(TokenReader& in, bool& oldFormat) {
     int count = 0;
-    if (!in.ReadInt(count) || count < 0) return false;
+    if (!in.ReadInt(count) || count < 0) return Expected(in, readWhere_, "the entity count (a whole number, 0 or more)");
     // Each entry takes at least its word, so a count beyond the file ends at its end.
     for (int i = 0; i < count; ++i) {
         std::string type;
-        if (!in.ReadWord(type)) return false;
+        if (!in.ReadWord(type)) return Expected(in, readWhere_, Format("entity %d of %d", i + 1, count));
         const EntityKind kind = EntityKindOf(type);
         const int numbers = kind == EntityKind::Line     ? 4
                             : kind == EntityKind::Arc    ? 5
@@ -182,32 +199,43 @@ bool CBriselDoc::ReadProjectEntities(TokenReader& in, bool& oldFormat) {
         if (numbers == 0) continue;  // a word of no shape counts as an entry and adds nothing
         double v[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
         for (int k = 0; k < numbers; ++k)
-            if (!ReadFinite(in, v[k])) return false;
+            if (!ReadFinite(in, v[k]))
+                return Expected(in, readWhere_,
+                                Format("a finite number (value %d of the %s that is entity %d)", k + 1, type.c_str(), i + 1));
         auto entity = std::make_unique<CEntity>();
         entity->SetType(type);
         if (numbers == 4) {
             entity->SetLine(v[0], v[1], v[2], v[3], 0, 0);
         } else if (numbers == 5) {
-            if (!(std::fabs(v[4] - v[3]) <= kLongestArcSweep)) return false;
+            if (!(std::fabs(v[4] - v[3]) <= kLongestArcSweep))
+                return Expected(in, readWhere_, Format("an end angle within one turn of the start angle (ARC, entity %d)", i + 1));
             entity->SetArc(v[0], v[1], v[2], v[3], v[4], 0, 0);
         } else {
             entity->SetCircle(v[0], v[1], v[2], 0, 0);
         }
-        if (!AddEntityRecord(std::move(entity))) return false;
+        if (!AddEntityRecord(std::move(entity))) {
+            readFault_ = "Out of memory";
+            return false;
+        }
     }
     int oldConditions = 0;
-    if (!in.ReadInt(oldConditions)) return false;
+    if (!in.ReadInt(oldConditions))
+        return Expected(in, readWhere_, "the condition count of older versions after the entity list (a whole number)");
     oldFormat = oldConditions != 0;
     return true;
 }
 
 int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) {
+    const auto expected = [&](const std::string& what) {
+        Expected(in, readWhere_, what + " in the " + keyword + " section");
+        return 2;
+    };
     int count = 0;
-    if (!in.ReadInt(count)) return 2;
+    if (!in.ReadInt(count)) return expected("the value count (a whole number)");
 
     if (keyword == "Alpha" || keyword == "Beta") {
         double value = 0.0;
-        if (!ReadFinite(in, value)) return 2;
+        if (!ReadFinite(in, value)) return expected("a finite number");
         const double floor = keyword == "Alpha" ? CDomain::kAlphaFloor : CDomain::kBetaFloor;
         if (!(value > floor)) {
             readFault_ = keyword + Format(" must be greater than %g.", floor);
@@ -219,12 +247,20 @@ int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) 
 
     if (const int kind = ConditionKinds::OfKeyword(keyword)) {
         int index = -1;
-        if (!in.ReadInt(index)) return 2;
+        const std::string entities = Format("an entity number from 0 to %d", GetEntityCount() - 1);
+        if (!in.ReadInt(index)) return expected(entities);
         CEntity* entity = GetEntity(index);
-        if (!entity) return 2;
+        if (!entity) return expected(entities);
         CBoundaryCondition* condition = entity->CreateCondition(ConditionKinds::CreationIndex(kind), 0.0);
-        if (!condition || condition->ReadProject(in) != 0 || !SoundCondition(*condition)) {
+        if (!condition || condition->ReadProject(in) != 0) {
             entity->CancelCondition();
+            return expected("a number of the condition");
+        }
+        if (!SoundCondition(*condition)) {
+            entity->CancelCondition();
+            readFault_ = Format("Line %d: the %s on entity %d has a position outside the entity (0 to 1) or a value "
+                                "that is not finite.",
+                                in.LastLine(), keyword.c_str(), index);
             return 2;
         }
         entity->CommitCondition();
@@ -237,13 +273,33 @@ int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) 
         // before the entities they are made of.
         PushUndo(std::make_unique<CCreateBoundaryAction>(*domain_));
         bool complete = count >= 0;
+        if (!complete) expected("a value count of 0 or more");
         for (int i = 0; complete && i < count / 2; ++i) {
             int index = -1, orientation = -1;
-            complete = in.ReadInt(index) && in.ReadInt(orientation);
-            CEntity* entity = complete ? GetEntity(index) : nullptr;
+            const std::string entities = Format("an entity number from 0 to %d", GetEntityCount() - 1);
+            if (!in.ReadInt(index)) {
+                complete = false;
+                expected(entities);
+                break;
+            }
+            CEntity* entity = GetEntity(index);
+            if (!entity) {
+                complete = false;
+                expected(entities);
+                break;
+            }
             // An entity belongs to one boundary, once.
-            complete = entity && !entity->GetSegment() && (orientation == 0 || orientation == 1);
-            if (complete) boundary->AddSegment(entity, orientation);
+            if (entity->GetSegment()) {
+                complete = false;
+                expected(Format("an entity of no other boundary (entity %d is in one already)", index));
+                break;
+            }
+            if (!in.ReadInt(orientation) || (orientation != 0 && orientation != 1)) {
+                complete = false;
+                expected("an orientation (0 or 1)");
+                break;
+            }
+            boundary->AddSegment(entity, orientation);
         }
         boundary->LinkSegments();
         // A file cut short inside the section keeps what it got, provided that still closes.
@@ -259,11 +315,11 @@ int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) 
 
     if (keyword == kCurrentMaterial) {
         // No value: the default material. Values after the name belong to a later version.
-        if (count < 0) return 2;
+        if (count < 0) return expected("a value count of 0 or more");
         std::string name, word;
-        if (count > 0 && !in.ReadWord(name)) return 2;
+        if (count > 0 && !in.ReadWord(name)) return expected("the material's name");
         for (int i = 1; i < count; ++i)
-            if (!in.ReadWord(word)) return 2;
+            if (!in.ReadWord(word)) return expected(Format("value %d of %d", i + 1, count));
         m_strMaterialName = name;
         return 0;
     }
@@ -271,26 +327,28 @@ int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) 
     if (keyword == "SourceNode") {
         double v[4];
         for (double& value : v)
-            if (!ReadFinite(in, value)) return 2;
+            if (!ReadFinite(in, value)) return expected("a finite number");
         AddSourceNode(std::make_unique<CSourceNode>(v[0], v[1], v[2], v[3]));
         return 0;
     }
 
     if (keyword == "EntityDefaultWeight") {
-        if (count < 0 || count % 2 != 0 || count / 2 > GetEntityCount()) return 2;
+        if (count < 0 || count % 2 != 0 || count / 2 > GetEntityCount())
+            return expected(Format("a value count of two for each entity (an even count from 0 to %d)",
+                                   2 * GetEntityCount()));
         for (int i = 0; i < count / 2; ++i) {
             double start = 0.0, end = 0.0;
-            if (!ReadFinite(in, start) || !ReadFinite(in, end)) return 2;
+            if (!ReadFinite(in, start) || !ReadFinite(in, end)) return expected("a finite number");
             GetEntity(i)->SetDefaultWeights(start, end);
         }
         return 0;
     }
 
     // A keyword of another version: its values are skipped by their count.
-    if (count < 0) return 2;
+    if (count < 0) return expected("a value count of 0 or more");
     std::string word;
     for (int i = 0; i < count; ++i)
-        if (!in.ReadWord(word)) return 2;
+        if (!in.ReadWord(word)) return expected(Format("value %d of %d", i + 1, count));
     return 1;
 }
 

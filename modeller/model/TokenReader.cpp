@@ -1,5 +1,6 @@
 #include "modeller/model/TokenReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -20,9 +21,18 @@ bool TokenReader::PeekToken(std::size_t& begin, std::size_t& end) {
 }
 
 bool TokenReader::NextToken(std::size_t& begin, std::size_t& end) {
-    if (PeekToken(begin, end)) return true;
+    if (PeekToken(begin, end)) {
+        lastBegin_ = begin;
+        lastEnd_ = end;
+        return true;
+    }
     ranOut_ = true;
     return false;
+}
+
+int TokenReader::LastLine() const {
+    if (lastEnd_ == 0) return 0;
+    return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(lastBegin_), '\n'));
 }
 
 bool TokenReader::AtEnd() {

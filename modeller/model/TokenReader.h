@@ -22,6 +22,10 @@ public:
     // True once a read failed because the text had run out (rather than on a malformed
     // token): a file cut short, not a file written wrongly.
     bool RanOut() const { return ranOut_; }
+    // The last token a read looked at, whether it was taken or refused, and its line
+    // (counted from 1); empty and 0 before any.
+    std::string LastToken() const { return text_.substr(lastBegin_, lastEnd_ - lastBegin_); }
+    int LastLine() const;
 
 private:
     // The next token's bounds; false, noting that the text ran out, when there is none.
@@ -31,6 +35,7 @@ private:
     std::string text_;
     std::size_t pos_ = 0;
     bool ranOut_ = false;
+    std::size_t lastBegin_ = 0, lastEnd_ = 0;
 };
 
 }  // namespace brisel::model

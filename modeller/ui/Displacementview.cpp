@@ -20,6 +20,7 @@
 #include "modeller/ui/core/CommandIds.h"
 #include "platform/gui/CommonDialogs.h"
 #include "modeller/ui/core/DrawingPass.h"
+#include "modeller/ui/core/ModelCommands.h"
 #include "modeller/ui/GLRenderer.h"
 #include "modeller/ui/MaterialCommands.h"
 #include "modeller/ui/MeshCoefficientDlg.h"
@@ -371,8 +372,8 @@ void CDisplacementview::OnDiscreteDomain(wxCommandEvent&) {
     if (!m_pDoc)
         return;
     if (m_pDoc->DiscretizeDomain() == 0)
-        quarn::gui::MessageBox(this, "This domain is not meshable!", "Message from meshing unit",
-                               wxOK);
+        quarn::gui::MessageBox(this, NotMeshableText(m_pDoc->GetDomain().GetMessage()),
+                               "Message from meshing unit", wxOK);
     Repaint();
 }
 

@@ -60,11 +60,26 @@ void CDisplacementview::RunSolver(int command) {
     CMainFrame* frame = MainFrameOf(this);
     if (!solver || !m_pDoc || !frame)
         return;
-    if (!OfferSaveBeforeSolver(*m_pDoc, this))
+    switch (OfferSaveBeforeSolver(*m_pDoc, this)) {
+    case SaveOffer::Cancelled:
         return;
+    case SaveOffer::SaveFailed:
+        quarn::gui::MessageBox(this, NotStartedAfterSaveText(solver->program), kAppTitle, wxOK);
+        return;
+    case SaveOffer::Go:
+        break;
+    }
     const SolverLaunch launch = PlanSolverLaunch(solver->program, m_pDoc->m_strBasePath,
                                                  frame->StartedPrograms().Running());
     std::string error = launch.refusal;
+    if (error.empty()) {
+        const EarlierAdaptiveRun earlier = FindEarlierAdaptiveRun(launch);
+        if (!earlier.files.empty()) {
+            if (quarn::gui::MessageBox(this, earlier.question, kAppTitle, wxYES_NO | wxICON_QUESTION) != wxYES)
+                return;
+            error = RemoveEarlierAdaptiveRun(earlier);
+        }
+    }
     if (error.empty()) {
         const quarn::platform::ProgramLookup lookup =
             quarn::platform::FindSuiteProgram(solver->program, kLauncherName);

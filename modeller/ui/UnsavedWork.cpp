@@ -51,16 +51,16 @@ bool ConfirmUnsavedWork(BriselDocument& doc, wxWindow* parent) {
     }
 }
 
-bool OfferSaveBeforeSolver(BriselDocument& doc, wxWindow* parent) {
+SaveOffer OfferSaveBeforeSolver(BriselDocument& doc, wxWindow* parent) {
     if (!doc.IsModified())
-        return true;
+        return SaveOffer::Go;
     switch (quarn::gui::MessageBox(parent, kSaveBeforeSolverQuestion, kAppTitle,
                                    wxYES_NO | wxCANCEL | wxICON_QUESTION)) {
     case wxYES:
-        return SaveNow(doc, parent);
+        return SaveNow(doc, parent) ? SaveOffer::Go : SaveOffer::SaveFailed;
     case wxNO:
-        return true;
+        return SaveOffer::Go;
     default:
-        return false;
+        return SaveOffer::Cancelled;
     }
 }

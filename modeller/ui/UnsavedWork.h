@@ -17,9 +17,10 @@ constexpr const char* kSaveBeforeSolverQuestion =
 bool ConfirmUnsavedWork(BriselDocument& doc, wxWindow* parent);
 
 // Before a solver starts on a document with unsaved work: Yes saves first, No starts on the
-// files as they are. True when the solver may start (on Yes only once every file of the
-// project was written).
-bool OfferSaveBeforeSolver(BriselDocument& doc, wxWindow* parent);
+// files as they are. Go when the solver may start (on Yes only once every file of the
+// project was written); SaveFailed when Yes did not write them all.
+enum class SaveOffer { Go, Cancelled, SaveFailed };
+SaveOffer OfferSaveBeforeSolver(BriselDocument& doc, wxWindow* parent);
 
 // The "Save project" dialog, then the project files; true when all were written.
 bool SaveProjectWithDialog(BriselDocument& doc, wxWindow* parent);

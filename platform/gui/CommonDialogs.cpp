@@ -19,7 +19,8 @@
 
 namespace quarn::gui {
 
-bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path) {
+bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path, int* filterIndex) {
+    if (filterIndex) *filterIndex = -1;
     if (TestHarness* harness = TestHarness::Active()) {
         harness->LogDialog((request.save ? "save\t" : "open\t") + request.filter);
         if (!harness->NextChoice("file", path))
@@ -37,6 +38,7 @@ bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path
         if (dialog.ShowModal() != wxID_OK)
             return false;
         path = dialog.GetPath().utf8_string();
+        if (filterIndex) *filterIndex = dialog.GetFilterIndex();
     }
     // A name typed without an ending gets the default one, as the system's dialog does.
     if (!request.defaultExtension.empty() && !path.empty()) {

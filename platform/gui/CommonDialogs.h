@@ -20,8 +20,10 @@ struct FileRequest {
     bool promptOverwrite = false;   // ask before an existing file is replaced
 };
 
-// True with the chosen path, false on Cancel.
-bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path);
+// True with the chosen path, false on Cancel. With `filterIndex`, also the position of the
+// filter the user left chosen (from 0), or -1 where no dialog showed (a scripted answer).
+bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path,
+                 int* filterIndex = nullptr);
 
 // A colour as 0x00BBGGRR. True with the chosen colour, false on Cancel.
 bool AskColour(wxWindow* parent, std::uint32_t initial, std::uint32_t& chosen);

@@ -294,8 +294,8 @@ std::string WriteExamples(const std::string& folder) {
         // position, so the bundled mesh is the one of the model as the file gives it back.
         CBriselDoc opened;
         SilentWindow window;
+        // Opening reads the library beside the project.
         if (!opened.OpenProject(base + ".proj", window) || !window.shown.empty()) return base + ": " + window.shown;
-        if (!opened.LoadMaterialFile(message)) return base + ": " + message;
         if (opened.DiscretizeDomain() != 1) return base + ": " + opened.GetDomain().GetMessage();
         const std::string saved = opened.ProjectText();
         if (saved != drawn.ProjectText()) return base + ": the project reads back as another model";

@@ -26,11 +26,25 @@ const std::map<std::string, std::string>& DialogProbeGui::Captions() {
 }
 
 void DialogProbeGui::RunProbe(const std::string& preset, const std::vector<std::string>& steps) {
-    std::vector<std::string> args = {preset};
-    for (const std::string& step : steps) args.insert(args.end(), {"--step", step});
-    const RunResult result = RunUnderX(BinaryPath("gui_step_probe"), args);
+    RunRows("gui_step_probe", {{preset, steps}});
+}
+
+void DialogProbeGui::RunRows(const std::string& probe, const std::vector<ProbeRow>& rows) {
+    ASSERT_FALSE(rows.empty());
+    std::vector<std::string> args = {rows.front().preset};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) args.insert(args.end(), {"--step", "preset:" + rows[i].preset});
+        for (const std::string& step : rows[i].steps) args.insert(args.end(), {"--step", step});
+    }
+    // A dialog opened and closed takes a fraction of a start of the program, but a long
+    // table on a loaded machine can outlast the limit of a single run.
+    const RunResult result = RunUnderX(BinaryPath(probe), args, Screen::Bare, 240);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
+}
+
+std::string DialogProbeGui::RowFile(std::size_t row, const std::string& name) const {
+    return File(std::to_string(row) + "-" + name);
 }
 
 std::vector<std::string> DialogProbeGui::Open(const std::string& preset) {
@@ -38,8 +52,19 @@ std::vector<std::string> DialogProbeGui::Open(const std::string& preset) {
 }
 
 State DialogProbeGui::ControlsAfter(const std::string& preset, const std::vector<std::string>& steps) {
-    RunProbe(preset, Join(Join(Open(preset), steps), {"controls:" + File("controls.txt"), "click:2"}));
-    return ReadState(File("controls.txt"));
+    return ControlsAfter(std::vector<ProbeRow>{{preset, steps}}).front();
+}
+
+std::vector<State> DialogProbeGui::ControlsAfter(const std::vector<ProbeRow>& rows) {
+    std::vector<ProbeRow> run;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        run.push_back({rows[i].preset, Join(Join(Open(rows[i].preset), rows[i].steps),
+                                            {"controls:" + RowFile(i, "controls.txt"), "click:2"})});
+    RunRows("gui_step_probe", run);
+    std::vector<State> controls;
+    if (HasFatalFailure()) return std::vector<State>(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) controls.push_back(ReadState(RowFile(i, "controls.txt")));
+    return controls;
 }
 
 void DialogProbeGui::ExpectEnabling(const State& controls, const std::vector<int>& enabled,
@@ -48,20 +73,37 @@ void DialogProbeGui::ExpectEnabling(const State& controls, const std::vector<int
     for (int id : disabled) EXPECT_EQ(controls.at("control." + std::to_string(id) + ".enabled"), "0") << id;
 }
 
-void DialogProbeGui::ExpectRefused(const std::string& preset, const std::string& edit, const std::string& text,
-                                   const std::string& message) {
-    RunProbe(preset, Join(Open(preset), {"dump:" + File("before.txt"), "type:" + edit + ":" + text, "click:1",
-                                         "controls:" + File("refused.txt"), "dump:" + File("open.txt"), "key:Escape",
-                                         "dump:" + File("cancel.txt")}));
-    const State refused = ReadState(File("refused.txt"));
-    EXPECT_EQ(refused.at("dialog.title"), Captions().at(preset));
-    EXPECT_EQ(refused.at("dialog.focus"), edit);
-    const State open = ReadState(File("open.txt"));
-    EXPECT_EQ(open.at("message"), "Probe\t" + message);
-    EXPECT_EQ(open.at("probe.result"), "-1");  // the runner has not returned
-    const State cancel = ReadState(File("cancel.txt"));
-    EXPECT_EQ(cancel.at("probe.result"), "0");
-    EXPECT_EQ(cancel.at("probe.data"), ReadState(File("before.txt")).at("probe.data"));
+void DialogProbeGui::ExpectRefused(const std::vector<RefusalRow>& rows, const std::string& probe,
+                                   const std::map<std::string, std::string>& captions) {
+    std::vector<ProbeRow> run;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RefusalRow& r = rows[i];
+        run.push_back({r.preset,
+                       {"post:33000", "dialog:" + captions.at(r.preset), "dump:" + RowFile(i, "before.txt"),
+                        "type:" + r.edit + ":" + r.text, "click:1", "controls:" + RowFile(i, "refused.txt"),
+                        "dump:" + RowFile(i, "open.txt"), "key:Escape", "dump:" + RowFile(i, "cancel.txt")}});
+    }
+    RunRows(probe, run);
+    if (HasFatalFailure()) return;
+    // The run logs every message it is shown: each row adds its own, once.
+    std::string messages;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RefusalRow& r = rows[i];
+        SCOPED_TRACE(r.preset + " " + r.edit + " " + r.text);
+        messages += (i == 0 ? "" : "\n") + std::string("Probe\t") + r.message;
+        const State refused = ReadState(RowFile(i, "refused.txt"));
+        ASSERT_EQ(refused.count("dialog.title"), 1u);
+        EXPECT_EQ(refused.at("dialog.title"), captions.at(r.preset));
+        EXPECT_EQ(refused.at("dialog.focus"), r.edit);
+        const State open = ReadState(RowFile(i, "open.txt"));
+        const std::string shown = open.count("message") ? open.at("message") : "";
+        EXPECT_EQ(shown, messages);
+        messages = shown;  // a fault is reported in its own row only
+        EXPECT_EQ(open.at("probe.result"), "-1");  // the runner has not returned
+        const State cancel = ReadState(RowFile(i, "cancel.txt"));
+        EXPECT_EQ(cancel.at("probe.result"), "0");
+        EXPECT_EQ(cancel.at("probe.data"), ReadState(RowFile(i, "before.txt")).at("probe.data"));
+    }
 }
 
 }  // namespace quarn_test

@@ -1,8 +1,10 @@
-// What the window tests of the small viewer dialogs share: the probe that shows one dialog on
-// a preset model through its runner (gui_step_probe), the steps that open it, and the check
-// that a refused entry keeps the dialog open.
+// What the window tests of the small viewer dialogs share: the probes that show one dialog on
+// a preset model through its runner (gui_step_probe, gui_settings_probe), the steps that open
+// it, a table of cases run through one start of a probe, and the check that a refused entry
+// keeps the dialog open.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,19 +17,38 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 
 class DialogProbeGui : public BriselGui {
 protected:
+    // One case of a table: the preset it starts on and its steps.
+    struct ProbeRow {
+        std::string preset;
+        std::vector<std::string> steps;
+    };
+    struct RefusalRow {
+        std::string preset;
+        std::string edit;
+        std::string text;
+        std::string message;
+    };
+
     // The caption of every preset's dialog.
     static const std::map<std::string, std::string>& Captions();
     // Runs the probe on a preset; the run must end cleanly.
     void RunProbe(const std::string& preset, const std::vector<std::string>& steps);
+    // Runs a probe once through every row, each on a fresh copy of its preset (the probes'
+    // preset: step), so that a table costs one start of the program; the run must end cleanly.
+    void RunRows(const std::string& probe, const std::vector<ProbeRow>& rows);
+    // A file of row `row`: the name with the row's number in front.
+    std::string RowFile(std::size_t row, const std::string& name) const;
     // The steps that open the preset's dialog through its runner.
     static std::vector<std::string> Open(const std::string& preset);
     // The preset's dialog after `steps`, as the controls: dump writes it; then Cancel.
     State ControlsAfter(const std::string& preset, const std::vector<std::string>& steps);
+    // The same for every row of a table, in one run.
+    std::vector<State> ControlsAfter(const std::vector<ProbeRow>& rows);
     static void ExpectEnabling(const State& controls, const std::vector<int>& enabled, const std::vector<int>& disabled);
-    // `text` typed into `edit` and OK: the dialog stays open with the message and the focus on
-    // the edit, and Escape then hands back what it opened with.
-    void ExpectRefused(const std::string& preset, const std::string& edit, const std::string& text,
-                       const std::string& message);
+    // In each row, its text typed into its edit and OK: the dialog stays open with the
+    // message and the focus on the edit, and Escape then hands back what it opened with.
+    void ExpectRefused(const std::vector<RefusalRow>& rows, const std::string& probe = "gui_step_probe",
+                       const std::map<std::string, std::string>& captions = Captions());
 };
 
 }  // namespace quarn_test

@@ -153,7 +153,7 @@ std::string WithoutCheckerLines(const std::string& output) {
 }  // namespace
 
 RunResult BriselGui::RunUnderX(const std::string& program, const std::vector<std::string>& args,
-                               Screen screen) {
+                               Screen screen, int seconds) {
     RunResult result;
     if (!display_)
         display_ = std::make_unique<VirtualDisplay>();
@@ -174,7 +174,7 @@ RunResult BriselGui::RunUnderX(const std::string& program, const std::vector<std
     // pointer anywhere.
     if (display_->HasWindowManager())
         display_->CentrePointer();
-    result = RunProgram(program, args, 90);
+    result = RunProgram(program, args, seconds);
     if (!result.timedOut && (result.exitCode != 0 || result.signal != 0) && OnlyTheCheckerCrashed(result)) {
         std::fprintf(stderr, "note: the leak checker crashed at the end of %s; its check is lost\n",
                      program.c_str());

@@ -70,9 +70,9 @@ protected:
 
     // Runs a program on the test's virtual X server (a 1280 x 1024 screen), the pointer at
     // the centre of the screen as on a fresh server; on a desktop, a window manager runs
-    // there first.
+    // there first. The run is cut after `seconds`.
     RunResult RunUnderX(const std::string& program, const std::vector<std::string>& args,
-                        Screen screen = Screen::Bare);
+                        Screen screen = Screen::Bare, int seconds = 90);
     // Runs a program of this tree with the harness's window size and steps, and the file to
     // open when given. Without a size it runs on a desktop, as a user starts it.
     RunResult RunWithSteps(const std::string& program, const std::vector<std::string>& steps,

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +237,40 @@ TEST_F(LaunchGui, ProgramsThatCannotStartAreNamedWithTheReason) {
     EXPECT_FALSE(fs::exists(base + ".QuarnAppEFGNew.log"));
     EXPECT_FALSE(fs::exists(base + ".QuarnAppNSFEM.log"));
     EXPECT_TRUE(fs::exists(base + ".QuarnAppESPIM.log"));
+}
+
+TEST_F(LaunchGui, AnEarlierAdaptiveRunIsRemovedOnlyWhenTheUserSaysSo) {
+    Install("QuarnAppFEM");
+    const std::string plate = WriteProject("plate");
+    // A run of three steps before the last save: FEM would analyse plate_2.tem.
+    std::string out(64 + 16 * 3, '\0');
+    const std::string magic = "{QuarnCenterForTovi}";
+    out.replace(0, magic.size(), magic);
+    const std::int32_t header[7] = {3, 20, 24, 16, 28, 64, 108};
+    for (int i = 0; i < 7; ++i)
+        for (int b = 0; b < 4; ++b)
+            out[(i == 0 ? 20 : 36 + 4 * i) + b] = static_cast<char>((header[i] >> (8 * b)) & 0xff);
+    WriteFile(plate + ".out", out);
+    const std::vector<std::string> run = {plate + ".out", plate + "_1.tem", plate + "_2.tem", plate + "_2.msg"};
+    for (std::size_t i = 1; i < run.size(); ++i) WriteFile(run[i], "x\n");
+    for (const std::string& file : run)
+        fs::last_write_time(file, fs::last_write_time(plate + ".proj") - std::chrono::seconds(60));
+
+    const std::string fem = Post(brisel::ID_RUN_FEM);
+    Run({"file:" + plate + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing", Post(brisel::ID_SET_ADAPTIVE),
+         "answer:no", fem, "dump:" + File("kept.txt"), "answer:yes", fem, "dump:" + File("removed.txt")});
+
+    const std::string question = "Quarn2D\tAn earlier adaptive run of 3 refinement steps, older than the saved "
+                                 "project, is in " + project_ + "; a solver would analyse its last refined mesh "
+                                 "plate_2.tem instead of the mesh just saved.|Remove that run's files before "
+                                 "starting?||plate.out|plate_1.tem|plate_2.msg|plate_2.tem";
+    EXPECT_EQ(ReadState(File("kept.txt")).at("message"), question);
+    EXPECT_EQ(ReadState(File("removed.txt")).at("message"), question + "\n" + question);
+    for (const std::string& file : run) EXPECT_FALSE(fs::exists(file)) << file;
+    // No started nothing; Yes started the solver once, on the project's own files.
+    const std::vector<State> records = Records(File("record"));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].at("argv0"), bin_ + "/QuarnAppFEM");
 }
 
 TEST_F(LaunchGui, StartsThatWouldGoWrongAreRefusedWithTheReason) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,40 @@ TEST_F(ProjectLifecycle, ASolverStartOnUnsavedWorkOffersToSaveFirst) {
     const std::string messages = saved.at("message");
     ASSERT_EQ(messages.rfind(offer + "\n" + offer + "\n", 0), 0u) << messages;
     EXPECT_NE(messages.find("QuarnAppESFEM", 2 * offer.size()), std::string::npos) << messages;
+}
+
+TEST_F(ProjectLifecycle, ASaveThatCannotMeshTellsWhyAndThatTheSolverDidNotStart) {
+    // Two squares that overlap: the mesher refuses them, and says why.
+    WriteFile(File("cross.proj"),
+              "8\nLINE\n0 0 2 0\nLINE\n2 0 2 2\nLINE\n2 2 0 2\nLINE\n0 2 0 0\n"
+              "LINE\n1 1 3 1\nLINE\n3 1 3 3\nLINE\n3 3 1 3\nLINE\n1 3 1 1\n0\nExtendedFileFormat\n"
+              "Version 2 1 1\nBoundary 8 0 0 1 0 2 0 3 0\nBoundary 8 4 0 5 0 6 0 7 0\n");
+    const std::string bin = File("bin");
+    fs::create_directory(bin);
+    fs::copy_file(BinaryPath("Brisel"), bin + "/Brisel");
+    std::vector<std::string> args = {"--size", "1000x700"};
+    for (const std::string& step :
+         {"file:" + File("cross.proj"), Post(brisel::ID_FILE_OPEN), std::string("pane:drawing"),
+          Post(brisel::ID_DISCRETE_DOMAIN), std::string("answer:yes"), Post(brisel::ID_RUN_FEM),
+          "dump:" + File("state.txt")}) {
+        args.push_back("--step");
+        args.push_back(step);
+    }
+    const RunResult result = RunUnderX(bin + "/Brisel", args);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    std::istringstream messages(ReadState(File("state.txt")).at("message"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(messages, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u) << ReadState(File("state.txt")).at("message");
+    const std::string meshing = "Message from meshing unit\tThis domain is not meshable!|";
+    ASSERT_EQ(lines[0].rfind(meshing, 0), 0u) << lines[0];
+    EXPECT_GT(lines[0].size(), meshing.size()) << lines[0];
+    EXPECT_EQ(lines[1], "Quarn2D\tThe solver reads the project as it was last saved.|Save changes first?");
+    EXPECT_EQ(lines[2], "Error\tThe domain has no mesh; discretise it before the solver files are written.");
+    EXPECT_EQ(lines[3], "Quarn2D\tQuarnAppFEM was not started: the save did not write all of the project's files.");
+    EXPECT_TRUE(fs::exists(File("cross.proj")));
+    EXPECT_FALSE(fs::exists(File("cross.in")));
 }
 
 TEST_F(ProjectLifecycle, ExportWritesWhatTheAnswersAskFor) {

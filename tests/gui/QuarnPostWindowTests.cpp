@@ -138,8 +138,12 @@ TEST_F(QuarnPostGui, OpenedResultDrawsWhatQuarnPostInfoRenders) {
 
 TEST_F(QuarnPostGui, FilesThatAreNoResultsAreRefused) {
     std::ofstream(File("notes.txt")) << "no results here\n";
+    // The start fails after its message: the program ends by itself with its failure
+    // status, never by a signal.
     const RunResult bare = RunPost({"wait:0"}, File("notes.txt"));
-    EXPECT_NE(bare.exitCode, 0);
+    EXPECT_FALSE(bare.timedOut);
+    EXPECT_EQ(bare.signal, 0) << bare.output;
+    EXPECT_EQ(bare.exitCode, 255) << bare.output;
     EXPECT_NE(bare.output.find("notes.txt"), std::string::npos) << bare.output;
 
     // A malformed file over a shown one: a message, and nothing shown changes.
@@ -173,13 +177,15 @@ TEST_F(QuarnPostGui, CtrlSSavesThePictureAndNeverTheResultFile) {
     std::filesystem::create_directory(File("pictures"));
     Post({"pane:view", "file:" + File("pictures/key.bmp"), "key:Ctrl+s", "capture:" + File("capture.bmp"),
           "file:" + File("pictures/as.bmp"), PostCommand(ID_SAVE_IMAGE_AS), "file:" + File("pictures/as.jpg"),
-          PostCommand(ID_SAVE_IMAGE_AS), "file:" + File("missing/none.bmp"),
-          PostCommand(ID_SAVE_IMAGE_AS), "dump:" + File("state.txt")},
+          PostCommand(ID_SAVE_IMAGE_AS), "file:" + File("pictures/as.png"), PostCommand(ID_SAVE_IMAGE_AS),
+          "file:" + File("missing/none.bmp"), PostCommand(ID_SAVE_IMAGE_AS), "dump:" + File("state.txt")},
          out);
     EXPECT_TRUE(Bytes(out) == original);
     const std::string capture = Bytes(File("capture.bmp"));
     ASSERT_GT(capture.size(), 54u);
-    for (const char* saved : {"pictures/key.bmp", "pictures/as.bmp"}) {
+    // A name ending in another type's ending is given the bitmap's: no ".png" holds a bitmap.
+    EXPECT_FALSE(std::filesystem::exists(File("pictures/as.png")));
+    for (const char* saved : {"pictures/key.bmp", "pictures/as.bmp", "pictures/as.png.bmp"}) {
         const std::string bytes = Bytes(File(saved));
         ASSERT_EQ(bytes.size(), capture.size()) << saved;
         EXPECT_EQ(bytes.substr(0, 2), "BM");
@@ -207,6 +213,24 @@ TEST_F(QuarnPostGui, RecentFilesOutliveTheRun) {
     // The list's entry in the File menu is enabled even before a file is shown, and opens it.
     EXPECT_EQ(bare.at("menu.0"), "1-00-000-1-1");
     EXPECT_EQ(ReadState(File("reopened.txt")).at("frame.title"), "QuarnPost - plateFEM.out");
+}
+
+// The edge-smoothed solver's text file holds its nodal error where strains stand: the title
+// says so while that file is shown, and no longer once its binary results (plate.out) are
+// opened.
+TEST_F(QuarnPostGui, TheTitleSaysWhenStrainXxIsTheNodalError) {
+    const std::string example = std::string(QUARN_SOURCE_DIR) + "/examples/plate-with-hole/";
+    for (const char* name : {"plate.in", "plate.tem"}) std::filesystem::copy_file(example + name, File(name));
+    // An allowable error every step meets: one pass, no refinement.
+    std::ofstream(File("plate.pa")) << "0.1\n0\n0.5\n1.0\n10.0\n1\n";
+    const RunResult solved = RunProgram(BinaryPath("QuarnAppESFEM"), {File("plate.in")}, 120);
+    ASSERT_EQ(solved.exitCode, 0) << solved.output;
+    Post({"dump:" + File("text.txt"), "file:" + File("plate.out"), PostCommand(ID_FILE_OPEN),
+          "dump:" + File("binary.txt")},
+         File("plate.msg"));
+    EXPECT_EQ(ReadState(File("text.txt")).at("frame.title"),
+              "QuarnPost - plate.msg (Strain_xx shows the nodal error estimate)");
+    EXPECT_EQ(ReadState(File("binary.txt")).at("frame.title"), "QuarnPost - plate.out");
 }
 
 TEST_F(QuarnPostGui, ADroppedFileOpensAsFileOpenDoes) {

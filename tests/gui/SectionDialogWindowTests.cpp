@@ -4,6 +4,7 @@
 // the check boxes leave enabled, and the curve dialog's swatches and colour buttons.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -58,9 +59,14 @@ TEST_F(SectionDialogWindows, EachDialogOpensOnTheValuesItWasGiven) {
           {"control.1129.text", "2"}, {"control.1130.items", "Solid Line\tDot Line\tDash Line"},
           {"control.1130.selection", "1"}, {"control.1133.text", "1"}}},
     };
-    for (const Case& c : cases) {
+    std::vector<ProbeRow> rows;
+    for (const Case& c : cases) rows.push_back({c.preset, {}});
+    const std::vector<State> shown = ControlsAfter(rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.preset);
-        const State open = ControlsAfter(c.preset, {});
+        const State& open = shown[i];
+        ASSERT_EQ(open.count("dialog.title"), 1u);
         EXPECT_EQ(open.at("dialog.title"), Captions().at(c.preset));
         EXPECT_EQ(open.at("dialog.id"), std::to_string(c.templateId));
         EXPECT_EQ(open.at("dialog.clipped"), "0");
@@ -119,12 +125,20 @@ TEST_F(SectionDialogWindows, OkHandsBackWhatWasEnteredAndCancelTheOpeningValues)
         {"curve-grid", {"choose:1126:2", "type:1129:50"}, "1 50 2 1", "0 2 2 1"},
         {"curve-grid", {"choose:1130:0", "type:1133:7"}, "0 2 0 7", "0 2 2 1"},
     };
-    for (const Case& c : cases) {
+    std::vector<ProbeRow> rows;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        rows.push_back({c.preset, Join(Join(Open(c.preset), c.steps), {"click:1", "dump:" + RowFile(i, "ok.txt")})});
+        rows.push_back(
+            {c.preset, Join(Join(Open(c.preset), c.steps), {"click:2", "dump:" + RowFile(i, "cancel.txt")})});
+    }
+    RunRows("gui_step_probe", rows);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.preset + " " + Describe(c.steps));
-        RunProbe(c.preset, Join(Join(Open(c.preset), c.steps), {"click:1", "dump:" + File("ok.txt")}));
-        RunProbe(c.preset, Join(Join(Open(c.preset), c.steps), {"click:2", "dump:" + File("cancel.txt")}));
-        const State ok = ReadState(File("ok.txt"));
-        const State cancel = ReadState(File("cancel.txt"));
+        const State ok = ReadState(RowFile(i, "ok.txt"));
+        const State cancel = ReadState(RowFile(i, "cancel.txt"));
+        ASSERT_EQ(ok.count("probe.result") + cancel.count("probe.result"), 2u);
         EXPECT_EQ(ok.at("probe.result"), "1");
         EXPECT_EQ(ok.at("probe.data"), c.ok);
         EXPECT_EQ(ok.count("message"), 0u);
@@ -143,24 +157,25 @@ TEST_F(SectionDialogWindows, TheAxisTitlesComeBackAsTyped) {
         {{"type:1069:Arc length (mm)"}, "Arc length (mm)\tStress sxx"},
         {{"type:1071:sxx / MPa (mean)"}, "Distance\tsxx / MPa (mean)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Describe(c.steps));
-        RunProbe("curve-axis", Join(Join(Open("curve-axis"), c.steps),
-                                    {"click:1", "dump:" + File("ok.txt"), "post:33000", "dialog:Axis Properties",
-                                     "type:1069:Cancelled", "click:2", "dump:" + File("cancel.txt")}));
-        EXPECT_EQ(ReadState(File("ok.txt")).at("probe.titles"), c.titles);
+    std::vector<ProbeRow> rows;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        rows.push_back({"curve-axis", Join(Join(Open("curve-axis"), cases[i].steps),
+                                           {"click:1", "dump:" + RowFile(i, "ok.txt"), "post:33000",
+                                            "dialog:Axis Properties", "type:1069:Cancelled", "click:2",
+                                            "dump:" + RowFile(i, "cancel.txt")})});
+    RunRows("gui_step_probe", rows);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(Describe(cases[i].steps));
+        const State ok = ReadState(RowFile(i, "ok.txt")), cancel = ReadState(RowFile(i, "cancel.txt"));
+        ASSERT_EQ(ok.count("probe.titles") + cancel.count("probe.titles"), 2u);
+        EXPECT_EQ(ok.at("probe.titles"), cases[i].titles);
         // Reopened on what OK handed back; the title typed before Cancel is dropped.
-        EXPECT_EQ(ReadState(File("cancel.txt")).at("probe.titles"), c.titles);
+        EXPECT_EQ(cancel.at("probe.titles"), cases[i].titles);
     }
 }
 
 TEST_F(SectionDialogWindows, RefusedTextKeepsTheDialogOpenWithTheFocusOnItsEdit) {
-    struct Case {
-        std::string preset;
-        std::string edit;
-        std::string text;
-        std::string message;
-    } cases[] = {
+    ExpectRefused({
         {"section", "1095", "abc", "Please enter a number."},
         // Numbers beyond the doubles and non-numbers give no line to sample along.
         {"section", "1068", "1e400", "Please enter a number."},
@@ -178,11 +193,7 @@ TEST_F(SectionDialogWindows, RefusedTextKeepsTheDialogOpenWithTheFocusOnItsEdit)
         {"curve-setting", "1068", "x", "Please enter an integer."},
         {"curve-grid", "1129", "0", "Please enter an integer between 1 and 50."},
         {"curve-grid", "1133", "51", "Please enter an integer between 1 and 50."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.preset + " " + c.edit + " " + c.text);
-        ExpectRefused(c.preset, c.edit, c.text, c.message);
-    }
+    });
 }
 
 TEST_F(SectionDialogWindows, ARefusedValueIsTakenWhenCorrected) {
@@ -214,9 +225,14 @@ TEST_F(SectionDialogWindows, CheckBoxesGreyNothing) {
         {"curve-setting", {"check:1119:0", "choose:1112:0", "choose:1117:0"},
          {1068, 1112, 1114, 1116, 1117, 1121, 1118, 1119}},
     };
-    for (const Case& c : cases) {
+    std::vector<ProbeRow> rows;
+    for (const Case& c : cases) rows.push_back({c.preset, c.clicks});
+    const std::vector<State> shown = ControlsAfter(rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.preset + " " + Describe(c.clicks));
-        const State controls = ControlsAfter(c.preset, c.clicks);
+        const State& controls = shown[i];
+        ASSERT_EQ(controls.count("dialog.title"), 1u);
         for (int id : c.enabled) EXPECT_EQ(controls.at("control." + std::to_string(id) + ".enabled"), "1") << id;
     }
 }

@@ -4,6 +4,8 @@
 // answered and what GetData gives afterwards as probe.* lines. Command 33001 runs the view's
 // settings command of the same dialog on a view without a document, and a dump writes the
 // view's settings.* lines.
+// The step preset:NAME starts over on a fresh copy of another preset and a fresh view, so
+// that one start of the probe serves a table of cases.
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -186,35 +188,54 @@ void WriteData(const Dialogs& d, Kind kind, std::ostream& out) {
 class ProbeFrame : public DocumentParentFrame, public HarnessClient {
 public:
     explicit ProbeFrame(const Preset& preset)
-        : DocumentParentFrame("Probe frame", wxSize(600, 400), wxDEFAULT_FRAME_STYLE),
-          m_preset(preset),
-          m_doc(m_docHost),
-          m_view(m_doc, m_viewHost) {
-        m_preset.fill(m_dialogs);
+        : DocumentParentFrame("Probe frame", wxSize(600, 400), wxDEFAULT_FRAME_STYLE) {
+        Load(preset);
         Bind(wxEVT_MENU, [this](wxCommandEvent&) { OpenDialog(); }, WxId(kOpenCommand));
         Bind(wxEVT_MENU, [this](wxCommandEvent&) { RunViewCommand(); }, WxId(kViewCommand));
     }
 
     void WriteState(std::ostream& out) override {
         out << "probe.result=" << m_result << '\n';
-        WriteData(m_dialogs, m_preset.kind, out);
-        out << "probe.repaints=" << m_viewHost.repaints << '\n';
-        WriteDisplaySettings(m_view, out);
+        WriteData(*m_dialogs, m_preset->kind, out);
+        out << "probe.repaints=" << m_viewHost->repaints << '\n';
+        WriteDisplaySettings(*m_view, out);
     }
     bool CaptureView(const std::string&) override { return false; }
-    bool RunStep(const HarnessStep&) override { return false; }
+    bool RunStep(const HarnessStep& step) override {
+        if (step.name != "preset")
+            return false;
+        for (const Preset& p : Presets())
+            if (step.arg == p.name) {
+                Load(p);
+                return true;
+            }
+        return false;
+    }
 
 private:
+    void Load(const Preset& preset) {
+        m_preset = &preset;
+        m_dialogs = std::make_unique<Dialogs>();
+        preset.fill(*m_dialogs);
+        m_result = -1;
+        m_view.reset();
+        m_doc.reset();
+        m_viewHost = std::make_unique<CountingViewHost>();
+        m_doc = std::make_unique<CQuarnPostDoc>(m_docHost);
+        m_view = std::make_unique<CQuarnPostView>(*m_doc, *m_viewHost);
+    }
+
     void OpenDialog() {
+        Dialogs& d = *m_dialogs;
         WxSettingsDialogRunner runner(this);
         bool ok = false;
-        switch (m_preset.kind) {
-            case Kind::Ruler: ok = runner.Run(m_dialogs.ruler); break;
-            case Kind::Scale: ok = runner.Run(m_dialogs.scale); break;
-            case Kind::Arrow: ok = runner.Run(m_dialogs.arrow); break;
-            case Kind::Cell: ok = runner.Run(m_dialogs.cell); break;
-            case Kind::Contour: ok = runner.Run(m_dialogs.contour); break;
-            case Kind::Node: ok = runner.Run(m_dialogs.node); break;
+        switch (m_preset->kind) {
+            case Kind::Ruler: ok = runner.Run(d.ruler); break;
+            case Kind::Scale: ok = runner.Run(d.scale); break;
+            case Kind::Arrow: ok = runner.Run(d.arrow); break;
+            case Kind::Cell: ok = runner.Run(d.cell); break;
+            case Kind::Contour: ok = runner.Run(d.contour); break;
+            case Kind::Node: ok = runner.Run(d.node); break;
         }
         m_result = ok ? 1 : 0;
     }
@@ -222,24 +243,24 @@ private:
     void RunViewCommand() {
         WxSettingsDialogRunner runner(this);
         bool ok = false;
-        switch (m_preset.kind) {
-            case Kind::Ruler: ok = OnColorRulerSettings(m_view, m_viewHost, runner); break;
-            case Kind::Scale: ok = OnVectorScaleSettings(m_view, m_viewHost, runner); break;
-            case Kind::Arrow: ok = OnVectorViewSettings(m_view, m_viewHost, runner); break;
-            case Kind::Cell: ok = OnCellViewProperties(m_view, m_viewHost, runner); break;
-            case Kind::Contour: ok = OnContourViewProperties(m_view, m_viewHost, runner); break;
-            case Kind::Node: ok = OnNodeViewProperties(m_view, m_viewHost, runner); break;
+        switch (m_preset->kind) {
+            case Kind::Ruler: ok = OnColorRulerSettings(*m_view, *m_viewHost, runner); break;
+            case Kind::Scale: ok = OnVectorScaleSettings(*m_view, *m_viewHost, runner); break;
+            case Kind::Arrow: ok = OnVectorViewSettings(*m_view, *m_viewHost, runner); break;
+            case Kind::Cell: ok = OnCellViewProperties(*m_view, *m_viewHost, runner); break;
+            case Kind::Contour: ok = OnContourViewProperties(*m_view, *m_viewHost, runner); break;
+            case Kind::Node: ok = OnNodeViewProperties(*m_view, *m_viewHost, runner); break;
         }
         m_result = ok ? 1 : 0;
     }
 
-    const Preset& m_preset;
-    Dialogs m_dialogs;
+    const Preset* m_preset = nullptr;
+    std::unique_ptr<Dialogs> m_dialogs;
     int m_result = -1;  // -1 before the first run
     NullDocumentHost m_docHost;
-    CountingViewHost m_viewHost;
-    CQuarnPostDoc m_doc;
-    CQuarnPostView m_view;
+    std::unique_ptr<CountingViewHost> m_viewHost;
+    std::unique_ptr<CQuarnPostDoc> m_doc;
+    std::unique_ptr<CQuarnPostView> m_view;
 };
 
 class ProbeApp : public wxApp {

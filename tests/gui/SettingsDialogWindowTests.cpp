@@ -4,12 +4,13 @@
 // settings commands writing the accepted values into the drawing objects.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/DialogProbeSupport.h"
 
 using namespace quarn_test;
 
@@ -26,17 +27,14 @@ const std::map<std::string, std::string> kCaptions = {
 // The font every preset opens with, as the probe writes it.
 const std::string kPresetFont = "-13 700 1 \"DejaVu Sans\" 112233";
 
-class SettingsDialogWindows : public BriselGui {
+class SettingsDialogWindows : public DialogProbeGui {
 protected:
     // Runs the probe on a preset; the run must end cleanly.
     void RunProbe(const std::string& preset, const std::vector<std::string>& steps) {
-        std::vector<std::string> args = {preset};
-        for (const std::string& step : steps)
-            args.insert(args.end(), {"--step", step});
-        const RunResult result = RunUnderX(BinaryPath("gui_settings_probe"), args);
-        ASSERT_EQ(result.exitCode, 0) << result.output;
-        EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
+        DialogProbeGui::RunRows("gui_settings_probe", {{preset, steps}});
     }
+    // Runs the probe once through a table, each row on a fresh copy of its preset.
+    void RunRows(const std::vector<ProbeRow>& rows) { DialogProbeGui::RunRows("gui_settings_probe", rows); }
     // The steps that open the preset's dialog through the runner.
     static std::vector<std::string> Open(const std::string& preset) {
         return {"post:33000", "dialog:" + kCaptions.at(preset)};
@@ -48,44 +46,25 @@ protected:
     };
     // Each case's steps, then OK: the runner answers OK and GetData gives `data`.
     void CheckOk(const std::vector<OkCase>& cases) {
-        for (const OkCase& c : cases) {
+        std::vector<ProbeRow> rows;
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            rows.push_back({cases[i].preset, Join(Join(Open(cases[i].preset), cases[i].steps),
+                                                  {"click:1", "dump:" + RowFile(i, "ok.txt")})});
+        RunRows(rows);
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const OkCase& c = cases[i];
             SCOPED_TRACE(c.preset + " " + c.data);
-            RunProbe(c.preset, Join(Join(Open(c.preset), c.steps), {"click:1", "dump:" + File("ok.txt")}));
-            const State ok = ReadState(File("ok.txt"));
+            const State ok = ReadState(RowFile(i, "ok.txt"));
+            ASSERT_EQ(ok.count("probe.result"), 1u);
             EXPECT_EQ(ok.at("probe.result"), "1");
             EXPECT_EQ(ok.at("probe.data"), c.data);
             EXPECT_EQ(ok.at("window"), "Probe frame\t0");
         }
     }
-    struct RefusalCase {
-        std::string preset;
-        std::string edit;
-        std::string text;
-        std::string message;
-    };
     // The text typed into the edit and OK: the message is logged, the dialog stays open with
     // the focus on the edit, and Escape then hands back the opening values.
-    void CheckRefusals(const std::vector<RefusalCase>& cases) {
-        for (const RefusalCase& c : cases) {
-            SCOPED_TRACE(c.preset + " " + c.edit + " " + c.text);
-            RunProbe(c.preset, Join(Open(c.preset), {"dump:" + File("before.txt"), "type:" + c.edit + ":" + c.text,
-                                                      "click:1", "controls:" + File("refused.txt"),
-                                                      "dump:" + File("open.txt"), "key:Escape",
-                                                      "dump:" + File("cancel.txt")}));
-            const State refused = ReadState(File("refused.txt"));
-            EXPECT_EQ(refused.at("dialog.title"), kCaptions.at(c.preset));
-            EXPECT_EQ(refused.at("dialog.focus"), c.edit);
-            const State open = ReadState(File("open.txt"));
-            EXPECT_EQ(open.at("message"), "Probe\t" + c.message);
-            EXPECT_EQ(open.at("probe.result"), "-1");  // the runner has not returned
-            const State cancel = ReadState(File("cancel.txt"));
-            EXPECT_EQ(cancel.at("probe.result"), "0");
-            EXPECT_EQ(cancel.at("probe.data"), ReadState(File("before.txt")).at("probe.data"));
-        }
-    }
-    static std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
+    void CheckRefusals(const std::vector<RefusalRow>& rows) {
+        ExpectRefused(rows, "gui_settings_probe", kCaptions);
     }
 };
 
@@ -135,10 +114,15 @@ TEST_F(SettingsDialogWindows, EachDialogShowsItsTableAndOpensOnItsValues) {
           {"control.1046.checked", "1"}, {"control.1043.text", "3"}, {"control.1044.text", "-4"},
           {"control.1047.text", "F&ont..."}}},
     };
-    for (const Case& c : cases) {
+    std::vector<ProbeRow> rows;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        rows.push_back({cases[i].preset, Join(Open(cases[i].preset), {"controls:" + RowFile(i, "open.txt"), "click:2"})});
+    RunRows(rows);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.preset);
-        RunProbe(c.preset, Join(Open(c.preset), {"controls:" + File("open.txt"), "click:2"}));
-        const State open = ReadState(File("open.txt"));
+        const State open = ReadState(RowFile(i, "open.txt"));
+        ASSERT_EQ(open.count("dialog.title"), 1u);
         EXPECT_EQ(open.at("dialog.title"), kCaptions.at(c.preset));
         EXPECT_EQ(open.at("dialog.id"), std::to_string(c.templateId));
         EXPECT_EQ(open.at("dialog.clipped"), "0");
@@ -211,14 +195,22 @@ TEST_F(SettingsDialogWindows, UntouchedOkAndCancelGiveBackTheOpeningValues) {
         {"node",
          {"colour:804020", "click:1091", "colour:804020", "click:1093", "check:1045:0", "check:1046:0"}},
     };
+    std::vector<ProbeRow> rows;
+    for (const auto& [preset, steps] : edits) {
+        const std::size_t i = rows.size();
+        rows.push_back({preset, Join(Join(Join({"dump:" + RowFile(i, "before.txt")}, Open(preset)),
+                                          {"click:1", "dump:" + RowFile(i, "ok.txt")}),
+                                     Join(Join(Open(preset), steps), {"click:2", "dump:" + RowFile(i, "cancel.txt")}))});
+    }
+    RunRows(rows);
+    std::size_t i = 0;
     for (const auto& [preset, steps] : edits) {
         SCOPED_TRACE(preset);
-        RunProbe(preset, Join(Join(Join({"dump:" + File("before.txt")}, Open(preset)),
-                                   {"click:1", "dump:" + File("ok.txt")}),
-                              Join(Join(Open(preset), steps), {"click:2", "dump:" + File("cancel.txt")})));
-        const State before = ReadState(File("before.txt"));
-        const State ok = ReadState(File("ok.txt"));
-        const State cancel = ReadState(File("cancel.txt"));
+        const State before = ReadState(RowFile(i, "before.txt"));
+        const State ok = ReadState(RowFile(i, "ok.txt"));
+        const State cancel = ReadState(RowFile(i, "cancel.txt"));
+        ++i;
+        ASSERT_EQ(before.count("probe.data") + ok.count("probe.result") + cancel.count("probe.result"), 3u);
         EXPECT_EQ(ok.at("probe.result"), "1");
         EXPECT_EQ(ok.at("probe.data"), before.at("probe.data"));
         EXPECT_EQ(cancel.at("probe.result"), "0");
@@ -304,12 +296,18 @@ TEST_F(SettingsDialogWindows, EnablingFollowsTheCheckBoxesAndRadios) {
         {"arrow-percent", {}, {1038}, {1037}},
         {"arrow-percent", {"check:1030:1"}, {1037}, {1038}},
     };
-    for (const Case& c : cases) {
+    std::vector<ProbeRow> rows;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        rows.push_back({cases[i].preset, Join(Join(Open(cases[i].preset), cases[i].clicks),
+                                              {"controls:" + RowFile(i, "controls.txt"), "click:2"})});
+    RunRows(rows);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         std::string clicks;
         for (const std::string& click : c.clicks) clicks += click + " ";
         SCOPED_TRACE(c.preset + " " + clicks);
-        RunProbe(c.preset, Join(Join(Open(c.preset), c.clicks), {"controls:" + File("controls.txt"), "click:2"}));
-        const State controls = ReadState(File("controls.txt"));
+        const State controls = ReadState(RowFile(i, "controls.txt"));
+        ASSERT_EQ(controls.count("dialog.title"), 1u);
         for (int id : c.enabled) EXPECT_EQ(controls.at("control." + std::to_string(id) + ".enabled"), "1") << id;
         for (int id : c.disabled) EXPECT_EQ(controls.at("control." + std::to_string(id) + ".enabled"), "0") << id;
     }
@@ -336,16 +334,25 @@ TEST_F(SettingsDialogWindows, TheViewsCommandsWriteAcceptedSettingsIntoTheDrawin
         for (std::string word; in >> word;) out.push_back(word);
         return out;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.preset);
+    // Each row's preset comes with a fresh view, so OK starts from what Cancel started from.
+    std::vector<ProbeRow> rows;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         const std::string caption = kCaptions.at(c.preset);
-        RunProbe(c.preset, Join(Join({"dump:" + File("before.txt"), "post:33001", "dialog:" + caption}, c.steps),
-                                {"click:2", "dump:" + File("cancel.txt")}));
-        RunProbe(c.preset, Join(Join({"post:33001", "dialog:" + caption}, c.steps),
-                                {"click:1", "dump:" + File("ok.txt")}));
-        const State before = ReadState(File("before.txt"));
-        const State cancel = ReadState(File("cancel.txt"));
-        const State ok = ReadState(File("ok.txt"));
+        rows.push_back({c.preset, Join(Join({"dump:" + RowFile(i, "before.txt"), "post:33001", "dialog:" + caption},
+                                            c.steps),
+                                       {"click:2", "dump:" + RowFile(i, "cancel.txt")})});
+        rows.push_back({c.preset, Join(Join({"post:33001", "dialog:" + caption}, c.steps),
+                                       {"click:1", "dump:" + RowFile(i, "ok.txt")})});
+    }
+    RunRows(rows);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.preset);
+        const State before = ReadState(RowFile(i, "before.txt"));
+        const State cancel = ReadState(RowFile(i, "cancel.txt"));
+        const State ok = ReadState(RowFile(i, "ok.txt"));
+        ASSERT_EQ(cancel.count("probe.result") + ok.count("probe.result"), 2u);
         EXPECT_EQ(cancel.at("probe.result"), "0");
         EXPECT_EQ(cancel.at("probe.repaints"), "0");
         EXPECT_EQ(ok.at("probe.result"), "1");

@@ -2,7 +2,8 @@
 // windows, driven by the test harness: `gui_step_probe PRESET --step ...` loads one dialog
 // through its set operations with the preset's values. Command 33000 shows it through the
 // window layer's runner; a dump writes what the runner answered and what the get operations
-// give afterwards as probe.* lines.
+// give afterwards as probe.* lines. The step preset:NAME starts over on a fresh copy of
+// another preset, so that one start of the probe serves a table of cases.
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -165,40 +166,56 @@ void WriteData(Dialogs& d, Kind kind, std::ostream& out) {
 class ProbeFrame : public DocumentParentFrame, public HarnessClient {
 public:
     explicit ProbeFrame(const Preset& preset)
-        : DocumentParentFrame("Probe frame", wxSize(600, 400), wxDEFAULT_FRAME_STYLE), m_preset(preset) {
-        m_preset.fill(m_dialogs);
+        : DocumentParentFrame("Probe frame", wxSize(600, 400), wxDEFAULT_FRAME_STYLE) {
+        Load(preset);
         Bind(wxEVT_MENU, [this](wxCommandEvent&) { OpenDialog(); }, WxId(kOpenCommand));
     }
 
     void WriteState(std::ostream& out) override {
         out << "probe.result=" << m_result << '\n';
-        WriteData(m_dialogs, m_preset.kind, out);
+        WriteData(*m_dialogs, m_preset->kind, out);
     }
     bool CaptureView(const std::string&) override { return false; }
-    bool RunStep(const HarnessStep&) override { return false; }
+    bool RunStep(const HarnessStep& step) override {
+        if (step.name != "preset") return false;
+        for (const Preset& p : Presets())
+            if (step.arg == p.name) {
+                Load(p);
+                return true;
+            }
+        return false;
+    }
 
 private:
+    void Load(const Preset& preset) {
+        m_preset = &preset;
+        m_dialogs = std::make_unique<Dialogs>();
+        preset.fill(*m_dialogs);
+        m_result = -1;
+    }
+
     void OpenDialog() {
+        Dialogs& d = *m_dialogs;
         WxQueryDialogRunner queries(this);
         WxStepDialogRunner steps(this);
         WxCurveDialogRunner curves(this);
         bool ok = false;
-        switch (m_preset.kind) {
-            case Kind::Node: ok = queries.Run(m_dialogs.node); break;
-            case Kind::Cell: ok = queries.Run(m_dialogs.cell); break;
-            case Kind::Zoom: ok = queries.Run(m_dialogs.zoom); break;
-            case Kind::Step: ok = steps.Run(m_dialogs.step); break;
-            case Kind::Animation: ok = steps.Run(m_dialogs.animation); break;
-            case Kind::Section: ok = RunSectionDialog(this, m_dialogs.section); break;
-            case Kind::Axis: ok = curves.Run(m_dialogs.axis); break;
-            case Kind::Curve: ok = curves.Run(m_dialogs.curve); break;
-            case Kind::Grid: ok = curves.Run(m_dialogs.grid); break;
+        switch (m_preset->kind) {
+            case Kind::Node: ok = queries.Run(d.node); break;
+            case Kind::Cell: ok = queries.Run(d.cell); break;
+            case Kind::Zoom: ok = queries.Run(d.zoom); break;
+            case Kind::Step: ok = steps.Run(d.step); break;
+            case Kind::Animation: ok = steps.Run(d.animation); break;
+            case Kind::Section: ok = RunSectionDialog(this, d.section); break;
+            case Kind::Axis: ok = curves.Run(d.axis); break;
+            case Kind::Curve: ok = curves.Run(d.curve); break;
+            case Kind::Grid: ok = curves.Run(d.grid); break;
         }
         m_result = ok ? 1 : 0;
     }
 
-    const Preset& m_preset;
-    Dialogs m_dialogs;
+    const Preset* m_preset = nullptr;
+    std::unique_ptr<Dialogs> m_dialogs;
     int m_result = -1;  // -1 before the first run
 };
 

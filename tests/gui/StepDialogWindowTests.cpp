@@ -4,7 +4,9 @@
 // open, the enabling its radios and check boxes drive, and the frame list's buttons.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,9 +49,14 @@ TEST_F(StepDialogWindows, EachDialogOpensOnTheValuesItWasGiven) {
          {{"control.1014.checked", "1"}, {"control.1000.checked", "1"}, {"control.1001.checked", "1"},
           {"control.1160.checked", "1"}, {"control.1002.text", "250"}}},
     };
-    for (const Case& c : cases) {
+    std::vector<ProbeRow> rows;
+    for (const Case& c : cases) rows.push_back({c.preset, {}});
+    const std::vector<State> shown = ControlsAfter(rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.preset);
-        const State open = ControlsAfter(c.preset, {});
+        const State& open = shown[i];
+        ASSERT_EQ(open.count("dialog.title"), 1u);
         EXPECT_EQ(open.at("dialog.title"), Captions().at(c.preset));
         EXPECT_EQ(open.at("dialog.id"), std::to_string(c.templateId));
         EXPECT_EQ(open.at("dialog.clipped"), "0");
@@ -88,14 +95,22 @@ TEST_F(StepDialogWindows, OkHandsBackWhatWasEnteredAndCancelTheOpeningValue) {
         {"animation-images", {"check:1013:1", "check:1000:0", "check:1161:1", "type:1002:40"}, "0 1 2 40",
          "1 0 3 250"},
     };
-    for (const Case& c : cases) {
+    std::vector<ProbeRow> rows;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        rows.push_back({c.preset, Join(Join(Open(c.preset), c.steps), {"click:1", "dump:" + RowFile(i, "ok.txt")})});
+        rows.push_back(
+            {c.preset, Join(Join(Open(c.preset), c.steps), {"click:2", "dump:" + RowFile(i, "cancel.txt")})});
+    }
+    RunRows("gui_step_probe", rows);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         std::string steps;
         for (const std::string& step : c.steps) steps += step + " ";
         SCOPED_TRACE(c.preset + " " + steps);
-        RunProbe(c.preset, Join(Join(Open(c.preset), c.steps), {"click:1", "dump:" + File("ok.txt")}));
-        RunProbe(c.preset, Join(Join(Open(c.preset), c.steps), {"click:2", "dump:" + File("cancel.txt")}));
-        const State ok = ReadState(File("ok.txt"));
-        const State cancel = ReadState(File("cancel.txt"));
+        const State ok = ReadState(RowFile(i, "ok.txt"));
+        const State cancel = ReadState(RowFile(i, "cancel.txt"));
+        ASSERT_EQ(ok.count("probe.result") + cancel.count("probe.result"), 2u);
         EXPECT_EQ(ok.at("probe.result"), "1");
         EXPECT_EQ(ok.at("probe.data"), c.ok);
         EXPECT_EQ(ok.count("message"), 0u);
@@ -106,12 +121,7 @@ TEST_F(StepDialogWindows, OkHandsBackWhatWasEnteredAndCancelTheOpeningValue) {
 }
 
 TEST_F(StepDialogWindows, RefusedTextKeepsTheDialogOpenWithTheFocusOnItsEdit) {
-    struct Case {
-        std::string preset;
-        std::string edit;
-        std::string text;
-        std::string message;
-    } cases[] = {
+    ExpectRefused({
         {"zoom-at", "1078", "abc", "Please enter a number."},
         // Beyond the largest double: no factor the view could draw with.
         {"zoom-at", "1078", "1e400", "Please enter a number."},
@@ -122,11 +132,7 @@ TEST_F(StepDialogWindows, RefusedTextKeepsTheDialogOpenWithTheFocusOnItsEdit) {
         {"step-refinement", "1158", "4", "Please enter an integer between 1 and 3."},
         {"step-refinement", "1158", "0", "Please enter an integer between 1 and 3."},
         {"step-increment", "1159", "3", "Please enter an integer between 1 and 2."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.preset + " " + c.text);
-        ExpectRefused(c.preset, c.edit, c.text, c.message);
-    }
+    });
 }
 
 TEST_F(StepDialogWindows, AStepRefusedOnceIsTakenWhenCorrected) {
@@ -157,11 +163,16 @@ TEST_F(StepDialogWindows, EnablingFollowsTheRadiosAndTheStepsStored) {
         {"animation-images", {}, {1007, 1008, 1009, 1010, 1011}, {1000, 1001, 1002}},
         {"animation-images", {"check:1013:1", "check:1161:1"}, {1000, 1001, 1002}, {1007, 1008, 1009, 1010, 1011}},
     };
-    for (const Case& c : cases) {
+    std::vector<ProbeRow> rows;
+    for (const Case& c : cases) rows.push_back({c.preset, c.clicks});
+    const std::vector<State> shown = ControlsAfter(rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Case& c = cases[i];
         std::string clicks;
         for (const std::string& click : c.clicks) clicks += click + " ";
         SCOPED_TRACE(c.preset + " " + clicks);
-        ExpectEnabling(ControlsAfter(c.preset, c.clicks), c.enabled, c.disabled);
+        ASSERT_EQ(shown[i].count("dialog.title"), 1u);
+        ExpectEnabling(shown[i], c.enabled, c.disabled);
     }
 }
 
@@ -181,14 +192,21 @@ TEST_F(StepDialogWindows, SpinsStepTheirEditWithinTheStepsStored) {
         {"step-refinement", {"type:1158:1", "click:1155"}, "1158", "2", "-2"},
         {"step-increment", {"click:1157", "click:1157"}, "1159", "2", "2"},
     };
-    for (const Case& c : cases) {
+    std::vector<ProbeRow> rows;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        rows.push_back({cases[i].preset, Join(Join(Open(cases[i].preset), cases[i].steps),
+                                              {"controls:" + RowFile(i, "spin.txt"), "click:1",
+                                               "dump:" + RowFile(i, "ok.txt")})});
+    RunRows("gui_step_probe", rows);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         std::string steps;
         for (const std::string& step : c.steps) steps += step + " ";
         SCOPED_TRACE(c.preset + " " + steps);
-        RunProbe(c.preset, Join(Join(Open(c.preset), c.steps), {"controls:" + File("spin.txt"), "click:1",
-                                                                 "dump:" + File("ok.txt")}));
-        EXPECT_EQ(ReadState(File("spin.txt")).at("control." + c.edit + ".text"), c.text);
-        const State ok = ReadState(File("ok.txt"));
+        const State spin = ReadState(RowFile(i, "spin.txt"));
+        const State ok = ReadState(RowFile(i, "ok.txt"));
+        ASSERT_EQ(spin.count("control." + c.edit + ".text") + ok.count("probe.result"), 2u);
+        EXPECT_EQ(spin.at("control." + c.edit + ".text"), c.text);
         EXPECT_EQ(ok.at("probe.result"), "1");
         EXPECT_EQ(ok.at("probe.data"), c.data);
     }
@@ -211,27 +229,42 @@ TEST_F(StepDialogWindows, TheFrameListsButtonsWorkTheListAndOkHandsItBack) {
         // A chooser left with Cancel adds nothing.
         {{"file:a.bmp", "click:1008", "click:1008"}, "a.bmp", "0"},
     };
-    for (const Case& c : cases) {
+    std::vector<ProbeRow> rows;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        rows.push_back({"animation", Join(Join(Open("animation"), Join({"check:1014:1"}, cases[i].steps)),
+                                          {"controls:" + RowFile(i, "list.txt"), "click:1",
+                                           "dump:" + RowFile(i, "ok.txt"), "post:33000", "dialog:Animation Settings",
+                                           "click:2", "dump:" + RowFile(i, "cancel.txt")})});
+    RunRows("gui_step_probe", rows);
+    // The run logs every chooser it was shown: each Add shows one.
+    std::size_t choosers = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         std::string steps;
-        for (const std::string& step : c.steps) steps += step + " ";
+        for (const std::string& step : c.steps) {
+            steps += step + " ";
+            if (step == "click:1008") ++choosers;
+        }
         SCOPED_TRACE(steps);
-        RunProbe("animation", Join(Join(Open("animation"), Join({"check:1014:1"}, c.steps)),
-                                   {"controls:" + File("list.txt"), "click:1", "dump:" + File("ok.txt"),
-                                    "post:33000", "dialog:Animation Settings", "click:2",
-                                    "dump:" + File("cancel.txt")}));
-        const State list = ReadState(File("list.txt"));
+        const State list = ReadState(RowFile(i, "list.txt"));
+        ASSERT_EQ(list.count("control.1007.items"), 1u);
         EXPECT_EQ(list.at("control.1007.items"), c.items);
         EXPECT_EQ(list.at("control.1007.selection"), c.selection);
         EXPECT_EQ(list.at("dialog.clipped"), "0");
-        const State ok = ReadState(File("ok.txt"));
+        const State ok = ReadState(RowFile(i, "ok.txt"));
         EXPECT_EQ(ok.at("probe.result"), "1");
         EXPECT_EQ(ok.at("probe.data"), "1 1 2 100");
         EXPECT_EQ(ok.at("probe.frames"), c.items);
         EXPECT_EQ(ok.at("probe.selected"), c.selection);
-        EXPECT_EQ(ok.at("dialog").substr(0, 5), "open\t");
-        EXPECT_NE(ok.at("dialog").find("*.bmp"), std::string::npos);
+        std::istringstream shown(ok.at("dialog"));
+        std::size_t lines = 0;
+        for (std::string line; std::getline(shown, line); ++lines) {
+            EXPECT_EQ(line.substr(0, 5), "open\t") << line;
+            EXPECT_NE(line.find("*.bmp"), std::string::npos) << line;
+        }
+        EXPECT_EQ(lines, choosers);
         // Reopened and cancelled: the list stays as OK left it.
-        const State cancel = ReadState(File("cancel.txt"));
+        const State cancel = ReadState(RowFile(i, "cancel.txt"));
         EXPECT_EQ(cancel.at("probe.result"), "0");
         EXPECT_EQ(cancel.at("probe.frames"), c.items);
     }

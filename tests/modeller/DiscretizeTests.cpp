@@ -2,6 +2,7 @@
 // with graded spacing, the circle's seam, and inputs whose weights cannot be honoured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -102,6 +103,32 @@ TEST(Discretize, CornerFactorsAndTheRatioLimit) {
         loop->LinkSegments();
         const double spacing = loop->GetSegment(1)->DefaultSpacing();
         EXPECT_NEAR(loop->GetSegment(1)->GetStartWeight() / spacing, c.factor, 1e-9) << c.what;
+    }
+}
+
+TEST(Discretize, SmoothJoinsOfLinesAndArcsAreNoCorners) {
+    // A slot: lines joined to half circles at their tangents. The arcs' angles are the
+    // modeller's ten-decimal quarter turn and the twelve decimals a project file keeps, so
+    // the turn at a join comes out a hair off 0 or 2 pi.
+    for (const double quarter : {kHalfPi, 1.570796326795}) {
+        for (const double ratio : {6.0, 32000.0}) {
+            Model model;
+            CBoundary* slot = model.Loop({model.Line(-1, -1, 1, -1), model.Arc(1, 0, 1, -quarter, quarter),
+                                          model.Line(1, 1, -1, 1), model.Arc(-1, 0, 1, quarter, 3 * quarter)});
+            slot->SetMaxWeightRatio(ratio);
+            slot->LinkSegments();
+            // A shared node keeps the smaller default spacing of its two segments, and no
+            // corner lowers it.
+            const int n = slot->GetSegmentCount();
+            const auto spacing = [&](int i) { return slot->GetSegment((i + n) % n)->DefaultSpacing(); };
+            for (int i = 0; i < n; ++i) {
+                const CBoundarySegment& segment = *slot->GetSegment(i);
+                EXPECT_NEAR(segment.GetStartWeight(), std::min(spacing(i - 1), spacing(i)), 1e-12)
+                    << "segment " << i << ", quarter turn " << quarter << ", ratio " << ratio;
+                EXPECT_NEAR(segment.GetEndWeight(), std::min(spacing(i), spacing(i + 1)), 1e-12)
+                    << "segment " << i << ", quarter turn " << quarter << ", ratio " << ratio;
+            }
+        }
     }
 }
 

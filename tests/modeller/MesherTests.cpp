@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "modeller/model/BoundaryNode.h"
 #include "modeller/model/BoundarySegment.h"
+#include "modeller/model/ConditionKinds.h"
+#include "modeller/model/ConditionRecord.h"
+#include "modeller/model/WriteReport.h"
 #include "tests/modeller/MeshChecks.h"
 #include "modeller/model/ModelMath.h"
 #include "modeller/model/SourceNode.h"
+#include "tests/support/TestSupport.h"
 
 using namespace brisel::model;
 
@@ -277,4 +282,109 @@ TEST(Mesher, BoundaryChangesClearTheMesh) {
     ASSERT_EQ(doc.DiscretizeDomain(), 1);
     doc.DeleteBoundary(doc.GetBoundary(1));
     EXPECT_EQ(doc.GetDomain().GetCellCount(), 0);
+}
+
+TEST(Mesher, WeightsThatAskForTooManyNodesAreRefusedBeforeThePassThatWouldPassTheBound) {
+    // The unit square at spacing 0.01 asks for some 20,000 nodes; with room for 3,000 the
+    // pass that would pass the bound is not run, and the message says how far it would go.
+    const auto square = [](ModelBuilder& b, double weight) {
+        const std::vector<CEntity*> sides = b.Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        b.Loop(sides);
+        for (CEntity* side : sides) side->SetDefaultWeights(weight, weight);
+    };
+    {
+        CBriselDoc doc;
+        ModelBuilder build(doc);
+        square(build, 0.01);
+        doc.GetDomain().SetNodeLimit(3000);
+        EXPECT_EQ(doc.DiscretizeDomain(), 0);
+        EXPECT_TRUE(doc.GetDomain().GetNodes().empty());
+        unsigned long held = 0, wanted = 0;
+        ASSERT_EQ(std::sscanf(doc.GetDomain().GetMessage().c_str(),
+                              "The node weights ask for more than 3000 nodes in this domain: the next refinement "
+                              "pass would take the mesh from %lu to %lu nodes.",
+                              &held, &wanted),
+                  2)
+            << doc.GetDomain().GetMessage();
+        EXPECT_LE(held, 3000u);
+        EXPECT_GT(wanted, 3000u);
+        // Room enough: the same square meshes.
+        doc.GetDomain().SetNodeLimit(CDomain::kMaxMeshNodes);
+        EXPECT_EQ(doc.DiscretizeDomain(), 1);
+    }
+    // Small weights on every side, a seed of 1e-9, a boundary of 1e-6: refused before any
+    // pass past the bound is run (a bound of 20,000 nodes keeps the test short; the rule is
+    // the same at 200,000).
+    const std::vector<Shape> cases = {
+        {"unit square of weight 3e-3", [&](ModelBuilder& b) { square(b, 3e-3); }},
+        {"seed of weight 1e-9",
+         [](ModelBuilder& b) {
+             b.Loop(b.Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+             b.Seed(0.5, 0.5, 1e-9, 1.0);
+         }},
+        {"boundary of weight 1e-6", [&](ModelBuilder& b) { square(b, 1e-6); }},
+    };
+    for (const Shape& shape : cases) {
+        CBriselDoc doc;
+        ModelBuilder build(doc);
+        shape.build(build);
+        doc.GetDomain().SetNodeLimit(20000);
+        EXPECT_EQ(doc.DiscretizeDomain(), 0) << shape.name;
+        const std::string& message = doc.GetDomain().GetMessage();
+        unsigned long held = 0, wanted = 0;
+        if (std::sscanf(message.c_str(),
+                        "The node weights ask for more than 20000 nodes in this domain: the next refinement pass "
+                        "would take the mesh from %lu to %lu nodes.",
+                        &held, &wanted) == 2) {
+            EXPECT_LE(held, 20000u) << shape.name;
+            EXPECT_GT(wanted, 20000u) << shape.name;
+        } else {
+            // A boundary alone beyond the bound is refused before the front.
+            EXPECT_NE(message.find("boundary nodes, more than the 20000 a mesh may have."), std::string::npos)
+                << shape.name << ": " << message;
+        }
+    }
+}
+
+TEST(Mesher, AMeshTheSolversWouldRefuseIsNotWritten) {
+    // A condition's start weight of 1e-6 packs nodes into a corner until cells fold at the
+    // twelve decimals the file keeps, or a node is left out of every cell.
+    const std::vector<Shape> cases = {
+        {"unit square",
+         [](ModelBuilder& b) {
+             const std::vector<CEntity*> sides = b.Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+             b.Loop(sides);
+             ConditionRecord r = quarn_gen::ConditionValues(ConditionKinds::kDistributedDisplacement, 0.0, 1.0, 0.0, 0.0);
+             r.startWeight = 1e-6;
+             b.PlaceCondition(sides[3], r);
+         }},
+        {"plate with a hole",
+         [](ModelBuilder& b) {
+             CEntity* bottom = b.Line(1, 0, 10, 0);
+             b.Line(10, 0, 10, 10);
+             b.Line(10, 10, 0, 10);
+             CEntity* left = b.Line(0, 10, 0, 1);
+             b.ArcThrough(0, 0, 1, 0, 0, 1);
+             b.SelectBoundary(bottom);
+             ConditionRecord r = quarn_gen::ConditionValues(ConditionKinds::kDistributedDisplacement, 0.0, 1.0, 0.0, 0.0);
+             r.startWeight = 1e-6;
+             b.PlaceCondition(left, r);
+         }},
+    };
+    quarn_test::ScopedTempDir folder;
+    for (const Shape& shape : cases) {
+        CBriselDoc doc;
+        ModelBuilder build(doc);
+        shape.build(build);
+        ASSERT_EQ(doc.DiscretizeDomain(), 1) << shape.name;
+        WriteReport report;
+        EXPECT_EQ(doc.WriteSolverFiles("m", report), 0) << shape.name;
+        EXPECT_EQ(report.error.rfind("The mesh was not written: the solvers would refuse it.\nCells without a positive "
+                                     "area at their written coordinates (folded or too thin): ",
+                                     0),
+                  0u)
+            << shape.name << ": " << report.error;
+        EXPECT_FALSE(quarn_test::FileExists("m.tem")) << shape.name;
+        EXPECT_FALSE(quarn_test::FileExists("m.in")) << shape.name;
+    }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <tuple>
 
 #include "modeller/model/BoundaryCondition.h"
 #include "modeller/model/BriselDoc.h"
@@ -213,41 +215,67 @@ TEST(ProjectFile, MalformedFilesLeaveAnEmptyModel) {
     quarn_test::ScopedTempDir folder;
     // Each file goes wrong before its end (a good section follows), so none is a file cut short.
     const std::string after = "Beta 1 1.0\n";
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"negative entity count", "-1\n0\n"},
-        {"more entities counted than present", "3\nLINE\n0 0 1 0\n"},
-        {"entity number that is no number", "1\nLINE\n0 0 x 1\n0\n"},
-        {"entity number that is not finite", "1\nLINE\n0 0 nan 1\n0\n"},
-        {"arc of many turns", "1\nARC\n0 0 1 0 1000000\n0\n"},
-        {"old condition count missing", "1\nCIRCLE\n0 0 1\n"},
-        {"alpha not finite", SmallProject("Alpha 1 inf\n" + after)},
-        {"count that is no number", SmallProject("Alpha x 1\n" + after)},
-        {"boundary entity beyond the count", SmallProject("Boundary 2 2 0\n" + after)},
-        {"boundary entity beyond the count at the end", SmallProject("Boundary 2 2 0")},
-        {"boundary with a negative count", SmallProject("Boundary -2\n" + after)},
-        {"boundary orientation other than 0 or 1", SmallProject("Boundary 2 0 2\n" + after)},
-        {"entity twice in a boundary", SmallProject("Boundary 4 0 0 0 0\n" + after)},
+    // Each case names the line where the reader stopped and what it expected there.
+    const std::vector<std::tuple<const char*, std::string, std::string>> cases = {
+        {"negative entity count", "-1\n0\n",
+         "Line 1: \"-1\" is not the entity count (a whole number, 0 or more)."},
+        {"more entities counted than present", "3\nLINE\n0 0 1 0\n",
+         "Line 3: the file ends there, where entity 2 of 3 should follow."},
+        {"entity number that is no number", "1\nLINE\n0 0 x 1\n0\n",
+         "Line 3: \"x\" is not a finite number (value 3 of the LINE that is entity 1)."},
+        {"entity number that is not finite", "1\nLINE\n0 0 nan 1\n0\n",
+         "Line 3: \"nan\" is not a finite number (value 3 of the LINE that is entity 1)."},
+        {"arc of many turns", "1\nARC\n0 0 1 0 1000000\n0\n",
+         "Line 3: \"1000000\" is not an end angle within one turn of the start angle (ARC, entity 1)."},
+        {"old condition count missing", "1\nCIRCLE\n0 0 1\n",
+         "Line 3: the file ends there, where the condition count of older versions after the entity list (a whole number) should follow."},
+        {"alpha not finite", SmallProject("Alpha 1 inf\n" + after),
+         "Line 9: \"inf\" is not a finite number in the Alpha section."},
+        {"count that is no number", SmallProject("Alpha x 1\n" + after),
+         "Line 9: \"x\" is not the value count (a whole number) in the Alpha section."},
+        {"boundary entity beyond the count", SmallProject("Boundary 2 2 0\n" + after),
+         "Line 9: \"2\" is not an entity number from 0 to 1 in the Boundary section."},
+        {"boundary entity beyond the count at the end", SmallProject("Boundary 2 2 0"),
+         "Line 9: \"2\" is not an entity number from 0 to 1 in the Boundary section."},
+        {"boundary with a negative count", SmallProject("Boundary -2\n" + after),
+         "Line 9: \"-2\" is not a value count of 0 or more in the Boundary section."},
+        {"boundary orientation other than 0 or 1", SmallProject("Boundary 2 0 2\n" + after),
+         "Line 9: \"2\" is not an orientation (0 or 1) in the Boundary section."},
+        {"entity twice in a boundary", SmallProject("Boundary 4 0 0 0 0\n" + after),
+         "Line 9: \"0\" is not an entity of no other boundary (entity 0 is in one already) in the Boundary section."},
         {"entity in two boundaries",
-         "1\nCIRCLE\n0 0 1\n0\nExtendedFileFormat\nVersion 2 1 1\nBoundary 2 0 0\nBoundary 2 0 0\n" + after},
-        {"condition on entity -1", SmallProject("IntensiveLoading 8 -1 0.5 0 0 0 1 -1 0\n" + after)},
-        {"condition on entity 2 of 2", SmallProject("IntensiveDisplacement 7 2 0.5 0 2 0 -1 0\n" + after)},
-        {"condition parameter outside the entity", SmallProject("IntensiveLoading 8 0 1.5 0 0 0 1 -1 0\n" + after)},
-        {"condition value not finite", SmallProject("DistributedDisplacement 10 0 0 1 0 2 nan 0 -1 -1 0\n" + after)},
-        {"condition value that is no number", SmallProject("IntensiveLoading 8 0 0.5 0 0 0 one -1 0\n" + after)},
-        {"seed value not finite", SmallProject("SourceNode 4 0.5 0.5 inf 1\n" + after)},
-        {"odd weight count", SmallProject("EntityDefaultWeight 3 1 1 1\n" + after)},
-        {"negative weight count", SmallProject("EntityDefaultWeight -2\n" + after)},
-        {"more weight pairs than entities", SmallProject("EntityDefaultWeight 6 1 1 1 1 1 1\n" + after)},
-        {"weight not finite", SmallProject("EntityDefaultWeight 2 nan 1\n" + after)},
-        {"unknown keyword with a negative count", SmallProject("Future -1\n" + after)},
+         "1\nCIRCLE\n0 0 1\n0\nExtendedFileFormat\nVersion 2 1 1\nBoundary 2 0 0\nBoundary 2 0 0\n" + after,
+         "Line 8: \"0\" is not an entity of no other boundary (entity 0 is in one already) in the Boundary section."},
+        {"condition on entity -1", SmallProject("IntensiveLoading 8 -1 0.5 0 0 0 1 -1 0\n" + after),
+         "Line 9: \"-1\" is not an entity number from 0 to 1 in the IntensiveLoading section."},
+        {"condition on entity 2 of 2", SmallProject("IntensiveDisplacement 7 2 0.5 0 2 0 -1 0\n" + after),
+         "Line 9: \"2\" is not an entity number from 0 to 1 in the IntensiveDisplacement section."},
+        {"condition parameter outside the entity", SmallProject("IntensiveLoading 8 0 1.5 0 0 0 1 -1 0\n" + after),
+         "Line 9: the IntensiveLoading on entity 0 has a position outside the entity (0 to 1) or a value that is not finite."},
+        {"condition value not finite", SmallProject("DistributedDisplacement 10 0 0 1 0 2 nan 0 -1 -1 0\n" + after),
+         "Line 9: the DistributedDisplacement on entity 0 has a position outside the entity (0 to 1) or a value that is not finite."},
+        {"condition value that is no number", SmallProject("IntensiveLoading 8 0 0.5 0 0 0 one -1 0\n" + after),
+         "Line 9: \"one\" is not a number of the condition in the IntensiveLoading section."},
+        {"seed value not finite", SmallProject("SourceNode 4 0.5 0.5 inf 1\n" + after),
+         "Line 9: \"inf\" is not a finite number in the SourceNode section."},
+        {"odd weight count", SmallProject("EntityDefaultWeight 3 1 1 1\n" + after),
+         "Line 9: \"3\" is not a value count of two for each entity (an even count from 0 to 4) in the EntityDefaultWeight section."},
+        {"negative weight count", SmallProject("EntityDefaultWeight -2\n" + after),
+         "Line 9: \"-2\" is not a value count of two for each entity (an even count from 0 to 4) in the EntityDefaultWeight section."},
+        {"more weight pairs than entities", SmallProject("EntityDefaultWeight 6 1 1 1 1 1 1\n" + after),
+         "Line 9: \"6\" is not a value count of two for each entity (an even count from 0 to 4) in the EntityDefaultWeight section."},
+        {"weight not finite", SmallProject("EntityDefaultWeight 2 nan 1\n" + after),
+         "Line 9: \"nan\" is not a finite number in the EntityDefaultWeight section."},
+        {"unknown keyword with a negative count", SmallProject("Future -1\n" + after),
+         "Line 9: \"-1\" is not a value count of 0 or more in the Future section."},
     };
-    for (const auto& [what, text] : cases) {
+    for (const auto& [what, text, reason] : cases) {
         quarn_test::WriteFile("bad.proj", text);
         CBriselDoc doc;
         ModelBuilder(doc).Line(5, 5, 6, 6);
         RecordingWindow window;
         EXPECT_EQ(doc.OpenProject("bad.proj", window), 0) << what;
-        EXPECT_EQ(window.messages, std::vector<std::string>{"The file format was not correct"}) << what;
+        EXPECT_EQ(window.messages, std::vector<std::string>{"The file format was not correct\n" + reason}) << what;
         const Counts counts = CountsOf(doc);
         EXPECT_EQ(counts.entities + counts.boundaries + counts.seeds, 0) << what;
         EXPECT_TRUE(doc.GetUndoStack().empty()) << what;

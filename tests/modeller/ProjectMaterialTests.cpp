@@ -4,7 +4,9 @@
 // that cannot be written says why.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,28 @@
 using namespace brisel::model;
 
 namespace {
+
+// Sets or unsets an environment variable for the lifetime of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 CMaterial Material(const std::string& name, CMaterial::Options options, CMaterial::Properties properties) {
     CMaterial m;
@@ -71,15 +95,15 @@ TEST(ProjectMaterial, ReopenedInAnotherDocumentAndSavedAgainGivesTheSameFiles) {
             << project;
         EXPECT_EQ(MaterialLine(analysis), c.materialLine);
 
-        // A document that had chosen another material, with the library read beside the project.
+        // A document that had chosen another material; opening reads the library beside the
+        // project.
         CBriselDoc second;
         second.m_strMaterialName = "Clay";
         if (std::string(c.current) == "Clay") second.m_strMaterialName = "Steel";
         RecordingWindow opener;
         ASSERT_EQ(second.OpenProject(folder.Path() + "/beam.proj", opener), 1);
         EXPECT_EQ(second.m_strMaterialName, c.current);
-        std::string message;
-        ASSERT_EQ(second.LoadMaterialFile(message), 1) << message;
+        EXPECT_EQ(second.GetMaterials().size(), 2u) << c.current;
         ASSERT_EQ(second.DiscretizeDomain(), 1);
         ASSERT_EQ(second.SaveProject(folder.Path() + "/again.proj", window), 1);
         EXPECT_TRUE(window.messages.empty()) << c.current;
@@ -117,18 +141,148 @@ TEST(ProjectMaterial, TheSectionAsTheReaderTakesIt) {
     }
 }
 
-TEST(ProjectMaterial, ANameTheFilesCannotCarryIsSavedAsTheDefault) {
-    // Set by hand: the dialogs refuse such names. The analysis file replaces the material
-    // and says so; the project carries the default, so reopening gives the same file.
+TEST(ProjectMaterial, AMaterialTheFilesCannotCarryStopsTheSolverFiles) {
+    // Another material in the analysis file would change the analysis without a word: the
+    // save writes the project file, says why, and writes neither solver file.
     quarn_test::ScopedTempDir folder;
-    CBriselDoc doc;
-    ASSERT_TRUE(quarn_gen::BuildCantilever(doc, 6.0));
-    doc.m_strMaterialName = "Mild steel";
-    WriteReport report;
-    ASSERT_EQ(doc.WriteProjectFiles("beam", report), 1) << report.error;
-    ASSERT_EQ(report.warnings.size(), 1u);
-    EXPECT_NE(quarn_test::ReadFile("beam.proj").find("\nCurrentMaterial 0\n"), std::string::npos);
-    EXPECT_EQ(MaterialLine(quarn_test::ReadFile("beam.in")), "Default Elastic   3.0000e+07   3.0000e-01   2.7000e+00\n");
+    ScopedEnv data("XDG_DATA_HOME", (folder.Path() + "/data").c_str());
+    struct Case {
+        const char* name;
+        CMaterial::Properties properties;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"Mild steel", {2.1e5, 0.3, 7.85, 0, 0, 0, 0}, "has blanks in its name"},
+        {"Ghost", {2.1e5, 0.3, 7.85, 0, 0, 0, 0}, "is not in the material library '" + folder.Path() + "/material.mat'"},
+        {"Soft", {0, 0.3, 7.85, 0, 0, 0, 0}, "has values the solvers do not accept"},
+    };
+    for (const Case& c : cases) {
+        CBriselDoc doc;
+        ASSERT_TRUE(quarn_gen::BuildCantilever(doc, 6.0));
+        // The library holds the case's material under its name, except for the ghost.
+        if (std::string(c.name) != "Ghost") doc.GetMaterials() = {Material(c.name, {0, 0, -1, -1, -1}, c.properties)};
+        doc.m_strMaterialName = c.name;
+        RecordingWindow window;
+        EXPECT_EQ(doc.SaveProject(folder.Path() + "/beam.proj", window), 0) << c.name;
+        ASSERT_EQ(window.messages.size(), 1u) << c.name;
+        EXPECT_EQ(window.captions[0], "Error");
+        EXPECT_EQ(window.messages[0], "The material \"" + std::string(c.name) + "\" that the project names " + c.why +
+                                          ", so the solver files were not written.\nCreate it with \"Material\" > "
+                                          "\"Create\" or choose another with \"Material\" > \"Select\", then save again.");
+        EXPECT_TRUE(quarn_test::FileExists("beam.proj")) << c.name;
+        EXPECT_FALSE(quarn_test::FileExists("beam.in")) << c.name;
+        EXPECT_FALSE(quarn_test::FileExists("beam.tem")) << c.name;
+        std::filesystem::remove("beam.proj");
+        std::filesystem::remove("material.mat");
+    }
+}
+
+TEST(ProjectMaterial, TheLibraryIsTheProjectFoldersOwn) {
+    quarn_test::ScopedTempDir folder;
+    const std::string root = folder.Path();
+    ScopedEnv data("XDG_DATA_HOME", (root + "/data").c_str());
+    std::filesystem::create_directories(root + "/plate");
+    std::filesystem::create_directories(root + "/clay");
+    const CMaterial alu = Material("Alu", {0, 0, -1, -1, -1}, {7e4, 0.33, 2.7, 0, 0, 0, 0});
+    const CMaterial clay = Material("Clay", {0, 0, -1, -1, -1}, {7e4, 0.4, 1.8, 0, 0, 0, 0});
+
+    // The user's data folder holds Alu; a plate beside its own library of Steel.
+    {
+        CBriselDoc writer;
+        writer.GetMaterials() = {alu};
+        ASSERT_EQ(writer.SaveMaterialFile(), 1);
+        CBriselDoc plate;
+        ASSERT_TRUE(quarn_gen::BuildCantilever(plate, 6.0));
+        plate.GetMaterials() = {Library()[0]};
+        plate.m_strMaterialName = "Steel";
+        RecordingWindow window;
+        ASSERT_EQ(plate.SaveProject(root + "/plate/plate.proj", window), 1);
+    }
+    const std::string dataLibrary = quarn_test::ReadFile(root + "/data/quarn/material.mat");
+    const std::string plateLibrary = quarn_test::ReadFile(root + "/plate/material.mat");
+    const std::string plateAnalysis = quarn_test::ReadFile(root + "/plate/plate.in");
+    ASSERT_NE(plateLibrary.find("Steel"), std::string::npos);
+
+    // A window that read the data folder's library opens the plate: the plate's library
+    // replaces it, so that writing the library after "Show & Update" keeps Steel, and a
+    // save carries Steel without a word.
+    {
+        CBriselDoc doc;
+        std::string message;
+        ASSERT_EQ(doc.FollowMaterialLibrary(message), 1) << message;
+        ASSERT_EQ(doc.GetMaterials().size(), 1u);
+        EXPECT_EQ(doc.GetMaterials()[0].GetName(), "Alu");
+        RecordingWindow window;
+        ASSERT_EQ(doc.OpenProject(root + "/plate/plate.proj", window), 1);
+        ASSERT_EQ(doc.GetMaterials().size(), 1u);
+        EXPECT_EQ(doc.GetMaterials()[0].GetName(), "Steel");
+        ASSERT_EQ(doc.SaveMaterialFile(message), 1) << message;
+        EXPECT_EQ(quarn_test::ReadFile(root + "/plate/material.mat"), plateLibrary);
+        EXPECT_EQ(quarn_test::ReadFile(root + "/data/quarn/material.mat"), dataLibrary);
+        ASSERT_EQ(doc.DiscretizeDomain(), 1);
+        ASSERT_EQ(doc.SaveProject(root + "/plate/plate.proj", window), 1);
+        EXPECT_TRUE(window.messages.empty()) << window.messages[0];
+        EXPECT_EQ(quarn_test::ReadFile(root + "/plate/plate.in"), plateAnalysis);
+    }
+
+    // A material created in a new project goes beside the project at its first save, next
+    // to what the data folder's library held; opening the project after another library
+    // had been read gives it back, and the analysis file keeps it.
+    std::string clayAnalysis;
+    {
+        CBriselDoc doc;
+        ASSERT_TRUE(quarn_gen::BuildCantilever(doc, 6.0));
+        std::string message;
+        ASSERT_EQ(doc.FollowMaterialLibrary(message), 1) << message;
+        doc.GetMaterials().push_back(clay);
+        ASSERT_EQ(doc.SaveMaterialFile(message), 1) << message;
+        doc.SelectMaterial("Clay");
+        RecordingWindow window;
+        ASSERT_EQ(doc.SaveProject(root + "/clay/beam.proj", window), 1);
+        EXPECT_TRUE(window.messages.empty()) << window.messages[0];
+        clayAnalysis = quarn_test::ReadFile(root + "/clay/beam.in");
+        EXPECT_EQ(MaterialLine(clayAnalysis), "Clay  Elastic   7.00e+04   4.00e-01   1.80e+00\n");
+        CBriselDoc carried;
+        carried.m_strBasePath = root + "/clay/beam";
+        ASSERT_EQ(carried.FollowMaterialLibrary(message), 1) << message;
+        ASSERT_EQ(carried.GetMaterials().size(), 2u);
+        EXPECT_EQ(carried.GetMaterials()[0].GetName(), "Alu");
+        EXPECT_EQ(carried.GetMaterials()[1].GetName(), "Clay");
+    }
+    {
+        CBriselDoc doc;
+        RecordingWindow window;
+        ASSERT_EQ(doc.OpenProject(root + "/plate/plate.proj", window), 1);
+        ASSERT_EQ(doc.OpenProject(root + "/clay/beam.proj", window), 1);
+        ASSERT_EQ(doc.DiscretizeDomain(), 1);
+        ASSERT_EQ(doc.SaveProject(root + "/clay/beam.proj", window), 1);
+        EXPECT_TRUE(window.messages.empty()) << window.messages[0];
+        EXPECT_EQ(quarn_test::ReadFile(root + "/clay/beam.in"), clayAnalysis);
+    }
+
+    // Saved into a folder whose library has a material of the same name: the folder's
+    // stays, is the one the analysis takes, and the save says so.
+    {
+        CBriselDoc doc;
+        RecordingWindow window;
+        ASSERT_EQ(doc.OpenProject(root + "/clay/beam.proj", window), 1);
+        doc.GetMaterials()[1] = Material("Clay", {0, 0, -1, -1, -1}, {5e4, 0.4, 1.8, 0, 0, 0, 0});
+        doc.SelectMaterial("Clay");
+        ASSERT_EQ(doc.DiscretizeDomain(), 1);
+        ASSERT_EQ(doc.SaveProject(root + "/clay/other.proj", window), 1);
+        ASSERT_EQ(window.messages.size(), 0u);
+        // The same folder: nothing to carry. Another folder holding Clay already:
+        std::filesystem::create_directories(root + "/third");
+        std::filesystem::copy_file(root + "/clay/material.mat", root + "/third/material.mat");
+        doc.GetMaterials()[1] = Material("Clay", {0, 0, -1, -1, -1}, {5e4, 0.4, 1.8, 0, 0, 0, 0});
+        ASSERT_EQ(doc.SaveProject(root + "/third/beam.proj", window), 1);
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_EQ(window.messages[0], "The material library beside the project already holds a material \"Clay\" "
+                                      "with other values; the project takes that one.");
+        EXPECT_EQ(quarn_test::ReadFile(root + "/third/material.mat"), quarn_test::ReadFile(root + "/clay/material.mat"));
+        EXPECT_EQ(MaterialLine(quarn_test::ReadFile(root + "/third/beam.in")),
+                  "Clay  Elastic   7.00e+04   4.00e-01   1.80e+00\n");
+    }
 }
 
 TEST(ProjectMaterial, ALibraryThatCannotBeWrittenSaysWhy) {

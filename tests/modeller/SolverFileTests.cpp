@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -348,21 +349,22 @@ TEST(SolverFiles, MaterialLine) {
     };
     struct Case {
         std::string current;
-        std::string line;  // the material line; the default one when empty
-        bool warned;
+        std::string line;  // the material line; empty when the files are refused
+        bool refused;
     };
     const std::string fallback = "Default Elastic   3.0000e+07   3.0000e-01   2.7000e+00";
     const std::vector<Case> cases = {
         {"", fallback, false},
         {"Steel", "Steel  Elastic   2.10e+05   3.00e-01   7.85e+00", false},
         {"Clay", "Clay  Plastic   3.00e+04   4.50e-01   1.80e+00   2.00e+02", false},
-        {"Granite", fallback, true},   // not in the library
-        {"Rubber", fallback, true},    // a model the solvers do not know
+        {"Granite", "", true},   // not in the library
+        {"Rubber", "", true},    // a model the solvers do not know
+        {"Wax", "", true},       // plastic without a positive yield stress
         // The values go out with the digits they need, so the solvers read 0.4999, not 0.5.
         {"Jelly", "Jelly  Elastic   1.00e+03  4.999e-01   1.00e+00", false},
-        {"Putty", fallback, true},     // a Poisson's ratio of 0.5
+        {"Putty", "", true},     // a Poisson's ratio of 0.5
         {"Oak", "Oak  Elastic 1.2345678901234e+04   3.00e-01 7.000000000000001e-01", false},
-        {"Mild Steel", fallback, true},  // two words: a name no library entry can have
+        {"Mild Steel", "", true},  // two words: a name no library entry can have
     };
     for (const Case& c : cases) {
         CBriselDoc doc;
@@ -374,21 +376,33 @@ TEST(SolverFiles, MaterialLine) {
                               material("Rubber", 1, {1e3, 0.49, 1.1, 0, 0, 0, 0}),
                               material("Jelly", 0, {1e3, 0.4999, 1.0, 0, 0, 0, 0}),
                               material("Putty", 0, {1e3, 0.5, 1.0, 0, 0, 0, 0}),
+                              material("Wax", 4, {1e3, 0.3, 1.0, 0, 1, 2, 3}),
                               material("Oak", 0, {12345.678901234, 0.3, 0.1 * 7.0, 0, 0, 0, 0})};
         doc.m_strMaterialName = c.current;
         WriteReport report;
+        std::filesystem::remove("m.in");
+        std::filesystem::remove("m.tem");
+        // Another material in its place would change the analysis without a word.
+        if (c.refused) {
+            EXPECT_EQ(doc.WriteSolverFiles("m", report), 0) << c.current;
+            EXPECT_EQ(report.error.rfind("The material \"" + c.current + "\" that the project names ", 0), 0u)
+                << report.error;
+            EXPECT_FALSE(quarn_test::FileExists("m.in")) << c.current;
+            EXPECT_FALSE(quarn_test::FileExists("m.tem")) << c.current;
+            continue;
+        }
         ASSERT_EQ(doc.WriteSolverFiles("m", report), 1) << report.error;
         const std::vector<std::string> lines = Lines(quarn_test::ReadFile("m.in"));
         EXPECT_EQ(lines[0], "1 0");
         EXPECT_EQ(lines[1], "1");
         EXPECT_EQ(lines[2], c.line) << c.current;
-        EXPECT_EQ(report.warnings.size(), c.warned ? 1u : 0u) << c.current;
+        EXPECT_TRUE(report.warnings.empty()) << c.current;
         EXPECT_EQ(lines.back(), "0");
         const SolverView solver = ReadWithSolver(quarn_test::ReadFile("m.tem"), quarn_test::ReadFile("m.in"));
         EXPECT_EQ(solver.error, "") << c.current;
         // The solvers get the library's values to the last bit.
         for (const CMaterial& m : doc.GetMaterials()) {
-            if (c.warned || m.GetName() != c.current) continue;
+            if (m.GetName() != c.current) continue;
             CMaterial::Properties properties;
             m.GetProperties(properties);
             for (int k = 0; k < 3; ++k) EXPECT_EQ(solver.material[k], properties[static_cast<std::size_t>(k)]) << c.current;

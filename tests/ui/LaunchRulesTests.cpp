@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 
 #include "modeller/ui/core/CommandIds.h"
@@ -23,6 +24,21 @@ void WriteProject(const std::string& base) {
 
 void Age(const std::string& path, int seconds) {
     fs::last_write_time(path, fs::last_write_time(path) - std::chrono::seconds(seconds));
+}
+
+// A result file as an adaptive run of `steps` refinement steps leaves it: the header with its
+// step count and record sizes, and room for the steps' counts.
+std::string ResultFile(std::int32_t steps) {
+    std::string bytes(64 + 16 * static_cast<std::size_t>(steps), '\0');
+    const std::string magic = "{QuarnCenterForTovi}";
+    bytes.replace(0, magic.size(), magic);
+    const auto put = [&](std::size_t at, std::int32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    put(magic.size(), steps);
+    const std::int32_t sizes[6] = {20, 24, 16, 28, 64, 108};
+    for (int i = 0; i < 6; ++i) put(40 + 4 * static_cast<std::size_t>(i), sizes[i]);
+    return bytes;
 }
 
 }  // namespace
@@ -173,6 +189,54 @@ TEST(SolverLaunch, RefusalsSayWhy) {
     EXPECT_EQ(PlanSolverLaunch("QuarnAppFEM", root + "/other/busy", running).refusal, "");
     fs::remove("other/busy.proj");
     EXPECT_EQ(PlanSolverLaunch("QuarnAppFEM", root + "/other/busy", running).refusal, "");
+}
+
+TEST(SolverLaunch, AnEarlierAdaptiveRunOlderThanTheSaveIsNamedAndRemovedOnRequest) {
+    ScopedTempDir folder;
+    const std::string base = folder.Path() + "/plate";
+    WriteProject(base);
+    // A run of three steps: the solvers would go on from plate_2.tem.
+    WriteFile(base + ".out", ResultFile(3));
+    const std::vector<std::string> stepFiles = {"plate_1.msg", "plate_1.tem", "plate_2.msg", "plate_2.tem"};
+    for (const std::string& file : stepFiles) WriteFile(folder.Path() + "/" + file, "x\n");
+    // Not that run's: another step, another project, a name that only starts alike.
+    const std::vector<std::string> others = {"plate_3.tem", "plate2_1.tem", "plate_x.tem", "plateFEM.out", "plate_1"};
+    for (const std::string& file : others) WriteFile(folder.Path() + "/" + file, "x\n");
+    for (const char* file : {"plate.out", "plate_1.msg", "plate_1.tem", "plate_2.msg", "plate_2.tem"})
+        Age(folder.Path() + "/" + file, 60);
+    const SolverLaunch launch = PlanSolverLaunch("QuarnAppFEM", base);
+    ASSERT_EQ(launch.refusal, "");
+
+    const EarlierAdaptiveRun run = FindEarlierAdaptiveRun(launch);
+    EXPECT_EQ(run.steps, 3);
+    std::vector<std::string> expected = {base + ".out"};
+    for (const std::string& file : stepFiles) expected.push_back(folder.Path() + "/" + file);
+    EXPECT_EQ(run.files, expected);
+    EXPECT_EQ(run.question, "An earlier adaptive run of 3 refinement steps, older than the saved project, is in " +
+                                folder.Path() + "; a solver would analyse its last refined mesh plate_2.tem instead "
+                                "of the mesh just saved.\nRemove that run's files before starting?\n\nplate.out\n"
+                                "plate_1.msg\nplate_1.tem\nplate_2.msg\nplate_2.tem");
+    EXPECT_EQ(RemoveEarlierAdaptiveRun(run), "");
+    for (const std::string& file : expected) EXPECT_FALSE(fs::exists(file)) << file;
+    for (const std::string& file : others) EXPECT_TRUE(fs::exists(folder.Path() + "/" + file)) << file;
+    EXPECT_TRUE(FindEarlierAdaptiveRun(launch).files.empty());
+
+    // Nothing to ask: one step (the mesh saved is the one read), a run after the save (the
+    // solvers go on from it, as they should), a file that is no result file.
+    const struct {
+        const char* what;
+        std::string bytes;
+        int age;
+    } quiet[] = {
+        {"one step", ResultFile(1), 60},
+        {"a run after the save", ResultFile(3), -60},
+        {"no result file", "plain text\n", 60},
+    };
+    for (const auto& c : quiet) {
+        WriteFile(base + ".out", c.bytes);
+        Age(base + ".out", c.age);
+        EXPECT_TRUE(FindEarlierAdaptiveRun(launch).files.empty()) << c.what;
+    }
 }
 
 TEST(SolverLaunch, StatusTextTellsHowTheProgramEnded) {

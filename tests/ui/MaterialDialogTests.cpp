@@ -260,6 +260,8 @@ TEST(MaterialDialog, CreateRefusesWhatTheFilesOrTheAnalysisCannotTake) {
         {"density not finite", "A", 0, 2, "inf", "Please enter a number.", 1243},
         {"modulus beyond a double", "A", 0, 0, "1e999", "Please enter a number.", 1241},
         {"yield stress not a number", "A", 4, 3, "nan", "Please enter a number.", 1244},
+        {"yield stress zero", "A", 4, 3, "0", "Yield Stress must be greater than 0: a plastic material yields at a positive stress.", 1244},
+        {"yield stress negative", "A", 4, 3, "-250", "Yield Stress must be greater than 0: a plastic material yields at a positive stress.", 1244},
         {"a plastic row the layout hides", "A", 4, 6, "0.1.2", "Please enter a number.", 1246},
         {"number with trailing text", "A", 4, 4, "12abc", "Please enter a number.", 1029},
     };
@@ -505,10 +507,14 @@ TEST(MaterialCommands, TheLibraryIsReadOnceForEachPlaceAndABadFileReportedOnce) 
     EXPECT_TRUE(watch.Update(doc).enabled);
     EXPECT_EQ(doc.GetMaterials().size(), 1u);
 
-    // A library that holds materials is never read over: deleting the last one disables.
+    // Another place's library replaces the one held: the materials shown are always those
+    // of the project's own folder.
+    quarn_test::WriteFile(second + "/material.mat", "1\nClay\n0 0 -1 -1 -1\n7e4 0.4 1.8 0 0 0 0\n");
     doc.m_strBasePath = second + "/beam";
     EXPECT_TRUE(watch.Update(doc).enabled);
+    ASSERT_EQ(doc.GetMaterials().size(), 1u);
+    EXPECT_EQ(doc.GetMaterials()[0].GetName(), "Clay");
+    // Deleting the last one disables; the file is not read again over the change.
     doc.GetMaterials().clear();
-    doc.m_strBasePath = first + "/beam";
     EXPECT_FALSE(watch.Update(doc).enabled);
 }

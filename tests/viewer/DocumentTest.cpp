@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "QuarnPost/core/Dib.h"
+#include "QuarnPost/core/ImageExport.h"
 #include "QuarnPost/core/QuarnPostDoc.h"
 #include "QuarnPost/core/QuarnPostView.h"
 #include "QuarnPost/core/SoftwareCanvas.h"
@@ -267,6 +268,89 @@ TEST(ViewerDocument, StepsOnGrowingMeshesAndIncrementsOnTheLast) {
     EXPECT_EQ(doc.MeshStep(), 2);
     EXPECT_TRUE(CarriesMarker(doc, RefinementMarker(2), false));
     EXPECT_FALSE(doc.LoadIncrementStep(0));
+}
+
+// Every integration point of a generated file with a plastic ring about the hole, read back
+// field by field in every step: its place, its state and its thirteen values in file order
+// (each of them told apart, the equivalent plastic strain before the yield radius). Its
+// zones then paint that ring plastic and the rest of the plate elastic, in proportion to
+// their areas.
+TEST(ViewerDocument, PointRecordsReadBackFieldByFieldAndDrawTheirZones) {
+    ScopedTempDir dir;
+    ResultSet r = PlateSteps(3, PointLayout::kPlasticNearHole);
+    // Back stresses of their own, so that no two of the thirteen fields can stand in for
+    // one another unseen.
+    const auto mark = [](std::vector<ResultPoint>& points, double base) {
+        for (std::size_t i = 0; i < points.size(); ++i)
+            for (std::size_t f = 8; f < 11; ++f) points[i].values[f] = base + 1000.0 * static_cast<double>(f) + 1e-3 * static_cast<double>(i);
+    };
+    for (std::size_t k = 0; k < r.steps.size(); ++k) mark(r.steps[k].points, 1e5 * static_cast<double>(k + 1));
+    for (std::size_t k = 0; k < r.increments.size(); ++k) mark(r.increments[k].points, -1e5 * static_cast<double>(k + 1));
+    ASSERT_TRUE(WriteResultFile(r, "plastic.out"));
+    RecordingDocumentHost host;
+    CQuarnPostDoc doc(host);
+    ASSERT_TRUE(doc.OnOpenDocument("plastic.out"));
+
+    const auto readBack = [&doc](const std::vector<ResultPoint>& places, const std::vector<ResultPoint>& results) {
+        if (doc.GaussPoints.size() != results.size())
+            return ::testing::AssertionFailure() << doc.GaussPoints.size() << " points";
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const GaussPoint& g = doc.GaussPoints[i];
+            const double read[13] = {g.ux,     g.uy,     g.exx,    g.eyy,           g.exy,        g.sxx, g.syy,
+                                     g.sxy,    g.backXX, g.backYY, g.backXY, g.plasticStrain, g.yieldRadius};
+            if (g.x != places[i].x || g.y != places[i].y)
+                return ::testing::AssertionFailure() << "point " << i << " at " << g.x << ", " << g.y;
+            if (g.state != results[i].state)
+                return ::testing::AssertionFailure() << "point " << i << " state " << g.state;
+            for (std::size_t f = 0; f < 13; ++f)
+                if (read[f] != results[i].values[f])
+                    return ::testing::AssertionFailure() << "point " << i << " field " << f << ": " << read[f]
+                                                         << " where the file has " << results[i].values[f];
+        }
+        return ::testing::AssertionSuccess();
+    };
+    for (int k = 0; k < 3; ++k) {
+        const auto& points = r.steps[static_cast<std::size_t>(k)].points;
+        ASSERT_TRUE(doc.LoadRefinementStep(k));
+        EXPECT_TRUE(readBack(points, points)) << "refinement step " << k;
+    }
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(doc.LoadIncrementStep(k));
+        EXPECT_TRUE(readBack(r.steps.back().points, r.increments[static_cast<std::size_t>(k)].points))
+            << "load increment " << k;
+    }
+
+    // The last increment yields within 1.5 + 0.75 x 3 of the centre: a quarter ring from the
+    // hole of radius 1 to 3.75 in the quarter plate of half-width 10.
+    RecordingViewHost viewHost;
+    CQuarnPostView view(doc, viewHost);
+    view.OnInitialUpdate();
+    view.ZoneFlags = CQuarnPostView::kZoneElastic | CQuarnPostView::kZonePlastic;
+    view.ShowBorder = 0;
+    const std::unique_ptr<CDib> frame = view.RenderFrame();
+    ASSERT_TRUE(frame);
+    SoftwareCanvas c = frame->SelectInto();
+    const auto colourAt = [&](double x, double y) {
+        const PixelPoint p = view.ModelToScreen(x, y);
+        return c.GetPixel(Point{static_cast<double>(p.x), static_cast<double>(p.y)});
+    };
+    EXPECT_EQ(colourAt(1.5, 1.5), CQuarnPostView::kPlasticColor);   // 2.1 from the centre
+    EXPECT_EQ(colourAt(0.3, 2.5), CQuarnPostView::kPlasticColor);   // 2.5
+    EXPECT_EQ(colourAt(9.0, 9.0), CQuarnPostView::kElasticColor);
+    EXPECT_EQ(colourAt(6.0, 0.5), CQuarnPostView::kElasticColor);
+    const auto [w, h] = frame->GetSize();
+    long long plastic = 0, elastic = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const ColorRef pixel = c.GetPixel(Point{static_cast<double>(x), static_cast<double>(y)});
+            plastic += pixel == CQuarnPostView::kPlasticColor;
+            elastic += pixel == CQuarnPostView::kElasticColor;
+        }
+    const double quarter = std::atan(1.0);
+    const double ring = quarter * (3.75 * 3.75 - 1.0) / (100.0 - quarter);
+    ASSERT_GT(plastic + elastic, 0);
+    EXPECT_NEAR(static_cast<double>(plastic) / static_cast<double>(plastic + elastic), ring, 0.05 * ring)
+        << plastic << " plastic and " << elastic << " elastic pixels";
 }
 
 // One refinement step: increment k starts at 64 + 16 + 20n + 24c + 16s + 28g + (k + 1)(64n +
@@ -664,6 +748,16 @@ TEST(ViewerDocument, InfoRendersTheView) {
     ASSERT_TRUE(frame);
     ASSERT_EQ(picture.PixelBytes(), frame->PixelBytes());
     EXPECT_EQ(std::memcmp(picture.Pixels(), frame->Pixels(), frame->PixelBytes()), 0);
+    // The file is the one Save Image writes of that view, to the byte, and its size field
+    // holds its size (54 bytes of headers, four bytes a pixel).
+    RecordingImageExportHost exportHost;
+    ImageExport exporter(view, host, exportHost);
+    ASSERT_TRUE(exporter.SaveBitmap("saved.bmp"));
+    const std::string rendered = ReadFile("p.bmp");
+    EXPECT_TRUE(rendered == ReadFile("saved.bmp"));
+    ASSERT_EQ(rendered.size(), 54u + 4u * 320u * 240u);
+    EXPECT_EQ(quarn::GetInt32(reinterpret_cast<const unsigned char*>(rendered.data()) + 2),
+              static_cast<std::int32_t>(rendered.size()));
 
     // Without options: 800 x 600, the border in the foreground colour on the background.
     WriteFile("s.msg", MessageText(PlateSteps(0), 2));

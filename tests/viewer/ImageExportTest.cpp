@@ -251,6 +251,60 @@ TEST(ViewerImageExport, JpegByName) {
     EXPECT_EQ(f.host.clipboard[0], (std::pair<int, int>{40, 30}));
 }
 
+// No file's ending contradicts its bytes: a name with an ending other than the offered
+// types' gets the ending of the filter chosen in the dialog (the bitmap's when none is
+// known), and one so changed that is taken is replaced only after a Yes.
+TEST(ViewerImageExport, SaveImageAsGivesANameTheEndingOfItsType) {
+    const struct {
+        const char* chosen;
+        int filter;
+        const char* saved;
+    } names[] = {{"a.bmp", 1, "a.bmp"},       {"a.BMP", -1, "a.BMP"},      {"a.jpg", 0, "a.jpg"},
+                 {"a.JPEG", 2, "a.JPEG"},     {"a.png", -1, "a.png.bmp"},  {"a.png", 0, "a.png.bmp"},
+                 {"a.png", 1, "a.png.jpg"},   {"a.png", 2, "a.png.bmp"},   {"dir.jpg/a", 1, "dir.jpg/a.jpg"},
+                 {"a.jpg.txt", 0, "a.jpg.txt.bmp"}, {"a.tiff", 7, "a.tiff.bmp"}};
+    for (const auto& n : names) EXPECT_EQ(PictureFileName(n.chosen, n.filter), n.saved) << n.chosen << " " << n.filter;
+    // Where only bitmaps are offered (the curve window), a JPEG name is no bitmap's name.
+    EXPECT_EQ(PictureFileName("c.jpg", 1, false), "c.jpg.bmp");
+    EXPECT_EQ(PictureFileName("c.Bmp", -1, false), "c.Bmp");
+
+    ExportFixture f(40, 30);
+    ASSERT_TRUE(f.opened);
+    f.host.jpegBytes = std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3, 0xFF, 0xD9};
+    f.host.chosenPath = "p.png";
+    ASSERT_TRUE(f.exporter.OnSaveImageAs());
+    EXPECT_EQ(f.doc.ImageFileName, "p.png.bmp");
+    EXPECT_EQ(f.exporter.SaveImageAs(std::string("q.png"), kJpegFilter), true);
+    EXPECT_EQ(f.doc.ImageFileName, "q.png.jpg");
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"p.png.bmp", "q.png.jpg", "r.out"}));
+    const std::vector<std::uint8_t> bitmap = FileBytes("p.png.bmp");
+    ASSERT_EQ(bitmap.size(), 54u + 4 * 40 * 30);
+    EXPECT_EQ(At16(bitmap, 0), 0x4D42);
+    EXPECT_EQ(FileBytes("q.png.jpg"), *f.host.jpegBytes);
+    // Save Image writes the changed name again.
+    std::filesystem::remove("q.png.jpg");
+    ASSERT_TRUE(f.exporter.OnSaveImage());
+    EXPECT_TRUE(FileExists("q.png.jpg"));
+    EXPECT_TRUE(f.host.questions.empty());
+
+    // The changed name is taken: No leaves the file and the image name alone, Yes replaces.
+    WriteFile("p.png.bmp", "kept");
+    EXPECT_FALSE(f.exporter.SaveImageAs(std::string("p.png"), 0));
+    ASSERT_EQ(f.host.questions.size(), 1u);
+    EXPECT_EQ(f.host.questions[0].text, "p.png.bmp already exists.\nDo you want to replace it?");
+    EXPECT_EQ(f.host.questions[0].title, "Save Image");
+    EXPECT_EQ(ReadFile("p.png.bmp"), "kept");
+    EXPECT_EQ(f.doc.ImageFileName, "q.png.jpg");
+    f.host.yes = true;
+    EXPECT_TRUE(f.exporter.SaveImageAs(std::string("p.png"), 0));
+    EXPECT_EQ(f.host.questions.size(), 2u);
+    EXPECT_EQ(FileBytes("p.png.bmp"), bitmap);
+    // A name the dialog gave as it is asks nothing more: the dialog asked already.
+    EXPECT_TRUE(f.exporter.SaveImageAs(std::string("p.png.bmp"), 0));
+    EXPECT_EQ(f.host.questions.size(), 2u);
+    EXPECT_TRUE(f.host.messages.empty());
+}
+
 // The picture takes the printer's resolution, shrinks to fit the page with its proportions,
 // the deciding side filling the page exactly, and is centred.
 TEST(ViewerImageExport, PrintGeometry) {

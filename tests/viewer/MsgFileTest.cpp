@@ -1,5 +1,6 @@
 // The viewer's reader of text result files: a solver's file against its binary results, the
 // loops closed into segments, node lines in any order, and malformed files refused by line.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "QuarnPost/core/DocumentHost.h"
+#include "QuarnPost/core/FrameRules.h"
 #include "QuarnPost/core/MsgFile.h"
+#include "QuarnPost/core/QuarnPostDoc.h"
 #include "tests/support/ResultFileReader.h"
 #include "tests/support/TestSupport.h"
 
@@ -79,6 +83,80 @@ TEST(MsgFile, PlateSolvedByTheFiniteElementProgramMatchesItsBinaryResults) {
         EXPECT_EQ(r.segments[s].start, &r.nodes[static_cast<std::size_t>(binary.segmentMesh[s].a)]) << s;
         EXPECT_EQ(r.segments[s].end, &r.nodes[static_cast<std::size_t>(binary.segmentMesh[s].b)]) << s;
     }
+}
+
+// The edge-smoothed solver writes its nodal error where the strain lines have exx and 0.0
+// where they have eyy: its file is told from the kernel's by what it holds. The same plate
+// solved by the finite element program holds strains.
+TEST(MsgFile, TheEdgeSmoothedSolversNodalErrorIsToldFromStrains) {
+    ScopedTempDir dir;
+    for (const char* file : {"plate.tem", "plate.in"})
+        std::filesystem::copy_file(std::string(QUARN_SOURCE_DIR) + "/examples/plate-with-hole/" + file, file);
+    // An allowable error no step misses: one pass, no refinement.
+    WriteFile("plate.pa", "0.1\n0\n0.5\n1.0\n10.0\n1\n");
+    const RunResult esfem = RunProgram(BinaryPath("QuarnAppESFEM"), {"plate.in"}, 120);
+    ASSERT_EQ(esfem.exitCode, 0) << esfem.output;
+    const std::string errorText = ReadFile("plate.msg");
+    const RunResult fem = RunProgram(BinaryPath("QuarnAppFEM"), {"plate.in"}, 120);
+    ASSERT_EQ(fem.exitCode, 0) << fem.output;
+
+    StepRecords error, strain;
+    std::string fault;
+    ASSERT_TRUE(ReadText(errorText, error, fault)) << fault;
+    ASSERT_TRUE(ReadText(ReadFile("plate.msg"), strain, fault)) << fault;
+    ASSERT_EQ(error.nodes.size(), strain.nodes.size());
+    EXPECT_TRUE(StrainHoldsNodalError(error));
+    EXPECT_FALSE(StrainHoldsNodalError(strain));
+    // The error file's stresses are the smoothed solution's, not zeros.
+    double peakError = 0.0;
+    double peakStress = 0.0;
+    for (const Node& n : error.nodes) {
+        peakError = std::max(peakError, n.exx);
+        peakStress = std::max(peakStress, std::fabs(n.syy));
+    }
+    EXPECT_GT(peakError, 0.0);
+    EXPECT_GT(peakStress, 0.0);
+
+    // The viewer says so in its title while such a file is open, and only then.
+    WriteFile("error.msg", errorText);
+    RecordingDocumentHost host;
+    CQuarnPostDoc doc(host);
+    ASSERT_TRUE(doc.OnOpenDocument("error.msg"));
+    EXPECT_TRUE(doc.StrainHoldsNodalError());
+    EXPECT_EQ(FrameTitle(doc.FilePath, doc.StrainHoldsNodalError()),
+              "QuarnPost - error.msg (Strain_xx shows the nodal error estimate)");
+    for (const char* other : {"plate.msg", "plate.out"}) {
+        ASSERT_TRUE(doc.OnOpenDocument(other)) << other;
+        EXPECT_FALSE(doc.StrainHoldsNodalError()) << other;
+        EXPECT_EQ(FrameTitle(doc.FilePath, doc.StrainHoldsNodalError()), std::string("QuarnPost - ") + other);
+    }
+    EXPECT_TRUE(host.messages.empty());
+
+    // The rule on three nodes: eyy 0 everywhere, exx an error (never negative, not all 0),
+    // and some syy.
+    const auto square = [](double exx, double eyy, double syy) {
+        StepRecords r;
+        r.nodes.assign(3, Node{});
+        for (Node& n : r.nodes) n.sxx = 1.0;
+        r.nodes[1].exx = exx;
+        r.nodes[2].eyy = eyy;
+        r.nodes[2].syy = syy;
+        return r;
+    };
+    const struct {
+        const char* what;
+        StepRecords records;
+        bool error;
+    } cases[] = {
+        {"an error, eyy 0, a stress syy", square(2e-3, 0.0, 0.5), true},
+        {"a strain of -2e-3", square(-2e-3, 0.0, 0.5), false},
+        {"an eyy of 1e-9", square(2e-3, 1e-9, 0.5), false},
+        {"exx 0 everywhere", square(0.0, 0.0, 0.5), false},
+        {"no syy: a bar pulled along x with a Poisson's ratio of 0", square(2e-3, 0.0, 0.0), false},
+        {"an exx that is not a number", square(std::nan(""), 0.0, 0.5), false},
+        {"no nodes", StepRecords{}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StrainHoldsNodalError(c.records), c.error) << c.what;
 }
 
 // A text result file in the writer's layout: nodes 1..n at (k, 2k) with results from k, the
@@ -263,6 +341,13 @@ TEST(MsgFile, MalformedFilesAreRefusedNamingTheLine) {
          "line 1: 2147483647 nodes and 2 cells need 6442450949 numbers; the file holds 86 more"},
         {Square(1, "     4     1     4     1     1 2147483647\n"),
          "line 1: 4 nodes and 2147483647 cells need 8589934600 numbers; the file holds 86 more"},
+        // Checked as strictly as the binary reader: a node needs a finite place (a number
+        // beyond the doubles reads as an infinity), and nothing follows the stress lines.
+        {Square(3, "     4         nan   1.0000E+00\n"), "line 3: node 4 has a coordinate that is not finite"},
+        {Square(4, "     2   1.0000E+00       -inf\n"), "line 4: node 2 has a coordinate that is not finite"},
+        {Square(5, "     3   1.0000E+999  1.0000E+00\n"), "line 5: node 3 has a coordinate that is not finite"},
+        {std::string(kSquare) + "\n     5   1.0000E+01\n", "line 26: \"5\" follows the stress lines"},
+        {std::string(kSquare) + "end", "line 25: \"end\" follows the stress lines"},
         {Square(6, "1  2147483647\n"),
          "line 6: a loop of 2147483647 members needs 4294967294 numbers; the file holds 72 more"},
     };

@@ -26,6 +26,9 @@
 
 using namespace quarn::post;
 using quarn_test::ScopedTempDir;
+using quarn_test::FileExists;
+using quarn_test::ReadFile;
+using quarn_test::WriteFile;
 
 namespace {
 
@@ -554,6 +557,26 @@ TEST(SectionView, SaveCurveWritesTheCaptureAndReportsAFileItCannotWrite) {
     EXPECT_FALSE(f.commands.OnSaveCurve());
     ASSERT_EQ(f.host.messages.size(), 1u);
     EXPECT_EQ(f.host.messages[0].text, "Can not save to file " + dir.Path() + "/missing/curve.bmp.\n");
+
+    // The window writes bitmaps only: any other ending gets ".bmp", and a name so changed
+    // that is taken is replaced only after a Yes.
+    for (const char* other : {"/curve.png", "/curve.jpg"}) {
+        f.host.savePath = dir.Path() + other;
+        ASSERT_TRUE(f.commands.OnSaveCurve()) << other;
+        EXPECT_FALSE(FileExists(dir.Path() + other));
+        EXPECT_EQ(FileBytes(dir.Path() + other + ".bmp"), bytes) << other;
+    }
+    EXPECT_TRUE(f.host.questions.empty());
+    WriteFile(dir.Path() + "/curve.png.bmp", "kept");
+    f.host.savePath = dir.Path() + "/curve.png";
+    EXPECT_FALSE(f.commands.OnSaveCurve());
+    ASSERT_EQ(f.host.questions.size(), 1u);
+    EXPECT_EQ(f.host.questions[0].text, dir.Path() + "/curve.png.bmp already exists.\nDo you want to replace it?");
+    EXPECT_EQ(ReadFile(dir.Path() + "/curve.png.bmp"), "kept");
+    f.host.yes = true;
+    EXPECT_TRUE(f.commands.OnSaveCurve());
+    EXPECT_EQ(FileBytes(dir.Path() + "/curve.png.bmp"), bytes);
+    EXPECT_EQ(f.host.messages.size(), 1u);
 }
 
 TEST(SectionView, ColourAndFontCommandsStoreTheChoiceOnOkOnly) {

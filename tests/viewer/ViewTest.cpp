@@ -307,6 +307,59 @@ TEST(ViewerView, TransformTruncatesAndSaturates) {
     EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
 }
 
+// A model far from its origin draws as the same model at its origin, to the pixel: the
+// rectangle's coordinates stay exact when moved by these amounts, so only the transform
+// could tell the two apart. Points map back to the model, the zooms work about the box's
+// centre, and Restore All still shows the model origin at the home corner, one unit a pixel.
+TEST(ViewerView, AModelFarFromItsOriginDrawsAsAtItsOrigin) {
+    const auto frameOf = [](CQuarnPostView& v) {
+        v.ShowCells = v.ShowNodes = 1;
+        v.ZoneFlags = 0x111;
+        std::unique_ptr<CDib> frame = v.RenderFrame();
+        return frame ? std::vector<std::uint8_t>(frame->Pixels(), frame->Pixels() + frame->PixelBytes())
+                     : std::vector<std::uint8_t>();
+    };
+    ViewFixture home;
+    ASSERT_TRUE(home.Open(RectangleResult(10, 5, 4, 2, PointLayout::kThreePerCell)));
+    const std::vector<std::uint8_t> expected = frameOf(home.view);
+    ASSERT_FALSE(expected.empty());
+    const double scale = home.view.Scale;
+
+    const struct {
+        double dx, dy;
+    } offsets[] = {{2e8, 0}, {0, -2e8}, {-2e8, 2e8}, {1e15, -1e15}};
+    for (const auto& o : offsets) {
+        SCOPED_TRACE(std::to_string(o.dx) + ", " + std::to_string(o.dy));
+        PlaneMesh mesh = RectangleMesh(10, 5, 4, 2);
+        for (auto& xy : mesh.nodes) {
+            xy[0] += o.dx;
+            xy[1] += o.dy;
+        }
+        ViewFixture f;
+        ASSERT_TRUE(f.Open(MakeResultSet({mesh}, 0, PointLayout::kThreePerCell)));
+        CQuarnPostView& v = f.view;
+        EXPECT_EQ(v.Scale, scale);
+        EXPECT_TRUE(frameOf(v) == expected);
+        // The box centre on the window's centre, and back.
+        EXPECT_EQ(v.ModelToScreen(o.dx + 5, o.dy + 2.5), (PixelPoint{400, 300}));
+        double x = 0, y = 0;
+        v.ScreenToModel(500, 250, x, y);
+        EXPECT_EQ(x, o.dx + 7.5);
+        EXPECT_EQ(y, o.dy + 3.75);
+
+        v.OnZoomIn();
+        EXPECT_EQ(v.Scale, 2 * scale);
+        EXPECT_EQ(v.ModelToScreen(o.dx + 10, o.dy + 5), (PixelPoint{800, 100}));
+        v.OnZoomOut();
+        EXPECT_TRUE(frameOf(v) == expected);
+
+        v.OnRestoreAll();
+        EXPECT_EQ(v.Scale, 1.0);
+        EXPECT_EQ(v.Origin, (PixelPoint{0, 599}));
+        EXPECT_EQ(v.ModelToScreen(3, 4), (PixelPoint{3, 595}));
+    }
+}
+
 // Configuration 1 places node i at (x + ux, y + uy); other values leave the points as they were.
 TEST(ViewerView, DeformedConfiguration) {
     ViewFixture f;

@@ -1,9 +1,12 @@
 #include "modeller/ui/core/LaunchRules.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "kernel/AnalysisModel.h"
+#include "modeller/model/TextFormat.h"
 #include "modeller/ui/core/CommandIds.h"
 
 namespace brisel {
@@ -132,6 +135,62 @@ SolverLaunch PlanSolverLaunch(const std::string& program, const std::string& bas
         }
     }
     return launch;
+}
+
+EarlierAdaptiveRun FindEarlierAdaptiveRun(const SolverLaunch& launch) {
+    EarlierAdaptiveRun run;
+    static const std::string kInput = ".in";
+    if (launch.input.size() <= kInput.size()) return run;
+    const std::string full = launch.input.substr(0, launch.input.size() - kInput.size());
+    const std::string result = full + ".out";
+    std::string fault;
+    const int steps = quarn::AnalysisModel::EarlierAdaptiveSteps(result, fault);
+    if (steps < 2) return run;
+    std::error_code error;
+    const fs::file_time_type ran = fs::last_write_time(result, error);
+    if (error) return run;
+    const fs::file_time_type saved = fs::last_write_time(full + ".proj", error);
+    // A run after the last save went on from that save's mesh: the solvers go on from it.
+    if (error || !(ran < saved)) return run;
+
+    run.steps = steps;
+    run.files.push_back(result);
+    const fs::path base(full);
+    const std::string name = base.filename().string();
+    std::vector<std::string> stepFiles;
+    for (const fs::directory_entry& entry : fs::directory_iterator(base.parent_path(), error)) {
+        const std::string file = entry.path().filename().string();
+        // "<name>_<k>." with k a step of that run.
+        if (file.compare(0, name.size() + 1, name + "_") != 0) continue;
+        const std::size_t digits = name.size() + 1;
+        std::size_t end = digits;
+        while (end < file.size() && file[end] >= '0' && file[end] <= '9') ++end;
+        if (end == digits || end - digits > 9 || end >= file.size() || file[end] != '.') continue;
+        const int k = std::stoi(file.substr(digits, end - digits));
+        if (k >= 1 && k < steps && entry.is_regular_file(error)) stepFiles.push_back(entry.path().string());
+    }
+    std::sort(stepFiles.begin(), stepFiles.end());
+    run.files.insert(run.files.end(), stepFiles.begin(), stepFiles.end());
+
+    run.question = model::Format("An earlier adaptive run of %d refinement steps, older than the saved project, is in "
+                          "%s; a solver would analyse its last refined mesh %s_%d.tem instead of the mesh just "
+                          "saved.\nRemove that run's files before starting?\n",
+                          steps, launch.workingFolder.c_str(), name.c_str(), steps - 1);
+    for (const std::string& file : run.files) run.question += "\n" + fs::path(file).filename().string();
+    return run;
+}
+
+std::string RemoveEarlierAdaptiveRun(const EarlierAdaptiveRun& run) {
+    for (const std::string& file : run.files) {
+        std::error_code error;
+        fs::remove(file, error);
+        if (error) return "Could not remove " + file + ": " + error.message() + ".";
+    }
+    return std::string();
+}
+
+std::string NotStartedAfterSaveText(const std::string& program) {
+    return program + " was not started: the save did not write all of the project's files.";
 }
 
 std::vector<std::string> SolverArguments(const std::string& programPath,

@@ -68,6 +68,24 @@ SolverLaunch PlanSolverLaunch(const std::string& program, const std::string& bas
                               const std::vector<quarn::platform::ChildProcesses::Child>&
                                   running = {});
 
+// An earlier adaptive run whose last refined mesh a solver would analyse in place of the mesh
+// saved: the solvers go on from "<name>_<k>.tem" while "<name>.out" holds k + 1 steps. It
+// counts only when "<name>.out" holds more than one step and is older than the project file.
+struct EarlierAdaptiveRun {
+    int steps = 0;
+    // "<name>.out", then that run's step files "<name>_<k>.*" (k from 1 to steps - 1), in
+    // the project's folder; empty when there is no such run.
+    std::vector<std::string> files;
+    // The question whether to remove them before the start, naming them.
+    std::string question;
+};
+EarlierAdaptiveRun FindEarlierAdaptiveRun(const SolverLaunch& launch);
+// Removes the run's files; empty on success, else the reason, naming the file.
+std::string RemoveEarlierAdaptiveRun(const EarlierAdaptiveRun& run);
+// Said when a solver command ends without a start because the offered save did not write
+// every file of the project.
+std::string NotStartedAfterSaveText(const std::string& program);
+
 // {program path, input}: the path goes unquoted and whole, blanks and all.
 std::vector<std::string> SolverArguments(const std::string& programPath,
                                          const SolverLaunch& launch);

@@ -59,9 +59,12 @@ MaterialReply Closing() {
 }
 
 // What the analysis reader refuses of a material's values, named as the dialog names them.
-std::string RefusedValue(int property, double value) {
+std::string RefusedValue(int property, double value, bool plastic) {
     const std::string field = kPropertyLabels[At(property)];
     if (property == 0 && !(value > 0.0)) return field + " must be greater than 0.";
+    // The analysis takes a plastic material only with the stress at which it starts to yield.
+    if (plastic && property == 3 && !(value > 0.0))
+        return field + " must be greater than 0: a plastic material yields at a positive stress.";
     if (property == 1 && !(value > -1.0 && value < 0.5)) return field + " must be greater than -1 and less than 0.5.";
     return std::string();
 }
@@ -224,10 +227,12 @@ MaterialReply MaterialDialogState::Build(const std::string& materialName, CMater
     // that are not shown hold.
     const int kept = options[1] != -1 ? 3 : options[2] != -1 ? kPropertyCount : 0;
     CMaterial::Properties properties = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    for (int i = 0; i < kept; ++i) {
+    // Every row must hold a number before any value is judged.
+    for (int i = 0; i < kept; ++i)
         if (!quarn::platform::ParseWholeNumber(propertyTexts[At(i)], properties[At(i)]))
             return Refusal(quarn::platform::EnterNumberText(), kPropertyEditIds[At(i)]);
-        const std::string refused = RefusedValue(i, properties[At(i)]);
+    for (int i = 0; i < kept; ++i) {
+        const std::string refused = RefusedValue(i, properties[At(i)], options[0] == kPlasticModel);
         if (!refused.empty()) return Refusal(refused, kPropertyEditIds[At(i)]);
     }
     material = CMaterial();
@@ -342,15 +347,8 @@ MaterialReply SelectMaterialState::OnOK(const MaterialDialogState::Library& libr
 
 MaterialLibraryWatch::Check MaterialLibraryWatch::Update(CBriselDoc& doc) {
     Check check;
-    if (doc.GetMaterials().empty()) {
-        const std::string path = doc.MaterialFilePath();
-        if (!tried_ || path != triedPath_) {
-            tried_ = true;
-            triedPath_ = path;
-            std::string message;
-            if (!doc.LoadMaterialFile(message)) check.report = message;
-        }
-    }
+    std::string message;
+    if (!doc.FollowMaterialLibrary(message)) check.report = message;
     check.enabled = !doc.GetMaterials().empty();
     return check;
 }

@@ -154,10 +154,9 @@ public:
 };
 
 // When the commands that need a material (Show && Update, Select, the tree's Material) are
-// enabled, and the lazy load of the library behind them: a document with an empty library
-// reads its library file once for each place the file can be (a project saved elsewhere
-// moves it), so that a missing or bad file is neither read again at every check nor
-// reported more than once.
+// enabled, and the library behind them: the one of the document's project folder (or of the
+// user's data folder before a first save), read once for each place, so that a missing or
+// bad file is neither read again at every check nor reported more than once.
 class MaterialLibraryWatch {
 public:
     struct Check {
@@ -165,10 +164,6 @@ public:
         std::string report;    // why the file could not be read, the first time only
     };
     Check Update(CBriselDoc& doc);
-
-private:
-    bool tried_ = false;
-    std::string triedPath_;
 };
 
 }  // namespace brisel

@@ -12,6 +12,12 @@
 
 namespace brisel {
 
+std::string NotMeshableText(const std::string& reason) {
+    std::string text = "This domain is not meshable!";
+    if (!reason.empty()) text += "\n" + reason;
+    return text;
+}
+
 namespace {
 
 // The code of entity copying, which nothing sets.

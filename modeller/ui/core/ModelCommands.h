@@ -37,6 +37,10 @@ public:
     virtual void ShowBarLater(int bar) = 0;
 };
 
+// The "Discrete domain" command's box when the domain cannot be meshed: "This domain is not
+// meshable!", then the mesher's reason on the lines below when it gave one.
+std::string NotMeshableText(const std::string& reason);
+
 // What the enable and check rules of the bar commands look at.
 struct BarsShown {
     bool drawBar = true;
