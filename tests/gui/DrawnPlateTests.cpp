@@ -104,10 +104,10 @@ TEST_F(DrawnPlate, DrawnInAnEmptyWindowItSavesTheBundledProjectAndSolves) {
     EXPECT_EQ(ReadFile(File("drawn/plate.proj")), ReadFile(Bundled("plate.proj")))
         << ReadFile(File("conditions.txt"));
 
-    // Made before the project had a place, the library is in the data folder; the project
-    // opened again finds its material in the library beside it.
+    // Made before the project had a place, the library is in the data folder; the first save
+    // writes it beside the project, where the project opened again finds its material.
     EXPECT_EQ(ReadFile(File("quarn/material.mat")), ReadFile(Bundled("material.mat")));
-    std::filesystem::copy_file(File("quarn/material.mat"), File("drawn/material.mat"));
+    EXPECT_EQ(ReadFile(File("drawn/material.mat")), ReadFile(Bundled("material.mat")));
 
     // Opened again from the command line, meshed and saved: the bundled mesh.
     Run({Tool(brisel::ID_DISCRETE_DOMAIN), "file:" + File("again/plate.proj"), Tool(brisel::ID_SAVE_PROJECT),

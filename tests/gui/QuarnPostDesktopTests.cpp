@@ -62,7 +62,7 @@ std::vector<std::string> CurveOfStressXX() {
 }  // namespace
 
 // Each path to a print dialog opens the toolkit's real dialog; Escape closes it, and the
-// program lives on with the picture as it was.
+// program lives on with the picture as it was. The paths run one after the other in one run.
 TEST_F(QuarnPostGui, EveryPrintPathOpensItsDialogAndEscapeClosesIt) {
     struct PrintPath {
         const char* name;
@@ -70,35 +70,42 @@ TEST_F(QuarnPostGui, EveryPrintPathOpensItsDialogAndEscapeClosesIt) {
         std::vector<std::string> open;
         const char* caption;
     };
+    // The preview's frame comes last: it stays open over the main window.
     const std::vector<PrintPath> paths = {
         {"File > Print...", {}, {PostCommand(ID_FILE_PRINT)}, "Print"},
         {"Ctrl+P", {}, {"key:Ctrl+p"}, "Print"},
         {"File > Print Setup...", {}, {PostCommand(ID_FILE_PRINT_SETUP)}, "Page Setup"},
+        {"the curve window's Print Curve...", CurveOfStressXX(), {CurveCommand(ID_CURVE_PRINT)}, "Print"},
         {"Print Preview's Print button",
          {PostCommand(ID_FILE_PRINT_PREVIEW), "until:window=Print Preview\t0"},
          {"preview-print"},
          "Print"},
-        {"the curve window's Print Curve...", CurveOfStressXX(), {CurveCommand(ID_CURVE_PRINT)}, "Print"},
     };
-    const std::string file = GeneratedSteps(0);
-    for (const PrintPath& path : paths) {
-        SCOPED_TRACE(path.name);
-        std::vector<std::string> steps = path.before;
-        steps.push_back("dump:" + File("before.txt"));
-        steps.push_back("capture:" + File("before.bmp"));
+    std::vector<std::string> steps;
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        const PrintPath& path = paths[k];
+        const std::string n = std::to_string(k);
+        steps.insert(steps.end(), path.before.begin(), path.before.end());
+        steps.push_back("dump:" + File("before" + n + ".txt"));
+        steps.push_back("capture:" + File("before" + n + ".bmp"));
         steps.insert(steps.end(), path.open.begin(), path.open.end());
-        for (const std::string& step : {"dialog:" + std::string(path.caption), "dump:" + File("open.txt"),
-                                        std::string("key:Escape"), "dump:" + File("after.txt"),
-                                        "capture:" + File("after.bmp")})
+        for (const std::string& step : {"dialog:" + std::string(path.caption), "dump:" + File("open" + n + ".txt"),
+                                        std::string("key:Escape"), "dump:" + File("after" + n + ".txt"),
+                                        "capture:" + File("after" + n + ".bmp")})
             steps.push_back(step);
-        // The run must end cleanly: a crash fails it.
-        Post(steps, file, Screen::Desktop);
+    }
+    // The run must end cleanly: a crash fails it.
+    Post(steps, GeneratedSteps(0), Screen::Desktop);
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        SCOPED_TRACE(paths[k].name);
+        const std::string n = std::to_string(k);
         // The toolkit's dialog was up, and Escape, not the end of the run, closed it.
-        const std::string modal = std::string(path.caption) + "\t1";
-        EXPECT_NE(ReadState(File("open.txt")).at("window").find(modal), std::string::npos);
-        EXPECT_EQ(ReadState(File("after.txt")).at("window").find(modal), std::string::npos);
-        EXPECT_EQ(Shown(ReadState(File("after.txt"))), Shown(ReadState(File("before.txt"))));
-        EXPECT_TRUE(Bytes(File("after.bmp")) == Bytes(File("before.bmp")));
+        const std::string modal = std::string(paths[k].caption) + "\t1";
+        EXPECT_NE(ReadState(File("open" + n + ".txt")).at("window").find(modal), std::string::npos);
+        const State after = ReadState(File("after" + n + ".txt"));
+        EXPECT_EQ(after.at("window").find(modal), std::string::npos);
+        EXPECT_EQ(Shown(after), Shown(ReadState(File("before" + n + ".txt"))));
+        EXPECT_TRUE(Bytes(File("after" + n + ".bmp")) == Bytes(File("before" + n + ".bmp")));
     }
 }
 
