@@ -88,6 +88,35 @@ void FromDiagonalFrame(const double* u, double* t) {
     t[2] = u[2];
 }
 
+// What the return and its tangent both need of a state: the relative stress xi = sigma -
+// alpha in the diagonal frame, its yield norm n, the two hardening slopes and the
+// eigenvalues of D and of lambda = D P + c S there.
+struct DiagonalState {
+    double u[3];
+    double n;
+    double kinematic, isotropic;
+    double dEigen[3];
+    double lambda[3];
+};
+
+DiagonalState MakeDiagonalState(const Matrix& D, double beta, double slope, const double* stress,
+                                const double* back) {
+    DiagonalState s;
+    double xi[3];
+    for (int i = 0; i < 3; ++i) xi[i] = stress[i] - back[i];
+    ToDiagonalFrame(xi, s.u);
+    double n2 = 0.0;
+    for (int i = 0; i < 3; ++i) n2 += kP[i] * s.u[i] * s.u[i];
+    s.n = std::sqrt(n2);
+    s.kinematic = (1.0 - beta) * 2.0 / 3.0 * slope;
+    s.isotropic = beta * 2.0 / 3.0 * slope;
+    s.dEigen[0] = D[0][0] + D[0][1];
+    s.dEigen[1] = D[0][0] - D[0][1];
+    s.dEigen[2] = D[2][2];
+    for (int i = 0; i < 3; ++i) s.lambda[i] = s.dEigen[i] * kP[i] + s.kinematic * kS[i];
+    return s;
+}
+
 }  // namespace
 
 int BlockMaterial::RadialReturn(double& ep, double& R, double* stress, double* back, double* dgammaOut) const {
@@ -98,25 +127,16 @@ int BlockMaterial::RadialReturn(double& ep, double& R, double* stress, double* b
     // of this update (a one-step scaling of the in-plane deviator lands off the surface under
     // plane stress and flows off the normal once nu is not 0, which no symmetric tangent
     // follows).
-    double xi[3], u[3];
-    for (int i = 0; i < 3; ++i) xi[i] = stress[i] - back[i];
-    ToDiagonalFrame(xi, u);
-    double n2 = 0.0;
-    for (int i = 0; i < 3; ++i) n2 += kP[i] * u[i] * u[i];
-    const double n = std::sqrt(n2);
+    const DiagonalState state = MakeDiagonalState(D, beta, HardeningSlope(ep), stress, back);
+    const double* u = state.u;
+    const double* lambda = state.lambda;
+    const double n = state.n;
     if (!(n > R)) return 0;
-
-    const double slope = HardeningSlope(ep);
-    const double kinematic = (1.0 - beta) * 2.0 / 3.0 * slope;
-    const double isotropic = beta * 2.0 / 3.0 * slope;
-    const double dEigen[3] = {D[0][0] + D[0][1], D[0][0] - D[0][1], D[2][2]};
+    const double kinematic = state.kinematic;
+    const double isotropic = state.isotropic;
     // With phi = dgamma / n at the end: u_i = u_trial_i / (1 + phi lambda_i), and phi is the
     // root of g(phi) = n(phi) (1 - isotropic phi) - R, which falls from n_trial - R > 0.
-    double lambda[3], lambdaMin = HUGE_VAL;
-    for (int i = 0; i < 3; ++i) {
-        lambda[i] = dEigen[i] * kP[i] + kinematic * kS[i];
-        lambdaMin = std::min(lambdaMin, lambda[i]);
-    }
+    const double lambdaMin = std::min({lambda[0], lambda[1], lambda[2]});
     auto norm = [&](double phi, double& derivative) {
         double sum = 0.0, dsum = 0.0;
         for (int i = 0; i < 3; ++i) {
@@ -187,20 +207,17 @@ const Matrix& BlockMaterial::ElastoplasticMatrix(double ep, const double* stress
     //   q = b n + (1 - b phi) xi^T P lambda A xi / n,  b the isotropic slope,
     // symmetric. With dgamma = 0 it is the continuum tangent D - D a a^T D / (a^T D a +
     // (2/3) H' (beta n^2 + (1 - beta) a.s)), a = P xi = (dxx, dyy, 2 xy), s = S xi.
-    double xi[3], u[3];
-    for (int i = 0; i < 3; ++i) xi[i] = stress[i] - back[i];
-    ToDiagonalFrame(xi, u);
-    double n2 = 0.0;
-    for (int i = 0; i < 3; ++i) n2 += kP[i] * u[i] * u[i];
-    const double n = std::sqrt(n2);
-    const double slope = HardeningSlope(ep - std::sqrt(2.0 / 3.0) * dgamma);
-    const double kinematic = (1.0 - beta) * 2.0 / 3.0 * slope;
-    const double isotropic = beta * 2.0 / 3.0 * slope;
-    const double dEigen[3] = {D[0][0] + D[0][1], D[0][0] - D[0][1], D[2][2]};
+    const DiagonalState state =
+        MakeDiagonalState(D, beta, HardeningSlope(ep - std::sqrt(2.0 / 3.0) * dgamma), stress, back);
+    const double* u = state.u;
+    const double* dEigen = state.dEigen;
+    const double n = state.n;
+    const double kinematic = state.kinematic;
+    const double isotropic = state.isotropic;
     const double phi = n > 0.0 ? dgamma / n : 0.0;
     double diagonal[3], v[3], sum = 0.0;
     for (int i = 0; i < 3; ++i) {
-        const double lambda = dEigen[i] * kP[i] + kinematic * kS[i];
+        const double lambda = state.lambda[i];
         const double a = 1.0 / (1.0 + phi * lambda);
         diagonal[i] = (1.0 + kinematic * phi * kS[i]) * a * dEigen[i];
         v[i] = a * dEigen[i] * kP[i] * u[i];
