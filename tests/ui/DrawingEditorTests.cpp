@@ -350,6 +350,11 @@ TEST_F(DrawingEditorTest, SnapOrderMarkerAndSwitch) {
     EXPECT_EQ(view.m_ptFirst.y, 0.0);
     Move(11, 0);
     EXPECT_EQ(view.m_bSnapped, 0);
+    // A click far from where the last motion snapped takes its own point.
+    Move(4, 1);
+    Press(60, 40);
+    EXPECT_EQ(view.m_ptFirst.x, 60.0);
+    EXPECT_EQ(view.m_ptFirst.y, 40.0);
 
     // An arc offers its end, then its start; a circle nothing.
     doc.ClearModel();
@@ -701,6 +706,13 @@ TEST_F(DrawingEditorTest, PanDragMovesTheOriginByThePointer) {
     view.m_nMouseMode = 1;
     Editor().OnMouseMove(300, 300);
     EXPECT_EQ(view.m_dPanX, 50.0);
+    // A release away from the last motion pans the whole way to it.
+    view.m_nMouseMode = 1;
+    Editor().OnLButtonDown(100, 100);
+    Editor().OnMouseMove(110, 90);
+    Editor().OnLButtonUp(160, 70);
+    EXPECT_EQ(view.m_dPanX, 110.0);
+    EXPECT_EQ(view.m_dPanY, 50.0);
 }
 
 TEST_F(DrawingEditorTest, ZoomDragFillsTheWindowWithTheRectangle) {

@@ -527,6 +527,10 @@ void DrawingEditor::OnLButtonDown(int px, int py) {
         doc_.m_nCommand = CommandCodes::kIdle;
         return;
     }
+    // The toolkit may merge or drop the motion before a quick click, so the snap the last
+    // move found can belong to another place: look again where the button went down.
+    if (view_.m_bModeling && code != CommandCodes::kIdle)
+        SnapSearch(px, py);
     switch (code) {
     case CommandCodes::kLine: {
         const ModelPoint p = ClickPoint(px, py);
@@ -780,6 +784,9 @@ void DrawingEditor::OnLButtonUp(int px, int py) {
             view_.m_nMouseMode = 0;
             host_.Repaint();
         } else {
+            // The release can come without a motion to its point before it.
+            view_.m_dPanX += px - view_.m_nLastX;
+            view_.m_dPanY += view_.m_nLastY - py;
             view_.m_bShowSelectRect = 0;
             host_.ReleaseMouse();
             view_.m_nMouseMode = 0;
