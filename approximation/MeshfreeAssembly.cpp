@@ -69,6 +69,21 @@ bool SpreadSegmentTractions(BlockAnalysis& block, std::vector<double>& force, bo
     return true;
 }
 
+// Hands each term of the penalty forces at the present displacements to `add`, with the
+// equation it acts on: the saved penalty stiffness is one triangle, so an off-diagonal term
+// acts on both of its equations.
+template <class Add>
+void ForEachPenaltyForce(const BlockAnalysis& block, Add add) {
+    const auto u = [&block](int e) {
+        const Node* n = block.GetNode(e / 2);
+        return e % 2 == 0 ? n->ux : n->uy;
+    };
+    for (const BlockAnalysis::PenaltyEntry& e : block.SavedPenaltyTerms) {
+        add(static_cast<std::size_t>(e.column), e.value * u(e.row));
+        if (e.row != e.column) add(static_cast<std::size_t>(e.row), e.value * u(e.column));
+    }
+}
+
 }  // namespace
 
 std::array<std::string, 4> BlockAnalysis::ShapeCacheNames() const {
@@ -464,27 +479,13 @@ void BlockAnalysis::RestorePenaltyTerms() {
 }
 
 void BlockAnalysis::AddPenaltyForces(std::vector<double>& v) const {
-    auto u = [this](int e) {
-        const Node* n = GetNode(e / 2);
-        return e % 2 == 0 ? n->ux : n->uy;
-    };
-    for (const PenaltyEntry& e : SavedPenaltyTerms) {
-        v[static_cast<std::size_t>(e.column)] += e.value * u(e.row);
-        if (e.row != e.column) v[static_cast<std::size_t>(e.row)] += e.value * u(e.column);
-    }
+    ForEachPenaltyForce(*this, [&v](std::size_t e, double f) { v[e] += f; });
 }
 
 double BlockAnalysis::PenaltyForceScale(const std::vector<double>& external) const {
     std::vector<double> scale(external.size());
     for (std::size_t e = 0; e < external.size(); ++e) scale[e] = std::fabs(external[e]);
-    auto u = [this](int e) {
-        const Node* n = GetNode(e / 2);
-        return e % 2 == 0 ? n->ux : n->uy;
-    };
-    for (const PenaltyEntry& e : SavedPenaltyTerms) {
-        scale[static_cast<std::size_t>(e.column)] += std::fabs(e.value * u(e.row));
-        if (e.row != e.column) scale[static_cast<std::size_t>(e.row)] += std::fabs(e.value * u(e.column));
-    }
+    ForEachPenaltyForce(*this, [&scale](std::size_t e, double f) { scale[e] += std::fabs(f); });
     double sum = 0.0;
     for (double m : scale) sum += m * m;
     return std::sqrt(sum);
