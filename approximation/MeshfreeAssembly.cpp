@@ -31,6 +31,59 @@ inline void NodePairBlock(const Matrix& d, double xi, double yi, double xj, doub
     out[1][1] = yi * db[1][1] + xi * db[2][1];
 }
 
+// Spreads a traction given along each distributed load over the supports of the load's four
+// Gauss points. The support is the point's own (searchPoint) or that of the segment's end
+// node nearer the point; `traction` gives the value at a point and `values` the shape
+// functions there (and may narrow the support); `what` names the traction in the error.
+template <class Traction, class Values>
+bool SpreadSegmentTractions(BlockAnalysis& block, std::vector<double>& force, bool searchPoint, Traction traction,
+                            Values values, const char* what) {
+    std::vector<int> nodes(static_cast<std::size_t>(block.MaxNodes));
+    std::vector<double> phi(static_cast<std::size_t>(block.MaxNodes));
+    for (const DistributedLoad& load : block.DistributedLoads) {
+        double x[4], y[4], w[4];
+        load.GaussPoints(4, x, y, w);
+        for (int j = 0; j < 4; ++j) {
+            double tx = 0.0, ty = 0.0;
+            traction(load, x[j], y[j], tx, ty);
+            const Node* end = j < 2 ? load.GetStartNode() : load.GetEndNode();
+            int count = 0;
+            int found = 0;
+            if (searchPoint) {
+                found = block.FindSupportNodesOfPoint(x[j], y[j], nodes.data(), count);
+            } else {
+                block.FindSupportNodesOfNode(end->number, nodes.data(), count);
+                found = count >= block.BasisSize;
+            }
+            if (!found || !values(x[j], y[j], end, nodes.data(), count, phi.data())) {
+                Reportf("Error: the %s at (%g, %g) cannot be spread over its support.\n", what, x[j], y[j]);
+                return false;
+            }
+            for (int i = 0; i < count; ++i) {
+                const std::size_t e = 2 * static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
+                force[e] += phi[static_cast<std::size_t>(i)] * w[j] * tx;
+                force[e + 1] += phi[static_cast<std::size_t>(i)] * w[j] * ty;
+            }
+        }
+    }
+    return true;
+}
+
+// Hands each term of the penalty forces at the present displacements to `add`, with the
+// equation it acts on: the saved penalty stiffness is one triangle, so an off-diagonal term
+// acts on both of its equations.
+template <class Add>
+void ForEachPenaltyForce(const BlockAnalysis& block, Add add) {
+    const auto u = [&block](int e) {
+        const Node* n = block.GetNode(e / 2);
+        return e % 2 == 0 ? n->ux : n->uy;
+    };
+    for (const BlockAnalysis::PenaltyEntry& e : block.SavedPenaltyTerms) {
+        add(static_cast<std::size_t>(e.column), e.value * u(e.row));
+        if (e.row != e.column) add(static_cast<std::size_t>(e.row), e.value * u(e.column));
+    }
+}
+
 }  // namespace
 
 std::array<std::string, 4> BlockAnalysis::ShapeCacheNames() const {
@@ -268,37 +321,16 @@ bool BlockAnalysis::AssembleLoadsMeshfree() {
 }
 
 bool BlockAnalysis::AssembleDistributedLoadsMeshfree(std::vector<double>& force) {
-    std::vector<int> nodes(static_cast<std::size_t>(MaxNodes));
-    std::vector<double> phi(static_cast<std::size_t>(MaxNodes));
-    for (const DistributedLoad& load : DistributedLoads) {
-        double x[4], y[4], w[4];
-        load.GaussPoints(4, x, y, w);
-        for (int j = 0; j < 4; ++j) {
-            double tx = 0.0, ty = 0.0;
-            // A point computed on a vertical or horizontal segment can fall an ulp outside
-            // its box; it still lies on the segment.
-            if (!load.InterpolateLinear(x[j], y[j], tx, ty)) load.InterpolateNearest(x[j], y[j], tx, ty);
-            int count = 0;
-            int found = 0;
-            if (SearchMode != SearchModes::kCandidateLists) {
-                found = FindSupportNodesOfPoint(x[j], y[j], nodes.data(), count);
-            } else {
-                const Node* end = j < 2 ? load.GetStartNode() : load.GetEndNode();
-                FindSupportNodesOfNode(end->number, nodes.data(), count);
-                found = count >= BasisSize;
-            }
-            if (!found || !MlsValuesAtPoint(x[j], y[j], nodes.data(), count, phi.data(), BasisSize)) {
-                Reportf("Error: the distributed load at (%g, %g) cannot be spread over its support.\n", x[j], y[j]);
-                return false;
-            }
-            for (int i = 0; i < count; ++i) {
-                const std::size_t e = 2 * static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
-                force[e] += phi[static_cast<std::size_t>(i)] * w[j] * tx;
-                force[e + 1] += phi[static_cast<std::size_t>(i)] * w[j] * ty;
-            }
-        }
-    }
-    return true;
+    const auto traction = [](const DistributedLoad& load, double x, double y, double& tx, double& ty) {
+        // A point computed on a vertical or horizontal segment can fall an ulp outside its
+        // box; it still lies on the segment.
+        if (!load.InterpolateLinear(x, y, tx, ty)) load.InterpolateNearest(x, y, tx, ty);
+    };
+    const auto values = [this](double x, double y, const Node*, int* nodes, int& count, double* phi) {
+        return MlsValuesAtPoint(x, y, nodes, count, phi, BasisSize) != 0;
+    };
+    return SpreadSegmentTractions(*this, force, SearchMode != SearchModes::kCandidateLists, traction, values,
+                                  "distributed load");
 }
 
 bool BlockAnalysis::AssembleBenchmarkTractions(std::vector<double>& force, int functionType) {
@@ -306,47 +338,18 @@ bool BlockAnalysis::AssembleBenchmarkTractions(std::vector<double>& force, int f
         Reportf("Error: the method code %d has no meshfree shape functions; the codes are 1 to 6.\n", MethodCode);
         return false;
     }
-    std::vector<int> nodes(static_cast<std::size_t>(MaxNodes));
-    std::vector<double> phi(static_cast<std::size_t>(MaxNodes));
+    const auto traction = [functionType](const DistributedLoad& load, double x, double y, double& tx, double& ty) {
+        if (!load.PrescribedTraction(x, y, tx, ty, functionType)) load.InterpolateNearest(x, y, tx, ty);
+    };
     // Odd codes search the point's support, even ones take the nearer end node's; the point
     // interpolations then give the values of that end node, moving least squares those of
     // the point.
-    const bool scan = MethodCode % 2 == 1;
-    for (const DistributedLoad& load : DistributedLoads) {
-        double x[4], y[4], w[4];
-        load.GaussPoints(4, x, y, w);
-        for (int j = 0; j < 4; ++j) {
-            double tx = 0.0, ty = 0.0;
-            if (!load.PrescribedTraction(x[j], y[j], tx, ty, functionType)) load.InterpolateNearest(x[j], y[j], tx, ty);
-            const Node* end = j < 2 ? load.GetStartNode() : load.GetEndNode();
-            int count = 0;
-            int found = 0;
-            if (scan) {
-                found = FindSupportNodesOfPoint(x[j], y[j], nodes.data(), count);
-            } else {
-                FindSupportNodesOfNode(end->number, nodes.data(), count);
-                found = count >= BasisSize;
-            }
-            if (found) {
-                if (MethodCode <= MethodCodes::kMlsCandidates)
-                    found = MlsValuesAtPoint(x[j], y[j], nodes.data(), count, phi.data(), BasisSize);
-                else if (MethodCode <= MethodCodes::kRpimCandidates)
-                    found = RpimValuesAtNode(*end, nodes.data(), count, phi.data());
-                else
-                    found = PimValuesAtNode(*end, nodes.data(), count, phi.data());
-            }
-            if (!found) {
-                Reportf("Error: the benchmark traction at (%g, %g) cannot be spread over its support.\n", x[j], y[j]);
-                return false;
-            }
-            for (int i = 0; i < count; ++i) {
-                const std::size_t e = 2 * static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
-                force[e] += phi[static_cast<std::size_t>(i)] * w[j] * tx;
-                force[e + 1] += phi[static_cast<std::size_t>(i)] * w[j] * ty;
-            }
-        }
-    }
-    return true;
+    const auto values = [this](double x, double y, const Node* end, int* nodes, int& count, double* phi) {
+        if (MethodCode <= MethodCodes::kMlsCandidates) return MlsValuesAtPoint(x, y, nodes, count, phi, BasisSize) != 0;
+        if (MethodCode <= MethodCodes::kRpimCandidates) return RpimValuesAtNode(*end, nodes, count, phi) != 0;
+        return PimValuesAtNode(*end, nodes, count, phi) != 0;
+    };
+    return SpreadSegmentTractions(*this, force, MethodCode % 2 == 1, traction, values, "benchmark traction");
 }
 
 bool BlockAnalysis::AssembleBodyForce(std::vector<double>& force) {
@@ -476,27 +479,13 @@ void BlockAnalysis::RestorePenaltyTerms() {
 }
 
 void BlockAnalysis::AddPenaltyForces(std::vector<double>& v) const {
-    auto u = [this](int e) {
-        const Node* n = GetNode(e / 2);
-        return e % 2 == 0 ? n->ux : n->uy;
-    };
-    for (const PenaltyEntry& e : SavedPenaltyTerms) {
-        v[static_cast<std::size_t>(e.column)] += e.value * u(e.row);
-        if (e.row != e.column) v[static_cast<std::size_t>(e.row)] += e.value * u(e.column);
-    }
+    ForEachPenaltyForce(*this, [&v](std::size_t e, double f) { v[e] += f; });
 }
 
 double BlockAnalysis::PenaltyForceScale(const std::vector<double>& external) const {
     std::vector<double> scale(external.size());
     for (std::size_t e = 0; e < external.size(); ++e) scale[e] = std::fabs(external[e]);
-    auto u = [this](int e) {
-        const Node* n = GetNode(e / 2);
-        return e % 2 == 0 ? n->ux : n->uy;
-    };
-    for (const PenaltyEntry& e : SavedPenaltyTerms) {
-        scale[static_cast<std::size_t>(e.column)] += std::fabs(e.value * u(e.row));
-        if (e.row != e.column) scale[static_cast<std::size_t>(e.row)] += std::fabs(e.value * u(e.column));
-    }
+    ForEachPenaltyForce(*this, [&scale](std::size_t e, double f) { scale[e] += std::fabs(f); });
     double sum = 0.0;
     for (double m : scale) sum += m * m;
     return std::sqrt(sum);

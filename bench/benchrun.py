@@ -88,9 +88,10 @@ def in_work_folder(keep, body):
 
 
 def require(*programs):
+    """Ends the script, naming what is missing, unless every program is there to run."""
     for program in programs:
-        if not os.path.exists(program):
-            sys.exit(f"no {program}")
+        if not os.access(program, os.X_OK):
+            sys.exit(f"{os.path.basename(sys.argv[0])}: no {program}: run `make release` first")
 
 
 def tip_uy(path, tip):

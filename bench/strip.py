@@ -24,6 +24,8 @@ import subprocess
 import sys
 import tempfile
 
+import benchrun
+
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 parser = argparse.ArgumentParser()
 parser.add_argument("--repeat", type=int, default=3)
@@ -34,9 +36,7 @@ args = parser.parse_args()
 bin_dir = os.path.join(os.path.abspath(args.build), "bin")
 make_mesh = os.path.join(bin_dir, "quarn_make_mesh")
 driver = os.path.join(bin_dir, "quarn_pass_bench")
-for program in (make_mesh, driver):
-    if not os.access(program, os.X_OK):
-        sys.exit(f"strip.py: no {program}: run `make release` first")
+benchrun.require(make_mesh, driver)
 programs = args.programs.split(",")
 
 

@@ -22,6 +22,8 @@ import subprocess
 import sys
 import tempfile
 
+import benchrun
+
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 parser = argparse.ArgumentParser()
 parser.add_argument("--repeat", type=int, default=3)
@@ -31,9 +33,7 @@ args = parser.parse_args()
 bin_dir = os.path.join(os.path.abspath(args.build), "bin")
 make_mesh = os.path.join(bin_dir, "quarn_make_mesh")
 bench = os.path.join(bin_dir, "quarn_skyline_bench")
-for program in (make_mesh, bench):
-    if not os.access(program, os.X_OK):
-        sys.exit(f"threads.py: no {program}: run `make release` first")
+benchrun.require(make_mesh, bench)
 
 mine = sorted(os.sched_getaffinity(0))
 if len(mine) < 2:

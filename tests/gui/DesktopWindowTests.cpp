@@ -55,28 +55,6 @@ TEST_F(BriselGui, PrintAndPageSetupDialogsOpenAndCloseWithTheWorkKept) {
     EXPECT_EQ(ProjectLineCount(ReadFile(File("kept.proj"))), 4);
 }
 
-// Sets an environment variable for the programs a test starts, and puts it back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        had_ = std::getenv(name) != nullptr;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
-
 // "Delete" of the tree's context menu, chosen with the pointer and the keys, deletes the
 // selected boundary and rebuilds the tree, which stays usable.
 TEST_F(BriselGui, TreeContextMenuDeleteTakesTheBoundaryAndTheProgramGoesOn) {

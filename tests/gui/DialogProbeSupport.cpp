@@ -67,6 +67,26 @@ std::vector<State> DialogProbeGui::ControlsAfter(const std::vector<ProbeRow>& ro
     return controls;
 }
 
+void DialogProbeGui::ExpectOpenings(const std::vector<OpeningRow>& rows, const std::vector<State>& opened,
+                                    const std::map<std::string, std::string>& captions) {
+    ASSERT_EQ(opened.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const OpeningRow& row = rows[i];
+        SCOPED_TRACE(row.preset);
+        const State& open = opened[i];
+        ASSERT_EQ(open.count("dialog.title"), 1u);
+        EXPECT_EQ(open.at("dialog.title"), captions.at(row.preset));
+        EXPECT_EQ(open.at("dialog.id"), std::to_string(row.templateId));
+        EXPECT_EQ(open.at("dialog.clipped"), "0");
+        EXPECT_EQ(open.at("control.1.text"), "OK");
+        EXPECT_EQ(open.at("control.2.text"), "Cancel");
+        for (const auto& [key, value] : row.shown) {
+            ASSERT_EQ(open.count(key), 1u) << key;
+            EXPECT_EQ(open.at(key), value) << key;
+        }
+    }
+}
+
 void DialogProbeGui::ExpectEnabling(const State& controls, const std::vector<int>& enabled,
                                     const std::vector<int>& disabled) {
     for (int id : enabled) EXPECT_EQ(controls.at("control." + std::to_string(id) + ".enabled"), "1") << id;

@@ -22,6 +22,13 @@ protected:
         std::string preset;
         std::vector<std::string> steps;
     };
+    // A dialog as it opens: its preset, its template's id and what its controls show (keys of
+    // the controls: dump).
+    struct OpeningRow {
+        std::string preset;
+        int templateId;
+        std::map<std::string, std::string> shown;
+    };
     struct RefusalRow {
         std::string preset;
         std::string edit;
@@ -44,6 +51,10 @@ protected:
     State ControlsAfter(const std::string& preset, const std::vector<std::string>& steps);
     // The same for every row of a table, in one run.
     std::vector<State> ControlsAfter(const std::vector<ProbeRow>& rows);
+    // Each row's dialog, as `opened` holds it, has its caption and template, is not clipped,
+    // has OK and Cancel, and shows what the row lists.
+    static void ExpectOpenings(const std::vector<OpeningRow>& rows, const std::vector<State>& opened,
+                               const std::map<std::string, std::string>& captions = Captions());
     static void ExpectEnabling(const State& controls, const std::vector<int>& enabled, const std::vector<int>& disabled);
     // In each row, its text typed into its edit and OK: the dialog stays open with the
     // message and the focus on the edit, and Escape then hands back what it opened with.

@@ -12,31 +12,6 @@ using namespace quarn_test;
 
 namespace {
 
-// Sets an environment variable (or removes it) for the lifetime of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
-
 // The inner run's output, shown when a check fails, with GoogleTest's mark of a skipped test
 // defused: CTest takes the mark in a test's output as "skipped", and would hide the failure.
 std::string Shown(std::string output) {
@@ -47,22 +22,22 @@ std::string Shown(std::string output) {
 
 TEST(DisplayRunner, AMissingServerFailsWhereRequiredAndIsSkippedElsewhere) {
     ScopedTempDir dir;  // an empty folder: a PATH without Xvfb or openbox
-    ScopedVariable path("PATH", dir.Path().c_str());
-    ScopedVariable ci("CI", nullptr);
+    ScopedEnv path("PATH", dir.Path().c_str());
+    ScopedEnv ci("CI", nullptr);
     const std::vector<std::string> one = {"--gtest_filter=BriselGui.StatusBarClockRuns"};
     {
-        ScopedVariable required("QUARN_REQUIRE_DISPLAY", "1");
+        ScopedEnv required("QUARN_REQUIRE_DISPLAY", "1");
         const RunResult run = RunProgram(BinaryPath("gui_tests"), one, 60);
         EXPECT_EQ(run.exitCode, 1) << Shown(run.output);
         EXPECT_NE(run.output.find("Xvfb is not installed"), std::string::npos) << Shown(run.output);
     }
     {
-        ScopedVariable onCi("CI", "true");
+        ScopedEnv onCi("CI", "true");
         const RunResult run = RunProgram(BinaryPath("gui_tests"), one, 60);
         EXPECT_EQ(run.exitCode, 1) << Shown(run.output);
     }
     {
-        ScopedVariable required("QUARN_REQUIRE_DISPLAY", nullptr);
+        ScopedEnv required("QUARN_REQUIRE_DISPLAY", nullptr);
         const RunResult run = RunProgram(BinaryPath("gui_tests"), one, 60);
         EXPECT_EQ(run.exitCode, 0) << Shown(run.output);
         const std::string skipped = std::string("[  SKIP") + "PED ] 1 test";

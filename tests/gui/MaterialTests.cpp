@@ -13,6 +13,7 @@
 #include "modeller/ui/core/CommandIds.h"
 #include "modeller/ui/core/MaterialDialogs.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/modeller/MaterialExamples.h"
 
 using namespace quarn_test;
 using brisel::model::CBriselDoc;
@@ -24,14 +25,6 @@ const std::string kCreate = "post:" + std::to_string(brisel::ID_MATERIAL_CREATE)
 const std::string kUpdate = "post:" + std::to_string(brisel::ID_MATERIAL_UPDATE);
 const std::string kSelect = "post:" + std::to_string(brisel::ID_MATERIAL_SELECT);
 const std::string kShown = "dialog:Material";
-
-CMaterial Material(const std::string& name, CMaterial::Options options, CMaterial::Properties properties) {
-    CMaterial m;
-    m.SetName(name);
-    m.SetOptions(options);
-    m.SetProperties(properties);
-    return m;
-}
 
 // Writes the library where a document keeps it: beside the project of `base`, or in the
 // data folder (the test's folder) without one.

@@ -25,11 +25,7 @@ std::string Describe(const std::vector<std::string>& steps) {
 class SectionDialogWindows : public DialogProbeGui {};
 
 TEST_F(SectionDialogWindows, EachDialogOpensOnTheValuesItWasGiven) {
-    struct Case {
-        std::string preset;
-        int templateId;
-        std::map<std::string, std::string> shown;  // keys of the controls: dump
-    } cases[] = {
+    const std::vector<OpeningRow> cases = {
         {"section", 185,
          {{"control.1095.text", "1.5"}, {"control.1096.text", "-2"}, {"control.1097.text", "10.25"},
           {"control.1068.text", "0.1"}, {"control.1094.checked", "1"}, {"control.1094.text", "&Show section line"}}},
@@ -60,23 +56,8 @@ TEST_F(SectionDialogWindows, EachDialogOpensOnTheValuesItWasGiven) {
           {"control.1130.selection", "1"}, {"control.1133.text", "1"}}},
     };
     std::vector<ProbeRow> rows;
-    for (const Case& c : cases) rows.push_back({c.preset, {}});
-    const std::vector<State> shown = ControlsAfter(rows);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.preset);
-        const State& open = shown[i];
-        ASSERT_EQ(open.count("dialog.title"), 1u);
-        EXPECT_EQ(open.at("dialog.title"), Captions().at(c.preset));
-        EXPECT_EQ(open.at("dialog.id"), std::to_string(c.templateId));
-        EXPECT_EQ(open.at("dialog.clipped"), "0");
-        EXPECT_EQ(open.at("control.1.text"), "OK");
-        EXPECT_EQ(open.at("control.2.text"), "Cancel");
-        for (const auto& [key, value] : c.shown) {
-            ASSERT_EQ(open.count(key), 1u) << key;
-            EXPECT_EQ(open.at(key), value) << key;
-        }
-    }
+    for (const OpeningRow& c : cases) rows.push_back({c.preset, {}});
+    ExpectOpenings(cases, ControlsAfter(rows));
 }
 
 TEST_F(SectionDialogWindows, OkHandsBackWhatWasEnteredAndCancelTheOpeningValues) {

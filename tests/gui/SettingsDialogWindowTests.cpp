@@ -69,11 +69,7 @@ protected:
 };
 
 TEST_F(SettingsDialogWindows, EachDialogShowsItsTableAndOpensOnItsValues) {
-    struct Case {
-        std::string preset;
-        int templateId;
-        std::map<std::string, std::string> shown;  // control keys of the controls: dump
-    } cases[] = {
+    const std::vector<OpeningRow> cases = {
         {"ruler", 148,
          {{"control.1066.items", "Line only\tLeaped color\tSmooth color"}, {"control.1066.selection", "1"},
           {"control.1067.items", "Linear\tLogrithmatic"}, {"control.1068.text", "0.25"},
@@ -115,24 +111,14 @@ TEST_F(SettingsDialogWindows, EachDialogShowsItsTableAndOpensOnItsValues) {
           {"control.1047.text", "F&ont..."}}},
     };
     std::vector<ProbeRow> rows;
-    for (std::size_t i = 0; i < std::size(cases); ++i)
+    for (std::size_t i = 0; i < cases.size(); ++i)
         rows.push_back({cases[i].preset, Join(Open(cases[i].preset), {"controls:" + RowFile(i, "open.txt"), "click:2"})});
     RunRows(rows);
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.preset);
-        const State open = ReadState(RowFile(i, "open.txt"));
-        ASSERT_EQ(open.count("dialog.title"), 1u);
-        EXPECT_EQ(open.at("dialog.title"), kCaptions.at(c.preset));
-        EXPECT_EQ(open.at("dialog.id"), std::to_string(c.templateId));
-        EXPECT_EQ(open.at("dialog.clipped"), "0");
-        EXPECT_EQ(open.at("control.1.text"), "OK");
-        EXPECT_EQ(open.at("control.2.text"), "Cancel");
-        for (const auto& [key, value] : c.shown) {
-            ASSERT_EQ(open.count(key), 1u) << key;
-            EXPECT_EQ(open.at(key), value) << key;
-        }
-    }
+    if (HasFatalFailure())
+        return;
+    std::vector<State> opened;
+    for (std::size_t i = 0; i < cases.size(); ++i) opened.push_back(ReadState(RowFile(i, "open.txt")));
+    ExpectOpenings(cases, opened, kCaptions);
 }
 
 TEST_F(SettingsDialogWindows, OkHandsBackWhatWasEnteredInTheLegendAndArrowDialogs) {

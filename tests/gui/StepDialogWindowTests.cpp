@@ -19,11 +19,7 @@ namespace {
 class StepDialogWindows : public DialogProbeGui {};
 
 TEST_F(StepDialogWindows, EachDialogOpensOnTheValuesItWasGiven) {
-    struct Case {
-        std::string preset;
-        int templateId;
-        std::map<std::string, std::string> shown;  // keys of the controls: dump
-    } cases[] = {
+    const std::vector<OpeningRow> cases = {
         {"find-node", 193, {{"control.1130.text", "7"}, {"control.1130.enabled", "1"}}},
         {"find-cell", 194, {{"control.1131.text", "12"}}},
         {"zoom-at", 168, {{"control.1078.text", "2.5"}}},
@@ -50,23 +46,8 @@ TEST_F(StepDialogWindows, EachDialogOpensOnTheValuesItWasGiven) {
           {"control.1160.checked", "1"}, {"control.1002.text", "250"}}},
     };
     std::vector<ProbeRow> rows;
-    for (const Case& c : cases) rows.push_back({c.preset, {}});
-    const std::vector<State> shown = ControlsAfter(rows);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.preset);
-        const State& open = shown[i];
-        ASSERT_EQ(open.count("dialog.title"), 1u);
-        EXPECT_EQ(open.at("dialog.title"), Captions().at(c.preset));
-        EXPECT_EQ(open.at("dialog.id"), std::to_string(c.templateId));
-        EXPECT_EQ(open.at("dialog.clipped"), "0");
-        EXPECT_EQ(open.at("control.1.text"), "OK");
-        EXPECT_EQ(open.at("control.2.text"), "Cancel");
-        for (const auto& [key, value] : c.shown) {
-            ASSERT_EQ(open.count(key), 1u) << key;
-            EXPECT_EQ(open.at(key), value) << key;
-        }
-    }
+    for (const OpeningRow& c : cases) rows.push_back({c.preset, {}});
+    ExpectOpenings(cases, ControlsAfter(rows));
 }
 
 TEST_F(StepDialogWindows, OkHandsBackWhatWasEnteredAndCancelTheOpeningValue) {

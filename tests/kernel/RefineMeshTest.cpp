@@ -18,27 +18,8 @@ using quarn::BlockAnalysis;
 using quarn::RefineMeshFile;
 using quarn_test::FileExists;
 using quarn_test::ReadFile;
+using quarn_test::ScopedEnv;
 using quarn_test::WriteFile;
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        const char* old = std::getenv(name);
-        if (old) old_ = old, hadOld_ = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (hadOld_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool hadOld_ = false;
-};
 
 // The unit square as two cells, one loop of its four corners.
 RefineMeshFile Square() {

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,41 +13,13 @@
 #include "modeller/model/WriteReport.h"
 #include "tests/generators/ModelExamples.h"
 #include "tests/modeller/RecordingWindow.h"
+#include "tests/modeller/MaterialExamples.h"
 #include "tests/support/TestSupport.h"
 
 using namespace brisel::model;
+using quarn_test::ScopedEnv;
 
 namespace {
-
-// Sets or unsets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-CMaterial Material(const std::string& name, CMaterial::Options options, CMaterial::Properties properties) {
-    CMaterial m;
-    m.SetName(name);
-    m.SetOptions(options);
-    m.SetProperties(properties);
-    return m;
-}
 
 // A library of an elastic and a plastic material, as the material dialog makes them.
 std::vector<CMaterial> Library() {

@@ -7,18 +7,6 @@
 
 namespace quarn_test {
 
-ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
-    setenv(name, value.c_str(), 1);
-}
-
-ScopedEnv::~ScopedEnv() {
-    if (hadOld_)
-        setenv(name_, old_.c_str(), 1);
-    else
-        unsetenv(name_);
-}
-
 std::size_t BlockBytes(const Step& s) {
     return 64u * static_cast<std::size_t>(s.nodes) + 108u * static_cast<std::size_t>(s.points);
 }

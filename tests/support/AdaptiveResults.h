@@ -11,20 +11,6 @@
 
 namespace quarn_test {
 
-// Sets an environment variable for the lifetime of the object, then restores it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::string old_;
-    bool hadOld_ = false;
-};
-
 // One result block: 8 doubles a node; a point's state and its 13 doubles (displacements,
 // strains, stresses, back stresses, equivalent plastic strain, yield radius).
 struct StoredBlock {

@@ -1,10 +1,26 @@
 // Shared helpers of the test programs: temporary folders, files, running programs.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quarn_test {
+
+// Sets an environment variable (or, with a null value, removes it) for the lifetime of the
+// object, and puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
 
 // A fresh temporary folder that becomes the current directory for the lifetime of the
 // object; the previous directory is restored and the folder removed afterwards.

@@ -11,6 +11,7 @@
 
 #include "modeller/model/BriselDoc.h"
 #include "modeller/ui/core/MaterialDialogs.h"
+#include "tests/modeller/MaterialExamples.h"
 #include "tests/support/TestSupport.h"
 
 using namespace brisel;
@@ -18,14 +19,6 @@ using namespace brisel;
 namespace {
 
 using Library = MaterialDialogState::Library;
-
-CMaterial Material(const std::string& name, CMaterial::Options options, CMaterial::Properties properties) {
-    CMaterial m;
-    m.SetName(name);
-    m.SetOptions(options);
-    m.SetProperties(properties);
-    return m;
-}
 
 CMaterial::Options OptionsOf(const CMaterial& m) {
     CMaterial::Options options;

@@ -54,17 +54,6 @@ std::vector<FinishedProcess> WaitForEnd(ChildProcesses& children) {
     return {};
 }
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() { unsetenv(name_); }
-
-private:
-    const char* name_;
-};
-
 }  // namespace
 
 TEST(ProgramLookup, OnlyAbsolutePathEntriesAreSearched) {
