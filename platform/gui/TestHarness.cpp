@@ -34,17 +34,14 @@ namespace quarn::gui {
 namespace {
 
 TestHarness* g_active = nullptr;
-// Each step waits for at least one tick, so a short one keeps long step lists quick.
-constexpr int kTickMs = 10;
-// The toolkit places and draws a window a moment after it shows it.
-constexpr int kDrawMs = 50;
+constexpr int kTickMs = 50;
 // The longest a step waits for what it waits for (a dialog, a state, the frame's size) unless
 // the steps set another limit; a program under the sanitizers on a loaded machine needs a
 // generous one.
 constexpr long kTimeLimitMs = 30000;
 // Ticks the maximised frame's size must hold before the first step: a window manager may
 // move and resize it more than once after it maps it.
-constexpr int kSteadyTicks = 150 / kTickMs;
+constexpr int kSteadyTicks = 3;
 // The longest the harness waits for the program to take in real input, to fall idle, or for
 // the window on top to get the keyboard; then it notes so and goes on (a program that keeps
 // the X server busy with a running clock may never look settled). Usually these come at once;
@@ -276,7 +273,8 @@ void TestHarness::OnTick(wxTimerEvent&) {
         if ((dialog && dialog->IsShownOnScreen() && dialog->GetTitle().utf8_string() == m_awaitedDialog) ||
             (TopNativeDialog(native) && native.title == m_awaitedDialog)) {
             m_awaitedDialog.clear();
-            m_waitUntil = wxGetLocalTimeMillis() + kDrawMs;
+            // One more tick: the toolkit places and draws a window after it shows it.
+            m_waitUntil = wxGetLocalTimeMillis() + kTickMs;
             return;
         }
         if (wxGetLocalTimeMillis() < m_deadline)
