@@ -72,6 +72,23 @@ PixelPoint Midpoint(PixelPoint a, PixelPoint b) {
                       static_cast<int>((static_cast<long long>(a.y) + b.y) / 2)};
 }
 
+// The legends' places in the home rectangle: the vector legend at its top right, the ruler
+// along its right edge with a tenth of the height free above and below.
+struct LegendPlaces {
+    PixelPoint arrows;
+    PixelPoint ruler;
+    int rulerHeight;
+};
+
+LegendPlaces LegendPlacesIn(const Rect& r) {
+    const int w = static_cast<int>(std::min<long long>(Width(r), INT_MAX));
+    const int h = static_cast<int>(std::min<long long>(Height(r), INT_MAX));
+    const int e = w <= 120 ? w : 120;
+    const int m = static_cast<int>(0.1 * h);
+    return {PixelPoint{SaturatedInt(static_cast<long long>(r.right) - 120), SaturatedInt(static_cast<long long>(r.top) + 20)},
+            PixelPoint{SaturatedInt(static_cast<long long>(r.right) - e), m}, h - 2 * m};
+}
+
 }  // namespace
 
 CQuarnPostView::CQuarnPostView(CQuarnPostDoc& doc, ViewHost& host) : doc_(doc), host_(host) {}
@@ -177,21 +194,14 @@ bool CQuarnPostView::OnClientSized() {
 }
 
 void CQuarnPostView::PlaceDrawingObjects() {
-    const Rect r = firstClient_;
-    const int w = static_cast<int>(std::min<long long>(Width(r), INT_MAX));
-    const int h = static_cast<int>(std::min<long long>(Height(r), INT_MAX));
-    Arrows.SetLocation(PixelPoint{SaturatedInt(static_cast<long long>(r.right) - 120),
-                                  SaturatedInt(static_cast<long long>(r.top) + 20)});
-    const int e = w <= 120 ? w : 120;
-    const int m = static_cast<int>(0.1 * h);
-    Ruler.SetLocation(PixelPoint{SaturatedInt(static_cast<long long>(r.right) - e), m});
-    Ruler.SetSize(Size{Ruler.GetSize().cx, h - 2 * m});
+    const LegendPlaces places = LegendPlacesIn(firstClient_);
+    Arrows.SetLocation(places.arrows);
+    Ruler.SetLocation(places.ruler);
+    Ruler.SetSize(Size{Ruler.GetSize().cx, places.rulerHeight});
 }
 
 void CQuarnPostView::InitDrawingObjects() {
-    const Rect r = firstClient_;
-    const int w = static_cast<int>(std::min<long long>(Width(r), INT_MAX));
-    const int h = static_cast<int>(std::min<long long>(Height(r), INT_MAX));
+    const LegendPlaces places = LegendPlacesIn(firstClient_);
     int dpi = host_.LogPixelsY();
     if (dpi <= 0) dpi = 96;
 
@@ -200,14 +210,11 @@ void CQuarnPostView::InitDrawingObjects() {
     DefaultFont.faceName = "Arial";
     DefaultFont.height = -MulDiv(10, dpi, 72);
 
-    Arrows.SetScale(1, SaturatedInt(static_cast<long long>(r.right) - 120),
-                    SaturatedInt(static_cast<long long>(r.top) + 20), 100, 5, 1.0, DefaultFont, TextColor);
+    Arrows.SetScale(1, places.arrows.x, places.arrows.y, 100, 5, 1.0, DefaultFont, TextColor);
     Arrows.SetArrowStyle(-10, LineStyle, LineWidth, ForegroundColor);
     if (ValidCode(VectorKind)) Arrows.SetReferenceValue(doc_.MaxValue[static_cast<std::size_t>(VectorKind)]);
 
-    const int e = w <= 120 ? w : 120;
-    const int m = static_cast<int>(0.1 * h);
-    Ruler.SetDisplay(SaturatedInt(static_cast<long long>(r.right) - e), m, 20, h - 2 * m, 0, DefaultFont, TextColor);
+    Ruler.SetDisplay(places.ruler.x, places.ruler.y, 20, places.rulerHeight, 0, DefaultFont, TextColor);
     if (ValidCode(ContourQuantity))
         Ruler.SetValueRange(doc_.MinValue[static_cast<std::size_t>(ContourQuantity)],
                             doc_.MaxValue[static_cast<std::size_t>(ContourQuantity)]);

@@ -12,7 +12,6 @@
 #include "modeller/ui/BriselDocument.h"
 #include "modeller/ui/BriselView.h"
 #include "modeller/ui/ConditionDialogEditor.h"
-#include "modeller/ui/MainFrame.h"
 #include "modeller/ui/Displacementview.h"
 #include "modeller/ui/MainFrame.h"
 #include "modeller/ui/PointInputDlg.h"

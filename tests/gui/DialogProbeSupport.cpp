@@ -7,6 +7,12 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
+std::string Describe(const std::vector<std::string>& steps) {
+    std::string text;
+    for (const std::string& step : steps) text += step + " ";
+    return text;
+}
+
 const std::map<std::string, std::string>& DialogProbeGui::Captions() {
     static const std::map<std::string, std::string> captions = {
         {"find-node", "Find Node"},
@@ -84,6 +90,29 @@ void DialogProbeGui::ExpectOpenings(const std::vector<OpeningRow>& rows, const s
             ASSERT_EQ(open.count(key), 1u) << key;
             EXPECT_EQ(open.at(key), value) << key;
         }
+    }
+}
+
+void DialogProbeGui::ExpectOkAndCancel(const std::vector<OkCancelRow>& rows) {
+    std::vector<ProbeRow> run;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const OkCancelRow& r = rows[i];
+        run.push_back({r.preset, Join(Join(Open(r.preset), r.steps), {"click:1", "dump:" + RowFile(i, "ok.txt")})});
+        run.push_back({r.preset, Join(Join(Open(r.preset), r.steps), {"click:2", "dump:" + RowFile(i, "cancel.txt")})});
+    }
+    RunRows("gui_step_probe", run);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const OkCancelRow& r = rows[i];
+        SCOPED_TRACE(r.preset + " " + Describe(r.steps));
+        const State ok = ReadState(RowFile(i, "ok.txt"));
+        const State cancel = ReadState(RowFile(i, "cancel.txt"));
+        ASSERT_EQ(ok.count("probe.result") + cancel.count("probe.result"), 2u);
+        EXPECT_EQ(ok.at("probe.result"), "1");
+        EXPECT_EQ(ok.at("probe.data"), r.ok);
+        EXPECT_EQ(ok.count("message"), 0u);
+        EXPECT_EQ(ok.at("window"), "Probe frame\t0");
+        EXPECT_EQ(cancel.at("probe.result"), "0");
+        EXPECT_EQ(cancel.at("probe.data"), r.cancel);
     }
 }
 

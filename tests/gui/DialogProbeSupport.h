@@ -14,6 +14,8 @@
 namespace quarn_test {
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b);
+// Steps as one line, for a failure's trace.
+std::string Describe(const std::vector<std::string>& steps);
 
 class DialogProbeGui : public BriselGui {
 protected:
@@ -28,6 +30,13 @@ protected:
         std::string preset;
         int templateId;
         std::map<std::string, std::string> shown;
+    };
+    // A dialog's steps and the probe's reading of it after them and OK, and after them and Cancel.
+    struct OkCancelRow {
+        std::string preset;
+        std::vector<std::string> steps;
+        std::string ok;
+        std::string cancel;
     };
     struct RefusalRow {
         std::string preset;
@@ -55,6 +64,9 @@ protected:
     // has OK and Cancel, and shows what the row lists.
     static void ExpectOpenings(const std::vector<OpeningRow>& rows, const std::vector<State>& opened,
                                const std::map<std::string, std::string>& captions = Captions());
+    // Each row run twice in one start of gui_step_probe, once ended by OK and once by Cancel:
+    // OK hands back the row's `ok` with no message, Cancel its `cancel`.
+    void ExpectOkAndCancel(const std::vector<OkCancelRow>& rows);
     static void ExpectEnabling(const State& controls, const std::vector<int>& enabled, const std::vector<int>& disabled);
     // In each row, its text typed into its edit and OK: the dialog stays open with the
     // message and the focus on the edit, and Escape then hands back what it opened with.

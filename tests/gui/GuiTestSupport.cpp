@@ -27,6 +27,9 @@ std::string FindOnPath(const std::string& name) {
     return {};
 }
 
+std::string PostCommand(int command) { return "post:" + std::to_string(command); }
+std::string CurveCommand(int command) { return "curve-post:" + std::to_string(command); }
+
 State ReadState(const std::string& path) {
     State state;
     std::ifstream in(path);

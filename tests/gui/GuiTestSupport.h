@@ -28,6 +28,9 @@ namespace quarn_test {
 
 // The full path of a program on PATH, or empty.
 std::string FindOnPath(const std::string& name);
+// The harness steps that send a command to the viewer's main window and to its curve window.
+std::string PostCommand(int command);
+std::string CurveCommand(int command);
 
 // The keys of a dump (key=value lines); a key that repeats ("window", "message") keeps its
 // values joined by '\n'.

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,14 +17,6 @@ using namespace quarn_test;
 using namespace quarn::post;
 
 namespace {
-
-std::string PostCommand(int command) { return "post:" + std::to_string(command); }
-std::string CurveCommand(int command) { return "curve-post:" + std::to_string(command); }
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<int> Ints(const std::string& text) {
     std::vector<int> values;
@@ -105,7 +95,7 @@ TEST_F(QuarnPostGui, EveryPrintPathOpensItsDialogAndEscapeClosesIt) {
         const State after = ReadState(File("after" + n + ".txt"));
         EXPECT_EQ(after.at("window").find(modal), std::string::npos);
         EXPECT_EQ(Shown(after), Shown(ReadState(File("before" + n + ".txt"))));
-        EXPECT_TRUE(Bytes(File("after" + n + ".bmp")) == Bytes(File("before" + n + ".bmp")));
+        EXPECT_TRUE(ReadFile(File("after" + n + ".bmp")) == ReadFile(File("before" + n + ".bmp")));
     }
 }
 

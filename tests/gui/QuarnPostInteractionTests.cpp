@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,14 +20,7 @@ using namespace quarn::post;
 
 namespace {
 
-std::string PostCommand(int command) { return "post:" + std::to_string(command); }
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool SameFile(const std::string& a, const std::string& b) { return Bytes(a) == Bytes(b); }
+bool SameFile(const std::string& a, const std::string& b) { return ReadFile(a) == ReadFile(b); }
 
 std::vector<std::string> Lines(const std::string& joined) {
     std::vector<std::string> lines;

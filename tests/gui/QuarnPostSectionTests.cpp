@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,9 +17,6 @@ using namespace quarn_test;
 using namespace quarn::post;
 
 namespace {
-
-std::string PostCommand(int command) { return "post:" + std::to_string(command); }
-std::string CurveCommand(int command) { return "curve-post:" + std::to_string(command); }
 
 std::vector<double> Reals(const std::string& text) {
     std::vector<double> values;

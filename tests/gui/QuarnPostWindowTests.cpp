@@ -19,13 +19,7 @@ using namespace quarn::post;
 
 namespace {
 
-std::string PostCommand(int command) { return "post:" + std::to_string(command); }
 std::string Command(int command) { return "command." + std::to_string(command); }
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The lines of a dump that say what is shown: the view's and the document's state, the
 // title and the menus.
@@ -88,7 +82,7 @@ TEST_F(QuarnPostGui, StartedBareGreysTheMainMenuAndKeepsTheClock) {
 
 TEST_F(QuarnPostGui, OpenedResultDrawsWhatQuarnPostInfoRenders) {
     const std::string out = PlateResult();
-    const std::string original = Bytes(out);
+    const std::string original = ReadFile(out);
     ASSERT_FALSE(original.empty());
     // Mises stress in leaped colour with its ruler, and the cell edges.
     Post({PostCommand(ID_MISES_STRESS), PostCommand(ID_SHOW_CELLS), "dump:" + File("state.txt"),
@@ -115,8 +109,8 @@ TEST_F(QuarnPostGui, OpenedResultDrawsWhatQuarnPostInfoRenders) {
                                                  std::to_string(width) + "x" + std::to_string(height),
                                                  "--field", "37", "--cells"});
     ASSERT_EQ(rendered.exitCode, 0) << rendered.output;
-    const std::string capture = Bytes(File("capture.bmp"));
-    const std::string render = Bytes(File("render.bmp"));
+    const std::string capture = ReadFile(File("capture.bmp"));
+    const std::string render = ReadFile(File("render.bmp"));
     ASSERT_EQ(capture.size(), 54u + 4u * std::size_t(width) * std::size_t(height));
     ASSERT_EQ(render.size(), capture.size());
     EXPECT_EQ(capture.substr(0, 54), render.substr(0, 54));
@@ -133,7 +127,7 @@ TEST_F(QuarnPostGui, OpenedResultDrawsWhatQuarnPostInfoRenders) {
             differing += capture.compare(at, 4, render, at, 4) != 0;
         }
     EXPECT_EQ(differing, 0u);
-    EXPECT_TRUE(Bytes(out) == original);
+    EXPECT_TRUE(ReadFile(out) == original);
 }
 
 TEST_F(QuarnPostGui, FilesThatAreNoResultsAreRefused) {
@@ -148,7 +142,7 @@ TEST_F(QuarnPostGui, FilesThatAreNoResultsAreRefused) {
 
     // A malformed file over a shown one: a message, and nothing shown changes.
     const std::string out = PlateResult();
-    std::string cut = Bytes(out);
+    std::string cut = ReadFile(out);
     cut.resize(cut.size() / 2);
     std::ofstream(File("cut.out"), std::ios::binary) << cut;
     Post({"dump:" + File("before.txt"), "capture:" + File("before.bmp"), "file:" + File("cut.out"),
@@ -158,7 +152,7 @@ TEST_F(QuarnPostGui, FilesThatAreNoResultsAreRefused) {
     EXPECT_EQ(Shown(after), Shown(before));
     ASSERT_EQ(after.count("message"), 1u);
     EXPECT_NE(after.at("message").find("cut.out"), std::string::npos) << after.at("message");
-    EXPECT_TRUE(Bytes(File("after.bmp")) == Bytes(File("before.bmp")));
+    EXPECT_TRUE(ReadFile(File("after.bmp")) == ReadFile(File("before.bmp")));
 }
 
 TEST_F(QuarnPostGui, CommandsReachTheViewWhenTheTreeHasTheFocus) {
@@ -173,26 +167,26 @@ TEST_F(QuarnPostGui, CommandsReachTheViewWhenTheTreeHasTheFocus) {
 
 TEST_F(QuarnPostGui, CtrlSSavesThePictureAndNeverTheResultFile) {
     const std::string out = PlateResult();
-    const std::string original = Bytes(out);
+    const std::string original = ReadFile(out);
     std::filesystem::create_directory(File("pictures"));
     Post({"pane:view", "file:" + File("pictures/key.bmp"), "key:Ctrl+s", "capture:" + File("capture.bmp"),
           "file:" + File("pictures/as.bmp"), PostCommand(ID_SAVE_IMAGE_AS), "file:" + File("pictures/as.jpg"),
           PostCommand(ID_SAVE_IMAGE_AS), "file:" + File("pictures/as.png"), PostCommand(ID_SAVE_IMAGE_AS),
           "file:" + File("missing/none.bmp"), PostCommand(ID_SAVE_IMAGE_AS), "dump:" + File("state.txt")},
          out);
-    EXPECT_TRUE(Bytes(out) == original);
-    const std::string capture = Bytes(File("capture.bmp"));
+    EXPECT_TRUE(ReadFile(out) == original);
+    const std::string capture = ReadFile(File("capture.bmp"));
     ASSERT_GT(capture.size(), 54u);
     // A name ending in another type's ending is given the bitmap's: no ".png" holds a bitmap.
     EXPECT_FALSE(std::filesystem::exists(File("pictures/as.png")));
     for (const char* saved : {"pictures/key.bmp", "pictures/as.bmp", "pictures/as.png.bmp"}) {
-        const std::string bytes = Bytes(File(saved));
+        const std::string bytes = ReadFile(File(saved));
         ASSERT_EQ(bytes.size(), capture.size()) << saved;
         EXPECT_EQ(bytes.substr(0, 2), "BM");
         EXPECT_TRUE(bytes.substr(54) == capture.substr(54)) << saved;
     }
     // A ".jpg" name gets a JPEG file.
-    EXPECT_EQ(Bytes(File("pictures/as.jpg")).substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_EQ(ReadFile(File("pictures/as.jpg")).substr(0, 3), "\xFF\xD8\xFF");
     const State s = ReadState(File("state.txt"));
     EXPECT_EQ(s.at("message"), "Save Image\tCan not save to file " + File("missing/none.bmp") + ".|");
     EXPECT_FALSE(std::filesystem::exists(File("missing")));
@@ -260,10 +254,10 @@ TEST_F(QuarnPostGui, FontAndBackgroundChoosersChangeThePicture) {
     EXPECT_EQ(s.at("view.font").substr(0, 10), "DejaVu San");
     // The corner of the picture shows the new background (rows run bottom-up: the first
     // pixel stored is the bottom left one).
-    const std::string after = Bytes(File("after.bmp"));
+    const std::string after = ReadFile(File("after.bmp"));
     ASSERT_GT(after.size(), 58u);
     EXPECT_EQ(after.substr(54, 3), std::string("\x40\x30\x20", 3));
-    EXPECT_EQ(Bytes(File("before.bmp")).substr(54, 3), std::string(3, '\0'));
+    EXPECT_EQ(ReadFile(File("before.bmp")).substr(54, 3), std::string(3, '\0'));
 }
 
 TEST_F(QuarnPostGui, AboutBoxNamesTheProgram) {
@@ -291,10 +285,10 @@ TEST_F(QuarnPostGui, SettingsDialogOkChangesThePictureAndCancelNothing) {
     EXPECT_EQ(Tokens(ok.at("settings.ruler.scale"))[1], "1");
     EXPECT_EQ(Tokens(ok.at("settings.ruler.display"))[4], "1");
     EXPECT_NE(ok.at("settings.ruler.scale"), opened.at("settings.ruler.scale"));
-    EXPECT_FALSE(Bytes(File("ok.bmp")) == Bytes(File("opened.bmp")));
+    EXPECT_FALSE(ReadFile(File("ok.bmp")) == ReadFile(File("opened.bmp")));
     EXPECT_EQ(cancel.at("settings.ruler.scale"), ok.at("settings.ruler.scale"));
     EXPECT_EQ(cancel.at("settings.ruler.display"), ok.at("settings.ruler.display"));
-    EXPECT_TRUE(Bytes(File("cancel.bmp")) == Bytes(File("ok.bmp")));
+    EXPECT_TRUE(ReadFile(File("cancel.bmp")) == ReadFile(File("ok.bmp")));
 }
 
 // On a desktop, where the clipboard and the preview's frame go through a window manager.
@@ -307,7 +301,7 @@ TEST_F(QuarnPostGui, CopiedPrintedAndPreviewedPicture) {
          out, Screen::Desktop);
     // The clipboard holds the picture pixel for pixel.
     const brisel::RgbImage copied = ReadImage(File("clipboard.bmp"));
-    const std::string capture = Bytes(File("capture.bmp"));
+    const std::string capture = ReadFile(File("capture.bmp"));
     const auto [width, height] = Pair(ReadState(File("before.txt")), "view.client");
     ASSERT_EQ(copied.width, width);
     ASSERT_EQ(copied.height, height);

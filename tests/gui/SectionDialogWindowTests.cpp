@@ -16,12 +16,6 @@ using namespace quarn_test;
 
 namespace {
 
-std::string Describe(const std::vector<std::string>& steps) {
-    std::string text;
-    for (const std::string& step : steps) text += step + " ";
-    return text;
-}
-
 class SectionDialogWindows : public DialogProbeGui {};
 
 TEST_F(SectionDialogWindows, EachDialogOpensOnTheValuesItWasGiven) {
@@ -69,12 +63,8 @@ TEST_F(SectionDialogWindows, OkHandsBackWhatWasEnteredAndCancelTheOpeningValues)
     // with pen styles 0 solid, 1 dash, 2 dot, 5 none.
     const std::string axisOpened = "73 400 | 0 12.5 5 2 | -3.25 4 8 4";
     const std::string curveOpened = "2 2 FF0000 | 1 6 0000FF 1 | 10";
-    struct Case {
-        std::string preset;
-        std::vector<std::string> steps;
-        std::string ok;      // after the steps and OK
-        std::string cancel;  // after the same steps and Cancel
-    } cases[] = {
+    // Each row: preset, steps, the reading after them and OK, after them and Cancel.
+    const std::vector<OkCancelRow> cases = {
         {"section", {}, "1.5 -2 10.25 0.1 1", "1.5 -2 10.25 0.1 1"},
         {"section", {"type:1095:-7.5", "type:1068:1e-3"}, "-7.5 -2 10.25 0.001 1", "1.5 -2 10.25 0.1 1"},
         {"section", {"type:1096:3", "type:1097:0", "check:1094:0"}, "1.5 3 0 0.1 0", "1.5 -2 10.25 0.1 1"},
@@ -106,27 +96,7 @@ TEST_F(SectionDialogWindows, OkHandsBackWhatWasEnteredAndCancelTheOpeningValues)
         {"curve-grid", {"choose:1126:2", "type:1129:50"}, "1 50 2 1", "0 2 2 1"},
         {"curve-grid", {"choose:1130:0", "type:1133:7"}, "0 2 0 7", "0 2 2 1"},
     };
-    std::vector<ProbeRow> rows;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        rows.push_back({c.preset, Join(Join(Open(c.preset), c.steps), {"click:1", "dump:" + RowFile(i, "ok.txt")})});
-        rows.push_back(
-            {c.preset, Join(Join(Open(c.preset), c.steps), {"click:2", "dump:" + RowFile(i, "cancel.txt")})});
-    }
-    RunRows("gui_step_probe", rows);
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.preset + " " + Describe(c.steps));
-        const State ok = ReadState(RowFile(i, "ok.txt"));
-        const State cancel = ReadState(RowFile(i, "cancel.txt"));
-        ASSERT_EQ(ok.count("probe.result") + cancel.count("probe.result"), 2u);
-        EXPECT_EQ(ok.at("probe.result"), "1");
-        EXPECT_EQ(ok.at("probe.data"), c.ok);
-        EXPECT_EQ(ok.count("message"), 0u);
-        EXPECT_EQ(ok.at("window"), "Probe frame\t0");
-        EXPECT_EQ(cancel.at("probe.result"), "0");
-        EXPECT_EQ(cancel.at("probe.data"), c.cancel);
-    }
+    ExpectOkAndCancel(cases);
 }
 
 TEST_F(SectionDialogWindows, TheAxisTitlesComeBackAsTyped) {

@@ -51,12 +51,8 @@ TEST_F(StepDialogWindows, EachDialogOpensOnTheValuesItWasGiven) {
 }
 
 TEST_F(StepDialogWindows, OkHandsBackWhatWasEnteredAndCancelTheOpeningValue) {
-    struct Case {
-        std::string preset;
-        std::vector<std::string> steps;
-        std::string ok;      // the get operation after the steps and OK
-        std::string cancel;  // after the same steps and Cancel
-    } cases[] = {
+    // Each row: preset, steps, the reading after them and OK, after them and Cancel.
+    const std::vector<OkCancelRow> cases = {
         {"find-node", {"type:1130:42"}, "42", "7"},
         // Any integer closes the dialog: the view judges the number.
         {"find-node", {"type:1130:0"}, "0", "7"},
@@ -76,29 +72,7 @@ TEST_F(StepDialogWindows, OkHandsBackWhatWasEnteredAndCancelTheOpeningValue) {
         {"animation-images", {"check:1013:1", "check:1000:0", "check:1161:1", "type:1002:40"}, "0 1 2 40",
          "1 0 3 250"},
     };
-    std::vector<ProbeRow> rows;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        rows.push_back({c.preset, Join(Join(Open(c.preset), c.steps), {"click:1", "dump:" + RowFile(i, "ok.txt")})});
-        rows.push_back(
-            {c.preset, Join(Join(Open(c.preset), c.steps), {"click:2", "dump:" + RowFile(i, "cancel.txt")})});
-    }
-    RunRows("gui_step_probe", rows);
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        std::string steps;
-        for (const std::string& step : c.steps) steps += step + " ";
-        SCOPED_TRACE(c.preset + " " + steps);
-        const State ok = ReadState(RowFile(i, "ok.txt"));
-        const State cancel = ReadState(RowFile(i, "cancel.txt"));
-        ASSERT_EQ(ok.count("probe.result") + cancel.count("probe.result"), 2u);
-        EXPECT_EQ(ok.at("probe.result"), "1");
-        EXPECT_EQ(ok.at("probe.data"), c.ok);
-        EXPECT_EQ(ok.count("message"), 0u);
-        EXPECT_EQ(ok.at("window"), "Probe frame\t0");
-        EXPECT_EQ(cancel.at("probe.result"), "0");
-        EXPECT_EQ(cancel.at("probe.data"), c.cancel);
-    }
+    ExpectOkAndCancel(cases);
 }
 
 TEST_F(StepDialogWindows, RefusedTextKeepsTheDialogOpenWithTheFocusOnItsEdit) {
