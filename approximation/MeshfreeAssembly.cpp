@@ -50,7 +50,7 @@ bool SpreadSegmentTractions(BlockAnalysis& block, std::vector<double>& force, bo
             int count = 0;
             int found = 0;
             if (searchPoint) {
-                found = block.FindSupportNodesOfPoint(x[j], y[j], nodes.data(), count);
+                found = block.FindSupportNodesOfPoint(x[j], y[j], nodes.data(), count, block.BodyOf(end));
             } else {
                 block.FindSupportNodesOfNode(end->number, nodes.data(), count);
                 found = count >= block.BasisSize;
@@ -108,6 +108,7 @@ bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()
     NodeBoundingBox();
     RenumberNodes();
     BuildGlobalToLocal();
+    FindBodies();
     MakeBlockFileNames();
     Meshfree = true;
     meshfreeRecovery_ = &RecoverAfterSolve;
@@ -178,8 +179,8 @@ int BlockAnalysis::MeshfreeShapeAtPoint(const GaussPoint& p, bool inPhase, int* 
     case MethodCodes::kMlsScan:
     case MethodCodes::kRpimScan:
     case MethodCodes::kPimScan:
-        found = inPhase ? FindSupportNodesOfPointInPhase(p.x, p.y, p.phase, nodes, count)
-                        : FindSupportNodesOfPoint(p.x, p.y, nodes, count);
+        found = inPhase ? FindSupportNodesOfPointInPhase(p.x, p.y, p.phase, nodes, count, BodyOfCell(p.cell))
+                        : FindSupportNodesOfPoint(p.x, p.y, nodes, count, BodyOfCell(p.cell));
         break;
     case MethodCodes::kMlsCandidates:
     case MethodCodes::kRpimCandidates:
@@ -219,9 +220,9 @@ bool BlockAnalysis::ComputeProfileFromCache() {
     // A penalty term couples the whole support of its point, which no integration point
     // need couple.
     std::vector<int> nodes(static_cast<std::size_t>(MaxNodes));
-    auto penaltySupport = [&](double x, double y) {
+    auto penaltySupport = [&](double x, double y, int body) {
         int count = 0;
-        if (!FindSupportNodesOfPoint(x, y, nodes.data(), count)) {
+        if (!FindSupportNodesOfPoint(x, y, nodes.data(), count, body)) {
             Reportf("Error: the prescribed displacement at (%g, %g) has too few support nodes.\n", x, y);
             return false;
         }
@@ -229,12 +230,12 @@ bool BlockAnalysis::ComputeProfileFromCache() {
         return true;
     };
     for (const IntensiveDisplacement& rec : PenaltyConstraints)
-        if (!penaltySupport(rec.node->x, rec.node->y)) return false;
+        if (!penaltySupport(rec.node->x, rec.node->y, BodyOf(rec.node))) return false;
     for (const DistributedDisplacement& seg : SegmentConstraints) {
         double x[4], y[4], w[4];
         seg.GaussPoints(4, x, y, w);
         for (int j = 0; j < 4; ++j)
-            if (!penaltySupport(x[j], y[j])) return false;
+            if (!penaltySupport(x[j], y[j], BodyOf(seg.GetStartNode()))) return false;
     }
     for (int k = 0; k < NodeCount; ++k)
         if (ProfileMinNode[static_cast<std::size_t>(k)] == -1) {
@@ -398,7 +399,8 @@ bool BlockAnalysis::ApplyPenaltySegments(double factor, std::vector<double>& for
             double ux = 0.0, uy = 0.0;
             // A point an ulp outside the segment's box still lies on it.
             if (!seg.InterpolateLinear(x[j], y[j], ux, uy)) seg.InterpolateNearest(x[j], y[j], ux, uy);
-            if (!AddPenaltyAtPoint(x[j], y[j], ec, seg.type, ux, uy, factor * w[j], force)) return false;
+            if (!AddPenaltyAtPoint(x[j], y[j], ec, seg.type, ux, uy, factor * w[j], force, BodyOf(seg.GetStartNode())))
+                return false;
         }
     }
     return true;
@@ -425,16 +427,16 @@ bool BlockAnalysis::ApplyPenaltySegmentsAtNodes(double factor, std::vector<doubl
 
 bool BlockAnalysis::AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,
                                      std::vector<double>& force) {
-    return AddPenaltyAtPoint(node->x, node->y, ec, type, ux, uy, factor, force);
+    return AddPenaltyAtPoint(node->x, node->y, ec, type, ux, uy, factor, force, BodyOf(node));
 }
 
 bool BlockAnalysis::AddPenaltyAtPoint(double x, double y, double ec, int type, double ux, double uy, double factor,
-                                      std::vector<double>& force) {
+                                      std::vector<double>& force, int body) {
     SizePointBuffers();
     std::vector<int>& nodes = penaltyNodes_;
     std::vector<double>& phi = penaltyValues_;
     int count = 0;
-    if (!FindSupportNodesOfPoint(x, y, nodes.data(), count) ||
+    if (!FindSupportNodesOfPoint(x, y, nodes.data(), count, body) ||
         !MlsValuesAtPoint(x, y, nodes.data(), count, phi.data(), BasisSize)) {
         Reportf("Error: the prescribed displacement at (%g, %g) cannot be imposed.\n", x, y);
         return false;

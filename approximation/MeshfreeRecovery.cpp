@@ -98,11 +98,11 @@ bool BlockAnalysis::NodalStressFromShape() {
         // A node on a phase boundary belongs to both sides; any other keeps to its phase.
         if (node->phase == Node::kPhaseBoundary) {
             if (scan)
-                FindSupportNodesOfPoint(node->x, node->y, nodes.data(), count);
+                FindSupportNodesOfPoint(node->x, node->y, nodes.data(), count, BodyOf(node));
             else
                 FindSupportNodesOfNode(node->number, nodes.data(), count);
         } else if (scan) {
-            FindSupportNodesOfPointInPhase(node->x, node->y, node->phase, nodes.data(), count);
+            FindSupportNodesOfPointInPhase(node->x, node->y, node->phase, nodes.data(), count, BodyOf(node));
         } else {
             FindSupportNodesOfNodeInPhase(node->number, node->phase, nodes.data(), count);
         }

@@ -1,5 +1,7 @@
 #include "approximation/MeshfreeSetUp.h"
 
+#include <algorithm>
+
 namespace quarn::approx {
 
 void MeshfreeSettings::ApplyTo(AnalysisModel& model) const {
@@ -15,11 +17,39 @@ void MeshfreeSettings::ApplyTo(AnalysisModel& model) const {
     model.PointsInEveryCell = true;
 }
 
+int OrientLoops(AnalysisModel& model) {
+    // +1 for each cell that runs the edge from `a` to `b`, -1 for each that runs it back.
+    const auto side = [&model](const Node* a, const Node* b) {
+        int votes = 0;
+        if (static_cast<std::size_t>(a->number) >= model.NodeCells.size()) return votes;
+        for (int c : model.NodeCells[static_cast<std::size_t>(a->number)]) {
+            const Cell& cell = model.Cells[static_cast<std::size_t>(c)];
+            for (int i = 0; i < 3; ++i) {
+                if (cell.vertices[i] != a) continue;
+                if (cell.vertices[(i + 1) % 3] == b) ++votes;
+                if (cell.vertices[(i + 2) % 3] == b) --votes;
+            }
+        }
+        return votes;
+    };
+    int turned = 0;
+    for (BoundaryLoop& loop : model.Loops) {
+        const int m = loop.Count();
+        int votes = 0;
+        for (int i = 0; i < m; ++i) votes += side(loop.ValueAt(i).node, loop.ValueAt(i + 1 == m ? 0 : i + 1).node);
+        if (votes >= 0) continue;
+        std::reverse(loop.begin() + 1, loop.end());
+        ++turned;
+    }
+    return turned;
+}
+
 bool ReadMeshfreeModel(AnalysisModel& model, const std::string& analysisFile, const MeshfreeSettings& settings) {
     settings.ApplyTo(model);
     model.SetBaseName(analysisFile);
     model.MakeFileNames();
     if (!model.ReadInput()) return false;
+    OrientLoops(model);
     // A list short of its minimum has been reported; the mesh holds no more nodes for it,
     // and the support search refuses a support too small for the basis.
     model.BuildCandidateLists();

@@ -22,8 +22,16 @@ struct MeshfreeSettings {
     void ApplyTo(AnalysisModel& model) const;
 };
 
-// Names the files after `analysisFile`, reads the mesh and the analysis file, builds the
-// candidate lists the search needs and sets the model up with integration points in every
+// Turns every boundary loop that has the body on its right into one with the body on its
+// left, keeping its first member: the corner geometry and the visibility of the supports
+// take the material to the left of the direction of travel, as outer loops listed
+// counter-clockwise and holes listed clockwise have it. Which side the body lies on comes
+// from the cells along the loop's edges (a cell runs its vertices counter-clockwise), so a
+// hole and an outer boundary need no telling apart. Returns the number of loops turned.
+int OrientLoops(AnalysisModel& model);
+
+// Names the files after `analysisFile`, reads the mesh and the analysis file, orients the
+// loops, builds the candidate lists the search needs and sets the model up with integration points in every
 // cell. False after a message.
 bool ReadMeshfreeModel(AnalysisModel& model, const std::string& analysisFile, const MeshfreeSettings& settings);
 

@@ -210,6 +210,7 @@ int BlockAnalysis::FindSupportNodesByRadius(Node* node, int& count, int* nodes) 
         for (const Bucket& b : Buckets) reachCorners(b.xmin, b.ymin, b.xmax, b.ymax);
     double r = node->radius;
     int flag = 0;
+    const int body = BodyOf(node);
     for (;;) {
         count = 0;
         bool full = false;
@@ -224,7 +225,7 @@ int BlockAnalysis::FindSupportNodesByRadius(Node* node, int& count, int* nodes) 
                          if (b.count < 1 || !near(b.xmin, b.ymin, b.xmax, b.ymax)) return true;
                          for (int i = 0; i < b.count; ++i) {
                              const Node* n = GetNode(b.nodes[i]);
-                             if (Length(n->x - x, n->y - y) >= r) continue;
+                             if (!InBody(b.nodes[i], body) || Length(n->x - x, n->y - y) >= r) continue;
                              if (count >= MaxNodes) {
                                  full = true;
                                  return false;
@@ -266,7 +267,7 @@ void ReportShortPointSupport(bool shortMessage, double x, double y, int count) {
 
 }  // namespace
 
-void BlockAnalysis::ScanBucketsWithinReach(double x, double y, bool anyPhase, int phase) {
+void BlockAnalysis::ScanBucketsWithinReach(double x, double y, bool anyPhase, int phase, int body) {
     scanHits_.clear();
     // Padded so that rounding in the box test never drops a node the distance test keeps; a
     // branch's reach is that of its farthest-reaching box.
@@ -282,7 +283,7 @@ void BlockAnalysis::ScanBucketsWithinReach(double x, double y, bool anyPhase, in
                 return true;
             for (int i = 0; i < box.count; ++i) {
                 const Node* n = GetNode(box.nodes[i]);
-                if (!anyPhase && !NodeInPhase(n, phase)) continue;
+                if (!InBody(box.nodes[i], body) || (!anyPhase && !NodeInPhase(n, phase))) continue;
                 if (Length(x - n->x, y - n->y) >= n->radius) continue;
                 scanHits_.push_back(box.nodes[i]);
             }
@@ -292,11 +293,12 @@ void BlockAnalysis::ScanBucketsWithinReach(double x, double y, bool anyPhase, in
     std::sort(scanHits_.begin(), scanHits_.end());
 }
 
-int BlockAnalysis::ScanSupportNodes(double x, double y, bool anyPhase, int phase, int* nodes, int& count) {
+int BlockAnalysis::ScanSupportNodes(double x, double y, bool anyPhase, int phase, int body, int* nodes,
+                                    int& count) {
     ClearSupport(nodes);
     count = 0;
     if (!BucketReach.empty()) {
-        ScanBucketsWithinReach(x, y, anyPhase, phase);
+        ScanBucketsWithinReach(x, y, anyPhase, phase, body);
         const int found = static_cast<int>(scanHits_.size());
         count = std::min(found, MaxNodes);
         std::copy(scanHits_.begin(), scanHits_.begin() + count, nodes);
@@ -306,7 +308,7 @@ int BlockAnalysis::ScanSupportNodes(double x, double y, bool anyPhase, int phase
     }
     for (int k = 0; k < NodeCount; ++k) {
         const Node* n = GetNode(k);
-        if (!anyPhase && !NodeInPhase(n, phase)) continue;
+        if (!InBody(k, body) || (!anyPhase && !NodeInPhase(n, phase))) continue;
         if (Length(x - n->x, y - n->y) >= n->radius) continue;
         if (count >= MaxNodes) {
             count = MaxNodes;
@@ -319,12 +321,67 @@ int BlockAnalysis::ScanSupportNodes(double x, double y, bool anyPhase, int phase
     return 0;
 }
 
-int BlockAnalysis::FindSupportNodesOfPoint(double x, double y, int* nodes, int& count) {
-    return ScanSupportNodes(x, y, true, 0, nodes, count);
+int BlockAnalysis::FindSupportNodesOfPoint(double x, double y, int* nodes, int& count, int body) {
+    return ScanSupportNodes(x, y, true, 0, body, nodes, count);
 }
 
-int BlockAnalysis::FindSupportNodesOfPointInPhase(double x, double y, int phase, int* nodes, int& count) {
-    return ScanSupportNodes(x, y, false, phase, nodes, count);
+int BlockAnalysis::FindSupportNodesOfPointInPhase(double x, double y, int phase, int* nodes, int& count, int body) {
+    return ScanSupportNodes(x, y, false, phase, body, nodes, count);
+}
+
+// --- bodies -------------------------------------------------------------------------------
+
+void BlockAnalysis::FindBodies() {
+    NodeBody.clear();
+    // Union-find over the cells' vertices, each root the smallest block node of its body.
+    std::vector<int> parent(static_cast<std::size_t>(NodeCount));
+    for (int k = 0; k < NodeCount; ++k) parent[static_cast<std::size_t>(k)] = k;
+    auto root = [&parent](int k) {
+        while (parent[static_cast<std::size_t>(k)] != k) {
+            int& up = parent[static_cast<std::size_t>(k)];
+            up = parent[static_cast<std::size_t>(up)];
+            k = up;
+        }
+        return k;
+    };
+    for (int c = 0; c < CellCount; ++c) {
+        const Cell& cell = *GetCell(c);
+        int first = -1;
+        for (const Node* v : cell.vertices) {
+            const int local = EquationOrder[static_cast<std::size_t>(v->number)];
+            if (local < 0) continue;
+            const int r = root(local);
+            if (first < 0) {
+                first = r;
+                continue;
+            }
+            if (r == first) continue;
+            const int low = std::min(r, first), high = std::max(r, first);
+            parent[static_cast<std::size_t>(high)] = low;
+            first = low;
+        }
+    }
+    // Bodies numbered by their smallest block node, so that the numbering follows the block's.
+    std::vector<int> body(static_cast<std::size_t>(NodeCount), kAnyBody);
+    int bodies = 0;
+    for (int k = 0; k < NodeCount; ++k) {
+        int& b = body[static_cast<std::size_t>(root(k))];
+        if (b == kAnyBody) b = bodies++;
+        body[static_cast<std::size_t>(k)] = b;
+    }
+    if (bodies > 1) NodeBody = std::move(body);
+}
+
+int BlockAnalysis::BodyOf(const Node* node) const {
+    if (NodeBody.empty() || static_cast<std::size_t>(node->number) >= EquationOrder.size()) return kAnyBody;
+    const int local = EquationOrder[static_cast<std::size_t>(node->number)];
+    return local < 0 ? kAnyBody : NodeBody[static_cast<std::size_t>(local)];
+}
+
+int BlockAnalysis::BodyOfCell(int modelCell) const {
+    if (NodeBody.empty() || modelCell < 0 || static_cast<std::size_t>(modelCell) >= Model->Cells.size())
+        return kAnyBody;
+    return BodyOf(Model->Cells[static_cast<std::size_t>(modelCell)].vertices[0]);
 }
 
 const IndexList* BlockAnalysis::CandidateList(const std::vector<IndexList>& lists, int index) const {

@@ -144,6 +144,7 @@ void BlockAnalysis::Release() {
     PenaltyConstraints.Clear();
     EliminatedConstraints.Clear();
     SegmentConstraints.Clear();
+    NodeBody = {};
     Buckets = {};
     BucketReach = {};
     bucketTree_ = {};

@@ -122,11 +122,12 @@ public:
     // 3 the record's own linear values). No program calls it.
     bool ApplyPenaltySegmentsAtNodes(double factor, std::vector<double>& force, int functionType = 2);
     // alpha = ec x factor; alpha phi phi^T into the prescribed directions' equations and
-    // alpha u phi into the force. The node form is the point form at the node.
+    // alpha u phi into the force. The node form is the point form at the node, within the
+    // node's body; the point form's support keeps to `body`.
     bool AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,
                           std::vector<double>& force);
     bool AddPenaltyAtPoint(double x, double y, double ec, int type, double ux, double uy, double factor,
-                           std::vector<double>& force);
+                           std::vector<double>& force, int body = kAnyBody);
     // Saves every non-zero entry of the store with its position (the store holds the penalty
     // terms alone when this runs).
     void PenaltyTerms();
@@ -405,12 +406,14 @@ public:
     // Nodes strictly within the node's radius, the radius grown by 1.5 until MinNodes are
     // found; the node keeps the final radius. Returns 1 when a selected node lies on a
     // boundary loop. When the radius covers the whole grid and still too few nodes are
-    // found, the search ends with a message and count < MinNodes.
+    // found, the search ends with a message and count < MinNodes. Only nodes of the node's
+    // own body count.
     int FindSupportNodesByRadius(Node* node, int& count, int* nodes);
     // Every block node whose own radius strictly covers (x, y), in block order; 1 when at
-    // least BasisSize were found.
-    int FindSupportNodesOfPoint(double x, double y, int* nodes, int& count);
-    int FindSupportNodesOfPointInPhase(double x, double y, int phase, int* nodes, int& count);
+    // least BasisSize were found. A point of a known body (an integration point, a point of
+    // a boundary segment, a node) passes it, so that the support keeps to that body.
+    int FindSupportNodesOfPoint(double x, double y, int* nodes, int& count, int body = kAnyBody);
+    int FindSupportNodesOfPointInPhase(double x, double y, int phase, int* nodes, int& count, int body = kAnyBody);
     // The node's mesh candidates: interior ones always, boundary ones only within their own
     // radius. Returns 1 when any candidate examined lies on a boundary loop.
     int FindSupportNodesOfNode(int modelNode, int* nodes, int& count);
@@ -419,6 +422,19 @@ public:
     int FindSupportNodesOfGaussPoint(const GaussPoint* point, int* nodes, int& count);
     int FindSupportNodesOfGaussPointInPhase(const GaussPoint* point, int phase, int* nodes, int& count);
     int NodeInPhase(const Node* node, int phase) const { return Model->NodeInPhase(node, phase); }
+    // Bodies: the block's cells joined through shared vertices. A body's supports never
+    // take a node of another body, however close: two bodies that touch along coincident
+    // nodes of their own loops, or lie a hair apart, pass no stiffness, load or constraint
+    // to each other, as finite elements pass none. FindBodies numbers them once the block
+    // is numbered; a block of one body keeps NodeBody empty and searches as before.
+    static constexpr int kAnyBody = -1;
+    void FindBodies();
+    // The body of a block node or a model cell; kAnyBody in a block of one body.
+    int BodyOf(const Node* node) const;
+    int BodyOfCell(int modelCell) const;
+    bool InBody(int local, int body) const {
+        return body == kAnyBody || NodeBody.empty() || NodeBody[static_cast<std::size_t>(local)] == body;
+    }
 
     // Fragments: runs of the support's boundary nodes with one more loop node at each end.
     void BuildFragments(int count, const int* nodes, FragmentList& fragments);
@@ -520,6 +536,7 @@ public:
     // See BuildNodeEdgeIndex; empty until built, freed by Release.
     std::vector<IndexList> NodeEdgeLists;
     // --- support domains, visibility and relay points -----------------------------------
+    std::vector<int> NodeBody;               // per block-local node; empty for one body
     std::vector<Bucket> Buckets;             // BucketCount leaf boxes of the grid
     // Per box the largest support radius of its nodes, or empty when the grid does not hold
     // every node of the block: the point scan then visits only the boxes within reach. Set
@@ -651,10 +668,11 @@ private:
     void VisitBuckets(const Near& near, const Visit& visit) const;
     std::vector<int> NodesInBox(double x0, double y0, double x1, double y1) const;
     void ClearSupport(int* nodes) const;
-    // Point scan and candidate walk; anyPhase false keeps only the nodes of `phase`.
-    int ScanSupportNodes(double x, double y, bool anyPhase, int phase, int* nodes, int& count);
+    // Point scan and candidate walk; anyPhase false keeps only the nodes of `phase`, and a
+    // body other than kAnyBody only the nodes of that body.
+    int ScanSupportNodes(double x, double y, bool anyPhase, int phase, int body, int* nodes, int& count);
     // The nodes of the point scan in block order, visiting only the boxes within reach.
-    void ScanBucketsWithinReach(double x, double y, bool anyPhase, int phase);
+    void ScanBucketsWithinReach(double x, double y, bool anyPhase, int phase, int body);
     std::vector<int> scanHits_;
     // Keeps BucketReach an upper bound once the node's radius has grown.
     void RaiseBucketReach(const Node& node);

@@ -151,9 +151,14 @@ bool SolverRun::CheckSupports(BlockAnalysis& block) {
 
 bool SolverRun::SolveBlock(BlockAnalysis& block) {
     if (block.Solve()) return true;
+    const int eq = block.FailedEquation();
+    // A system that was solved leaves a recovery that failed, which has given its reason.
+    if (eq < 0) {
+        DiscardResults(false);
+        return false;
+    }
     // The supports hold every part (CheckSupports), so a vanishing pivot comes from the mesh
     // or the materials: a hinge between parts, or a modulus that underflows.
-    const int eq = block.FailedEquation();
     const Node* node = block.GetNode(eq / 2);
     std::printf(
         "Error: the stiffness matrix is singular at node %d, %s direction: the mesh or the materials leave "

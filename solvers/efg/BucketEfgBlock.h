@@ -45,15 +45,17 @@ public:
     bool AssembleDistributedLoads(std::vector<double>& force);
     // Every point load at its node's position through AddPointLoad.
     bool AssemblePointLoads(std::vector<double>& force);
-    // (fx, fy) at (x, y) shared among the point's support nodes by their shape values, which
-    // do not interpolate: the loaded node keeps only its share.
-    bool AddPointLoad(double x, double y, double fx, double fy, std::vector<double>& force);
+    // (fx, fy) at (x, y) shared among the point's support nodes (of `body`, the loaded
+    // node's) by their shape values, which do not interpolate: the loaded node keeps only
+    // its share.
+    bool AddPointLoad(double x, double y, double fx, double fy, std::vector<double>& force, int body = kAnyBody);
     // Strain and stress of every node from the shape functions at the node; a node on a phase
     // boundary takes its support from every phase, any other node from its own.
     bool NodalStressFromShape();
-    // Displacement, strain and stress = d strain at (x, y) over the support from every phase;
-    // all outputs 0.0 when it returns 0.
-    int PointSolution(double x, double y, double u[2], double strain[3], double stress[3], const Matrix& d);
+    // Displacement, strain and stress = d strain at (x, y) over the support from every phase
+    // (of `body`, when the point's is known); all outputs 0.0 when it returns 0.
+    int PointSolution(double x, double y, double u[2], double strain[3], double stress[3], const Matrix& d,
+                      int body = kAnyBody);
     // The node-based estimate of the kernel with this block's point solution at the
     // centroids; 1, 0 or -1 as there (or kEstimateFailed). The block ratio stays in ErrorRatio.
     int ErrorEstimate();

@@ -33,7 +33,7 @@ bool BucketEfgBlock::WriteShapeCache() {
     for (int k = 0; k < GaussPointCount; ++k) {
         const GaussPoint& p = *GetGaussPoint(k);
         int count = 0;
-        if (!FindSupportNodesOfPointInPhase(p.x, p.y, p.phase, support_.data(), count) ||
+        if (!FindSupportNodesOfPointInPhase(p.x, p.y, p.phase, support_.data(), count, BodyOfCell(p.cell)) ||
             !MlsShapeAtPoint(p.x, p.y, support_.data(), count, phi_.data(), phix_.data(), phiy_.data(), BasisSize)) {
             Reportf("Error: the shape functions of integration point %d at (%g, %g) in cell %d cannot be formed.\n",
                     k + 1, p.x, p.y, p.cell + 1);
@@ -57,6 +57,7 @@ bool BucketEfgBlock::AssembleDistributedLoads(std::vector<double>& force) {
     SizeSupport();
     double tx = 0.0, ty = 0.0;
     for (const DistributedLoad& load : DistributedLoads) {
+        const int body = BodyOf(load.GetStartNode());
         double x[4], y[4], w[4];
         load.GaussPoints(4, x, y, w);
         for (int j = 0; j < 4; ++j) {
@@ -64,7 +65,7 @@ bool BucketEfgBlock::AssembleDistributedLoads(std::vector<double>& force) {
             // its box; it still lies on the segment.
             if (!load.InterpolateLinear(x[j], y[j], tx, ty)) load.InterpolateNearest(x[j], y[j], tx, ty);
             int count = 0;
-            if (!FindSupportNodesOfPoint(x[j], y[j], support_.data(), count) ||
+            if (!FindSupportNodesOfPoint(x[j], y[j], support_.data(), count, body) ||
                 !MlsValuesAtPoint(x[j], y[j], support_.data(), count, phi_.data(), BasisSize)) {
                 Reportf("Error: the distributed load at (%g, %g) cannot be spread over its support.\n", x[j], y[j]);
                 return false;
@@ -82,14 +83,14 @@ bool BucketEfgBlock::AssembleDistributedLoads(std::vector<double>& force) {
 
 bool BucketEfgBlock::AssemblePointLoads(std::vector<double>& force) {
     for (const IntensiveLoad& load : PointLoads)
-        if (!AddPointLoad(load.node->x, load.node->y, load.fx, load.fy, force)) return false;
+        if (!AddPointLoad(load.node->x, load.node->y, load.fx, load.fy, force, BodyOf(load.node))) return false;
     return true;
 }
 
-bool BucketEfgBlock::AddPointLoad(double x, double y, double fx, double fy, std::vector<double>& force) {
+bool BucketEfgBlock::AddPointLoad(double x, double y, double fx, double fy, std::vector<double>& force, int body) {
     SizeSupport();
     int count = 0;
-    if (!FindSupportNodesOfPoint(x, y, support_.data(), count) ||
+    if (!FindSupportNodesOfPoint(x, y, support_.data(), count, body) ||
         !MlsValuesAtPoint(x, y, support_.data(), count, phi_.data(), BasisSize)) {
         Reportf("Error: the point load at (%g, %g) cannot be spread over its support.\n", x, y);
         return false;
@@ -116,8 +117,9 @@ bool BucketEfgBlock::NodalStressFromShape() {
         int count = 0;
         // A node on a phase boundary belongs to both sides; any other keeps to its phase.
         const int found = node->phase == Node::kPhaseBoundary
-                              ? FindSupportNodesOfPoint(node->x, node->y, support_.data(), count)
-                              : FindSupportNodesOfPointInPhase(node->x, node->y, node->phase, support_.data(), count);
+                              ? FindSupportNodesOfPoint(node->x, node->y, support_.data(), count, BodyOf(node))
+                              : FindSupportNodesOfPointInPhase(node->x, node->y, node->phase, support_.data(), count,
+                                                               BodyOf(node));
         if (!found ||
             !MlsShapeAtNode(*node, support_.data(), count, phi_.data(), phix_.data(), phiy_.data(), BasisSize)) {
             Reportf("Error: the strains at node %d at (%g, %g) cannot be recovered.\n", node->number + 1, node->x,
@@ -133,12 +135,12 @@ bool BucketEfgBlock::NodalStressFromShape() {
 }
 
 int BucketEfgBlock::PointSolution(double x, double y, double u[2], double strain[3], double stress[3],
-                                  const Matrix& d) {
+                                  const Matrix& d, int body) {
     u[0] = u[1] = 0.0;
     for (int r = 0; r < 3; ++r) strain[r] = stress[r] = 0.0;
     SizeSupport();
     int count = 0;
-    if (!FindSupportNodesOfPoint(x, y, support_.data(), count) ||
+    if (!FindSupportNodesOfPoint(x, y, support_.data(), count, body) ||
         !MlsShapeAtPoint(x, y, support_.data(), count, phi_.data(), phix_.data(), phiy_.data(), BasisSize)) {
         Reportf("Error: the shape functions at (%g, %g) cannot be formed.\n", x, y);
         return 0;
@@ -153,7 +155,7 @@ int BucketEfgBlock::ErrorEstimate() {
     double ratio = 0.0;
     return EstimateFromCentroids(ratio, [this](const GaussPoint& centroid, double u[2], double strain[3],
                                                double stress[3], const Matrix& d) {
-        return PointSolution(centroid.x, centroid.y, u, strain, stress, d);
+        return PointSolution(centroid.x, centroid.y, u, strain, stress, d, BodyOfCell(centroid.cell));
     });
 }
 

@@ -29,13 +29,25 @@ AdaptiveRules EfgAdaptiveRules() {
     return r;
 }
 
-// The model of the candidate-list program: its reader builds the candidate lists of the
-// support search right after the mesh, at every step and for the plastic follow-on. A list
-// that stays short has been reported; the search then works with the nodes there are.
-class CandidateListModel : public AnalysisModel {
+// The model of both programs: every read (the first, each refined mesh and the plastic
+// follow-on's) turns the loops that have the body on their right, so that a loop listed
+// either way gives the same corners, supports and answer.
+class EfgModel : public AnalysisModel {
 public:
     int ReadInput() override {
         if (!AnalysisModel::ReadInput()) return 0;
+        approx::OrientLoops(*this);
+        return 1;
+    }
+};
+
+// The model of the candidate-list program: its reader builds the candidate lists of the
+// support search right after the mesh, at every step and for the plastic follow-on. A list
+// that stays short has been reported; the search then works with the nodes there are.
+class CandidateListModel : public EfgModel {
+public:
+    int ReadInput() override {
+        if (!EfgModel::ReadInput()) return 0;
         if (SearchMode == SearchModes::kCandidateLists) BuildCandidateLists();
         return 1;
     }
@@ -95,6 +107,7 @@ SolverProgram BucketEfgProgram() {
     s.searchMode = SearchModes::kBucketRadius;
     s.minNodes = 6;
     SolverProgram p = EfgProgram(s, BucketEfgAdaptiveRules());
+    p.makeModel = [] { return std::make_unique<EfgModel>(); };
     p.makeBlock = [] { return std::make_unique<BucketEfgBlock>(); };
     return p;
 }
