@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "kernel/BlockAnalysis.h"
 #include "kernel/Reporter.h"
@@ -376,6 +377,29 @@ bool BlockAnalysis::AssembleBodyForce(std::vector<double>& force) {
 
 // --- penalty constraints ----------------------------------------------------------------
 
+namespace {
+
+// Calls add(segment, ec, j, x, y, weight) at the four Gauss points of every prescribed
+// segment. A point's weight is its Gauss
+// weight over the segment's length, so that a segment's four terms add up to the factor as
+// a node's one term does: the stiffness does not change with the unit of length, and so
+// neither does how firmly a line holds against it.
+template <class Add>
+bool ForEachSegmentPenaltyPoint(const BlockAnalysis& block, Add add) {
+    for (const DistributedDisplacement& seg : block.SegmentConstraints) {
+        const double ec = std::min(block.GetMaterial(seg.GetStartNode()->material)->GetYoungsModulus(),
+                                   block.GetMaterial(seg.GetEndNode()->material)->GetYoungsModulus());
+        const double length = seg.Length();
+        double x[4], y[4], w[4];
+        seg.GaussPoints(4, x, y, w);
+        for (int j = 0; j < 4; ++j)
+            if (!add(seg, ec, j, x[j], y[j], w[j] / length)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool BlockAnalysis::ApplyPenaltyConditions() {
     return ApplyPenaltyNodes(PenaltyFactor, Force) && ApplyPenaltySegments(PenaltyFactor, Force);
 }
@@ -389,38 +413,28 @@ bool BlockAnalysis::ApplyPenaltyNodes(double factor, std::vector<double>& force)
 }
 
 bool BlockAnalysis::ApplyPenaltySegments(double factor, std::vector<double>& force) {
-    for (const DistributedDisplacement& seg : SegmentConstraints) {
-        const double ec = std::min(GetMaterial(seg.GetStartNode()->material)->GetYoungsModulus(),
-                                   GetMaterial(seg.GetEndNode()->material)->GetYoungsModulus());
-        double x[4], y[4], w[4];
-        seg.GaussPoints(4, x, y, w);
-        for (int j = 0; j < 4; ++j) {
+    return ForEachSegmentPenaltyPoint(
+        *this,
+        [&](const DistributedDisplacement& seg, double ec, int, double x, double y, double weight) {
             double ux = 0.0, uy = 0.0;
             // A point an ulp outside the segment's box still lies on it.
-            if (!seg.InterpolateLinear(x[j], y[j], ux, uy)) seg.InterpolateNearest(x[j], y[j], ux, uy);
-            if (!AddPenaltyAtPoint(x[j], y[j], ec, seg.type, ux, uy, factor * w[j], force)) return false;
-        }
-    }
-    return true;
+            if (!seg.InterpolateLinear(x, y, ux, uy)) seg.InterpolateNearest(x, y, ux, uy);
+            return AddPenaltyAtPoint(x, y, ec, seg.type, ux, uy, factor * weight, force);
+        });
 }
 
 bool BlockAnalysis::ApplyPenaltySegmentsAtNodes(double factor, std::vector<double>& force, int functionType) {
-    for (const DistributedDisplacement& seg : SegmentConstraints) {
-        const double ec = std::min(GetMaterial(seg.GetStartNode()->material)->GetYoungsModulus(),
-                                   GetMaterial(seg.GetEndNode()->material)->GetYoungsModulus());
-        double x[4], y[4], w[4];
-        seg.GaussPoints(4, x, y, w);
-        for (int j = 0; j < 4; ++j) {
+    return ForEachSegmentPenaltyPoint(
+        *this,
+        [&](const DistributedDisplacement& seg, double ec, int j, double, double, double weight) {
             // The term holds the node, so it takes the node's value: a field the function
             // gives is then held exactly wherever it is linear.
             const Node* node = j < 2 ? seg.GetStartNode() : seg.GetEndNode();
             double ux = 0.0, uy = 0.0;
             if (!seg.PrescribedDisplacement(node->x, node->y, ux, uy, functionType))
                 seg.InterpolateNearest(node->x, node->y, ux, uy);
-            if (!AddPenaltyAtNode(node, ec, seg.type, ux, uy, factor * w[j], force)) return false;
-        }
-    }
-    return true;
+            return AddPenaltyAtNode(node, ec, seg.type, ux, uy, factor * weight, force);
+        });
 }
 
 bool BlockAnalysis::AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,
