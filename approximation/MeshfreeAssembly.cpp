@@ -379,21 +379,52 @@ bool BlockAnalysis::AssembleBodyForce(std::vector<double>& force) {
 
 namespace {
 
+// Where records give one direction of a node different values, the eliminated list keeps the
+// first of them, and the console says so; the penalty terms hold that value too, or a corner
+// where two lines disagree would settle between them.
+class KeptValues {
+public:
+    KeptValues(const IntensiveDisplacementList& eliminated, std::size_t nodeCount) : kept_(nodeCount, nullptr) {
+        for (const IntensiveDisplacement& r : eliminated) kept_[static_cast<std::size_t>(r.node->number)] = &r;
+    }
+
+    // (ux, uy) prescribed at `node` in the directions of `type`, each direction the node's
+    // eliminated record holds taking its value.
+    void Settle(const Node* node, int type, double& ux, double& uy) const {
+        const IntensiveDisplacement* k = kept_[static_cast<std::size_t>(node->number)];
+        if (!k) return;
+        if ((type == ConstraintTypes::kX || type == ConstraintTypes::kXY) && k->PrescribesX()) ux = k->ux;
+        if ((type == ConstraintTypes::kY || type == ConstraintTypes::kXY) && k->PrescribesY()) uy = k->uy;
+    }
+
+    // The segment with the kept values at its two ends.
+    DistributedDisplacement Settled(const DistributedDisplacement& seg) const {
+        DistributedDisplacement held = seg;
+        Settle(held.GetStartNode(), held.type, held.ux0, held.uy0);
+        Settle(held.GetEndNode(), held.type, held.ux1, held.uy1);
+        return held;
+    }
+
+private:
+    std::vector<const IntensiveDisplacement*> kept_;  // by model node number
+};
+
 // Calls add(segment, ec, j, x, y, weight) at the four Gauss points of every prescribed
-// segment. A point's weight is its Gauss
+// segment, the segment carrying the kept values at its ends. A point's weight is its Gauss
 // weight over the segment's length, so that a segment's four terms add up to the factor as
 // a node's one term does: the stiffness does not change with the unit of length, and so
 // neither does how firmly a line holds against it.
 template <class Add>
-bool ForEachSegmentPenaltyPoint(const BlockAnalysis& block, Add add) {
+bool ForEachSegmentPenaltyPoint(const BlockAnalysis& block, const KeptValues& kept, Add add) {
     for (const DistributedDisplacement& seg : block.SegmentConstraints) {
         const double ec = std::min(block.GetMaterial(seg.GetStartNode()->material)->GetYoungsModulus(),
                                    block.GetMaterial(seg.GetEndNode()->material)->GetYoungsModulus());
-        const double length = seg.Length();
+        const DistributedDisplacement held = kept.Settled(seg);
+        const double length = held.Length();
         double x[4], y[4], w[4];
-        seg.GaussPoints(4, x, y, w);
+        held.GaussPoints(4, x, y, w);
         for (int j = 0; j < 4; ++j)
-            if (!add(seg, ec, j, x[j], y[j], w[j] / length)) return false;
+            if (!add(held, ec, j, x[j], y[j], w[j] / length)) return false;
     }
     return true;
 }
@@ -405,16 +436,20 @@ bool BlockAnalysis::ApplyPenaltyConditions() {
 }
 
 bool BlockAnalysis::ApplyPenaltyNodes(double factor, std::vector<double>& force) {
+    const KeptValues kept(EliminatedConstraints, Model->Nodes.size());
     for (const IntensiveDisplacement& rec : PenaltyConstraints) {
         const double ec = GetMaterial(rec.node->material)->GetYoungsModulus();
-        if (!AddPenaltyAtNode(rec.node, ec, rec.type, rec.ux, rec.uy, factor, force)) return false;
+        double ux = rec.ux, uy = rec.uy;
+        kept.Settle(rec.node, rec.type, ux, uy);
+        if (!AddPenaltyAtNode(rec.node, ec, rec.type, ux, uy, factor, force)) return false;
     }
     return true;
 }
 
 bool BlockAnalysis::ApplyPenaltySegments(double factor, std::vector<double>& force) {
+    const KeptValues kept(EliminatedConstraints, Model->Nodes.size());
     return ForEachSegmentPenaltyPoint(
-        *this,
+        *this, kept,
         [&](const DistributedDisplacement& seg, double ec, int, double x, double y, double weight) {
             double ux = 0.0, uy = 0.0;
             // A point an ulp outside the segment's box still lies on it.
@@ -424,8 +459,9 @@ bool BlockAnalysis::ApplyPenaltySegments(double factor, std::vector<double>& for
 }
 
 bool BlockAnalysis::ApplyPenaltySegmentsAtNodes(double factor, std::vector<double>& force, int functionType) {
+    const KeptValues kept(EliminatedConstraints, Model->Nodes.size());
     return ForEachSegmentPenaltyPoint(
-        *this,
+        *this, kept,
         [&](const DistributedDisplacement& seg, double ec, int j, double, double, double weight) {
             // The term holds the node, so it takes the node's value: a field the function
             // gives is then held exactly wherever it is linear.

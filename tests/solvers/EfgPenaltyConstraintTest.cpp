@@ -1,5 +1,6 @@
 // How the penalty terms of QuarnAppEFGold and QuarnAppEFGNew hold prescribed displacements:
-// a prescribed line holds as firmly in any unit of length.
+// a prescribed line holds as firmly in any unit of length, and a node to which two records
+// give different values in one direction takes the value the console says is kept.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -81,5 +82,32 @@ TEST(EfgPenaltyConstraints, LineClampHoldsAlikeInEveryUnitOfLength) {
             EXPECT_NEAR(tips[k], tips[0], 1e-6 * std::fabs(tips[0])) << "s = " << scales[k];
             EXPECT_NEAR(energies[k], energies[0], 1e-6 * energies[0]) << "s = " << scales[k];
         }
+    }
+}
+
+// A square of 3 x 3 nodes without load, its bottom edge held in y at 0 by a roller line and
+// its left edge clamped at ux = 0, uy = 1e-4 by a second line. The corner node 1 is held in
+// y by both, at 0 by the first: the console says that value is kept, and the node stays
+// there instead of settling between the two.
+TEST(EfgPenaltyConstraints, CornerGivenTwoValuesTakesTheKeptOne) {
+    constexpr int n = 2;
+    Problem p;
+    p.mesh = RectangleMesh(1.0, 1.0, n, n);
+    AnalysisSpec::Line bottom{2, {}}, left{3, {}};
+    for (int i = 0; i <= n; ++i) bottom.rows.push_back({GridIndex(n, i, 0), 2, 0.0, 0.0});
+    for (int j = n; j >= 0; --j) left.rows.push_back({GridIndex(n, 0, j), 3, 0.0, 1e-4});
+    p.analysis.fixedLines = {bottom, left};
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        ScopedTempDir dir;
+        std::string console;
+        const Step pass = FirstPass(program, p, console);
+        EXPECT_NE(console.find("Warning: node 1 is prescribed uy = 0 and uy = 0.0001; the first value is kept.\n"),
+                  std::string::npos)
+            << console;
+        ASSERT_EQ(pass.nodeResults.size(), pass.xy.size()) << console;
+        const double corner = pass.nodeResults.at(static_cast<std::size_t>(GridIndex(n, 0, 0)))[1];
+        std::printf("[ corner    ] %s: node 1 uy %.5g\n", program, corner);
+        EXPECT_LT(std::fabs(corner), 1e-6);
     }
 }
