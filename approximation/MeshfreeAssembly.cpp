@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "kernel/BlockAnalysis.h"
 #include "kernel/Reporter.h"
@@ -377,52 +378,101 @@ bool BlockAnalysis::AssembleBodyForce(std::vector<double>& force) {
 
 // --- penalty constraints ----------------------------------------------------------------
 
+namespace {
+
+// Where records give one direction of a node different values, the eliminated list keeps the
+// first of them, and the console says so; the penalty terms hold that value too, or a corner
+// where two lines disagree would settle between them.
+class KeptValues {
+public:
+    KeptValues(const IntensiveDisplacementList& eliminated, std::size_t nodeCount) : kept_(nodeCount, nullptr) {
+        for (const IntensiveDisplacement& r : eliminated) kept_[static_cast<std::size_t>(r.node->number)] = &r;
+    }
+
+    // (ux, uy) prescribed at `node` in the directions of `type`, each direction the node's
+    // eliminated record holds taking its value.
+    void Settle(const Node* node, int type, double& ux, double& uy) const {
+        const IntensiveDisplacement* k = kept_[static_cast<std::size_t>(node->number)];
+        if (!k) return;
+        if ((type == ConstraintTypes::kX || type == ConstraintTypes::kXY) && k->PrescribesX()) ux = k->ux;
+        if ((type == ConstraintTypes::kY || type == ConstraintTypes::kXY) && k->PrescribesY()) uy = k->uy;
+    }
+
+    // The segment with the kept values at its two ends.
+    DistributedDisplacement Settled(const DistributedDisplacement& seg) const {
+        DistributedDisplacement held = seg;
+        Settle(held.GetStartNode(), held.type, held.ux0, held.uy0);
+        Settle(held.GetEndNode(), held.type, held.ux1, held.uy1);
+        return held;
+    }
+
+private:
+    std::vector<const IntensiveDisplacement*> kept_;  // by model node number
+};
+
+// Calls add(segment, ec, j, x, y, weight) at the four Gauss points of every prescribed
+// segment, the segment carrying the kept values at its ends. A point's weight is its Gauss
+// weight over the segment's length, so that a segment's four terms add up to the factor as
+// a node's one term does: the stiffness does not change with the unit of length, and so
+// neither does how firmly a line holds against it.
+template <class Add>
+bool ForEachSegmentPenaltyPoint(const BlockAnalysis& block, const KeptValues& kept, Add add) {
+    for (const DistributedDisplacement& seg : block.SegmentConstraints) {
+        const double ec = std::min(block.GetMaterial(seg.GetStartNode()->material)->GetYoungsModulus(),
+                                   block.GetMaterial(seg.GetEndNode()->material)->GetYoungsModulus());
+        const DistributedDisplacement held = kept.Settled(seg);
+        const double length = held.Length();
+        double x[4], y[4], w[4];
+        held.GaussPoints(4, x, y, w);
+        for (int j = 0; j < 4; ++j)
+            if (!add(held, ec, j, x[j], y[j], w[j] / length)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool BlockAnalysis::ApplyPenaltyConditions() {
     return ApplyPenaltyNodes(PenaltyFactor, Force) && ApplyPenaltySegments(PenaltyFactor, Force);
 }
 
 bool BlockAnalysis::ApplyPenaltyNodes(double factor, std::vector<double>& force) {
+    const KeptValues kept(EliminatedConstraints, Model->Nodes.size());
     for (const IntensiveDisplacement& rec : PenaltyConstraints) {
         const double ec = GetMaterial(rec.node->material)->GetYoungsModulus();
-        if (!AddPenaltyAtNode(rec.node, ec, rec.type, rec.ux, rec.uy, factor, force)) return false;
+        double ux = rec.ux, uy = rec.uy;
+        kept.Settle(rec.node, rec.type, ux, uy);
+        if (!AddPenaltyAtNode(rec.node, ec, rec.type, ux, uy, factor, force)) return false;
     }
     return true;
 }
 
 bool BlockAnalysis::ApplyPenaltySegments(double factor, std::vector<double>& force) {
-    for (const DistributedDisplacement& seg : SegmentConstraints) {
-        const double ec = std::min(GetMaterial(seg.GetStartNode()->material)->GetYoungsModulus(),
-                                   GetMaterial(seg.GetEndNode()->material)->GetYoungsModulus());
-        double x[4], y[4], w[4];
-        seg.GaussPoints(4, x, y, w);
-        for (int j = 0; j < 4; ++j) {
+    const KeptValues kept(EliminatedConstraints, Model->Nodes.size());
+    return ForEachSegmentPenaltyPoint(
+        *this, kept,
+        [&](const DistributedDisplacement& seg, double ec, int, double x, double y, double weight) {
             double ux = 0.0, uy = 0.0;
             // A point an ulp outside the segment's box still lies on it.
-            if (!seg.InterpolateLinear(x[j], y[j], ux, uy)) seg.InterpolateNearest(x[j], y[j], ux, uy);
-            if (!AddPenaltyAtPoint(x[j], y[j], ec, seg.type, ux, uy, factor * w[j], force, BodyOf(seg.GetStartNode())))
-                return false;
-        }
-    }
-    return true;
+            if (!seg.InterpolateLinear(x, y, ux, uy)) seg.InterpolateNearest(x, y, ux, uy);
+            return AddPenaltyAtPoint(x, y, ec, seg.type, ux, uy, factor * weight, force,
+                                     BodyOf(seg.GetStartNode()));
+        });
 }
 
 bool BlockAnalysis::ApplyPenaltySegmentsAtNodes(double factor, std::vector<double>& force, int functionType) {
-    for (const DistributedDisplacement& seg : SegmentConstraints) {
-        const double ec = std::min(GetMaterial(seg.GetStartNode()->material)->GetYoungsModulus(),
-                                   GetMaterial(seg.GetEndNode()->material)->GetYoungsModulus());
-        double x[4], y[4], w[4];
-        seg.GaussPoints(4, x, y, w);
-        for (int j = 0; j < 4; ++j) {
+    const KeptValues kept(EliminatedConstraints, Model->Nodes.size());
+    return ForEachSegmentPenaltyPoint(
+        *this, kept,
+        [&](const DistributedDisplacement& seg, double ec, int j, double, double, double weight) {
             // The term holds the node, so it takes the node's value: a field the function
             // gives is then held exactly wherever it is linear.
             const Node* node = j < 2 ? seg.GetStartNode() : seg.GetEndNode();
             double ux = 0.0, uy = 0.0;
             if (!seg.PrescribedDisplacement(node->x, node->y, ux, uy, functionType))
                 seg.InterpolateNearest(node->x, node->y, ux, uy);
-            if (!AddPenaltyAtNode(node, ec, seg.type, ux, uy, factor * w[j], force)) return false;
-        }
-    }
-    return true;
+            return AddPenaltyAtNode(node, ec, seg.type, ux, uy, factor * weight, force);
+        });
 }
 
 bool BlockAnalysis::AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,

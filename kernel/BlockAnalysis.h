@@ -112,7 +112,10 @@ public:
     // and 4 radial, 5 and 6 polynomial point interpolation at the end node over the point's
     // (odd) or the end node's (even) support. No program calls it.
     bool AssembleBenchmarkTractions(std::vector<double>& force, int functionType = 2);
-    // Penalty terms of the prescribed nodes, then of the prescribed segments.
+    // Penalty terms of the prescribed nodes, then of the prescribed segments. A segment's
+    // four points share the factor in proportion to their Gauss weights (the weights over
+    // the length), as one node has it whole. Where records give one direction of a node
+    // different values, every term there holds the value the eliminated list keeps.
     bool ApplyPenaltyConditions();
     bool ApplyPenaltyNodes(double factor, std::vector<double>& force);
     bool ApplyPenaltySegments(double factor, std::vector<double>& force);

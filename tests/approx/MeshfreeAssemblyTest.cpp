@@ -183,7 +183,8 @@ std::pair<std::vector<int>, std::vector<double>> PenaltySupport(BlockAnalysis& b
 }
 
 // Calls f(x, y, alpha, type) for every penalty point: the prescribed nodes, then the four
-// Gauss points of every prescribed segment.
+// Gauss points of every prescribed segment, whose weights over the segment's length share
+// one node's alpha.
 template <class F>
 void ForEachPenaltyPoint(BlockAnalysis& block, F f) {
     for (const quarn::IntensiveDisplacement& rec : block.PenaltyConstraints) {
@@ -195,7 +196,7 @@ void ForEachPenaltyPoint(BlockAnalysis& block, F f) {
                                    block.GetMaterial(seg.GetEndNode()->material)->GetYoungsModulus());
         double x[4], y[4], w[4];
         ASSERT_EQ(seg.GaussPoints(4, x, y, w), 4);
-        for (int j = 0; j < 4; ++j) f(x[j], y[j], ec * kPenaltyFactor * w[j], seg.type);
+        for (int j = 0; j < 4; ++j) f(x[j], y[j], ec * kPenaltyFactor * w[j] / seg.Length(), seg.type);
     }
 }
 
@@ -332,8 +333,7 @@ TEST_P(MeshfreeAssembly, PenaltyEnergyIsASmallPartOfTheWork) {
     double penalty = 0.0;
     for (std::size_t e = 0; e < u.size(); ++e) penalty += 0.5 * u[e] * ku[e];
     EXPECT_NEAR(work - strain, penalty, 1e-9 * work);
-    // Measured 0.07 % to 0.6 % on this plate of spacing 0.5: the segment points carry their
-    // Gauss weights, so the penalty stiffness grows with the spacing.
+    // Measured 0.09 % to 0.6 % on this plate of spacing 0.5.
     EXPECT_LT(penalty, 1e-2 * work) << "strain energy " << strain << " work " << work;
 }
 

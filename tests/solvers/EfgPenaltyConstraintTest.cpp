@@ -1,0 +1,113 @@
+// How the penalty terms of QuarnAppEFGold and QuarnAppEFGNew hold prescribed displacements:
+// a prescribed line holds as firmly in any unit of length, and a node to which two records
+// give different values in one direction takes the value the console says is kept.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/generators/MeshGenerator.h"
+#include "tests/support/AdaptiveResults.h"
+#include "tests/support/TestSupport.h"
+
+using namespace quarn_test;
+using namespace quarn_gen;
+
+namespace {
+
+const char* const kPrograms[] = {"QuarnAppEFGold", "QuarnAppEFGNew"};
+
+// The first pass of a program on the problem: the refiner leaves no mesh, so the run ends
+// after it with status 1 and the pass stays stored.
+Step FirstPass(const char* program, const Problem& p, std::string& console) {
+    EXPECT_TRUE(WriteProblem(p, "model"));
+    const AdaptiveRunResult run = RunAdaptive(program, "model.in", "none");
+    console = run.console;
+    EXPECT_EQ(run.result.exitCode, 1) << run.console;
+    const AdaptiveResults r = ReadAdaptiveResults("model.out");
+    EXPECT_TRUE(r.valid) << r.fault;
+    EXPECT_EQ(r.count, 1);
+    return r.count == 1 ? r.steps[0] : Step{};
+}
+
+// The strain energy of a stored pass: half of stress times strain over the three
+// equal-weight points of every cell.
+double StrainEnergy(const Step& s) {
+    double energy = 0.0;
+    for (std::size_t k = 0; k < s.results.points.size(); ++k) {
+        const auto& c = s.cellNodes.at(k / 3);
+        const auto& a = s.xy.at(static_cast<std::size_t>(c[0]));
+        const auto& b = s.xy.at(static_cast<std::size_t>(c[1]));
+        const auto& d = s.xy.at(static_cast<std::size_t>(c[2]));
+        const double area = 0.5 * std::fabs((b[0] - a[0]) * (d[1] - a[1]) - (d[0] - a[0]) * (b[1] - a[1]));
+        const auto& v = s.results.points[k];  // ux, uy, exx, eyy, gxy, sxx, syy, sxy, ...
+        energy += 0.5 * (v[5] * v[2] + v[6] * v[3] + v[7] * v[4]) * area / 3.0;
+    }
+    return energy;
+}
+
+}  // namespace
+
+// The cantilever of 9 x 3 nodes under its end shear, clamped along x = 0 by a prescribed
+// line (both directions, zero) rather than node by node, with every coordinate multiplied
+// by s. The traction stays, so the physics is the same at every s: displacements grow as s
+// and the energy as s^2. The penalty along the line must weigh against the stiffness alike
+// in every unit, as that of a prescribed node does.
+TEST(EfgPenaltyConstraints, LineClampHoldsAlikeInEveryUnitOfLength) {
+    constexpr int ny = 2, nx = 4 * ny;
+    const std::size_t tip = static_cast<std::size_t>(GridIndex(nx, nx, ny / 2));
+    const double scales[] = {1.0, 1e-3, 1e3};
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        std::vector<double> tips, energies;
+        for (double s : scales) {
+            Problem p = Cantilever(ny);
+            for (auto& xy : p.mesh.nodes) xy = {xy[0] * s, xy[1] * s};
+            p.analysis.fixedNodes.clear();
+            AnalysisSpec::Line clamp{3, {}};
+            for (int j = ny; j >= 0; --j) clamp.rows.push_back({GridIndex(nx, 0, j), 3, 0.0, 0.0});
+            p.analysis.fixedLines.push_back(clamp);
+            ScopedTempDir dir;
+            std::string console;
+            const Step pass = FirstPass(program, p, console);
+            ASSERT_EQ(pass.nodeResults.size(), pass.xy.size()) << console;
+            tips.push_back(pass.nodeResults.at(tip)[1] / s);
+            energies.push_back(StrainEnergy(pass) / (s * s));
+            std::printf("[ unit      ] %s, s = %g: tip uy / s %.8g, energy / s^2 %.8g\n", program, s, tips.back(),
+                        energies.back());
+        }
+        for (std::size_t k = 1; k < tips.size(); ++k) {
+            EXPECT_NEAR(tips[k], tips[0], 1e-6 * std::fabs(tips[0])) << "s = " << scales[k];
+            EXPECT_NEAR(energies[k], energies[0], 1e-6 * energies[0]) << "s = " << scales[k];
+        }
+    }
+}
+
+// A square of 3 x 3 nodes without load, its bottom edge held in y at 0 by a roller line and
+// its left edge clamped at ux = 0, uy = 1e-4 by a second line. The corner node 1 is held in
+// y by both, at 0 by the first: the console says that value is kept, and the node stays
+// there instead of settling between the two.
+TEST(EfgPenaltyConstraints, CornerGivenTwoValuesTakesTheKeptOne) {
+    constexpr int n = 2;
+    Problem p;
+    p.mesh = RectangleMesh(1.0, 1.0, n, n);
+    AnalysisSpec::Line bottom{2, {}}, left{3, {}};
+    for (int i = 0; i <= n; ++i) bottom.rows.push_back({GridIndex(n, i, 0), 2, 0.0, 0.0});
+    for (int j = n; j >= 0; --j) left.rows.push_back({GridIndex(n, 0, j), 3, 0.0, 1e-4});
+    p.analysis.fixedLines = {bottom, left};
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        ScopedTempDir dir;
+        std::string console;
+        const Step pass = FirstPass(program, p, console);
+        EXPECT_NE(console.find("Warning: node 1 is prescribed uy = 0 and uy = 0.0001; the first value is kept.\n"),
+                  std::string::npos)
+            << console;
+        ASSERT_EQ(pass.nodeResults.size(), pass.xy.size()) << console;
+        const double corner = pass.nodeResults.at(static_cast<std::size_t>(GridIndex(n, 0, 0)))[1];
+        std::printf("[ corner    ] %s: node 1 uy %.5g\n", program, corner);
+        EXPECT_LT(std::fabs(corner), 1e-6);
+    }
+}
