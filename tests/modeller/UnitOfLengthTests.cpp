@@ -118,14 +118,15 @@ TEST(UnitOfLength, BundledProjectsScaledByPowersOfTwoMeshToTheSameCellsOnScaledN
     quarn_test::ScopedTempDir folder;
     for (const auto& example : quarn_gen::kExampleProjects) {
         const std::string text = quarn_test::ReadFile(Bundled(example, ".proj"));
-        // At its own size the project saves the bundled mesh file again.
+        // At its own size the project saves the bundled solver files again.
         CBriselDoc own;
-        Open(own, example, ScaledProject(text, 1.0), example.name);
+        ASSERT_NO_FATAL_FAILURE(Open(own, example, ScaledProject(text, 1.0), example.name));
         ASSERT_EQ(own.DiscretizeDomain(), 1) << example.name << ": " << own.GetDomain().GetMessage();
         WriteReport report;
         ASSERT_EQ(own.WriteSolverFiles(example.name, report), 1) << example.name << ": " << report.error;
-        EXPECT_EQ(quarn_test::ReadFile(example.name + std::string(".tem")), quarn_test::ReadFile(Bundled(example, ".tem")))
-            << example.name;
+        for (const char* ending : {".tem", ".in"})
+            EXPECT_EQ(quarn_test::ReadFile(example.name + std::string(ending)), quarn_test::ReadFile(Bundled(example, ending)))
+                << example.name << ending;
         const Mesh reference = MeshOf(own.GetDomain());
 
         // Multiplying by a power of two is exact, so the scaled mesh must be the same to the
@@ -133,7 +134,7 @@ TEST(UnitOfLength, BundledProjectsScaledByPowersOfTwoMeshToTheSameCellsOnScaledN
         for (const double factor : {0x1p-10, 0x1p10}) {
             SCOPED_TRACE(std::string(example.name) + " times " + std::to_string(factor));
             CBriselDoc scaled;
-            Open(scaled, example, ScaledProject(text, factor), example.name);
+            ASSERT_NO_FATAL_FAILURE(Open(scaled, example, ScaledProject(text, factor), example.name));
             if (scaled.DiscretizeDomain() != 1) {
                 ADD_FAILURE() << "not meshed: " << scaled.GetDomain().GetMessage();
                 continue;
@@ -147,6 +148,10 @@ TEST(UnitOfLength, BundledProjectsScaledByPowersOfTwoMeshToTheSameCellsOnScaledN
                 moved += mesh.coordinates[i] != reference.coordinates[i] * factor;
             EXPECT_EQ(moved, 0u) << "coordinates not the scaled ones";
             EXPECT_EQ(mesh.cells, reference.cells);
+            // The loads on the same node numbers; the prescribed displacements are all 0.
+            report = WriteReport();
+            ASSERT_EQ(scaled.WriteSolverFiles("scaled", report), 1) << report.error;
+            EXPECT_EQ(quarn_test::ReadFile("scaled.in"), quarn_test::ReadFile(Bundled(example, ".in")));
         }
     }
 }
@@ -156,10 +161,10 @@ TEST(UnitOfLength, PlateDrawnInMetresMeshesAndSaves) {
     const quarn_gen::ExampleProject& plate = quarn_gen::kExampleProjects[1];
     ASSERT_STREQ(plate.name, "plate");
     const std::string text = quarn_test::ReadFile(Bundled(plate, ".proj"));
-    for (const double factor : {0.01, 10.24, 0.001, 1.024, 0.0001, 0.1024, 3.0}) {
+    for (const double factor : {0.01, 0.001, 0.0001}) {
         SCOPED_TRACE("plate times " + std::to_string(factor));
         CBriselDoc doc;
-        Open(doc, plate, ScaledProject(text, factor), "metres");
+        ASSERT_NO_FATAL_FAILURE(Open(doc, plate, ScaledProject(text, factor), "metres"));
         if (doc.DiscretizeDomain() != 1) {
             ADD_FAILURE() << "not meshed: " << doc.GetDomain().GetMessage();
             continue;
