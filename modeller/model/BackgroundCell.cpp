@@ -9,7 +9,7 @@
 
 namespace brisel::model {
 
-CBackgroundCell::CBackgroundCell(CNode* a, CNode* b, CNode* c) {
+CBackgroundCell::CBackgroundCell(CNode* a, CNode* b, CNode* c, const LengthScale& scale) : scale_(scale) {
     SetVertex(0, a);
     SetVertex(1, b);
     SetVertex(2, c);
@@ -36,6 +36,11 @@ CNode* CBackgroundCell::GetVertex(int index) const {
     return vertices_[index];
 }
 
+void CBackgroundCell::SetScale(const LengthScale& scale) {
+    scale_ = scale;
+    UpdateCircumcircle();
+}
+
 void CBackgroundCell::UpdateCircumcircle() {
     centreX_ = 0.0;
     centreY_ = 0.0;
@@ -43,7 +48,7 @@ void CBackgroundCell::UpdateCircumcircle() {
     if (!vertices_[0] || !vertices_[1] || !vertices_[2]) return;
     double cx, cy, r2;
     if (Circumcircle(vertices_[0]->Position(), vertices_[1]->Position(), vertices_[2]->Position(),
-                     cx, cy, r2)) {
+                     cx, cy, r2, scale_)) {
         centreX_ = cx;
         centreY_ = cy;
         radius2_ = r2;
@@ -62,7 +67,7 @@ bool CBackgroundCell::Contains(double x, double y) const {
     const GeoPoint a = vertices_[0]->Position();
     const GeoPoint b = vertices_[1]->Position();
     const GeoPoint c = vertices_[2]->Position();
-    return IsLeftOrOn(a, b, p) && IsLeftOrOn(b, c, p) && IsLeftOrOn(c, a, p);
+    return IsLeftOrOn(a, b, p, scale_) && IsLeftOrOn(b, c, p, scale_) && IsLeftOrOn(c, a, p, scale_);
 }
 
 bool CBackgroundCell::InCircumcircle(double x, double y) const {

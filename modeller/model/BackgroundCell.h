@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "modeller/model/Geometry.h"
+
 namespace brisel::model {
 
 class CNode;
@@ -12,7 +14,8 @@ class Renderer;
 
 class CBackgroundCell {
 public:
-    CBackgroundCell(CNode* a, CNode* b, CNode* c);
+    // The scale sizes the tolerances of the circumcircle and the containment test.
+    CBackgroundCell(CNode* a, CNode* b, CNode* c, const LengthScale& scale = {});
     ~CBackgroundCell();
     CBackgroundCell(const CBackgroundCell&) = delete;
     CBackgroundCell& operator=(const CBackgroundCell&) = delete;
@@ -21,6 +24,9 @@ public:
     // forgets this cell and the new one records it.
     bool SetVertex(int index, CNode* node);
     CNode* GetVertex(int index) const;
+
+    // The mesher's scale, given to the edges it collects before they become triangles.
+    void SetScale(const LengthScale& scale);
 
     // Centre (0, 0) and squared radius -1 unless three vertices have a circumcircle.
     void UpdateCircumcircle();
@@ -48,6 +54,7 @@ public:
 private:
     CNode* vertices_[3] = {nullptr, nullptr, nullptr};
     bool linked_ = true;
+    LengthScale scale_;
     double centreX_ = 0.0;
     double centreY_ = 0.0;
     double radius2_ = -1.0;

@@ -168,9 +168,9 @@ int CBoundary::CountConditions(int kind) const {
     return total;
 }
 
-bool CBoundary::Crosses(const CNode* p, const CNode* q) const {
+bool CBoundary::Crosses(const CNode* p, const CNode* q, const LengthScale& scale) const {
     for (const auto& segment : segments_)
-        if (segment->CrossesSegment(p, q)) return true;
+        if (segment->CrossesSegment(p, q, scale)) return true;
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "modeller/model/Geometry.h"
 #include "modeller/model/ModelMath.h"
 
 namespace brisel::model {
@@ -63,7 +64,9 @@ public:
     int NodeCount() const;
     // Conditions of the given kind attached to the loop's entities.
     int CountConditions(int kind) const;
-    bool Crosses(const CNode* p, const CNode* q) const;
+    // Whether the segment from P to Q crosses a chord of the loop; the scale sizes the
+    // tolerances of the test.
+    bool Crosses(const CNode* p, const CNode* q, const LengthScale& scale = {}) const;
     void DrawNodes(Renderer& renderer, double scale, int flags) const;
 
     // The loop's "Boundary" section of the project file; entity indexes must be stamped.

@@ -182,21 +182,22 @@ int CBoundarySegment::CollectEdges(std::vector<std::unique_ptr<CBackgroundCell>>
 }
 
 bool CBoundarySegment::ChordCrosses(const CBoundaryNode* a, const CBoundaryNode* b, const CNode* p,
-                                    const CNode* q) const {
+                                    const CNode* q, const LengthScale& scale) const {
     if (b == p || b == q) return false;
     const GeoPoint pp = p->Position(), qq = q->Position();
     const GeoPoint aa = a->Position(), bb = b->Position();
     GeoPoint x;
-    if (!LineIntersection(pp, qq, aa, bb, x.x, x.y)) return false;
-    if (!OnBothSegments(pp, qq, aa, bb, x)) return false;
+    if (!LineIntersection(pp, qq, aa, bb, x.x, x.y, scale)) return false;
+    if (!OnBothSegments(pp, qq, aa, bb, x, scale)) return false;
     const double toP = (x.x - pp.x) * (x.x - pp.x) + (x.y - pp.y) * (x.y - pp.y);
     const double toQ = (x.x - qq.x) * (x.x - qq.x) + (x.y - qq.y) * (x.y - qq.y);
-    return toP >= 0.00001 && toQ >= 0.00001;
+    const double touch = scale.Area(0.00001);
+    return toP >= touch && toQ >= touch;
 }
 
-bool CBoundarySegment::CrossesSegment(const CNode* p, const CNode* q) const {
+bool CBoundarySegment::CrossesSegment(const CNode* p, const CNode* q, const LengthScale& scale) const {
     for (std::size_t i = 1; i < nodes_.size(); ++i)
-        if (ChordCrosses(nodes_[i - 1], nodes_[i], p, q)) return true;
+        if (ChordCrosses(nodes_[i - 1], nodes_[i], p, q, scale)) return true;
     return false;
 }
 
@@ -417,6 +418,9 @@ bool CBoundarySegment::PlaceNodes(std::string& message) {
         return false;
     }
     const double invL = 1.0 / length;
+    // Weights this close count as equal; the closeness is a length, taken in proportion to
+    // the loop as its default spacing is.
+    const double equal = LengthScale::OfBoundaryLength(owner_ ? owner_->GetLength() : 0.0).Length(0.001);
     bool complete = true;
     // Parameter and weight of each node to insert, in insertion sequence.
     std::vector<std::pair<double, double>> placed;
@@ -443,7 +447,7 @@ bool CBoundarySegment::PlaceNodes(std::string& message) {
         placed.clear();
         bool marchUp = false;  // new nodes go after each other (from A) or before (from B)
 
-        if (std::fabs(wB - wA) < 0.001) {
+        if (std::fabs(wB - wA) < equal) {
             const double w = (wA + wB) / 2.0;
             const double intervals = std::fabs(tA - tB) / (w * invL) + 0.5;
             if (!(intervals < static_cast<double>(room) + 1.0)) {

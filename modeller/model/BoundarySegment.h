@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "modeller/model/Geometry.h"
+
 namespace brisel::model {
 
 class CBackgroundCell;
@@ -40,8 +42,9 @@ public:
     // One new directed edge per chord, owned by the caller.
     virtual int CollectEdges(std::vector<std::unique_ptr<CBackgroundCell>>& edges) const;
     virtual int NodeCount() const;
-    // Whether the segment from P to Q crosses one of the chords.
-    virtual bool CrossesSegment(const CNode* p, const CNode* q) const;
+    // Whether the segment from P to Q crosses one of the chords; the scale sizes the
+    // tolerances of the test.
+    virtual bool CrossesSegment(const CNode* p, const CNode* q, const LengthScale& scale = {}) const;
     virtual void DrawNodes(Renderer& renderer, double scale, int flags) const;
     // Points and travel directions (radians in [0, 2pi]) at the ends, in travel order; false
     // and 0 without an entity.
@@ -118,7 +121,7 @@ protected:
     virtual const CBoundaryNode* RowNode(std::size_t index) const { return nodes_[index]; }
     // Chords between consecutive nodes, for the crossing test and the edge collection.
     bool ChordCrosses(const CBoundaryNode* a, const CBoundaryNode* b, const CNode* p,
-                      const CNode* q) const;
+                      const CNode* q, const LengthScale& scale) const;
 
     std::vector<CBoundaryNode*> nodes_;
     bool ownsFirst_ = false;

@@ -69,10 +69,10 @@ int CCircleSegment::CollectEdges(std::vector<std::unique_ptr<CBackgroundCell>>& 
     return std::max(count - 1, 0);
 }
 
-bool CCircleSegment::CrossesSegment(const CNode* p, const CNode* q) const {
+bool CCircleSegment::CrossesSegment(const CNode* p, const CNode* q, const LengthScale& scale) const {
     if (nodes_.empty()) return false;
-    if (ChordCrosses(nodes_.back(), nodes_.front(), p, q)) return true;
-    return CBoundarySegment::CrossesSegment(p, q);
+    if (ChordCrosses(nodes_.back(), nodes_.front(), p, q, scale)) return true;
+    return CBoundarySegment::CrossesSegment(p, q, scale);
 }
 
 void CCircleSegment::DrawNodes(Renderer& renderer, double scale, int flags) const {

@@ -16,7 +16,7 @@ public:
     int CollectNodes(std::vector<CNode*>& nodes) const override;
     int CollectEdges(std::vector<std::unique_ptr<CBackgroundCell>>& edges) const override;
     int NodeCount() const override;
-    bool CrossesSegment(const CNode* p, const CNode* q) const override;
+    bool CrossesSegment(const CNode* p, const CNode* q, const LengthScale& scale = {}) const override;
     void DrawNodes(Renderer& renderer, double scale, int flags) const override;
     bool GetStartPoint(double& x, double& y) const override;
     bool GetEndPoint(double& x, double& y) const override;

@@ -231,8 +231,9 @@ int CDomain::Discretize() {
 std::size_t CDomain::NodeBound(double area) const {
     // Refinement keeps a new node Alpha times its weight away from the nodes around it, and
     // no weight falls below the smallest one of a boundary or seed node (an unset weight is
-    // tested as 1). A generous multiple of the packing count of that spacing is the bound.
-    double smallest = 1.0;
+    // tested as the scale's unit). A generous multiple of the packing count of that spacing
+    // is the bound.
+    double smallest = scale_.Unit();
     for (int i = 0; i < seedCount_ + boundaryNodeCount_; ++i) {
         const double w = nodes_[static_cast<std::size_t>(i)]->GetWeight();
         if (w > 0.0 && w < smallest) smallest = w;
@@ -295,6 +296,10 @@ bool CDomain::CheckLoops(const std::vector<std::vector<GeoPoint>>& loops) {
 }
 
 int CDomain::TriangulateBoundary() {
+    double longest = 0.0;
+    for (const auto& boundary : boundaries_) longest = std::max(longest, boundary->GetLength());
+    scale_ = LengthScale::OfBoundaryLength(longest);
+
     std::deque<std::unique_ptr<CBackgroundCell>> front;
     std::vector<std::vector<GeoPoint>> loops;
     for (const auto& boundary : boundaries_) {
@@ -304,6 +309,7 @@ int CDomain::TriangulateBoundary() {
         loops.emplace_back();
         for (auto& edge : edges) {
             loops.back().push_back(edge->GetVertex(0)->Position());
+            edge->SetScale(scale_);
             front.push_back(std::move(edge));
         }
     }
@@ -355,7 +361,8 @@ int CDomain::TriangulateBoundary() {
                     if (end == fa || end == fb) continue;
                     const GeoPoint& pe = side == 0 ? pa : pb;
                     GeoPoint q;
-                    if (LineIntersection(pe, pc, pf, pg, q.x, q.y) && OnBothSegments(pe, pc, pf, pg, q))
+                    if (LineIntersection(pe, pc, pf, pg, q.x, q.y, scale_) &&
+                        OnBothSegments(pe, pc, pf, pg, q, scale_))
                         return true;
                 }
             }
@@ -390,8 +397,8 @@ int CDomain::TriangulateBoundary() {
         AppendCell(std::move(edge));
         ++made;
 
-        auto sideA = std::make_unique<CBackgroundCell>(a, best, nullptr);
-        auto sideB = std::make_unique<CBackgroundCell>(best, b, nullptr);
+        auto sideA = std::make_unique<CBackgroundCell>(a, best, nullptr, scale_);
+        auto sideB = std::make_unique<CBackgroundCell>(best, b, nullptr, scale_);
         for (std::size_t i = front.size(); i-- > 0;) {
             const CBackgroundCell& f = *front[i];
             if (!f.SharesEdge(triangle)) continue;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "modeller/model/Geometry.h"
+
 namespace brisel::model {
 
 class CBackgroundCell;
@@ -17,7 +19,6 @@ class CBoundary;
 class CNode;
 class CSourceNode;
 class Renderer;
-struct GeoPoint;
 struct WriteReport;
 
 class CDomain {
@@ -71,6 +72,7 @@ public:
     void OrientBoundaries();
     // Triangles on the boundary nodes alone; 0 when some front edge finds no admissible
     // node, the loops cross or are wrongly nested, or the triangles do not tile the domain.
+    // Takes the scale of the tolerances of this and the later steps from the boundaries.
     int TriangulateBoundary();
     // Inserts the seed nodes at the head of the node array; those that no triangle holds (or
     // that lie on the boundary) leave the node array.
@@ -79,6 +81,10 @@ public:
     // insert; -1, with nothing inserted, when its nodes would take the node count past the
     // bound. `wanted` is the node count the pass would reach.
     int RefineNodes(std::size_t bound, std::size_t& wanted);
+
+    // The scale of the mesher's tolerances: that of the longest boundary, set by
+    // TriangulateBoundary.
+    const LengthScale& GetScale() const { return scale_; }
 
     // Seed nodes, then boundary nodes loop by loop, then interior nodes.
     const std::vector<CNode*>& GetNodes() const { return nodes_; }
@@ -139,6 +145,7 @@ private:
     double beta_ = 1.0;
     double maxWeightRatio_ = 6.0;
     std::size_t nodeLimit_ = kMaxMeshNodes;
+    LengthScale scale_;
     // Area enclosed by the boundary chords, from the last triangulation.
     double chordArea_ = 0.0;
     bool meshed_ = false;

@@ -107,7 +107,7 @@ void CDomain::InsertSeedNodes() {
         const auto seen = [&](const CBackgroundCell& cell) {
             for (int k = 0; k < 3; ++k)
                 for (const auto& boundary : boundaries_)
-                    if (boundary->Crosses(seed, cell.GetVertex(k))) return false;
+                    if (boundary->Crosses(seed, cell.GetVertex(k), scale_)) return false;
             return true;
         };
         std::vector<CBackgroundCell*> bad;
@@ -140,7 +140,7 @@ void CDomain::InsertSeedNodes() {
         start->Unlink();
         for (CBackgroundCell* cell : bad) cell->Unlink();
         for (CBackgroundCell* cell : cavity.Absorbed()) RemoveCell(cell);
-        for (const auto& [a, b] : cavity.Edges()) AppendCell(std::make_unique<CBackgroundCell>(a, b, seed));
+        for (const auto& [a, b] : cavity.Edges()) AppendCell(std::make_unique<CBackgroundCell>(a, b, seed, scale_));
         // The bad triangles the cavity never reached go back into their vertices' lists
         // behind the new ones, in the order they were found.
         for (CBackgroundCell* cell : left) cell->Link();
@@ -174,20 +174,24 @@ int CDomain::RefineNodes(std::size_t bound, std::size_t& wanted) {
         probe.SetWeight((v[0]->GetWeight() + v[1]->GetWeight() + v[2]->GetWeight()) * 0.3333333333333333,
                         false);
         // Near a seed the weight grows from the seed's weight with the distance in effect
-        // radii.
+        // radii; an effect radius too small to count measures the distance in the scale's
+        // unit instead.
+        const double smallRadius = scale_.Length(0.01);
         for (int s = 0; s < seedCount_; ++s) {
             const auto* seed = static_cast<const CSourceNode*>(nodes_[static_cast<std::size_t>(s)]);
             const double d = std::sqrt(SquaredDistance(g, seed->Position()));
             const double r = seed->GetEffectRadius();
-            probe.SetWeight(seed->GetWeight() * std::exp(r > 0.01 ? d / r : d), false);
+            probe.SetWeight(seed->GetWeight() * std::exp(d / (r > smallRadius ? r : scale_.Unit())), false);
         }
         const double w = probe.GetWeight();
-        const double near = alpha2 * w * w;
+        // A weight left unset is tested as the scale's unit.
+        const double spacing = w < 0.0 ? scale_.Unit() : w;
+        const double near = alpha2 * spacing * spacing;
         if (SquaredDistance(g, pa) < near || SquaredDistance(g, pb) < near || SquaredDistance(g, pc) < near)
             continue;
 
-        const double reach = std::fabs(beta_ * w);
-        const double apart = beta2 * w * w;
+        const double reach = std::fabs(beta_ * spacing);
+        const double apart = beta2 * spacing * spacing;
         bool crowded = false;
         if (std::isfinite(reach)) {
             for (auto m = acceptedByX.lower_bound(g.x - reach);
@@ -258,7 +262,7 @@ int CDomain::RefineNodes(std::size_t bound, std::size_t& wanted) {
 
         for (CBackgroundCell* cell : cavity.Absorbed()) RemoveCell(cell);
         for (const auto& [a, b] : cavity.Edges()) {
-            auto triangle = std::make_unique<CBackgroundCell>(a, b, node);
+            auto triangle = std::make_unique<CBackgroundCell>(a, b, node, scale_);
             for (std::size_t k = pending.size(); k-- > 0;) {
                 const GeoPoint q = pending[k]->Position();
                 if (!triangle->Contains(q.x, q.y)) continue;

@@ -4,10 +4,15 @@
 
 namespace brisel::model {
 
+LengthScale LengthScale::OfBoundaryLength(double length) {
+    if (!(length > 0.0) || !std::isfinite(length)) return LengthScale();
+    return LengthScale(length / kReferenceLength);
+}
+
 bool LineIntersection(const GeoPoint& p1, const GeoPoint& p2, const GeoPoint& p3,
-                      const GeoPoint& p4, double& x, double& y) {
+                      const GeoPoint& p4, double& x, double& y, const LengthScale& scale) {
     const double det = (p2.y - p1.y) * (p3.x - p4.x) - (p4.y - p3.y) * (p1.x - p2.x);
-    if (std::fabs(det) < 1e-10) return false;
+    if (std::fabs(det) < scale.Area(1e-10)) return false;
     const double c1 = p1.y * (p2.x - p1.x) + p1.x * (p1.y - p2.y);
     const double c2 = p3.y * (p4.x - p3.x) + p3.x * (p3.y - p4.y);
     x = ((p1.x - p2.x) * c2 - c1 * (p3.x - p4.x)) / det;
@@ -25,9 +30,10 @@ bool SolveLinePair(double a, double b, double c, double d, double e, double f, d
 }
 
 bool OnBothSegments(const GeoPoint& p1, const GeoPoint& p2, const GeoPoint& p3,
-                    const GeoPoint& p4, const GeoPoint& q) {
-    return (q.x - p1.x) * (p2.x - q.x) >= -1e-6 && (q.y - p1.y) * (p2.y - q.y) >= -1e-6 &&
-           (q.x - p3.x) * (p4.x - q.x) >= -1e-6 && (q.y - p3.y) * (p4.y - q.y) >= -1e-6;
+                    const GeoPoint& p4, const GeoPoint& q, const LengthScale& scale) {
+    const double tolerance = -scale.Area(1e-6);
+    return (q.x - p1.x) * (p2.x - q.x) >= tolerance && (q.y - p1.y) * (p2.y - q.y) >= tolerance &&
+           (q.x - p3.x) * (p4.x - q.x) >= tolerance && (q.y - p3.y) * (p4.y - q.y) >= tolerance;
 }
 
 double AngleCosine(const GeoPoint& c, const GeoPoint& a, const GeoPoint& b) {
@@ -37,14 +43,15 @@ double AngleCosine(const GeoPoint& c, const GeoPoint& a, const GeoPoint& b) {
 }
 
 void PerpendicularBisector(const GeoPoint& p1, const GeoPoint& p2, double& a, double& b,
-                           double& c) {
+                           double& c, const LengthScale& scale) {
     const double mx = (p1.x + p2.x) / 2.0;
     const double my = (p1.y + p2.y) / 2.0;
-    if (std::fabs(p2.y - p1.y) < 1e-10) {
+    const double level = scale.Length(1e-10);
+    if (std::fabs(p2.y - p1.y) < level) {
         a = 1.0;
         b = 0.0;
         c = -mx;
-    } else if (std::fabs(p2.x - p1.x) < 1e-10) {
+    } else if (std::fabs(p2.x - p1.x) < level) {
         a = 0.0;
         b = 1.0;
         c = -my;
@@ -56,10 +63,11 @@ void PerpendicularBisector(const GeoPoint& p1, const GeoPoint& p2, double& a, do
 }
 
 bool Circumcircle(const GeoPoint& p1, const GeoPoint& p2, const GeoPoint& p3, double& cx,
-                  double& cy, double& r2) {
+                  double& cy, double& r2, const LengthScale& scale) {
     double a, b, c, d, e, f;
-    PerpendicularBisector(p1, p2, a, b, c);
-    PerpendicularBisector(p1, p3, d, e, f);
+    PerpendicularBisector(p1, p2, a, b, c, scale);
+    PerpendicularBisector(p1, p3, d, e, f, scale);
+    // The bisectors' a, b, d and e have no unit, so the pair's own test needs no scale.
     if (!SolveLinePair(a, b, c, d, e, f, cx, cy)) return false;
     r2 = (cy - p1.y) * (cy - p1.y) + (cx - p1.x) * (cx - p1.x);
     return true;
@@ -77,8 +85,8 @@ bool IsLeft(const GeoPoint& p1, const GeoPoint& p2, const GeoPoint& p3) {
     return LeftValue(p1, p2, p3) > 0.0;
 }
 
-bool IsLeftOrOn(const GeoPoint& p1, const GeoPoint& p2, const GeoPoint& p3) {
-    return LeftValue(p1, p2, p3) >= -1e-6;
+bool IsLeftOrOn(const GeoPoint& p1, const GeoPoint& p2, const GeoPoint& p3, const LengthScale& scale) {
+    return LeftValue(p1, p2, p3) >= -scale.Area(1e-6);
 }
 
 void ProjectOntoLine(const GeoPoint& p1, const GeoPoint& p2, GeoPoint& q) {

@@ -171,8 +171,9 @@ TEST(Mesher, CentroidsNeedAlphaTimesTheirWeight) {
 
 TEST(Mesher, SeedsCapTheWeightOfTheNodesAroundThem) {
     // With the effect radius R a seed of weight 0.01 caps the weight at distance d at
-    // 0.01 e^(d / R); an effect radius of 0.01 or less grows with e^d instead.
-    for (double radius : {0.1, 0.005}) {
+    // 0.01 e^(d / R); an effect radius of 0.01 of the scale's unit or less grows with
+    // e^(d / unit) instead (the unit square's unit is a tenth: its boundary is 4 long).
+    for (double radius : {0.1, 0.0005}) {
         CBriselDoc doc;
         ModelBuilder build(doc);
         build.Loop(build.Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
@@ -180,12 +181,14 @@ TEST(Mesher, SeedsCapTheWeightOfTheNodesAroundThem) {
         ASSERT_EQ(doc.DiscretizeDomain(), 1);
         mesh_checks::ExpectValidMesh(doc.GetDomain(), "seeded square");
         const CDomain& domain = doc.GetDomain();
+        const double unit = domain.GetScale().Unit();
+        ASSERT_DOUBLE_EQ(unit, 0.1);
         int close = 0;
         for (std::size_t i = 53; i < domain.GetNodes().size(); ++i) {
             double x, y;
             domain.GetNodes()[i]->GetPosition(&x, &y);
             const double d = std::hypot(x - 0.5, y - 0.5);
-            const double cap = 0.01 * std::exp(radius > 0.01 ? d / radius : d);
+            const double cap = 0.01 * std::exp(d / (radius > 0.01 * unit ? radius : unit));
             EXPECT_LE(domain.GetNodes()[i]->GetWeight(), cap * (1.0 + 1e-12)) << radius;
             close += d < 0.05;
         }
@@ -347,15 +350,16 @@ TEST(Mesher, WeightsThatAskForTooManyNodesAreRefusedBeforeThePassThatWouldPassTh
 }
 
 TEST(Mesher, AMeshTheSolversWouldRefuseIsNotWritten) {
-    // A condition's start weight of 1e-6 packs nodes into a corner until cells fold at the
-    // twelve decimals the file keeps, or a node is left out of every cell.
+    // A condition's start weight of 1e-9 packs nodes into a corner closer than the twelve
+    // decimals the file keeps can hold apart: cells fold there, or a node is left out of
+    // every cell.
     const std::vector<Shape> cases = {
         {"unit square",
          [](ModelBuilder& b) {
              const std::vector<CEntity*> sides = b.Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
              b.Loop(sides);
              ConditionRecord r = quarn_gen::ConditionValues(ConditionKinds::kDistributedDisplacement, 0.0, 1.0, 0.0, 0.0);
-             r.startWeight = 1e-6;
+             r.startWeight = 1e-9;
              b.PlaceCondition(sides[3], r);
          }},
         {"plate with a hole",
@@ -367,7 +371,7 @@ TEST(Mesher, AMeshTheSolversWouldRefuseIsNotWritten) {
              b.ArcThrough(0, 0, 1, 0, 0, 1);
              b.SelectBoundary(bottom);
              ConditionRecord r = quarn_gen::ConditionValues(ConditionKinds::kDistributedDisplacement, 0.0, 1.0, 0.0, 0.0);
-             r.startWeight = 1e-6;
+             r.startWeight = 1e-9;
              b.PlaceCondition(left, r);
          }},
     };
