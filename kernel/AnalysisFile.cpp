@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@ namespace quarn {
 namespace {
 
 std::string Num(int i) { return std::to_string(i); }
+
+// The shortest text that reads back as the same double.
+std::string ShortReal(double v) {
+    char buf[40];
+    for (int digits = 6; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
+}
 
 // Values of a prescribed node or line row: one for types 1 and 2, two for type 3.
 void ReadPrescribedValues(TokenReader& in, int type, const std::string& what, double& ux, double& uy) {
@@ -76,6 +87,14 @@ void AnalysisModel::ReadMaterials(TokenReader& in) {
         m.SetPoissonRatio(nu);
         m.SetAnalysisType(ProblemType);
         m.ComputeElasticity();
+        // Inside those bounds, a Poisson's ratio a few units in the last place from 0.5 (or
+        // from -1 in plane stress) still leaves D singular in double precision: the stiffness
+        // loses its shear part to round-off, and the body would pass for one free to move.
+        if (!(m.ElasticConditionRatio() > std::numeric_limits<double>::epsilon()))
+            in.Fail("Poisson's ratio " + ShortReal(nu) + " of " + what + " \"" + name + "\" makes the " +
+                    (ProblemType == 2 ? "plane-strain" : "plane-stress") +
+                    " elastic matrix singular in double precision; take it further from " +
+                    (nu > 0.0 ? "0.5" : "-1"));
     }
 }
 
@@ -279,20 +298,6 @@ void AnalysisModel::SplitBoundaryConditions() {
         });
     MergeEliminatedConstraints();
 }
-
-namespace {
-
-// The shortest text that reads back as the same double.
-std::string ShortReal(double v) {
-    char buf[40];
-    for (int digits = 6; digits <= 17; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-        if (std::strtod(buf, nullptr) == v) break;
-    }
-    return buf;
-}
-
-}  // namespace
 
 void AnalysisModel::MergeEliminatedConstraints() {
     std::vector<IntensiveDisplacement> merged;
