@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "kernel/TokenReader.h"
 #include "platform/InputFile.h"
 
 namespace quarn {
@@ -65,11 +66,12 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+// A control character (a NUL above all, which would end the message where it stands) is
+// shown by its code, as the other readers show it.
 std::string Shown(std::string_view text) {
     constexpr std::size_t kLongest = 40;
-    if (text.size() <= kLongest)
-        return std::string(text);
-    return std::string(text.substr(0, kLongest)) + "...";
+    const std::string shown = ShownToken(std::string(text.substr(0, kLongest)));
+    return text.size() <= kLongest ? shown : shown + "...";
 }
 
 struct LineRule {

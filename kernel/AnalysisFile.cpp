@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@ namespace quarn {
 namespace {
 
 std::string Num(int i) { return std::to_string(i); }
+
+// The shortest text that reads back as the same double.
+std::string ShortReal(double v) {
+    char buf[40];
+    for (int digits = 6; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
+}
 
 // Values of a prescribed node or line row: one for types 1 and 2, two for type 3.
 void ReadPrescribedValues(TokenReader& in, int type, const std::string& what, double& ux, double& uy) {
@@ -76,6 +87,14 @@ void AnalysisModel::ReadMaterials(TokenReader& in) {
         m.SetPoissonRatio(nu);
         m.SetAnalysisType(ProblemType);
         m.ComputeElasticity();
+        // Inside those bounds, a Poisson's ratio a few units in the last place from 0.5 (or
+        // from -1 in plane stress) still leaves D singular in double precision: the stiffness
+        // loses its shear part to round-off, and the body would pass for one free to move.
+        if (!(m.ElasticConditionRatio() > std::numeric_limits<double>::epsilon()))
+            in.Fail("Poisson's ratio " + ShortReal(nu) + " of " + what + " \"" + name + "\" makes the " +
+                    (ProblemType == 2 ? "plane-strain" : "plane-stress") +
+                    " elastic matrix singular in double precision; take it further from " +
+                    (nu > 0.0 ? "0.5" : "-1"));
     }
 }
 
@@ -204,10 +223,11 @@ void AnalysisModel::ReadAnalysisFile(TokenReader& in) {
 
 namespace {
 
-// Walks each record along the loop of its end node to its start node and cuts it at every
-// loop node it passes. The walk runs backwards from the end node, which follows a record
-// listed in the loop's direction; a record listed against it is walked the other way when
-// that way is shorter, since its values belong to its nodes, not to a direction of travel.
+// Walks each record along the loop that holds its two nodes, from its end node to its start
+// node, and cuts it at every loop node it passes. The walk runs backwards from the end node,
+// which follows a record listed in the loop's direction; a record listed against it is
+// walked the other way when that way is shorter, since its values belong to its nodes, not
+// to a direction of travel.
 // `onCut(record, b, cutValueX, cutValueY)` runs at every cut. The pieces of a record take
 // its place in the list, the one at its start node last.
 template <class Record, class List, class OnCut>
@@ -224,24 +244,35 @@ void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCu
             throw InputError("Error: file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\": the " + kind +
                              " from node " + Num(start->number + 1) + " to node " + Num(end->number + 1) + fault);
         };
-        BoundaryLoop* loop = end->IsOnBoundary() ? model.GetBoundaryLoop(end->loop) : nullptr;
-        const int m = loop ? loop->Count() : 0;
-        const int endAt = loop ? model.LoopPosition(*loop, end->number) : -1;
-        if (endAt < 0) fail(" ends at a node that lies on no boundary loop.");
-        const int startAt = start->number == end->number ? -1 : model.LoopPosition(*loop, start->number);
-        if (startAt < 0) fail(" does not run along one boundary loop.");
-        auto member = [&](int steps, int direction) -> Node* {
-            return loop->ValueAt(((endAt + direction * steps) % m + m) % m).node;
-        };
-        // Steps from the end node to the start node, backwards and forwards.
-        const int back = (endAt - startAt + m) % m, ahead = m - back;
-        const int direction = ahead < back ? +1 : -1;
-        const int steps = direction < 0 ? back : ahead;
+        const std::vector<int> endLoops = end->IsOnBoundary() ? model.LoopsHolding(end->number) : std::vector<int>();
+        if (endLoops.empty()) fail(" ends at a node that lies on no boundary loop.");
+        // A node that two loops share (a hole touching another boundary) lies on both: the
+        // record runs along the loop that holds its start node too, and where both loops
+        // do, along the one in which its nodes lie closer, neighbours before all others.
+        BoundaryLoop* loop = nullptr;
+        int endAt = -1, direction = -1, steps = 0;
+        for (int l : endLoops) {
+            BoundaryLoop& candidate = model.Loops[static_cast<std::size_t>(l)];
+            const int startAt = start->number == end->number ? -1 : model.LoopPosition(candidate, start->number);
+            if (startAt < 0) continue;
+            const int at = model.LoopPosition(candidate, end->number);
+            const int m = candidate.Count();
+            // Steps from the end node to the start node, backwards and forwards.
+            const int back = (at - startAt + m) % m, ahead = m - back;
+            if (loop && std::min(back, ahead) >= steps) continue;
+            loop = &candidate;
+            endAt = at;
+            direction = ahead < back ? +1 : -1;
+            steps = direction < 0 ? back : ahead;
+        }
+        if (!loop) fail(" does not run along one boundary loop.");
+        const int m = loop->Count();
+        auto member = [&](int step) -> Node* { return loop->ValueAt(((endAt + direction * step) % m + m) % m).node; };
 
         const std::size_t first = split.size();
         split.push_back(current);
         for (int d = 1; d < steps; ++d) {
-            Node* b = member(d, direction);
+            Node* b = member(d);
             Record piece = current;
             double vx = 0.0, vy = 0.0;
             // A cut node off the chord's coordinate box (a curved stretch between the two
@@ -279,20 +310,6 @@ void AnalysisModel::SplitBoundaryConditions() {
         });
     MergeEliminatedConstraints();
 }
-
-namespace {
-
-// The shortest text that reads back as the same double.
-std::string ShortReal(double v) {
-    char buf[40];
-    for (int digits = 6; digits <= 17; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-        if (std::strtod(buf, nullptr) == v) break;
-    }
-    return buf;
-}
-
-}  // namespace
 
 void AnalysisModel::MergeEliminatedConstraints() {
     std::vector<IntensiveDisplacement> merged;

@@ -294,6 +294,7 @@ BoundaryNode* AnalysisModel::FindBoundaryNode(const Node* node) {
 
 void AnalysisModel::IndexLoopPositions() {
     loopPlaces_.assign(Nodes.size(), LoopPlace());
+    sharedLoops_.clear();
     const int loops = static_cast<int>(Loops.size());
     for (int l = 0; l < loops; ++l) {
         const BoundaryLoop& loop = Loops[static_cast<std::size_t>(l)];
@@ -303,9 +304,25 @@ void AnalysisModel::IndexLoopPositions() {
             // The loop a look-up of the node goes to, as GetBoundaryLoop picks it.
             const int own = std::min(std::max(Nodes[static_cast<std::size_t>(number)].loop, 0), loops - 1);
             LoopPlace& place = loopPlaces_[static_cast<std::size_t>(number)];
-            if (own == l && place.loop < 0) place = {l, j};
+            if (own == l && place.loop < 0)
+                place = {l, j};
+            else if (own != l)
+                sharedLoops_.push_back({number, l});
         }
     }
+    std::sort(sharedLoops_.begin(), sharedLoops_.end());
+}
+
+std::vector<int> AnalysisModel::LoopsHolding(int number) {
+    if (loopPlaces_.size() != Nodes.size()) IndexLoopPositions();
+    std::vector<int> loops;
+    if (number < 0 || static_cast<std::size_t>(number) >= loopPlaces_.size()) return loops;
+    const int own = loopPlaces_[static_cast<std::size_t>(number)].loop;
+    if (own >= 0) loops.push_back(own);
+    for (auto it = std::lower_bound(sharedLoops_.begin(), sharedLoops_.end(), std::make_pair(number, -1));
+         it != sharedLoops_.end() && it->first == number; ++it)
+        loops.push_back(it->second);
+    return loops;
 }
 
 int AnalysisModel::LoopPosition(const BoundaryLoop& loop, int number) {

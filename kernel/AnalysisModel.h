@@ -5,9 +5,11 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/BlockMaterial.h"
+#include "kernel/BoundaryLoopCheck.h"
 #include "kernel/BoundaryNode.h"
 #include "kernel/Cell.h"
 #include "kernel/Codes.h"
@@ -77,12 +79,16 @@ public:
     // A program's own model may read more, or read its mesh its own way.
     virtual int ReadInput();
     // The readers proper; they throw InputError with a message naming the file and place.
-    // The mesh reader ends with CheckCellEdges.
+    // The mesh reader ends with CheckCellEdges and CheckLoops.
     virtual void ReadMeshFile(TokenReader& in);
     // Throws InputError naming `fileName` and the cells when an edge has three or more
     // cells or two cells running it the same way (the mesh does not conform or overlaps
-    // itself): no program analyses such a mesh. Needs the per-node cell lists.
-    void CheckCellEdges(const std::string& fileName) const;
+    // itself): no program analyses such a mesh. Needs the per-node cell lists. Adds to
+    // `boundaryEdges`, when given, every edge that has a cell on one side only.
+    void CheckCellEdges(const std::string& fileName, std::vector<CellEdge>* boundaryEdges = nullptr) const;
+    // Throws InputError naming `fileName` and the loop, node or edge when the boundary loops
+    // do not go once each round the boundary that those edges make (CheckBoundaryLoops).
+    void CheckLoops(const std::string& fileName, const std::vector<CellEdge>& boundaryEdges) const;
     void ReadAnalysisFile(TokenReader& in);
 
     // --- set-up -------------------------------------------------------------------------
@@ -137,6 +143,10 @@ public:
     // its loop number names, so that finding a place does not walk the loop; the index is
     // built by SetUpBoundaryCorners, or at the first look-up after Release.
     int LoopPosition(const BoundaryLoop& loop, int number);
+    // The loops that hold the node numbered `number`: its own loop first, then, for a node
+    // that loops share (a hole touching another boundary), the others in file order. Empty
+    // for a node on no loop. From the same index as LoopPosition.
+    std::vector<int> LoopsHolding(int number);
     int NodeInPhase(const Node* node, int phase) const;
 
     // --- mesh candidate lists of the support search -----------------------------------------
@@ -259,6 +269,8 @@ private:
         int position = -1;
     };
     std::vector<LoopPlace> loopPlaces_;  // per node number; loop -1: on no loop
+    // (node number, loop) for every loop that holds a node besides its own, in that order.
+    std::vector<std::pair<int, int>> sharedLoops_;
     void NameFilesAfterStem(const std::string& stem);
     long FinishWrite(bool ok);
     void CheckMesh() const;

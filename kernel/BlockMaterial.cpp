@@ -41,6 +41,16 @@ void BlockMaterial::ComputeElasticity() {
     D[2][2] = k * (1.0 - n) / 2.0;
 }
 
+double BlockMaterial::ElasticConditionRatio() const {
+    if (D.Rows() != 3) return 0.0;
+    // D = [[a, b, 0], [b, a, 0], [0, 0, c]] has the eigenvalues a + b, a - b and c.
+    const double a = D[0][0], b = D[0][1], c = D[2][2];
+    const double values[3] = {a + b, a - b, c};
+    const double smallest = *std::min_element(values, values + 3), largest = *std::max_element(values, values + 3);
+    const double ratio = smallest / largest;
+    return std::isfinite(ratio) && ratio > 0.0 ? ratio : 0.0;
+}
+
 double BlockMaterial::YieldStress(double ep) const {
     for (int i = 1; i < curveCount; ++i) {
         if (curveStrains[i] > ep) {

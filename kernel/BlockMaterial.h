@@ -37,6 +37,11 @@ public:
     // G = E / (2 (1 + nu)) and, for analysis types 0 to 2, D.
     void ComputeElasticity();
     const Matrix& GetElasticMatrix() const { return D; }
+    // The smallest eigenvalue of D over its largest (D's reciprocal condition number); 0
+    // when D is not set or not finite. At or below the machine epsilon D is singular in
+    // double precision, as a plane-strain D becomes when nu nears 0.5 (the ratio is then
+    // (1 - 2 nu) / 2).
+    double ElasticConditionRatio() const;
 
     // --- von Mises plasticity with mixed isotropic and kinematic hardening ----------------
     // Stresses are (sxx, syy, sxy); the out-of-plane stress is taken as zero in the deviator.

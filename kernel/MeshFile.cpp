@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kernel/AnalysisModel.h"
+#include "kernel/BoundaryLoopCheck.h"
 #include "kernel/MeshSections.h"
 #include "kernel/TokenReader.h"
 
@@ -12,11 +13,21 @@ namespace quarn {
 
 void AnalysisModel::ReadMeshFile(TokenReader& in) {
     ReadMeshSections(*this, in, BlockHeadLayout{1, true}, [] {});
-    CheckCellEdges(in.Name());
+    std::vector<CellEdge> boundaryEdges;
+    CheckCellEdges(in.Name(), &boundaryEdges);
+    CheckLoops(in.Name(), boundaryEdges);
 }
 
-void AnalysisModel::CheckCellEdges(const std::string& fileName) const {
-    const std::string where = fileName.empty() ? std::string("Error: ") : "Error: file \"" + fileName + "\": ";
+namespace {
+
+std::string FilePlace(const std::string& fileName) {
+    return fileName.empty() ? std::string("Error: ") : "Error: file \"" + fileName + "\": ";
+}
+
+}  // namespace
+
+void AnalysisModel::CheckCellEdges(const std::string& fileName, std::vector<CellEdge>* boundaryEdges) const {
+    const std::string where = FilePlace(fileName);
     std::vector<int> sharing;
     for (const Cell& p : Cells) {
         for (int j = 0; j < 3; ++j) {
@@ -35,7 +46,10 @@ void AnalysisModel::CheckCellEdges(const std::string& fileName) const {
                                  std::to_string(b->number + 1) + " belongs to cells " + cells +
                                  "; an edge may belong to one or two cells.");
             }
-            if (sharing.empty()) continue;
+            if (sharing.empty()) {
+                if (boundaryEdges) boundaryEdges->push_back({a->number, b->number, p.number});
+                continue;
+            }
             // Two cells on either side of their edge run it in opposite directions; running
             // it the same way, they lie on the same side and cover each other.
             const Cell& q = Cells[static_cast<std::size_t>(sharing.front())];
@@ -47,6 +61,21 @@ void AnalysisModel::CheckCellEdges(const std::string& fileName) const {
                                      ": they overlap along that edge.");
         }
     }
+}
+
+void AnalysisModel::CheckLoops(const std::string& fileName, const std::vector<CellEdge>& boundaryEdges) const {
+    std::vector<std::vector<int>> loops(Loops.size());
+    for (std::size_t l = 0; l < Loops.size(); ++l)
+        for (const BoundaryNode& b : Loops[l]) loops[l].push_back(b.node->number);
+    const auto cellsAt = [this](int a, int b) {
+        const IndexList& bCells = NodeCells[static_cast<std::size_t>(b)];
+        int count = 0;
+        for (int c : NodeCells[static_cast<std::size_t>(a)])
+            count += std::find(bCells.begin(), bCells.end(), c) != bCells.end();
+        return count;
+    };
+    const LoopFault fault = CheckBoundaryLoops(loops, boundaryEdges, cellsAt);
+    if (fault) throw InputError(FilePlace(fileName) + fault.Text() + ".");
 }
 
 }  // namespace quarn

@@ -59,6 +59,9 @@ bool SolverRun::ReadInput(const std::string& argument) {
             if (materials[i].IsPlastic())
                 std::printf("Warning: material %zu \"%s\" is plastic; this program analyses it as elastic.\n", i + 1,
                             materials[i].GetName().c_str());
+        if (model_->GravityFlag != 0 && !program_.appliesGravity)
+            std::printf("Warning: the analysis file \"%s\" turns gravity on; this program does not apply gravity.\n",
+                        model_->FileNames[AnalysisModel::kAnalysisFile].c_str());
         return true;
     }
     std::printf("Please input the correct file!\n");

@@ -42,6 +42,9 @@ struct SolverProgram {
     // The program runs a plastic analysis of a plastic material; without one it analyses
     // such a material as elastic and says so once.
     bool analysesPlasticity = false;
+    // The program applies the analysis file's gravity as a body force; without it the
+    // analysis goes on as if gravity were off, and says so once.
+    bool appliesGravity = false;
 
     // --- mesh stem --------------------------------------------------------------------------
     // kEarlierAdaptiveRun: the stem follows the step count in an earlier adaptive run's

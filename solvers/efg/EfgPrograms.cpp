@@ -61,6 +61,7 @@ SolverProgram EfgProgram(const approx::MeshfreeSettings& settings, const Adaptiv
     p.echoArgumentOnInputFailure = false;
     p.blankLineBeforeEnd = false;
     p.analysesPlasticity = true;
+    p.appliesGravity = true;
     p.stem = SolverProgram::Stem::kRefinementStep;
     p.pauseAfterUsage = false;
     p.pauseAtEnd = false;

@@ -180,6 +180,27 @@ TEST(AdaptiveParameterFile, EachBadLineKeepsItsValueAndIsNamed) {
     }
 }
 
+// A NUL (or another control character) inside a line would end the message printed where
+// it stands: it is shown by its code, and the message goes on to say what the line must hold.
+TEST(AdaptiveParameterFile, AControlCharacterInALineIsShownByItsCode) {
+    const std::string text = std::string("0.3\n1\n0.4\n0.6\n0.0\0002\n9\n", 22);
+    const struct {
+        AdaptiveParameterRules rules;
+        const char* problem;
+    } cases[] = {
+        {AdaptiveParameterRules::kSolver, "p.pa, line 5: \"0.0\\x002\" is not a finite number of at least 0."},
+        {AdaptiveParameterRules::kDialog,
+         "p.pa, line 5: \"0.0\\x002\" is not a number greater than 0; the allowable global error stays 0.020000."},
+    };
+    for (const auto& c : cases) {
+        AdaptiveParameters values = Kept();
+        const std::vector<std::string> problems = ParseAdaptiveParameters(text, "p.pa", values, c.rules);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0], c.problem);
+        EXPECT_EQ(values.AllowableError, Kept().AllowableError);
+    }
+}
+
 TEST(AdaptiveParameterFile, BoundsOfEachRange) {
     EXPECT_FALSE(ValidRefineFraction(0.0));
     EXPECT_TRUE(ValidRefineFraction(1e-300));

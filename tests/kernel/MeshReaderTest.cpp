@@ -54,12 +54,13 @@ TEST(MeshReader, GridBuildsNodesLoopsCellsListsAndTheImplicitBlock) {
 
 TEST(MeshReader, NodeOrderVertexListsAndLoopMembership) {
     ScopedTempDir dir;
-    // Nodes given out of order; node 1 belongs to both loops and keeps the later one.
+    // Nodes given out of order; two cells that touch at node 5, each with a loop round it:
+    // node 5 belongs to both loops and keeps the later one.
     const std::string mesh =
         "9 2 2\n"
         "3 2.0 0.0\n1 0.0 0.0\n2 1.0 0.0\n4 0.0 1.0\n5 1.0 1.0\n6 2.0 1.0\n7 0.0 2.0\n8 1.0 2.0\n9 2.0 2.0\n"
         "1 3  1 1  2 2  3 5\n"
-        "2 3  1 1  2 3  3 9\n"
+        "2 3  1 5  2 4  3 9\n"
         "2 4 9 5\n"
         "1 1 2 5\n"
         "1\n";
@@ -67,7 +68,7 @@ TEST(MeshReader, NodeOrderVertexListsAndLoopMembership) {
     std::string out;
     ASSERT_EQ(LoadModel(m, mesh, ElasticAnalysis(), &out), 1) << out;
     EXPECT_EQ(m.Nodes[2].x, 2.0);  // "3 2.0 0.0" filled node 2
-    EXPECT_EQ(m.Nodes[0].loop, 1);
+    EXPECT_EQ(m.Nodes[4].loop, 1);
     EXPECT_EQ(m.Loops[1].ValueAt(0).loop, 1);
     EXPECT_EQ(m.Nodes[1].loop, 0);
     // Cell 2 with vertices 4 9 5 went to the lists of nodes 3, 8 and 4 (0-based).

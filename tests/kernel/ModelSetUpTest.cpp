@@ -20,7 +20,8 @@ TEST(ModelSetUp, NodalAreasAndSupportRadii) {
     ScopedTempDir dir;
     // A fan of three cells of areas 1.5, 1.5 and 3.0 around node 1.
     const std::string mesh =
-        "5 0 3\n1 0 0\n2 3 0\n3 0 1\n4 -3 0\n5 0 -2\n"
+        "5 1 3\n1 0 0\n2 3 0\n3 0 1\n4 -3 0\n5 0 -2\n"
+        "1 5  1 1  2 2  3 3  4 4  5 5\n"
         "1 1 2 3\n2 1 3 4\n3 1 4 5\n1\n";
     AnalysisModel m;
     std::string out;
@@ -112,11 +113,12 @@ TEST(ModelSetUp, RefusesClockwiseCellsAndNodesWithoutCells) {
     struct Case { std::string mesh, message; };
     // Each message names the mesh file, and only a clockwise cell is told to turn round.
     const Case cases[] = {
-        {"3 0 1\n1 0 0\n2 1 0\n3 0 1\n1 1 3 2\n",
+        {"3 1 1\n1 0 0\n2 1 0\n3 0 1\n1 3 1 1 2 2 3 3\n1 1 3 2\n",
          "Error: file \"t.tem\": cell 1 runs clockwise: its vertices must run counter-clockwise.\n"},
-        {"3 0 1\n1 0 0\n2 1 1\n3 2 2\n1 1 2 3\n",
+        {"3 1 1\n1 0 0\n2 1 1\n3 2 2\n1 3 1 1 2 2 3 3\n1 1 2 3\n",
          "Error: file \"t.tem\": cell 1 has no area: its three vertices lie on one line.\n"},
-        {"4 0 1\n1 0 0\n2 1 0\n3 0 1\n4 5 5\n1 1 2 3\n", "Error: file \"t.tem\": node 4 belongs to no cell.\n"},
+        {"4 1 1\n1 0 0\n2 1 0\n3 0 1\n4 5 5\n1 3 1 1 2 2 3 3\n1 1 2 3\n",
+         "Error: file \"t.tem\": node 4 belongs to no cell.\n"},
     };
     for (const Case& c : cases) {
         AnalysisModel m;

@@ -2,6 +2,7 @@
 // hinges on another at one node, a solution that does not solve its equations, a plastic
 // material in a program that analyses it as elastic, and stresses whose principal values
 // overflow.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -125,6 +126,14 @@ TEST(SharedChecks, AResidualAboveOneThousandthIsAFailure) {
         Problem glued = HingedModel(3);
         WriteBlockMesh(glued.mesh, "hinged.msh");
         glued.mesh.cells.push_back({GridIndex(3, 3, 2), HingedSquaresIndex(3, 1), GridIndex(3, 3, 3)});
+        // The cell covers an edge of each square: one loop now goes round both, through the
+        // hinge once.
+        const std::vector<int> first = glued.mesh.loops[0], second = glued.mesh.loops[1];
+        const auto hinge = std::find(first.begin(), first.end(), GridIndex(3, 3, 3));
+        std::vector<int> loop(first.begin(), hinge);
+        loop.insert(loop.end(), second.begin() + 1, second.end());
+        loop.insert(loop.end(), hinge, first.end());
+        glued.mesh.loops = {loop};
         quarn::AdaptiveRules rules = quarn::EdgeSmoothedAdaptiveRules();
         rules.prepare = [inner = rules.prepare](quarn::BlockAnalysis& b) { return PrepareMisled(b, inner, 3); };
         quarn::SolverProgram program = quarn::EdgeSmoothedAdaptiveProgram();

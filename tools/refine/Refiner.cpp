@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <limits>
 #include <unordered_map>
-#include <unordered_set>
 
+#include "kernel/BoundaryLoopCheck.h"
 #include "kernel/TokenReader.h"
 #include "platform/InputFile.h"
 
@@ -409,7 +409,7 @@ bool CheckMesh(const RefineMeshFile& mesh, const std::string& path, std::string&
             return false;
         }
     }
-    std::unordered_map<EdgeKey, int> segments;  // loop segment -> 1-based loop
+    std::vector<std::vector<int>> loops(mesh.loops.size());
     for (std::size_t l = 0; l < mesh.loops.size(); ++l) {
         const auto& members = mesh.loops[l].members;
         const std::string loop = file + " loop " + std::to_string(l + 1);
@@ -417,24 +417,13 @@ bool CheckMesh(const RefineMeshFile& mesh, const std::string& path, std::string&
             error = loop + " has " + std::to_string(members.size()) + " members; a loop needs at least 3";
             return false;
         }
-        std::unordered_set<int> seen;
         for (std::size_t j = 0; j < members.size(); ++j) {
             const int v = members[j].node;
             if (v < 1 || v > n) {
                 error = loop + " member " + std::to_string(j + 1) + " names node " + std::to_string(v) + range;
                 return false;
             }
-            if (!seen.insert(v).second) {
-                error = loop + " lists node " + std::to_string(v) + " twice";
-                return false;
-            }
-        }
-        for (std::size_t j = 0; j < members.size(); ++j) {
-            const int a = members[j].node, b = members[(j + 1) % members.size()].node;
-            if (!segments.emplace(Key(a - 1, b - 1), static_cast<int>(l + 1)).second) {
-                error = loop + " repeats the boundary segment " + std::to_string(a) + "-" + std::to_string(b);
-                return false;
-            }
+            loops[l].push_back(v - 1);
         }
     }
     struct EdgeUse {
@@ -501,29 +490,22 @@ bool CheckMesh(const RefineMeshFile& mesh, const std::string& path, std::string&
             error = file + " node " + std::to_string(i + 1) + " belongs to no cell";
             return false;
         }
+    std::vector<CellEdge> boundaryEdges;
     for (std::size_t k = 0; k < mesh.cells.size(); ++k) {
         const int* v = mesh.cells[k].vertices;
         for (int j = 0; j < 3; ++j) {
-            const int a = v[j], b = v[(j + 1) % 3];
-            if (edges[Key(a - 1, b - 1)].count == 1 && segments.count(Key(a - 1, b - 1)) == 0) {
-                error = file + " is not conforming: the edge " + std::to_string(a) + "-" + std::to_string(b) +
-                        " of cell " + std::to_string(k + 1) +
-                        " has no cell on its other side and is no loop segment (a hanging node or a gap)";
-                return false;
-            }
+            const int a = v[j] - 1, b = v[(j + 1) % 3] - 1;
+            if (edges[Key(a, b)].count == 1) boundaryEdges.push_back({a, b, static_cast<int>(k)});
         }
     }
-    for (std::size_t l = 0; l < mesh.loops.size(); ++l) {
-        const auto& members = mesh.loops[l].members;
-        for (std::size_t j = 0; j < members.size(); ++j) {
-            const int a = members[j].node, b = members[(j + 1) % members.size()].node;
-            const auto e = edges.find(Key(a - 1, b - 1));
-            if (e == edges.end() || e->second.count != 1) {
-                error = file + " loop " + std::to_string(l + 1) + " segment " + std::to_string(a) + "-" +
-                        std::to_string(b) + (e == edges.end() ? " is no edge of a cell" : " runs between two cells");
-                return false;
-            }
-        }
+    const auto cellsAt = [&edges](int a, int b) {
+        const auto e = edges.find(Key(a, b));
+        return e == edges.end() ? 0 : e->second.count;
+    };
+    const LoopFault fault = CheckBoundaryLoops(loops, boundaryEdges, cellsAt);
+    if (fault) {
+        error = file + " " + fault.Text();
+        return false;
     }
     return true;
 }

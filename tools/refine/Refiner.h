@@ -19,10 +19,12 @@ struct ListedNode {
 };
 
 // Checks what the records of a block mesh mean: nodes numbered 1..N in file order with
-// finite coordinates and positive finite spacings; loops of at least three distinct members
-// in range; cells of three distinct vertices in range, counter-clockwise with a positive
-// area; every node in a cell; conforming (an interior edge in exactly two cells of opposite
-// sense, every edge of a single cell a loop segment and every loop segment such an edge).
+// finite coordinates and positive finite spacings; loops of at least three members in range;
+// cells of three distinct vertices in range, counter-clockwise with a positive area; every
+// node in a cell; conforming (an interior edge in exactly two cells of opposite sense); and
+// loops that go once round the boundary, as the solvers' reader checks them
+// (CheckBoundaryLoops: no node twice in a loop, no edge in two loops, every edge of a single
+// cell a loop segment and every loop segment such an edge).
 // False with the fault, naming `path`, in `error`.
 bool CheckMesh(const RefineMeshFile& mesh, const std::string& path, std::string& error);
 
