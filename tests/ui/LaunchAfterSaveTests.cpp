@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "kernel/AnalysisModel.h"
 #include "modeller/model/BriselDoc.h"
 #include "modeller/model/WriteReport.h"
 #include "modeller/ui/core/LaunchRules.h"
@@ -98,4 +99,35 @@ TEST(LaunchAfterSave, TheFilesTheLastSaveLeftDecideAndNotTheirTimes) {
     }
     // Meshed and saved again, it starts.
     saveMeshed();
+}
+
+// The element-free Galerkin program's adaptive run goes on from its last refined mesh: its
+// result file's first step is the mesh saved, so a start after it asks nothing. Saved again
+// with another mesh, the run is of an earlier model, and a start asks whether to remove it.
+TEST(LaunchAfterSave, AnAdaptiveRunIsAskedAboutOnlyOnceTheMeshSavedIsAnother) {
+    ScopedTempDir dir;
+    const std::string base = dir.Path() + "/beam";
+    model::CBriselDoc beam;
+    ASSERT_TRUE(quarn_gen::BuildCantilever(beam, 3.0));
+    model::WriteReport report;
+    ASSERT_EQ(beam.WriteProjectFiles(base, report), 1) << report.error;
+    const RunResult run = RunProgram(BinaryPath("QuarnAppEFGNew"), {base + ".in"}, 120);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string fault;
+    ASSERT_GT(quarn::AnalysisModel::EarlierAdaptiveSteps(base + ".out", fault), 1) << fault;
+    const SolverLaunch launch = PlanSolverLaunch("QuarnAppFEM", base);
+    ASSERT_EQ(launch.refusal, "");
+    // Whatever the order a copy gives the files' times.
+    for (const int seconds : {3600, -3600}) {
+        fs::last_write_time(base + ".out", fs::last_write_time(base + ".proj") - std::chrono::seconds(seconds));
+        EXPECT_TRUE(FindEarlierAdaptiveRun(launch).files.empty()) << seconds;
+    }
+
+    model::CBriselDoc finer;
+    ASSERT_TRUE(quarn_gen::BuildCantilever(finer, 2.0));
+    ASSERT_EQ(finer.WriteProjectFiles(base, report), 1) << report.error;
+    for (const int seconds : {3600, -3600}) {
+        fs::last_write_time(base + ".out", fs::last_write_time(base + ".proj") - std::chrono::seconds(seconds));
+        EXPECT_FALSE(FindEarlierAdaptiveRun(launch).files.empty()) << seconds;
+    }
 }
