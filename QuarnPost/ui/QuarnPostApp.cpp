@@ -19,6 +19,7 @@
 #include "platform/gui/CommandId.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DocumentTemplate.h"
+#include "platform/gui/MainWindow.h"
 #include "platform/gui/MessageBox.h"
 
 using namespace quarn::post;
@@ -86,15 +87,7 @@ bool CQuarnPostApp::InitInstance() {
         return false;
     }
     SetTopWindow(m_frame);
-    if (options.HasSize()) {
-        // Without a window manager maximising does nothing; a given size makes the layout
-        // the same on every display.
-        m_frame->SetSize(options.width, options.height);
-        m_frame->Show();
-    } else {
-        m_frame->Show();
-        m_frame->Maximize();
-    }
+    quarn::gui::ShowMainWindow(*m_frame, options);
     m_frame->SetDropTarget(new FileDrop(*this));
     // The first file is fitted to the view's final size: let the toolkit lay the shown
     // frame out first.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "modeller/model/Boundary.h"
 #include "modeller/model/BoundarySegment.h"
@@ -263,12 +265,33 @@ std::string CBriselDoc::MaterialBlock(WriteReport& report) const {
 }
 
 int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
-    std::string mesh;
-    if (!domain_->WriteMesh(mesh, report)) return 0;
+    std::string mesh, analysis;
+    bool meshWritten = false;
+    if (ComposeSolverFiles(mesh, analysis, report)) {
+        std::string failure = WriteTextFile(base + ".tem", mesh, ".tem");
+        meshWritten = failure.empty();
+        if (meshWritten) failure = WriteTextFile(base + ".in", analysis, ".in");
+        if (failure.empty()) return 1;
+        report.Refuse(failure);
+    }
+    // Files an earlier write left beside the project must not pass for this model's: a
+    // solver is only started while both are there.
+    std::vector<std::string> earlier = {base + ".in"};
+    if (!meshWritten) earlier.push_back(base + ".tem");
+    for (const std::string& file : earlier) {
+        std::error_code error;
+        if (!std::filesystem::remove(file, error) && error)
+            report.error += "\nUnable to remove the following file\n'" + file + "'";
+    }
+    return 0;
+}
+
+bool CBriselDoc::ComposeSolverFiles(std::string& mesh, std::string& analysis, WriteReport& report) {
+    if (!domain_->WriteMesh(mesh, report)) return false;
     const std::string material = MaterialBlock(report);
-    if (material.empty()) return 0;
-    std::string analysis = "1 0\n" + material;
-    if (!domain_->WriteConditions(analysis, report)) return 0;
+    if (material.empty()) return false;
+    analysis = "1 0\n" + material;
+    if (!domain_->WriteConditions(analysis, report)) return false;
     analysis += "0\n";
     // The rows follow the boundaries' nodes: an entity outside every boundary has none.
     for (std::size_t i = 0; i < entities_.size(); ++i) {
@@ -278,10 +301,7 @@ int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
                                "to no boundary.",
                                i + 1, entity.GetType().c_str()));
     }
-    std::string failure = WriteTextFile(base + ".tem", mesh, ".tem");
-    if (failure.empty()) failure = WriteTextFile(base + ".in", analysis, ".in");
-    if (!failure.empty()) return report.Refuse(failure);
-    return 1;
+    return true;
 }
 
 }  // namespace brisel::model

@@ -178,9 +178,10 @@ public:
 
     // ---- solver files ----
     // Writes base + ".tem" (the mesh) and base + ".in" (problem, material, conditions,
-    // gravity). 1 on success; 0 with the report's error set when there is no current mesh or
-    // a file cannot be created (nothing is written when the mesh is refused). What the files
-    // leave out or replace is in the report's warnings.
+    // gravity). 1 on success; 0 with the report's error set when there is no current mesh,
+    // the material is refused or a file cannot be created. On failure the files of those two
+    // that were not written now are removed, so that none of an earlier write is left to pass
+    // for this model's. What the files leave out or replace is in the report's warnings.
     int WriteSolverFiles(const std::string& base, WriteReport& report);
 
     // ---- project ----
@@ -233,6 +234,8 @@ private:
     // it, or the default one when none is chosen. Empty, with the report refused, when the
     // chosen material cannot be written as the solvers would accept it.
     std::string MaterialBlock(WriteReport& report) const;
+    // The texts of the two solver files; false with the report's error set when refused.
+    bool ComposeSolverFiles(std::string& mesh, std::string& analysis, WriteReport& report);
     // At a save into another folder than the library's: the library goes into the library
     // file beside the project, which keeps the materials it has (those of the same name
     // win, with a warning when their values differ), and the document holds the result.

@@ -14,6 +14,7 @@
 #include "modeller/ui/MainFrame.h"
 #include "modeller/ui/SplashWnd.h"
 #include "modeller/ui/SplitterView.h"
+#include "platform/gui/MainWindow.h"
 
 using namespace brisel;
 
@@ -69,15 +70,7 @@ bool CBriselApp::OnInit() {
     }
     frame->SetMenuBar(menu);
 
-    if (options.HasSize()) {
-        // Without a window manager maximising does nothing; a given size makes the layout
-        // the same on every display.
-        frame->SetSize(options.width, options.height);
-        frame->Show();
-    } else {
-        frame->Show();
-        frame->Maximize();
-    }
+    quarn::gui::ShowMainWindow(*frame, options);
     // The harness answers the messages the first document may already show.
     const std::vector<std::string> shellArgs = options.rest;
     m_harness = std::make_unique<quarn::gui::TestHarness>(std::move(options), frame, frame);

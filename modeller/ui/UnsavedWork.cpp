@@ -19,6 +19,11 @@ bool SaveNow(BriselDocument& doc, wxWindow* parent) {
     return doc.SaveProject(doc.m_strBasePath + ".proj", doc.GetWindowLink()) == 1;
 }
 
+bool IsNamePattern(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return path.find_first_of("*?", slash == std::string::npos ? 0 : slash + 1) != std::string::npos;
+}
+
 }  // namespace
 
 bool SaveProjectWithDialog(BriselDocument& doc, wxWindow* parent) {
@@ -31,8 +36,13 @@ bool SaveProjectWithDialog(BriselDocument& doc, wxWindow* parent) {
     request.folder = doc.m_strProjectFolder;
     request.promptOverwrite = true;
     std::string path;
-    return quarn::gui::AskFileName(parent, request, path) &&
-           doc.SaveProject(path, doc.GetWindowLink()) == 1;
+    // The proposed "*.proj" stands for the files the dialog lists: a name with a wildcard is
+    // a pattern, not a file to write, so the dialog comes again.
+    do {
+        if (!quarn::gui::AskFileName(parent, request, path))
+            return false;
+    } while (IsNamePattern(path));
+    return doc.SaveProject(path, doc.GetWindowLink()) == 1;
 }
 
 bool ConfirmUnsavedWork(BriselDocument& doc, wxWindow* parent) {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -322,6 +323,101 @@ bool RealInput::PointerOnScreen(int x, int y, int button, PointerAction action, 
     if (!ok)
         why = "the X server refused a pointer event";
     return ok;
+}
+
+namespace {
+
+struct ShownWindow {
+    Window id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The children of a window that are shown, with their places in it.
+std::vector<ShownWindow> ShownChildren(Display* display, Window window) {
+    std::vector<ShownWindow> shown;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return shown;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+            shown.push_back({children[i], a.x, a.y, a.width, a.height});
+    }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
+// The X window of a top-level window, through the toolkit's own calls.
+Window XWindowOf(wxWindow* frame) {
+    using WidgetWindow = void* (*)(void*);
+    using WindowId = unsigned long (*)(void*);
+    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto windowId = reinterpret_cast<WindowId>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* window = frame && widgetWindow && windowId ? widgetWindow(frame->GetHandle()) : nullptr;
+    return window ? Window(windowId(window)) : Window(0);
+}
+
+}  // namespace
+
+bool RealInput::ClickMaximiseButton(wxWindow* frame, std::string& why) {
+    Display* display = nullptr;
+    if (!Ready(display, why))
+        return false;
+    const Window client = XWindowOf(frame);
+    if (!client) {
+        why = "the window has no X window";
+        return false;
+    }
+    // The manager's frame is the window's ancestor that is a child of the root window.
+    Window outer = client;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, outer, &root, &parent, &children, &count)) {
+            why = "the window's ancestors cannot be read";
+            return false;
+        }
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        outer = parent;
+    }
+    int clientX = 0, clientY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, client, outer, 0, 0, &clientX, &clientY, &child);
+    // The title bar: the largest part of the frame above the window.
+    ShownWindow title;
+    for (const ShownWindow& part : ShownChildren(display, outer))
+        if (part.y + part.height <= clientY && part.width * part.height > title.width * title.height)
+            title = part;
+    // Its icon, label and buttons; not the thin grips along its edges that resize the window.
+    std::vector<ShownWindow> parts;
+    for (const ShownWindow& part : title.id ? ShownChildren(display, title.id) : std::vector<ShownWindow>())
+        if (2 * part.width >= title.height && 2 * part.height >= title.height)
+            parts.push_back(part);
+    if (parts.empty()) {
+        why = "the window has no title bar with buttons";
+        return false;
+    }
+    std::sort(parts.begin(), parts.end(), [](const ShownWindow& a, const ShownWindow& b) { return a.x < b.x; });
+    const auto label = std::max_element(parts.begin(), parts.end(), [](const ShownWindow& a, const ShownWindow& b) {
+        return a.width < b.width;
+    });
+    const std::vector<ShownWindow> buttons(label + 1, parts.end());
+    if (buttons.size() < 2) {
+        why = "the title bar has no maximise button right of its label";
+        return false;
+    }
+    const ShownWindow& maximise = buttons[buttons.size() - 2];
+    int x = 0, y = 0;
+    XTranslateCoordinates(display, maximise.id, DefaultRootWindow(display), maximise.width / 2, maximise.height / 2,
+                          &x, &y, &child);
+    return PointerOnScreen(x, y, 1, PointerAction::Click, why);
 }
 
 bool RealInput::WindowManagerRuns() {

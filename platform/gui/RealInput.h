@@ -41,6 +41,12 @@ public:
     // The same at a pixel of the screen.
     static bool PointerOnScreen(int x, int y, int button, PointerAction action, std::string& why);
 
+    // A left click on the maximise (or restore) button that the window manager draws in the
+    // top-level window's title bar, found in the manager's frame around the window: under the
+    // system's title layout (icon, label, iconify, maximise, close) the button before the
+    // last one right of the label.
+    static bool ClickMaximiseButton(wxWindow* frame, std::string& why);
+
     // Whether a window manager runs on the program's display (it announces itself on the
     // root window as the desktop standard asks).
     static bool WindowManagerRuns();

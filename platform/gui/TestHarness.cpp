@@ -61,7 +61,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 // The steps that send real input.
 bool TakesInput(const std::string& step) {
     return step == "key" || step == "type" || step == "click" || step == "double-click" ||
-           step == "choose" || step == "check" || step == "toolbar" ||
+           step == "choose" || step == "check" || step == "toolbar" || step == "title-button" ||
            step.rfind("pointer-", 0) == 0;
 }
 
@@ -467,6 +467,14 @@ bool TestHarness::RunPointerStep(const HarnessStep& step, bool& known, std::stri
         }
         return false;
     }
+    if (step.name == "title-button") {
+        if (step.arg != "maximise") {
+            why = "the title bar's button is \"maximise\"";
+            return false;
+        }
+        settle();
+        return RealInput::ClickMaximiseButton(m_frame, why);
+    }
     const PointerStep* kind = nullptr;
     for (const PointerStep& candidate : kPointerSteps)
         if (step.name == candidate.name)
@@ -689,6 +697,7 @@ bool TestHarness::Dump(const std::string& path) {
 void TestHarness::WriteState(std::ostream& out) {
     const wxSize size = m_frame->GetSize();
     out << "frame.size=" << size.x << ' ' << size.y << '\n';
+    out << "frame.maximised=" << (m_frame->IsMaximized() ? 1 : 0) << '\n';
     out << "frame.title=" << m_frame->GetTitle().utf8_string() << '\n';
     if (wxStatusBar* bar = m_frame->GetStatusBar())
         for (int i = 0; i < bar->GetFieldsCount(); ++i)

@@ -75,6 +75,8 @@
 //   pointer-right:PLACE   a right click there
 //   toolbar:ID            a left click on the tool-bar button of command ID (the button
 //                         shown on a tool bar of the main frame; a disabled one ignores it)
+//   title-button:maximise a left click on the maximise (restore) button that the window
+//                         manager draws in the main frame's title bar
 // Keys go to the window with the keyboard (key:, above), whatever the pointer is over.
 // dump: lists what the pointer window was sent since the first pointer step:
 //   pointer.at=X Y        where the last mouse event put the pointer (client pixels)

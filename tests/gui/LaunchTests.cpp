@@ -124,6 +124,41 @@ protected:
                 Post(brisel::ID_SAVE_PROJECT)};
     }
 
+    // A copy of a bundled project whose solver files are older than its project file, as a
+    // copy or a checkout may leave them, starts the solver from the menu. A save before the
+    // domain is meshed writes no solver files, and the start is refused then, also once the
+    // window is closed and the project opened again.
+    void CopiedExampleStartsAndASaveWithoutMeshStopsIt(const quarn_gen::ExampleProject& example) {
+        Install("QuarnAppFEM");
+        const std::string folder = project_ + "/" + example.folder;
+        fs::copy(fs::path(QUARN_SOURCE_DIR) / "examples" / example.folder, folder, fs::copy_options::recursive);
+        const std::string base = folder + "/" + example.name;
+        const std::string project = base + ".proj";
+        for (const char* ending : {".in", ".tem"})
+            fs::last_write_time(base + ending, fs::last_write_time(project) - std::chrono::hours(1));
+
+        const std::string fem = Post(brisel::ID_RUN_FEM);
+        const std::string open = Post(brisel::ID_FILE_OPEN);
+        Run({"file:" + project, open, "pane:drawing", Post(brisel::ID_SET_ADAPTIVE), fem,
+             "until:status.0=QuarnAppFEM finished (exit status 0); output in " + base + ".QuarnAppFEM.log",
+             "dump:" + File("started.txt"), "file:" + project, Post(brisel::ID_SAVE_PROJECT), fem,
+             Post(brisel::ID_FILE_CLOSE), "until:documents=0", Post(brisel::ID_FILE_NEW), "file:" + project, open,
+             "pane:drawing", Post(brisel::ID_SET_ADAPTIVE), fem, "dump:" + File("refused.txt")});
+
+        EXPECT_EQ(ReadState(File("started.txt")).count("message"), 0u) << ReadFile(File("started.txt"));
+        const std::vector<State> records = Records(File("record"));
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].at("argv1"), base + ".in");
+        const std::string refused = "Quarn2D\t" + base + ".in is missing. Discretise the domain and save the "
+                                    "project again before starting QuarnAppFEM.";
+        EXPECT_EQ(ReadState(File("refused.txt")).at("message"),
+                  "Error\tThe domain has no mesh; discretise it before the solver files are written.\n" + refused +
+                      "\n" + refused);
+        EXPECT_TRUE(fs::exists(project));
+        EXPECT_FALSE(fs::exists(base + ".tem"));
+        EXPECT_FALSE(fs::exists(base + ".in"));
+    }
+
     std::string bin_;
     std::string project_;
     std::string savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
@@ -195,6 +230,19 @@ TEST_F(LaunchGui, SolverGetsItsArgumentsFolderLogAndNothingElseAndIsReaped) {
     EXPECT_EQ(viewer["fd0"], "/dev/null");
     EXPECT_EQ(viewer["zombies"], "0");
     EXPECT_EQ(ReadState(File("viewer.txt")).at("status.0"), "QuarnPost finished (exit status 3)");
+}
+
+// One test a project, so that they run side by side.
+TEST_F(LaunchGui, ACopiedCantileverStartsAndASaveWithoutMeshStopsIt) {
+    CopiedExampleStartsAndASaveWithoutMeshStopsIt(quarn_gen::kExampleProjects[0]);
+}
+
+TEST_F(LaunchGui, ACopiedPlateWithHoleStartsAndASaveWithoutMeshStopsIt) {
+    CopiedExampleStartsAndASaveWithoutMeshStopsIt(quarn_gen::kExampleProjects[1]);
+}
+
+TEST_F(LaunchGui, ACopiedBracketStartsAndASaveWithoutMeshStopsIt) {
+    CopiedExampleStartsAndASaveWithoutMeshStopsIt(quarn_gen::kExampleProjects[2]);
 }
 
 TEST_F(LaunchGui, ProgramsThatCannotStartAreNamedWithTheReason) {
@@ -288,7 +336,7 @@ TEST_F(LaunchGui, StartsThatWouldGoWrongAreRefusedWithTheReason) {
          // The solvers would cut "a.b" at its '.'.
          "file:" + dotted + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing",
          Post(brisel::ID_SET_ADAPTIVE), fem,
-         // Saved without a mesh: the solver files are those of an earlier save.
+         // Saved without a mesh: the save took the solver files of the one before away.
          "file:" + stale + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing",
          Post(brisel::ID_SET_ADAPTIVE), "file:" + stale + ".proj", Post(brisel::ID_SAVE_PROJECT),
          fem,
@@ -316,8 +364,7 @@ TEST_F(LaunchGui, StartsThatWouldGoWrongAreRefusedWithTheReason) {
     // The save's own error.
     EXPECT_EQ(lines[3], "The domain has no mesh; discretise it before the solver files are "
                         "written.");
-    EXPECT_EQ(lines[4], stale + ".in is older than " + stale +
-                            ".proj: the last save wrote no mesh. " + again);
+    EXPECT_EQ(lines[4], stale + ".in is missing. " + again);
     EXPECT_EQ(lines[5], "QuarnAppFEM is still running in " + project_ +
                             "; QuarnAppNSFEM can start there once it has finished.");
     EXPECT_EQ(lines[6], "QuarnAppFEM is still running in " + project_ +

@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeller/model/Boundary.h"
@@ -14,7 +17,9 @@
 #include "modeller/model/CreateBoundaryAction.h"
 #include "modeller/model/Entity.h"
 #include "modeller/model/SourceNode.h"
+#include "modeller/model/WriteReport.h"
 #include "modeller/ui/core/DrawingEditor.h"
+#include "tests/support/TestSupport.h"
 
 using namespace brisel;
 using namespace brisel::model;
@@ -582,6 +587,53 @@ TEST_F(DrawingEditorTest, DistributedConditionsTakeTwoClicksAndDisplacementsOnly
     EXPECT_EQ(line->GetPendingCondition(), nullptr);
     EXPECT_EQ(doc.m_nCommand, CommandCodes::kIdle);
     EXPECT_EQ(other->GetHighlight(), 0);
+}
+
+// The snap mark on a corner is where the condition starts and ends: placed with the pointer a
+// few pixels off both corners of an edge, it covers the whole edge and both its end nodes.
+TEST_F(DrawingEditorTest, ConditionsPlacedOnSnappedCornersCoverTheWholeEdge) {
+    for (const int code : {CommandCodes::kPlaceEssentialBoundary, CommandCodes::kPlaceTraction}) {
+        doc.ClearModel();
+        Outline();
+        SelectBoundary();
+        Click(20, 0);
+        ASSERT_TRUE(Editor().OnChar(EditKeys::kEnter));
+        CEntity* bottom = doc.GetEntity(1);  // (0,0)-(40,0)
+        Start(code);
+        Move(3, 1);
+        ASSERT_EQ(doc.m_pPickedEntity, bottom);
+        Press(3, 1);
+        Move(4, 2);
+        ASSERT_EQ(view.m_bSnapped, 1);
+        Press(4, 2);
+        ASSERT_EQ(doc.m_nStep, 2);
+        Move(36, 3);
+        ASSERT_EQ(view.m_bSnapped, 1);
+        CBoundaryCondition* condition = bottom->GetPendingCondition();
+        ASSERT_NE(condition, nullptr);
+        Press(36, 3);
+        ASSERT_EQ(bottom->GetConditions().size(), 1u) << code;
+
+        ConditionRecord record;
+        condition->GetRecord(record);
+        EXPECT_EQ(record.t0, 0.0) << code;
+        EXPECT_EQ(record.t1, 1.0) << code;
+        // The analysis file's rows name both corners' nodes.
+        ASSERT_EQ(doc.DiscretizeDomain(), 1);
+        quarn_test::ScopedTempDir dir;
+        WriteReport report;
+        ASSERT_EQ(doc.WriteSolverFiles("m", report), 1) << report.error;
+        const std::vector<std::string> mesh = quarn_test::Tokens(quarn_test::ReadFile("m.tem"));
+        std::set<std::pair<double, double>> listed;
+        std::istringstream analysis(quarn_test::ReadFile("m.in"));
+        for (std::string line; std::getline(analysis, line);) {
+            if (line.rfind("   ", 0) != 0) continue;
+            const std::size_t node = std::stoul(quarn_test::Tokens(line).at(0));
+            listed.emplace(std::stod(mesh.at(3 * node + 1)), std::stod(mesh.at(3 * node + 2)));
+        }
+        EXPECT_EQ(listed.count({0.0, 0.0}), 1u) << code;
+        EXPECT_EQ(listed.count({40.0, 0.0}), 1u) << code;
+    }
 }
 
 TEST_F(DrawingEditorTest, AConditionOnABoundaryClearsTheMeshAndPlacesItsNodes) {

@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "kernel/BinaryIO.h"
 #include "modeller/ui/core/CommandIds.h"
 #include "modeller/ui/core/LaunchRules.h"
 #include "tests/support/TestSupport.h"
@@ -26,18 +29,44 @@ void Age(const std::string& path, int seconds) {
     fs::last_write_time(path, fs::last_write_time(path) - std::chrono::seconds(seconds));
 }
 
+// The unit square in two cells, as the modeller writes a mesh file.
+const char* const kSquareMesh =
+    "4\n1\n2\n1 0.0 0.0\n2 1.0 0.0\n3 1.0 1.0\n4 0.0 1.0\n1 4\n1 1\n2 2\n3 3\n4 4\n1 1 2 3\n2 1 3 4\n1\n";
+
+void PutInt(std::string& bytes, std::size_t at, std::int32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+// The counts, node and cell records of a result file's mesh block (no segments, no points);
+// the cells default to those of the square mesh.
+std::string MeshBlock(const std::vector<double>& x, const std::vector<double>& y,
+                      const std::vector<std::int32_t>& vertices = {0, 1, 2, 0, 2, 3}) {
+    quarn::RecordBuffer r;
+    for (std::int32_t count : {static_cast<std::int32_t>(x.size()), static_cast<std::int32_t>(vertices.size() / 3), 0, 0})
+        r.Int(count);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        r.Int(0);
+        r.Real(x[i]);
+        r.Real(y[i]);
+    }
+    for (std::size_t i = 0; i < vertices.size(); i += 3) {
+        for (std::size_t j = 0; j < 3; ++j) r.Int(vertices[i + j]);
+        for (int j = 0; j < 3; ++j) r.Int(0);
+    }
+    return r.Bytes();
+}
+
 // A result file as an adaptive run of `steps` refinement steps leaves it: the header with its
-// step count and record sizes, and room for the steps' counts.
-std::string ResultFile(std::int32_t steps) {
+// step count and record sizes, the first step's mesh block when given, and room for the
+// steps' counts.
+std::string ResultFile(std::int32_t steps, const std::string& firstMesh = "") {
     std::string bytes(64 + 16 * static_cast<std::size_t>(steps), '\0');
     const std::string magic = "{QuarnCenterForTovi}";
     bytes.replace(0, magic.size(), magic);
-    const auto put = [&](std::size_t at, std::int32_t value) {
-        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    put(magic.size(), steps);
+    PutInt(bytes, magic.size(), steps);
     const std::int32_t sizes[6] = {20, 24, 16, 28, 64, 108};
-    for (int i = 0; i < 6; ++i) put(40 + 4 * static_cast<std::size_t>(i), sizes[i]);
+    for (int i = 0; i < 6; ++i) PutInt(bytes, 40 + 4 * static_cast<std::size_t>(i), sizes[i]);
+    bytes.replace(64, firstMesh.size(), firstMesh);
     return bytes;
 }
 
@@ -144,11 +173,6 @@ TEST(SolverLaunch, RefusalsSayWhy) {
     fs::remove("nomesh.tem");
     WriteProject("noinput");
     fs::remove("noinput.in");
-    WriteProject("stale");
-    Age("stale.in", 10);
-    Age("stale.tem", 10);
-    WriteProject("staletem");
-    Age("staletem.tem", 10);
     WriteProject("folderin");
     fs::remove("folderin.in");
     fs::create_directory("folderin.in");
@@ -172,10 +196,6 @@ TEST(SolverLaunch, RefusalsSayWhy) {
         {root + "/nomesh", root + "/nomesh.tem is missing. " + again},
         {root + "/noinput", root + "/noinput.in is missing. " + again},
         {root + "/folderin", root + "/folderin.in is missing. " + again},
-        {root + "/stale", root + "/stale.in is older than " + root +
-                              "/stale.proj: the last save wrote no mesh. " + again},
-        {root + "/staletem", root + "/staletem.tem is older than " + root +
-                                 "/staletem.proj: the last save wrote no mesh. " + again},
         {root + "/busy", "QuarnAppNSFEM is still running in " + root +
                              "; QuarnAppFEM can start there once it has finished."},
     };
@@ -191,19 +211,20 @@ TEST(SolverLaunch, RefusalsSayWhy) {
     EXPECT_EQ(PlanSolverLaunch("QuarnAppFEM", root + "/other/busy", running).refusal, "");
 }
 
-TEST(SolverLaunch, AnEarlierAdaptiveRunOlderThanTheSaveIsNamedAndRemovedOnRequest) {
+TEST(SolverLaunch, AnEarlierAdaptiveRunOfAnotherMeshIsNamedAndRemovedOnRequest) {
     ScopedTempDir folder;
     const std::string base = folder.Path() + "/plate";
     WriteProject(base);
-    // A run of three steps: the solvers would go on from plate_2.tem.
-    WriteFile(base + ".out", ResultFile(3));
+    WriteFile(base + ".tem", kSquareMesh);
+    // A run of three steps that began on another mesh: the solvers would go on from
+    // plate_2.tem. Written after the project, as a copy may leave it.
+    WriteFile(base + ".out", ResultFile(3, MeshBlock({0.0, 1.0, 1.0, 0.0}, {0.0, 0.0, 2.0, 1.0})));
+    Age(base + ".proj", 60);
     const std::vector<std::string> stepFiles = {"plate_1.msg", "plate_1.tem", "plate_2.msg", "plate_2.tem"};
     for (const std::string& file : stepFiles) WriteFile(folder.Path() + "/" + file, "x\n");
     // Not that run's: another step, another project, a name that only starts alike.
     const std::vector<std::string> others = {"plate_3.tem", "plate2_1.tem", "plate_x.tem", "plateFEM.out", "plate_1"};
     for (const std::string& file : others) WriteFile(folder.Path() + "/" + file, "x\n");
-    for (const char* file : {"plate.out", "plate_1.msg", "plate_1.tem", "plate_2.msg", "plate_2.tem"})
-        Age(folder.Path() + "/" + file, 60);
     const SolverLaunch launch = PlanSolverLaunch("QuarnAppFEM", base);
     ASSERT_EQ(launch.refusal, "");
 
@@ -221,22 +242,35 @@ TEST(SolverLaunch, AnEarlierAdaptiveRunOlderThanTheSaveIsNamedAndRemovedOnReques
     for (const std::string& file : others) EXPECT_TRUE(fs::exists(folder.Path() + "/" + file)) << file;
     EXPECT_TRUE(FindEarlierAdaptiveRun(launch).files.empty());
 
-    // Nothing to ask: one step (the mesh saved is the one read), a run after the save (the
-    // solvers go on from it, as they should), a file that is no result file.
+    // What the run's first step holds decides, whatever the files' times say: a run that began
+    // on the mesh saved now went on from this save, and the solvers go on from it.
+    const std::string saved = MeshBlock({0.0, 1.0, 1.0, 0.0}, {0.0, 0.0, 1.0, 1.0});
     const struct {
         const char* what;
         std::string bytes;
-        int age;
-    } quiet[] = {
-        {"one step", ResultFile(1), 60},
-        {"a run after the save", ResultFile(3), -60},
-        {"no result file", "plain text\n", 60},
+        int age;  // of the result file, in seconds before the project file
+        bool asked;
+    } cases[] = {
+        {"one step", ResultFile(1), 60, false},
+        {"a run on the mesh saved, older than the project", ResultFile(3, saved), 60, false},
+        {"a run on the mesh saved, newer than the project", ResultFile(3, saved), -60, false},
+        {"a node moved", ResultFile(3, MeshBlock({0.0, 1.0, 1.0, 0.0}, {0.0, 0.0, 1.0, 1.5})), -60, true},
+        {"other cells", ResultFile(3, MeshBlock({0.0, 1.0, 1.0, 0.0}, {0.0, 0.0, 1.0, 1.0}, {0, 1, 3, 1, 2, 3})),
+         -60, true},
+        {"more nodes", ResultFile(3, MeshBlock({0.0, 1.0, 1.0, 0.0, 0.5}, {0.0, 0.0, 1.0, 1.0, 0.5})), -60, true},
+        {"only counts", ResultFile(3), -60, true},
+        {"no result file", "plain text\n", 60, false},
     };
-    for (const auto& c : quiet) {
+    for (const auto& c : cases) {
+        WriteFile(base + ".proj", "x\n");
         WriteFile(base + ".out", c.bytes);
         Age(base + ".out", c.age);
-        EXPECT_TRUE(FindEarlierAdaptiveRun(launch).files.empty()) << c.what;
+        EXPECT_EQ(FindEarlierAdaptiveRun(launch).files.empty(), !c.asked) << c.what;
     }
+    // The mesh file cannot be read: nothing tells that the run is of this model.
+    WriteFile(base + ".out", ResultFile(3, saved));
+    WriteFile(base + ".tem", "4 1\n");
+    EXPECT_FALSE(FindEarlierAdaptiveRun(launch).files.empty());
 }
 
 TEST(SolverLaunch, StatusTextTellsHowTheProgramEnded) {

@@ -297,6 +297,9 @@ void DrawingEditor::PlaceCondition(int px, int py) {
     CBoundaryCondition* condition = entity ? entity->GetPendingCondition() : nullptr;
     if (!condition)
         return;
+    // The motion before a quick click may have been merged or dropped: the click itself says
+    // where the condition starts or ends.
+    FollowCondition(px, py);
     const bool twoClicks = code == CommandCodes::kPlaceTraction ||
                            code == CommandCodes::kPlaceEssentialBoundary;
     if (twoClicks && doc_.m_nStep == 1) {
@@ -324,7 +327,8 @@ void DrawingEditor::FollowCondition(int px, int py) {
     CBoundaryCondition* condition = entity ? entity->GetPendingCondition() : nullptr;
     if (!condition)
         return;
-    const ModelPoint p = view_.ScreenToModel(px, py);
+    // Where the snap mark is shown, the condition starts and ends at the marked point.
+    const ModelPoint p = ClickPoint(px, py);
     double t = 0.0;
     entity->ProjectPoint(p.x, p.y, t);
     condition->SetParameter(doc_.m_nStep, t);

@@ -1,11 +1,17 @@
 #include "modeller/ui/core/LaunchRules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "kernel/AnalysisModel.h"
+#include "kernel/BinaryIO.h"
+#include "kernel/TokenReader.h"
 #include "modeller/model/TextFormat.h"
 #include "modeller/ui/core/CommandIds.h"
 
@@ -20,6 +26,47 @@ std::string FolderKey(const std::string& folder) {
     std::error_code error;
     const fs::path canonical = fs::weakly_canonical(folder, error);
     return error ? fs::path(folder).lexically_normal().string() : canonical.string();
+}
+
+// Whether the first step of the result file holds the mesh of the mesh file as a solver
+// reads it: the same nodes at the same coordinates and the same cells. An adaptive program
+// writes the mesh it started from as its first step, so this tells whether a run began on
+// that mesh file whatever the files' times; a file that cannot be read counts as another mesh.
+bool RunBeganOnMesh(const std::string& result, const std::string& meshFile) {
+    quarn::AnalysisModel mesh;
+    try {
+        quarn::TokenReader in;
+        if (!in.Open(meshFile)) return false;
+        mesh.ReadMeshFile(in);
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::ifstream file(result, std::ios::binary);
+    const auto read = [&file](std::size_t count) {
+        std::vector<unsigned char> bytes(count);
+        if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count))) bytes.clear();
+        return bytes;
+    };
+    const std::size_t nodes = mesh.Nodes.size(), cells = mesh.Cells.size();
+    const std::vector<unsigned char> head = read(quarn::AnalysisModel::kResultHeaderSize + 16);
+    if (head.empty()) return false;
+    const unsigned char* counts = head.data() + quarn::AnalysisModel::kResultHeaderSize;
+    if (quarn::GetInt32(counts) != static_cast<std::int64_t>(nodes) ||
+        quarn::GetInt32(counts + 4) != static_cast<std::int64_t>(cells))
+        return false;
+    const std::vector<unsigned char> records = read(20 * nodes + 24 * cells);
+    if (records.size() != 20 * nodes + 24 * cells) return false;
+    const unsigned char* at = records.data();
+    for (const quarn::Node& node : mesh.Nodes) {
+        if (quarn::GetDouble(at + 4) != node.x || quarn::GetDouble(at + 12) != node.y) return false;
+        at += 20;
+    }
+    for (const quarn::Cell& cell : mesh.Cells) {
+        for (int j = 0; j < 3; ++j)
+            if (quarn::GetInt32(at + 4 * j) != cell.vertices[static_cast<std::size_t>(j)]->number) return false;
+        at += 24;
+    }
+    return true;
 }
 
 }  // namespace
@@ -109,19 +156,13 @@ SolverLaunch PlanSolverLaunch(const std::string& program, const std::string& bas
         return launch;
     }
 
-    const fs::path project = full + ".proj";
-    const fs::file_time_type saved = fs::last_write_time(project, error);
-    const bool haveProject = !error;
+    // File times tell nothing here: a checkout or a copy writes the files in any order. A save
+    // that writes no solver files removes those of the save before, so a missing one is the
+    // sign of a save whose mesh or material was refused.
     for (const char* ending : {".in", ".tem"}) {
         const fs::path file = full + ending;
-        const fs::file_time_type written = fs::last_write_time(file, error);
-        if (error || !fs::is_regular_file(file, error)) {
+        if (!fs::is_regular_file(file, error)) {
             launch.refusal = file.string() + " is missing. " + again;
-            return launch;
-        }
-        if (haveProject && written < saved) {
-            launch.refusal = file.string() + " is older than " + project.string() +
-                             ": the last save wrote no mesh. " + again;
             return launch;
         }
     }
@@ -146,18 +187,16 @@ EarlierAdaptiveRun FindEarlierAdaptiveRun(const SolverLaunch& launch) {
     std::string fault;
     const int steps = quarn::AnalysisModel::EarlierAdaptiveSteps(result, fault);
     if (steps < 2) return run;
-    std::error_code error;
-    const fs::file_time_type ran = fs::last_write_time(result, error);
-    if (error) return run;
-    const fs::file_time_type saved = fs::last_write_time(full + ".proj", error);
-    // A run after the last save went on from that save's mesh: the solvers go on from it.
-    if (error || !(ran < saved)) return run;
+    // A run that began on the mesh saved now went on from this save: the solvers go on from
+    // its last step, as they should. One that began on another mesh is of an earlier model.
+    if (RunBeganOnMesh(result, full + ".tem")) return run;
 
     run.steps = steps;
     run.files.push_back(result);
     const fs::path base(full);
     const std::string name = base.filename().string();
     std::vector<std::string> stepFiles;
+    std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(base.parent_path(), error)) {
         const std::string file = entry.path().filename().string();
         // "<name>_<k>." with k a step of that run.

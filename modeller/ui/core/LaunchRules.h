@@ -61,16 +61,18 @@ struct SolverLaunch {
 };
 
 // Refused without a base path (a project never saved), when the project's name holds a '.'
-// (the solvers cut a name at its first '.'), when the ".in" or ".tem" file is missing or
-// older than the ".proj" file (a save whose mesh was refused), and when one of `running`
-// works in the project's folder (its block files would be overwritten).
+// (the solvers cut a name at its first '.'), when the ".in" or ".tem" file is missing (the
+// last save wrote no solver files and removed those of the save before), and when one of
+// `running` works in the project's folder (its block files would be overwritten). File
+// times are never compared: a checkout or a copy writes the files in any order.
 SolverLaunch PlanSolverLaunch(const std::string& program, const std::string& basePath,
                               const std::vector<quarn::platform::ChildProcesses::Child>&
                                   running = {});
 
 // An earlier adaptive run whose last refined mesh a solver would analyse in place of the mesh
 // saved: the solvers go on from "<name>_<k>.tem" while "<name>.out" holds k + 1 steps. It
-// counts only when "<name>.out" holds more than one step and is older than the project file.
+// counts only when "<name>.out" holds more than one step and its first step is not the mesh
+// "<name>.tem" holds now (the run began on the mesh of an earlier save, or of another model).
 struct EarlierAdaptiveRun {
     int steps = 0;
     // "<name>.out", then that run's step files "<name>_<k>.*" (k from 1 to steps - 1), in
