@@ -232,9 +232,9 @@ double PlasticAnalysis::Evaluate(const std::vector<double>& du) {
 
 PlasticAnalysis::Outcome PlasticAnalysis::Balance(int increment, double step, double scale, int& iteration) {
     stepFactor_ = step;
-    for (std::size_t e = 0; e < rightHandSide_.size(); ++e) rightHandSide_[e] = block_->Force[e] * step;
     // The converged state balances the load before the step: what is out of balance is the
     // load of the step.
+    for (std::size_t e = 0; e < rightHandSide_.size(); ++e) rightHandSide_[e] = block_->Force[e] * step;
     std::fill(incrementDisplacement_.begin(), incrementDisplacement_.end(), 0.0);
     // The tangent is formed from the current state at every iteration: it is the derivative
     // of the stress update there, so the error falls quadratically once it is small, also
@@ -300,7 +300,7 @@ double PlasticAnalysis::Iterate() {
     };
     const double s0 = Dot(correction_, residual_);
     double r = at(1.0);
-    double s1 = Dot(correction_, residual_);
+    const double s1 = Dot(correction_, residual_);
     if (s1 < -kLineSearchSlack * s0 && std::isfinite(r)) {
         double lo = 0.0, slo = s0, hi = 1.0, shi = s1;
         int keptSide = 0;

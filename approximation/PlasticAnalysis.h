@@ -80,9 +80,9 @@ public:
     // in halves where the iteration fails; false when it still fails (Failure() says why),
     // with the block at the last state that converged.
     bool IterateIncrement(int increment);
-    // One Newton iteration with the factorised tangent: the correction, shortened while it
-    // raises the residual. Returns the norm of the residual it leaves and keeps the norm its
-    // rounding cannot get below.
+    // One Newton iteration with the factorised tangent: the correction, shortened where at
+    // its end the residual pushes back along it. Returns the norm of the residual it leaves
+    // and keeps the norm its rounding cannot get below.
     double Iterate();
     // The largest factor of the elastic solution that keeps every point of a plastic
     // material within its initial yield stress (1 at most).

@@ -1,9 +1,9 @@
 // The plastic follow-on of the element-free Galerkin programs on a quarter of the plate
-// 36 x 20 with a hole of radius 5, pulled along x by the tension S on its right edge and
-// refined by the suite's own refiner first (elastic-perfectly plastic, yield stress 250). The
-// net section above the hole, half the height, carries at most S = 125. Below that load every
-// increment is carried to the full load in a few Newton iterations; above it the analysis
-// stops at the load the plate carries, with the states up to it written.
+// 36 x 20 with a hole of radius 5, pulled along x by the tension S on its right edge
+// (elastic-perfectly plastic, yield stress 250). The net section above the hole, half the
+// height, carries at most S = 125. Below that load every increment is carried to the full
+// load in a few Newton iterations; above it the analysis stops at the load the plate
+// carries, with the states up to it written.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -36,14 +36,16 @@ struct PlateRun {
     std::vector<int> iterations;  // the iterations of each increment, in order
 };
 
-PlateRun RunPlate(const char* program, double tension) {
+// `refiner`: "stand-in" refines with the suite's own refiner, "identity" hands the first
+// mesh back, so that the plastic analysis runs on it.
+PlateRun RunPlate(const char* program, double tension, const char* refiner) {
     PlateRun r;
     ScopedTempDir dir;
     if (!WriteProblem(PlasticPlate(kAngular, kRadial, tension), "plate")) {
         ADD_FAILURE() << "cannot write the plate";
         return r;
     }
-    r.run = RunAdaptive(program, "plate.in", "stand-in", 300);
+    r.run = RunAdaptive(program, "plate.in", refiner, 300);
     r.results = ReadAdaptiveResults("plate.out");
     std::istringstream lines(r.run.console);
     std::string line;
@@ -72,13 +74,13 @@ int ExpectWithinYield(const StoredBlock& record) {
 
 }  // namespace
 
-// At 80 % of the limit load: the full load in increments of at most a dozen iterations, the
-// largest plastic strain at the top of the hole where the net section begins, none near the
-// loaded edge.
+// At 80 % of the limit load, on the refined mesh: the full load in increments of at most a
+// dozen iterations, the largest plastic strain at the top of the hole where the net section
+// begins, none near the loaded edge.
 TEST(PlasticPlate, BelowTheLimitLoadEveryIncrementConverges) {
     for (const char* program : kPrograms) {
         SCOPED_TRACE(program);
-        const PlateRun p = RunPlate(program, 0.8 * kPlasticPlateLimitTension);
+        const PlateRun p = RunPlate(program, 0.8 * kPlasticPlateLimitTension, "stand-in");
         ASSERT_EQ(p.run.result.exitCode, 0) << p.run.console.substr(p.run.console.size() -
                                                                     std::min<std::size_t>(p.run.console.size(), 800));
         ASSERT_TRUE(p.results.valid) << p.results.fault;
@@ -107,13 +109,13 @@ TEST(PlasticPlate, BelowTheLimitLoadEveryIncrementConverges) {
 }
 
 // Pulled at 1.6 times the limit load the analysis stops, and the last record is the state
-// at the load it names, within 5 % of the net-section limit (126 from a finite-element
-// solver of its own on such meshes).
+// at the load it names, within 5 % of the net-section limit (129 on the first mesh of 119
+// nodes, 128 and 126 on the refined one).
 TEST(PlasticPlate, PastTheLimitLoadStopsAtTheLoadThePlateCarries) {
     const double tension = 1.6 * kPlasticPlateLimitTension;
     for (const char* program : kPrograms) {
         SCOPED_TRACE(program);
-        const PlateRun p = RunPlate(program, tension);
+        const PlateRun p = RunPlate(program, tension, "identity");
         EXPECT_EQ(p.run.result.exitCode, 1);
         const std::string& console = p.run.console;
         const std::size_t stop = console.find("Plastic analysis stopped at increment ");
