@@ -53,6 +53,23 @@ void BlockAnalysis::AddNodalDisplacements(const std::vector<double>& v) {
     }
 }
 
+void BlockAnalysis::GetNodalDisplacements(std::vector<double>& v) const {
+    v.resize(2 * static_cast<std::size_t>(NodeCount));
+    for (int k = 0; k < NodeCount; ++k) {
+        const Node* n = GetNode(k);
+        v[2 * static_cast<std::size_t>(k)] = n->ux;
+        v[2 * static_cast<std::size_t>(k) + 1] = n->uy;
+    }
+}
+
+void BlockAnalysis::SetNodalDisplacements(const std::vector<double>& base, const std::vector<double>& v) {
+    for (int k = 0; k < NodeCount; ++k) {
+        Node* n = GetNode(k);
+        n->ux = base[2 * static_cast<std::size_t>(k)] + v[2 * static_cast<std::size_t>(k)];
+        n->uy = base[2 * static_cast<std::size_t>(k) + 1] + v[2 * static_cast<std::size_t>(k) + 1];
+    }
+}
+
 void BlockAnalysis::ClearNodalResults() {
     for (int k = 0; k < NodeCount; ++k) GetNode(k)->ClearResults();
 }

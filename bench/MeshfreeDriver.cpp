@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         quarn::PlasticAnalysis analysis;
         const bool ok = quarn::RunPlasticFollowOn(model, analysis);
         std::printf("plastic %.3f\nrecords %d\nload_factor %.17g\nplastic_ok %d\n", Seconds(clock),
-                    analysis.RecordsWritten(), analysis.CumulativeFactor(), ok ? 1 : 0);
+                    analysis.RecordsWritten(), analysis.ConvergedFactor(), ok ? 1 : 0);
         if (!ok) return 1;
     }
     return 0;

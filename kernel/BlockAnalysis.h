@@ -246,6 +246,10 @@ public:
     // --- the plastic analysis of a meshfree block ---------------------------------------------
     // ux(k) += v(2k), uy(k) += v(2k + 1) for every block node.
     void AddNodalDisplacements(const std::vector<double>& v);
+    // The displacements of the block nodes, ux(k) at 2k and uy(k) at 2k + 1: read into v
+    // (resized), or set to base + v.
+    void GetNodalDisplacements(std::vector<double>& v) const;
+    void SetNodalDisplacements(const std::vector<double>& base, const std::vector<double>& v);
     // Strains, stresses and the other nodal results of every block node to 0; displacements stay.
     void ClearNodalResults();
     // The store zeroed for a new stiffness.

@@ -482,9 +482,11 @@ TEST(PlasticAnalysis, ElasticMaterialBesidePlasticNeverYields) {
 // Failures.
 
 // A perfectly plastic bar pulled by 300 per unit area carries at most 250: the second
-// increment (to 0.99 of the load) never converges. The analysis stops with the reason and
-// the factor reached, keeps the first record, counted, and waits for nothing.
-TEST(PlasticAnalysis, LoadBeyondTheLimitStopsAfterTheIterationCap) {
+// increment (to 0.99 of the load) cannot converge, nor can its halves that pass 250. The
+// analysis stops with the reason and the load factor the bar carried, keeps the first record,
+// writes the part of the increment that converged as the second, counts both and waits for
+// nothing.
+TEST(PlasticAnalysis, LoadBeyondTheLimitStopsAtTheLoadTheBarCarries) {
     BarSpec bar;
     bar.length = 4.0;
     bar.nx = 4;
@@ -494,27 +496,35 @@ TEST(PlasticAnalysis, LoadBeyondTheLimitStopsAfterTheIterationCap) {
     FileSnapshots snapshots;
     snapshots.Watch(run);
     EXPECT_FALSE(run.Run(bar, MethodCodes::kPimCandidates, 0.0));
-    const double reached = RecordFactor(run.plastic.StepControl().FirstYieldFactor(), 1);
-    char stop[160];
-    std::snprintf(stop, sizeof stop,
-                  "\nPlastic analysis stopped at increment 1: no convergence in 1000 iterations; load factor %g "
-                  "reached.\n",
-                  reached);
+    const double first = RecordFactor(run.plastic.StepControl().FirstYieldFactor(), 1);
+    const double reached = run.plastic.ConvergedFactor();
+    EXPECT_GT(reached, first);
+    EXPECT_LE(reached * 300.0, 250.0 * (1.0 + 1e-9));
+    EXPECT_GT(reached * 300.0, 250.0 * 0.995);
+    char stop[80];
+    std::snprintf(stop, sizeof stop, " times; load factor %g reached.\n", reached);
     const std::string tail = run.output.substr(run.output.size() - std::min(run.output.size(), std::strlen(stop)));
     EXPECT_EQ(tail, stop);
-    EXPECT_NEAR(reached, 0.99 * 250.0 / 300.0, 0.01);
-    EXPECT_NE(run.output.find("Increment: 1, Iteration: 1000,"), std::string::npos);
-    EXPECT_EQ(run.plastic.RecordsWritten(), 1);
-    EXPECT_EQ(run.plastic.Failure(), "no convergence in 1000 iterations");
+    EXPECT_NE(run.output.find("\nPlastic analysis stopped at increment 1: no convergence at load factor "),
+              std::string::npos);
+    EXPECT_NE(run.plastic.Failure().find(" with the increment halved 6 times"), std::string::npos)
+        << run.plastic.Failure();
+    EXPECT_EQ(run.plastic.RecordsWritten(), 2);
+    ASSERT_EQ(run.plastic.RecordFactors().size(), 2u);
+    EXPECT_EQ(run.plastic.RecordFactors()[0], first);
+    EXPECT_EQ(run.plastic.RecordFactors()[1], reached);
     const ResultFile f = run.Results();
-    ExpectLayout(f, 1, run.model);
+    ExpectLayout(f, 2, run.model);
     ASSERT_EQ(snapshots.files.size(), 1u);
     snapshots.ExpectKeptIn(f);
-    // The first record is the elastic solution scaled to just below first yield.
-    const double factor = RecordFactor(run.plastic.StepControl().FirstYieldFactor(), 1);
-    const ResultBlock elastic = f.Block(0), first = f.Block(1);
+    ExpectLastRecordIsTheState(f, run.model, run.block);
+    // The first record is the elastic solution scaled to just below first yield; the second
+    // the stress of the load reached, uniform but for what the penalty ends leave.
+    const ResultBlock elastic = f.Block(0), firstRecord = f.Block(1), last = f.Block(2);
     for (std::size_t k = 0; k < elastic.nodes.size(); ++k)
-        EXPECT_NEAR(first.nodes[k].ux, factor * elastic.nodes[k].ux, 1e-12 * std::fabs(elastic.nodes[k].ux) + 1e-300);
+        EXPECT_NEAR(firstRecord.nodes[k].ux, first * elastic.nodes[k].ux,
+                    1e-12 * std::fabs(elastic.nodes[k].ux) + 1e-300);
+    for (const GaussPoint& g : last.points) EXPECT_NEAR(g.sxx, reached * 300.0, 0.01 * 250.0);
 }
 
 TEST(PlasticAnalysis, SetUpRefusesOtherThanThreePointsPerCell) {

@@ -66,13 +66,7 @@ struct CantileverRun {
         ASSERT_TRUE(prepared) << output;
         for (const GaussPoint& g : model.GaussPoints) points.push_back({g.x, g.y});
 
-        // The load of record k is the cumulative factor after k steps.
-        LoadStepControl steps;
-        steps.SetFirstYieldFactor(plastic.StepControl().FirstYieldFactor());
-        for (int k = 0; k < plastic.RecordsWritten(); ++k) {
-            steps.NextStep(k);
-            recordLoads.push_back(load * steps.CumulativeFactor());
-        }
+        for (double factor : plastic.RecordFactors()) recordLoads.push_back(load * factor);
 
         // Header, mesh, the elastic result block, then one block per record.
         const long nodes = static_cast<long>(model.Nodes.size());
@@ -102,8 +96,8 @@ struct CantileverRun {
 class PlasticCantilever : public ::testing::Test {
 protected:
     // 65 x 9 nodes: the clamped section has four rows of cells on either side of the axis.
-    // One run serves every test: about 20 s with the sanitizers, most of it the 1000
-    // iterations of the increment past the limit load.
+    // One run serves every test, most of it the halved attempts of the increment past the
+    // limit load.
     static void SetUpTestSuite() {
         run_ = new CantileverRun;
         run_->Run(8);
@@ -118,18 +112,23 @@ protected:
 CantileverRun* PlasticCantilever::run_ = nullptr;
 
 // The increments converge up to the limit load and the one that passes it does not: the
-// analysis stops with its message, and the records written before it stay.
+// analysis stops with its message at the load the last record holds, and the records written
+// before it stay.
 TEST_F(PlasticCantilever, CarriesTheLimitLoadAndStopsPastIt) {
     const CantileverRun& r = *run_;
     ASSERT_FALSE(r.records.empty()) << r.output;
+    ASSERT_EQ(r.recordLoads.size(), r.records.size());
     for (std::size_t k = 0; k < r.recordLoads.size(); ++k)
         std::printf("[ cantilever] record %zu: load %.4f P_L\n", k + 1, r.recordLoads[k]);
     EXPECT_FALSE(r.completed);
     const double last = r.recordLoads.back();
     EXPECT_GE(last, 0.85);
     EXPECT_LE(last, 1.15);
-    const std::string stop = "Plastic analysis stopped at increment " + std::to_string(r.records.size()) + ": ";
-    EXPECT_NE(r.output.find(stop), std::string::npos) << r.output.substr(r.output.size() - 400);
+    char reached[64];
+    std::snprintf(reached, sizeof reached, "; load factor %g reached.\n", last / kLoad);
+    const std::size_t stop = r.output.find("Plastic analysis stopped at increment ");
+    ASSERT_NE(stop, std::string::npos) << r.output.substr(r.output.size() - 400);
+    EXPECT_NE(r.output.find(reached, stop), std::string::npos) << r.output.substr(stop);
 
     // The first record stays just below first yield.
     for (const GaussPoint& g : r.records.front()) ASSERT_EQ(g.plasticStrain, 0.0);

@@ -300,8 +300,15 @@ Problem PlasticDisk(int nr, int nq, double pressure) {
 
 int PlateIndex(int nq, int i, int j) { return i + (2 * nq + 1) * j; }
 
-Problem PlateWithHole(int nq, int nr) {
-    const double a = 1.0, w = 10.0, pi = 3.14159265358979323846;
+namespace {
+
+// The quarter plate halfWidth x halfHeight with a hole of radius a at the corner (0, 0):
+// 2 nq angular divisions, even in angle on the hole, and nr radial ones graded towards it.
+// The first nq + 1 rays end on the right edge, the others on the top edge, where a ray of the
+// square plate would meet them stretched to the rectangle; the symmetry conditions hold the
+// two cut edges. The analysis holds no material and no load.
+Problem QuarterPlateWithHole(int nq, int nr, double halfWidth, double halfHeight, double a) {
+    const double pi = 3.14159265358979323846;
     const int nt = 2 * nq;
     Problem p;
     PlaneMesh& m = p.mesh;
@@ -313,11 +320,11 @@ Problem PlateWithHole(int nq, int nr) {
             double hx = a * std::cos(t), hy = a * std::sin(t);
             double ox, oy;
             if (i <= nq) {
-                ox = w;
-                oy = w * std::tan(t);
+                ox = halfWidth;
+                oy = halfHeight * std::tan(t);
             } else {
-                ox = i == nt ? 0.0 : w / std::tan(t);
-                oy = w;
+                ox = i == nt ? 0.0 : halfWidth / std::tan(t);
+                oy = halfHeight;
             }
             if (i == 0) hy = oy = 0.0;
             if (i == nt) hx = ox = 0.0;
@@ -338,16 +345,35 @@ Problem PlateWithHole(int nq, int nr) {
             m.cells.push_back({a0, c, d});
         }
     AnalysisSpec& an = p.analysis;
-    an.material = "Steel Elastic 2.0e5 0.3 7.8";
-    std::vector<LoadRow> right;
-    for (int i = 0; i <= nq; ++i) right.push_back({PlateIndex(nq, i, nr), 1.0, 0.0});
-    an.loadLines.push_back(right);
     AnalysisSpec::Line bottom{2, {}};
     for (int j = 0; j <= nr; ++j) bottom.rows.push_back({PlateIndex(nq, 0, j), 2, 0.0, 0.0});
     AnalysisSpec::Line left{1, {}};
     for (int j = nr; j >= 0; --j) left.rows.push_back({PlateIndex(nq, nt, j), 1, 0.0, 0.0});
     an.fixedLines.push_back(bottom);
     an.fixedLines.push_back(left);
+    return p;
+}
+
+// The tension along x on the right edge of such a plate, as a load line from the bottom up.
+void PullRightEdge(Problem& p, int nq, int nr, double tension) {
+    std::vector<LoadRow> right;
+    for (int i = 0; i <= nq; ++i) right.push_back({PlateIndex(nq, i, nr), tension, 0.0});
+    p.analysis.loadLines.push_back(right);
+}
+
+}  // namespace
+
+Problem PlateWithHole(int nq, int nr) {
+    Problem p = QuarterPlateWithHole(nq, nr, 10.0, 10.0, 1.0);
+    p.analysis.material = "Steel Elastic 2.0e5 0.3 7.8";
+    PullRightEdge(p, nq, nr, 1.0);
+    return p;
+}
+
+Problem PlasticPlate(int nq, int nr, double tension) {
+    Problem p = QuarterPlateWithHole(nq, nr, 18.0, 10.0, 5.0);
+    p.analysis.material = "Steel Plastic 2.0e5 0.3 7.8 250";
+    PullRightEdge(p, nq, nr, tension);
     return p;
 }
 

@@ -101,6 +101,12 @@ Problem Strip(int nx);
 Problem PlateWithHole(int nq, int nr);
 // Node of the plate mesh at angular index i (0 along y = 0) and radial index j (0 on the hole).
 int PlateIndex(int nq, int i, int j);
+// The same mesh on a quarter of the plate 36 x 20 with a hole of radius 5 (quarter 18 x 10,
+// E 2e5, nu 0.3, plane stress, elastic-perfectly plastic with yield stress 250) under the
+// tension `tension` along x on its right edge. The net section, half the height, carries
+// the limit tension 125.
+Problem PlasticPlate(int nq, int nr, double tension);
+constexpr double kPlasticPlateLimitTension = 125.0;
 
 // Two n x n squares of unit cells (RectangleMesh), the second standing on the top right
 // corner of the first and sharing that one node with it, each with its own loop: a hinge.

@@ -6,6 +6,8 @@
 //   quarn_make_mesh plate <nq> <nr> <base>
 //   quarn_make_mesh plastic-cantilever <ny> <load factor of the limit load> <base>
 //   quarn_make_mesh plastic-disk <nr> <nq> <pressure> <base>
+//   quarn_make_mesh plastic-plate <nq> <nr> <tension> <base>   (2 nq x nr cells of the
+//       quarter plate 18 x 10 with a hole of radius 5)
 //   quarn_make_mesh strip <nx> <base>     (nx x 8 squares, depth 12, held along the bottom,
 //       pressed along the top)
 #include <cstdio>
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
     } else if (kind == "plastic-disk" && argc == 6) {
         p = quarn_gen::PlasticDisk(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
         base = argv[5];
+    } else if (kind == "plastic-plate" && argc == 6) {
+        p = quarn_gen::PlasticPlate(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
+        base = argv[5];
     } else {
         std::fprintf(stderr,
                      "usage: quarn_make_mesh cantilever <ny> <base> [--jitter <0 to 0.3>] [--nodal-forces]"
@@ -66,6 +71,7 @@ int main(int argc, char** argv) {
                      " | plate <nq> <nr> <base>"
                      " | plastic-cantilever <ny> <load factor> <base>"
                      " | plastic-disk <nr> <nq> <pressure> <base>"
+                     " | plastic-plate <nq> <nr> <tension> <base>"
                      " | strip <nx> <base>\n");
         return 2;
     }

@@ -235,14 +235,15 @@ TEST(EfgMechanics, LoadStepsWriteTheFieldAtTheNodes) {
 }
 
 // Past the limit load an increment fails: the message, status 1, and the increments that
-// converged stay readable and counted.
+// converged stay readable and counted, with the part of the failed one that converged.
 TEST(EfgMechanics, PlasticFollowOnPastTheLimitLoad) {
     for (const char* program : kPrograms) {
         SCOPED_TRACE(program);
         const PlasticRun p = RunPlastic(program, 1.2);
         EXPECT_EQ(p.run.result.exitCode, 1) << p.run.console;
         // The increments count from the one to first yield, numbered 0.
-        const std::string stop = "Plastic analysis stopped at increment " + std::to_string(p.results.increments) + ": ";
+        const std::string stop = "Plastic analysis stopped at increment " + std::to_string(p.results.increments - 1) +
+                                 ": no convergence at load factor ";
         EXPECT_NE(p.run.console.find(stop), std::string::npos) << p.run.console;
         EXPECT_GT(p.results.increments, 0);
         ExpectIncrementLayout(p.results);
