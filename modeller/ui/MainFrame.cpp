@@ -88,6 +88,12 @@ constexpr int kPaneMargin = 16;
 constexpr const char* kCoordinateSample = "x=-0000.00";
 constexpr const char* kClockSample = "00:00:00";
 
+// The last pane shares its right end with the size grip a window that is not maximised
+// shows; the grip is as wide as the bar is high.
+int GripAllowance(const wxStatusBar& bar, std::size_t pane, std::size_t panes) {
+    return pane + 1 == panes ? bar.GetBestSize().y : 0;
+}
+
 }  // namespace
 
 bool CMainFrame::CreateStatusPanes() {
@@ -104,7 +110,8 @@ bool CMainFrame::CreateStatusPanes() {
         } else if (width > 0) {
             // The panes' widths in pixels were chosen for a smaller system font than ours.
             const char* sample = int(i) == kStatusPaneClock ? kClockSample : kCoordinateSample;
-            width = std::max(width, m_wndStatusBar->GetTextExtent(sample).x + kPaneMargin);
+            width = std::max(width, m_wndStatusBar->GetTextExtent(sample).x + kPaneMargin) +
+                    GripAllowance(*m_wndStatusBar, i, panes.size());
         }
         m_paneWidths.push_back(width);
     }
@@ -117,7 +124,8 @@ void CMainFrame::SetPaneText(int pane, const wxString& text) {
     if (!m_wndStatusBar || pane < 0 || pane >= m_wndStatusBar->GetFieldsCount())
         return;
     if (std::size_t(pane) < m_paneWidths.size() && m_paneWidths[std::size_t(pane)] > 0) {
-        const int needed = m_wndStatusBar->GetTextExtent(text).x + kPaneMargin;
+        const int needed = m_wndStatusBar->GetTextExtent(text).x + kPaneMargin +
+                           GripAllowance(*m_wndStatusBar, std::size_t(pane), m_paneWidths.size());
         if (needed > m_paneWidths[std::size_t(pane)]) {
             m_paneWidths[std::size_t(pane)] = needed;
             m_wndStatusBar->SetStatusWidths(int(m_paneWidths.size()), m_paneWidths.data());

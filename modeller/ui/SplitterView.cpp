@@ -64,9 +64,13 @@ bool CSplitterView::OnCreateClient() {
     sizer->Add(m_wndSplitter, 1, wxEXPAND);
     SetSizer(sizer);
     SetActivePane(m_pDrawingView);
-    // Only a user's drag of a bar sends these; the layout's own moves do not.
-    m_wndSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &CSplitterView::OnSashMoved, this);
-    m_wndSplitter2->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &CSplitterView::OnSashMoved, this);
+    // Only a user's drag of a bar sends "changing"; "changed" also follows the splitter's own
+    // move of a bar that a shrinking window would leave outside it (a maximised window
+    // restored), which must not freeze the layout.
+    for (wxSplitterWindow* splitter : {m_wndSplitter, m_wndSplitter2}) {
+        splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, &CSplitterView::OnSashDragged, this);
+        splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &CSplitterView::OnSashMoved, this);
+    }
     return true;
 }
 
@@ -104,9 +108,16 @@ void CSplitterView::OnSize(wxSizeEvent& event) {
                                    : brisel::kDrawingHeightWithoutPrompt);
 }
 
+void CSplitterView::OnSashDragged(wxSplitterEvent& event) {
+    event.Skip();
+    m_bSashDragged = true;
+}
+
 void CSplitterView::OnSashMoved(wxSplitterEvent& event) {
     event.Skip();
-    m_bUserLayout = true;
+    if (m_bSashDragged)
+        m_bUserLayout = true;
+    m_bSashDragged = false;
 }
 
 void CSplitterView::SetDrawingHeight(int wanted) {

@@ -48,6 +48,7 @@ private:
     void OnTextWindow(wxCommandEvent& event);
     void OnUpdateTextWindow(wxUpdateUIEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnSashDragged(wxSplitterEvent& event);
     void OnSashMoved(wxSplitterEvent& event);
     // Gives the drawing view the height it asks for, as far as the column has room; the
     // prompt pane gets the rest or, without room, is taken out.
@@ -61,6 +62,7 @@ private:
     CBriselView* m_pPromptPane = nullptr;
     int m_bTextWindow = 1;
     bool m_bUserLayout = false;  // the user has moved a bar: the panes keep their sizes
+    bool m_bSashDragged = false;  // a bar is being dragged by the user
     bool m_bActivated = false;   // the window has been activated once
 
     wxDECLARE_EVENT_TABLE();

@@ -699,9 +699,22 @@ void TestHarness::WriteState(std::ostream& out) {
     out << "frame.size=" << size.x << ' ' << size.y << '\n';
     out << "frame.maximised=" << (m_frame->IsMaximized() ? 1 : 0) << '\n';
     out << "frame.title=" << m_frame->GetTitle().utf8_string() << '\n';
-    if (wxStatusBar* bar = m_frame->GetStatusBar())
-        for (int i = 0; i < bar->GetFieldsCount(); ++i)
+    if (wxStatusBar* bar = m_frame->GetStatusBar()) {
+        const int fields = bar->GetFieldsCount();
+        for (int i = 0; i < fields; ++i)
             out << "status." << i << '=' << bar->GetStatusText(i).utf8_string() << '\n';
+        // Whether each pane's text has the room it needs: the last pane loses the size
+        // grip's square to the grip where the window is not maximised.
+        out << "status.fits=";
+        for (int i = 0; i < fields; ++i) {
+            wxRect rect;
+            bar->GetFieldRect(i, rect);
+            const bool gripShown = bar->HasFlag(wxSTB_SIZEGRIP) && !m_frame->IsMaximized();
+            const int grip = i + 1 == fields && gripShown ? bar->GetClientSize().y : 0;
+            out << (bar->GetTextExtent(bar->GetStatusText(i)).x <= rect.width - grip ? 1 : 0);
+        }
+        out << '\n';
+    }
     out << "documents=" << m_frame->GetDocumentWindowCount() << '\n';
     for (wxWindow* w : wxTopLevelWindows) {
         if (!w->IsShown())
