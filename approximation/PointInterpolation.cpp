@@ -14,8 +14,8 @@ using namespace approx;
 
 namespace {
 
-// A first-pass pivot below this (each coordinate normalised by the support's extent along
-// it) counts the support as dependent.
+// A first-pass pivot below this (coordinates normalised by the farthest node, the shorter
+// axis stretched to the longer one's extent) counts the support as dependent.
 constexpr double kDependentPivot = 0.01;
 // An axis along which the support spans less than this part of its farthest node's distance
 // holds nothing but the round-off of the coordinates; normalised by that, the round-off would
@@ -69,18 +69,21 @@ int BlockAnalysis::PimEvaluate(double x, double y, int* nodes, int& count, doubl
     if (scale == 0.0) scale = 1.0;
     // One length for both axes would shrink the short side of a slender support below the
     // dependency test and drop its monomials, and which ones would follow the model's
-    // orientation; each axis therefore gets its own extent. The span of the monomials is
-    // the same under any such scaling, so a support that drops nothing keeps its values.
-    double sx = 0.0, sy = 0.0;
+    // orientation. So each axis is measured in its own extent (the largest offset along it):
+    // the longer axis keeps the common length and the shorter one is stretched to span as
+    // much. The span of the monomials is the same under any such scaling, so a support that
+    // drops nothing keeps its values, and one as wide as it is long keeps its very numbers.
+    double ex = 0.0, ey = 0.0;
     for (int i = 0; i < n; ++i) {
         const Node* node = GetNode(nodes[i]);
-        sx = std::max(sx, std::fabs(node->x - x));
-        sy = std::max(sy, std::fabs(node->y - y));
+        ex = std::max(ex, std::fabs(node->x - x));
+        ey = std::max(ey, std::fabs(node->y - y));
     }
+    double sx = scale, sy = scale;
     // Without an extent of its own an axis keeps the common length, so that nodes on a line
     // drop that axis's monomials as dependent.
-    if (!(sx > kFlatExtent * scale)) sx = scale;
-    if (!(sy > kFlatExtent * scale)) sy = scale;
+    if (ey < ex && ey > kFlatExtent * scale) sy = scale * (ey / ex);
+    if (ex < ey && ex > kFlatExtent * scale) sx = scale * (ex / ey);
 
     const std::size_t size = static_cast<std::size_t>(n);
     s.moment.resize(size * size);
