@@ -41,8 +41,8 @@ RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, i
     Frame f;
     f.x = 0.5 * x0 + 0.5 * x1;
     f.y = 0.5 * y0 + 0.5 * y1;
-    const double extent = std::max(x1 - x0, y1 - y0);
-    f.length = extent > 0.0 && std::isfinite(extent) ? extent : 1.0;
+    const double dc = CharacteristicLength();
+    f.length = dc > 0.0 && std::isfinite(dc) ? dc : 1.0;
     return f;
 }
 
@@ -53,10 +53,9 @@ bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, std::vector<doub
     pivotRow_.resize(size);
     pivotColumn_.resize(size);
     auto g = [&moment, d](int i, int j) -> double& { return moment[static_cast<std::size_t>(i * d + j)]; };
-    // Lengths in the support's own extent and positions from its centre: the multiquadric
-    // terms all scale by one factor and the linear ones change basis, which leaves the shape
-    // values as they were, while the matrix holds no power of the unit of length for the
-    // pivot test to meet.
+    // Positions from the support's centre in units of dc: the multiquadric terms all scale
+    // by one factor and the linear ones change basis, which leaves the shape values as they
+    // were, while the matrix holds no power of the unit of length for the pivot test to meet.
     const Frame f = SupportFrame(nodes, n);
     const double dc = CharacteristicLength() / f.length;
     const double alpha = RbfShapeParameter;

@@ -65,8 +65,9 @@ private:
     // in it when it holds none yet.
     int Interpolate(double x, double y, const int* nodes, int n, KeptInverse* kept, double* phi, double* phix,
                     double* phiy);
-    // Where the moment matrix of a support measures from: the centre of the support's
-    // bounding box, and its larger side as the length (1 for nodes on one place).
+    // Where the moment matrix of a support measures from, the centre of the support's
+    // bounding box, and in what length, the characteristic length dc (1 should the block
+    // have no area).
     struct Frame {
         double x = 0.0, y = 0.0, length = 1.0;
     };
