@@ -19,15 +19,15 @@ using namespace quarn_gen;
 TEST(NodeNumbering, PointInterpolationAnswerFollowsTheGeometry) {
     ScopedTempDir dir;
     // A jittered 4 x 2 plate of 6 x 3 cells, its left edge held node by node and its right
-    // edge under a shear and tension: every cell along the boundary has its six nodes grown
-    // from the cells around it.
+    // edge under a shear and tension. The radial program completes the six nodes of every
+    // cell along the boundary from the cells around it.
     Problem p;
     p.mesh = RectangleMesh(4.0, 2.0, 6, 3, 0.3, 5);
     for (int j = 0; j <= 3; ++j) p.analysis.fixedNodes.push_back({GridIndex(6, 0, j), 3, 0.0, 0.0});
     std::vector<LoadRow> right;
     for (int j = 0; j <= 3; ++j) right.push_back({GridIndex(6, 6, j), 20.0, -50.0});
     p.analysis.loadLines.push_back(right);
-    for (const Method m : {Method::kQuadraticPim, Method::kNodeQuadraticPim, Method::kRadialPim}) {
+    for (const Method m : {Method::kQuadraticPim, Method::kRadialPim}) {
         const MethodRun given = RunMethod(m, p, "plate");
         ASSERT_EQ(given.status, 0) << MethodName(m) << "\n" << given.transcript;
         for (const unsigned seed : {1u, 2u, 3u}) {

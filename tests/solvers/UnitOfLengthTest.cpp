@@ -1,6 +1,6 @@
 // A model measured in another unit of length: the shape functions work in lengths relative to
 // their support, so the radial point-interpolation and element-free Galerkin programs give
-// one answer from a nanometre-sized patch to one a million kilometres across.
+// one answer for a patch a few nanometres across and for one of millions of kilometres.
 #include <algorithm>
 #include <array>
 #include <cmath>
