@@ -5,8 +5,8 @@ as it was, and counts per program how often the energy changes. Not a test.
 Each model is drawn from a seed: a rectangle of a few dozen nodes (4 to 8 by 3 to 6, sides
 from 1 to 20 units long), some with a rectangular hole (a second loop), interior nodes moved
 by up to --jitter (0.33 by default) of the spacing and boundary nodes along their side (0
-keeps the grid regular, where equal distances abound), each quadrilateral cut
-by a random diagonal; a random elastic material in plane stress or plane strain; one side held
+keeps the grid regular, where equal distances abound), each quadrilateral cut by a random
+diagonal; a random elastic material in plane stress or plane strain; one side held
 (a clamped prescribed line, clamped prescribed nodes, or a roller line with one pin) and
 another loaded (a linearly varying traction line, point loads, or, on the opposite side, a
 prescribed displacement line). Each model is then written again:
@@ -34,7 +34,8 @@ A model changes under a transformation when the energies differ by more than --t
 relative (or a run fails that did not fail as drawn). The table gives per program and
 transformation the models that change out of those compared, and the median and largest
 relative change among the models that change; a model that failed as drawn is counted apart.
---list prints every change.
+--list prints every change and every model that failed as drawn; --keep keeps the models
+(model<k>/<transformation>/model.tem, .in and the programs' files).
 
 Usage: bench/invariance.py [--models 60] [--seed 1] [--jitter 0.33] [--programs P,...]
                            [--transforms renumber,rotate,mirror,scale:1e-3,scale:1e3]
