@@ -1,5 +1,6 @@
 // The interpolation nodes of each triangle for the point-interpolation smoothed programs.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "kernel/AnalysisModel.h"
@@ -23,13 +24,21 @@ bool HasBoundaryEdge(const Cell& c) {
     return false;
 }
 
+// Ordered by x, then y; the number decides only between nodes on one place.
+bool PlacedBefore(const Node* a, const Node* b) {
+    if (a->x != b->x) return a->x < b->x;
+    if (a->y != b->y) return a->y < b->y;
+    return a->number < b->number;
+}
+
 }  // namespace
 
 void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSupportRule rule) const {
     lists.assign(Cells.size(), IndexList());
-    // Marks of the cells already taken for the cell in hand: its index + 1, so that nothing
+    // Marks of the nodes already offered for the cell in hand: its index + 1, so that nothing
     // needs clearing between cells.
-    std::vector<int> takenFor(Cells.size(), 0);
+    std::vector<int> offeredFor(Nodes.size(), 0);
+    std::vector<const Node*> candidates;
     for (std::size_t ci = 0; ci < Cells.size(); ++ci) {
         const Cell& c = Cells[ci];
         IndexList& list = lists[ci];
@@ -43,20 +52,36 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
         }
         for (const Node* o : c.opposites)
             if (o && !Listed(list, o->number)) list.Append(o->number);
+        if (list.Count() >= kFullSupport) continue;
+        // The nodes that complete the six are chosen by where they lie, never by the order of
+        // the cell lists, so that the support does not follow the numbering: every vertex of
+        // the cells around the three vertices, nearest the centroid first.
         const int mark = static_cast<int>(ci) + 1;
-        takenFor[ci] = mark;
-        for (int i = 0; i < 3 && list.Count() < kFullSupport; ++i) {
-            const IndexList& around = NodeCells[static_cast<std::size_t>(c.vertices[i]->number)];
-            for (int e : around) {
-                if (list.Count() >= kFullSupport) break;
-                int& taken = takenFor[static_cast<std::size_t>(e)];
-                if (taken == mark) continue;
-                taken = mark;
-                for (const Node* v : Cells[static_cast<std::size_t>(e)].vertices) {
-                    if (list.Count() >= kFullSupport) break;
-                    if (!Listed(list, v->number)) list.Append(v->number);
+        for (int n : list) offeredFor[static_cast<std::size_t>(n)] = mark;
+        candidates.clear();
+        for (const Node* v : c.vertices)
+            for (int e : NodeCells[static_cast<std::size_t>(v->number)])
+                for (const Node* w : Cells[static_cast<std::size_t>(e)].vertices) {
+                    int& offered = offeredFor[static_cast<std::size_t>(w->number)];
+                    if (offered == mark) continue;
+                    offered = mark;
+                    candidates.push_back(w);
                 }
-            }
+        // The centroid summed in coordinate order, so that it is the same to the last bit
+        // whichever vertex the cell lists first.
+        std::array<const Node*, 3> corners = {c.vertices[0], c.vertices[1], c.vertices[2]};
+        std::sort(corners.begin(), corners.end(), PlacedBefore);
+        const double cx = (corners[0]->x + corners[1]->x + corners[2]->x) / 3.0;
+        const double cy = (corners[0]->y + corners[1]->y + corners[2]->y) / 3.0;
+        auto distance = [cx, cy](const Node* n) { return (n->x - cx) * (n->x - cx) + (n->y - cy) * (n->y - cy); };
+        std::sort(candidates.begin(), candidates.end(), [&distance](const Node* a, const Node* b) {
+            const double da = distance(a), db = distance(b);
+            if (da != db) return da < db;
+            return PlacedBefore(a, b);
+        });
+        for (const Node* n : candidates) {
+            if (list.Count() >= kFullSupport) break;
+            list.Append(n->number);
         }
     }
 }

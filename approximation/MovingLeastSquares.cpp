@@ -94,12 +94,15 @@ int BlockAnalysis::MlsFromWeights(double x, double y, double ox, double oy, cons
     for (auto* v : {&s.a, &s.ainv, &s.ax, &s.ay, &s.ainvx, &s.ainvy, &s.product}) v->assign(mm, 0.0);
     for (auto* v : {&s.inverseWork, &s.p0, &s.p0x, &s.p0y, &s.g, &s.gx, &s.gy}) v->resize(mv);
     double* const P = s.basis.data();
+    // Offsets in the support's own length: the span of the basis is the same, and the moment
+    // matrix no longer holds powers of the unit of length.
+    const double length = SupportLength(*this, ox, oy, nodes, n);
 
     // Moment matrix A = B P with B[k][i] = w_i P[i][k]; the derivative forms also A_x, A_y.
     for (int i = 0; i < n; ++i) {
         const Node* node = GetNode(nodes[i]);
         const double* row = P + i * m;
-        PolynomialBasis(node->x - ox, node->y - oy, m, P + i * m);
+        PolynomialBasis((node->x - ox) / length, (node->y - oy) / length, m, P + i * m);
         for (int k = 0; k < m; ++k) {
             const double b = w[i] * row[k];
             for (int l = 0; l < m; ++l) s.a[static_cast<std::size_t>(k * m + l)] += b * row[l];
@@ -129,11 +132,17 @@ int BlockAnalysis::MlsFromWeights(double x, double y, double ox, double oy, cons
 
     // phi_j = p0^T A^-1 B_j, and its derivatives by the product rule, with g = p0^T A^-1
     // and g_x = p0_x^T A^-1 + p0^T (A^-1)_x.
-    PolynomialBasis(x - ox, y - oy, m, s.p0.data());
+    const double px = (x - ox) / length, py = (y - oy) / length;
+    PolynomialBasis(px, py, m, s.p0.data());
     RowTimes(s.p0.data(), s.ainv.data(), nullptr, nullptr, s.g.data(), m);
     if (derivatives) {
-        PolynomialBasisDx(x - ox, y - oy, m, s.p0x.data());
-        PolynomialBasisDy(x - ox, y - oy, m, s.p0y.data());
+        // The slopes of the basis in the scaled offsets, per unit of the model's length.
+        PolynomialBasisDx(px, py, m, s.p0x.data());
+        PolynomialBasisDy(px, py, m, s.p0y.data());
+        for (int k = 0; k < m; ++k) {
+            s.p0x[static_cast<std::size_t>(k)] /= length;
+            s.p0y[static_cast<std::size_t>(k)] /= length;
+        }
         InverseDerivative(s.ainv.data(), s.ax.data(), s.product.data(), s.ainvx.data(), m);
         InverseDerivative(s.ainv.data(), s.ay.data(), s.product.data(), s.ainvy.data(), m);
         RowTimes(s.p0x.data(), s.ainv.data(), s.p0.data(), s.ainvx.data(), s.gx.data(), m);

@@ -1,5 +1,6 @@
 // Polynomial point interpolation: as many monomials as support nodes, with the dependent
 // nodes and monomials of a degenerate support found and dropped.
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <utility>
@@ -13,9 +14,13 @@ using namespace approx;
 
 namespace {
 
-// A first-pass pivot below this (coordinates normalised by the farthest node) counts the
-// support as dependent.
+// A first-pass pivot below this (coordinates normalised by the farthest node, the shorter
+// axis stretched to the longer one's extent) counts the support as dependent.
 constexpr double kDependentPivot = 0.01;
+// An axis along which the support spans less than this part of its farthest node's distance
+// holds nothing but the round-off of the coordinates; normalised by that, the round-off would
+// pass for an independent monomial.
+constexpr double kFlatExtent = 1e-9;
 // The independence pass accepts any pivot of at least this size.
 constexpr double kIndependentPivot = 1e-10;
 
@@ -62,17 +67,34 @@ int BlockAnalysis::PimEvaluate(double x, double y, int* nodes, int& count, doubl
     // Every node sits on the point: all offsets are zero whatever the scale, so the support
     // reduces to one node with zero derivatives instead of dividing by zero.
     if (scale == 0.0) scale = 1.0;
+    // One length for both axes would shrink the short side of a slender support below the
+    // dependency test and drop its monomials, and which ones would follow the model's
+    // orientation. So each axis is measured in its own extent (the largest offset along it):
+    // the longer axis keeps the common length and the shorter one is stretched to span as
+    // much. The span of the monomials is the same under any such scaling, so a support that
+    // drops nothing keeps its values, and one as wide as it is long keeps its very numbers.
+    double ex = 0.0, ey = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const Node* node = GetNode(nodes[i]);
+        ex = std::max(ex, std::fabs(node->x - x));
+        ey = std::max(ey, std::fabs(node->y - y));
+    }
+    double sx = scale, sy = scale;
+    // Without an extent of its own an axis keeps the common length, so that nodes on a line
+    // drop that axis's monomials as dependent.
+    if (ey < ex && ey > kFlatExtent * scale) sy = scale * (ey / ex);
+    if (ex < ey && ex > kFlatExtent * scale) sx = scale * (ex / ey);
 
     const std::size_t size = static_cast<std::size_t>(n);
     s.moment.resize(size * size);
     for (int i = 0; i < n; ++i) {
         const Node* node = GetNode(nodes[i]);
-        PolynomialBasis((node->x - x) / scale, (node->y - y) / scale, n, s.moment.data() + i * n);
+        PolynomialBasis((node->x - x) / sx, (node->y - y) / sy, n, s.moment.data() + i * n);
     }
     InvertMatrix(s.moment.data(), nodes, n, phi, phix, phiy, count);
     for (int i = 0; i < count; ++i) {
-        phix[i] /= scale;
-        phiy[i] /= scale;
+        phix[i] /= sx;
+        phiy[i] /= sy;
     }
     return 1;
 }

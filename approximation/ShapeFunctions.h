@@ -2,6 +2,10 @@
 // the stand-alone interpolant.
 #pragma once
 
+namespace quarn {
+class BlockAnalysis;
+}
+
 namespace quarn::approx {
 
 // Cubic-spline weight W(s) and its slope dW/ds for a scaled distance s >= 0; zero from s > 1.
@@ -11,5 +15,11 @@ void CubicSplineWeight(double s, double& w, double& dw);
 // distance scaled by `length`, with its x and y derivatives (zero where the point sits on
 // the node).
 void StraightWeight(double dx, double dy, double length, double& w, double& wx, double& wy);
+
+// The distance from (ox, oy) to the farthest of the n support nodes (block-local numbers), or
+// 1 when every node sits on that point. The moving-least-squares bases measure the nodes'
+// offsets in this length, so that their moment matrices hold numbers near 1 whatever the
+// unit of length, and the pivot tests stay relative.
+double SupportLength(const BlockAnalysis& block, double ox, double oy, const int* nodes, int n);
 
 }  // namespace quarn::approx

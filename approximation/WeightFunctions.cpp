@@ -1,5 +1,6 @@
 // Cubic-spline weights of support nodes, with the distance of an irregular node measured
 // along its relay path around the boundary.
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/BlockAnalysis.h"
@@ -42,6 +43,15 @@ void approx::StraightWeight(double dx, double dy, double length, double& w, doub
     }
     wx = dw * (dx / (r * length));
     wy = dw * (dy / (r * length));
+}
+
+double approx::SupportLength(const BlockAnalysis& block, double ox, double oy, const int* nodes, int n) {
+    double far = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const Node* node = block.GetNode(nodes[i]);
+        far = std::max(far, std::sqrt((node->x - ox) * (node->x - ox) + (node->y - oy) * (node->y - oy)));
+    }
+    return far > 0.0 && std::isfinite(far) ? far : 1.0;
 }
 
 int BlockAnalysis::SupportDistance(const Node& support, double x, double y, const Node* at, double& d, double& gx,

@@ -181,8 +181,8 @@ public:
     // the vertices 0, 1, 2 first. kQuadratic then appends the opposite nodes of edges 0, 1, 2
     // when the cell has all three and no edge with both ends on boundary loops, else the list
     // stays at three. kGrownToSix appends each opposite node not yet listed, then, while
-    // fewer than six, the vertices of further cells around vertices 0, 1, 2 in the order of
-    // their cell lists. Needs the neighbours.
+    // fewer than six, the other vertices of the cells around vertices 0, 1, 2 nearest the
+    // centroid first (ties by x, then y), whatever the numbering. Needs the neighbours.
     enum class CellSupportRule { kQuadratic, kGrownToSix };
     void BuildCellSupportLists(std::vector<IndexList>& lists, CellSupportRule rule) const;
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "approximation/ShapeFunctions.h"
 #include "kernel/Node.h"
 #include "kernel/Reporter.h"
 
@@ -59,11 +60,14 @@ int BucketEfgBlock::MlsAt(double x, double y, const Node* at, const int* nodes, 
     else
         ComputeWeights(x, y, nodes, n, s.w.data(), s.wx.data(), s.wy.data());
 
-    // The basis relative to the evaluation point, which stays fixed for the derivatives.
+    // The basis relative to the evaluation point, which stays fixed for the derivatives, in
+    // offsets measured by the support's own length, so that the moment matrix and the pivot
+    // test of its inversion do not depend on the unit of length.
+    const double length = approx::SupportLength(*this, x, y, nodes, n);
     Shape(s.basis, n, m);
     for (int i = 0; i < n; ++i) {
         const Node* node = GetNode(nodes[i]);
-        PolynomialBasis(node->x - x, node->y - y, m, s.basis[i]);
+        PolynomialBasis((node->x - x) / length, (node->y - y) / length, m, s.basis[i]);
     }
     Shape(s.b, m, n);
     if (derivatives) {
@@ -103,6 +107,10 @@ int BucketEfgBlock::MlsAt(double x, double y, const Node* at, const int* nodes, 
         s.gammaY.resize(mm);
         PolynomialBasisDx(0.0, 0.0, m, s.p0x.data());
         PolynomialBasisDy(0.0, 0.0, m, s.p0y.data());
+        for (int k = 0; k < m; ++k) {
+            s.p0x[static_cast<std::size_t>(k)] /= length;
+            s.p0y[static_cast<std::size_t>(k)] /= length;
+        }
         for (int c = 0; c < m; ++c) {
             double sx = 0.0, sy = 0.0;
             for (int r = 0; r < m; ++r) {

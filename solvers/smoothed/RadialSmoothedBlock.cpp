@@ -28,6 +28,24 @@ int RadialSmoothedBlock::RpimValues(double x, double y, const int* nodes, int n,
     return Interpolate(x, y, nodes, n, nullptr, phi, phix, phiy);
 }
 
+RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, int n) const {
+    const Node* first = GetNode(nodes[0]);
+    double x0 = first->x, x1 = first->x, y0 = first->y, y1 = first->y;
+    for (int i = 1; i < n; ++i) {
+        const Node* a = GetNode(nodes[i]);
+        x0 = std::min(x0, a->x);
+        x1 = std::max(x1, a->x);
+        y0 = std::min(y0, a->y);
+        y1 = std::max(y1, a->y);
+    }
+    Frame f;
+    f.x = 0.5 * x0 + 0.5 * x1;
+    f.y = 0.5 * y0 + 0.5 * y1;
+    const double dc = CharacteristicLength();
+    f.length = dc > 0.0 && std::isfinite(dc) ? dc : 1.0;
+    return f;
+}
+
 bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, std::vector<double>& moment) {
     const int d = n + 3;
     const std::size_t size = static_cast<std::size_t>(d);
@@ -35,22 +53,28 @@ bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, std::vector<doub
     pivotRow_.resize(size);
     pivotColumn_.resize(size);
     auto g = [&moment, d](int i, int j) -> double& { return moment[static_cast<std::size_t>(i * d + j)]; };
-    const double dc = CharacteristicLength();
+    // Positions from the support's centre in units of dc: the multiquadric terms all scale
+    // by one factor and the linear ones change basis, which leaves the shape values as they
+    // were, while the matrix holds no power of the unit of length for the pivot test to meet.
+    const Frame f = SupportFrame(nodes, n);
+    const double dc = CharacteristicLength() / f.length;
     const double alpha = RbfShapeParameter;
     const double c = dc * alpha;
     const double q = RbfExponent;
     const double diagonal = std::pow(alpha * alpha * dc * dc, q);
     for (int i = 0; i < n; ++i) {
         const Node* a = GetNode(nodes[i]);
+        const double ax = (a->x - f.x) / f.length, ay = (a->y - f.y) / f.length;
         g(i, i) = diagonal;
         for (int j = i + 1; j < n; ++j) {
             const Node* b = GetNode(nodes[j]);
-            const double rij = std::sqrt((a->x - b->x) * (a->x - b->x) + (a->y - b->y) * (a->y - b->y));
+            const double bx = (b->x - f.x) / f.length, by = (b->y - f.y) / f.length;
+            const double rij = std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
             g(i, j) = g(j, i) = std::pow(rij * rij + c * c, q);
         }
         g(i, n) = g(n, i) = 1.0;
-        g(i, n + 1) = g(n + 1, i) = a->x;
-        g(i, n + 2) = g(n + 2, i) = a->y;
+        g(i, n + 1) = g(n + 1, i) = ax;
+        g(i, n + 2) = g(n + 2, i) = ay;
     }
     return GaussJordanInvert(moment.data(), d, pivotRow_.data(), pivotColumn_.data());
 }
@@ -90,22 +114,27 @@ int RadialSmoothedBlock::Interpolate(double x, double y, const int* nodes, int n
     rhs_.resize(size);
     rhsX_.resize(size);
     rhsY_.resize(size);
-    const double c = CharacteristicLength() * RbfShapeParameter;
+    // The point in the frame of the moment matrix; the slopes in it are per unit of the
+    // frame's length, and come back per unit of the model's below.
+    const Frame f = SupportFrame(nodes, n);
+    const double px = (x - f.x) / f.length, py = (y - f.y) / f.length;
+    const double c = CharacteristicLength() / f.length * RbfShapeParameter;
     const double q = RbfExponent;
     for (int i = 0; i < n; ++i) {
         const Node* a = GetNode(nodes[i]);
+        const double ax = (a->x - f.x) / f.length, ay = (a->y - f.y) / f.length;
         const std::size_t k = static_cast<std::size_t>(i);
-        const double r = std::sqrt((a->y - y) * (a->y - y) + (a->x - x) * (a->x - x));
+        const double r = std::sqrt((ay - py) * (ay - py) + (ax - px) * (ax - px));
         rhs_[k] = std::pow(r * r + c * c, q);
         if (derivatives) {
             const double slope = 2.0 * q * std::pow(r * r + c * c, q - 1.0);
-            rhsX_[k] = slope * (x - a->x);
-            rhsY_[k] = slope * (y - a->y);
+            rhsX_[k] = slope * (px - ax);
+            rhsY_[k] = slope * (py - ay);
         }
     }
     rhs_[static_cast<std::size_t>(n)] = 1.0;
-    rhs_[static_cast<std::size_t>(n + 1)] = x;
-    rhs_[static_cast<std::size_t>(n + 2)] = y;
+    rhs_[static_cast<std::size_t>(n + 1)] = px;
+    rhs_[static_cast<std::size_t>(n + 2)] = py;
     rhsX_[static_cast<std::size_t>(n)] = 0.0;
     rhsX_[static_cast<std::size_t>(n + 1)] = 1.0;
     rhsX_[static_cast<std::size_t>(n + 2)] = 0.0;
@@ -126,8 +155,8 @@ int RadialSmoothedBlock::Interpolate(double x, double y, const int* nodes, int n
         }
         phi[k] = v;
         if (derivatives) {
-            phix[k] = vx;
-            phiy[k] = vy;
+            phix[k] = vx / f.length;
+            phiy[k] = vy / f.length;
         }
     }
     return 1;

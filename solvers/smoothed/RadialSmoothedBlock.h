@@ -65,8 +65,15 @@ private:
     // in it when it holds none yet.
     int Interpolate(double x, double y, const int* nodes, int n, KeptInverse* kept, double* phi, double* phix,
                     double* phiy);
-    // Builds the moment matrix of the support in `moment` and inverts it in place; false
-    // when it is singular.
+    // Where the moment matrix of a support measures from, the centre of the support's
+    // bounding box, and in what length, the characteristic length dc (1 should the block
+    // have no area).
+    struct Frame {
+        double x = 0.0, y = 0.0, length = 1.0;
+    };
+    Frame SupportFrame(const int* nodes, int n) const;
+    // Builds the moment matrix of the support in `moment`, in the support's frame, and
+    // inverts it in place; false when it is singular.
     bool InvertMoment(const int* nodes, int n, std::vector<double>& moment);
     // A point's support by its cell and flag.
     static long SupportKey(const BoundaryPoint& p) { return 2L * p.cell + (p.flag ? 1 : 0); }

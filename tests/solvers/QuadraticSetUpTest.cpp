@@ -320,8 +320,10 @@ TEST(QuadraticSetUp, ACellWithoutAllThreeOppositeNodesStaysLinear) {
     EXPECT_EQ(Entries(lists[1]), (std::vector<int>{1, 0, 3}));
     EXPECT_EQ(Entries(lists[2]), (std::vector<int>{2, 1, 4}));
     EXPECT_EQ(Entries(lists[3]), (std::vector<int>{0, 2, 5}));
-    // Grown, the outer cells take the centre's far vertex and then the other outer cells'.
+    // Grown, the outer cells take the centre's far vertex and then the other outer cells',
+    // nearest their centroid first: nodes 4 and 5 lie equally far from (1, -0.4), and the one
+    // of smaller x comes first.
     m.BuildCellSupportLists(lists, Rule::kGrownToSix);
     EXPECT_EQ(Entries(lists[0]), (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(Entries(lists[1]), (std::vector<int>{1, 0, 3, 2, 4, 5}));
+    EXPECT_EQ(Entries(lists[1]), (std::vector<int>{1, 0, 3, 2, 5, 4}));
 }

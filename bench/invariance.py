@@ -1,0 +1,399 @@
+#!/usr/bin/env python3
+"""Solves random small models as drawn and again transformed in ways that leave the physics
+as it was, and counts per program how often the energy changes. Not a test.
+
+Each model is drawn from a seed: a rectangle of a few dozen nodes (4 to 8 by 3 to 6, sides
+from 1 to 20 units long), some with a rectangular hole (a second loop), interior nodes moved
+by up to --jitter (0.33 by default) of the spacing and boundary nodes along their side (0
+keeps the grid regular, where equal distances abound), each quadrilateral cut by a random
+diagonal; a random elastic material in plane stress or plane strain; one side held
+(a clamped prescribed line, clamped prescribed nodes, or a roller line with one pin) and
+another loaded (a linearly varying traction line, point loads, or, on the opposite side, a
+prescribed displacement line). Each model is then written again:
+
+  renumber  the nodes and cells numbered in a random order (the nodes listed in that order),
+            each cell starting from a random vertex;
+  rotate    turned by 90 degrees, loads and prescribed values turned with it (a prescribed x
+            becomes a prescribed y);
+  mirror    mirrored in the y axis: cells and loops reversed so that they stay
+            counter-clockwise, x components of loads and prescribed values negated;
+  scale:S   every length times S: coordinates, prescribed displacements and point loads
+            (a force per unit thickness) times S, tractions as they were; the energy is
+            compared after dividing by S^2.
+  reference the model as drawn, solved by the programs of another build folder (--reference):
+            how many models a change of the code changes.
+
+The energy is the block energy a program prints where it prints eight or more digits; where
+it prints fewer (QuarnAppNSFEM, the element-free Galerkin programs), it is summed from the
+binary result file of the first pass: the nodal energy densities times a third of the area of
+the cells around each node (QuarnAppNSFEM) or the integration points' energy densities times
+a third of their cell's area (QuarnAppEFGold, QuarnAppEFGNew). The adaptive programs are
+stopped after their first pass by a refiner that fails (`false`).
+
+A model changes under a transformation when the energies differ by more than --tolerance
+relative (or a run fails that did not fail as drawn). The table gives per program and
+transformation the models that change out of those compared, and the median and largest
+relative change among the models that change; a model that failed as drawn is counted apart.
+--list prints every change and every model that failed as drawn; --keep keeps the models
+(model<k>/<transformation>/model.tem, .in and the programs' files).
+
+Usage: bench/invariance.py [--models 60] [--seed 1] [--jitter 0.33] [--programs P,...]
+                           [--transforms renumber,rotate,mirror,scale:1e-3,scale:1e3]
+                           [--reference BUILD] [--tolerance 1e-7] [--jobs 2] [--list]
+                           [--keep DIR] [build folder]
+       (default: build/release; run `make release` first)
+"""
+import argparse
+import concurrent.futures
+import math
+import os
+import random
+import shutil
+import statistics
+import struct
+import sys
+
+import benchrun
+
+top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SUFFIX = {"QuarnAppFEM": "FEM.out", "QuarnAppESFEM": ".out", "QuarnAppNSFEM": "NSFEM.out",
+          "QuarnAppESPIM": "ESPIM.out", "QuarnAppNSPIM": "NSPIM.out", "QuarnAppESRPIM": "ESRPIM.out",
+          "QuarnAppEFGold": ".out", "QuarnAppEFGNew": ".out"}
+parser = argparse.ArgumentParser()
+parser.add_argument("--models", type=int, default=60)
+parser.add_argument("--seed", type=int, default=1)
+parser.add_argument("--jitter", type=float, default=0.33)
+parser.add_argument("--programs", default=",".join(SUFFIX))
+parser.add_argument("--transforms", default="renumber,rotate,mirror,scale:1e-3,scale:1e3")
+parser.add_argument("--reference", metavar="BUILD")
+parser.add_argument("--tolerance", type=float, default=1e-7)
+parser.add_argument("--jobs", type=int, default=2)
+parser.add_argument("--list", action="store_true")
+parser.add_argument("--keep", metavar="DIR")
+parser.add_argument("build", nargs="?", default=os.path.join(top, "build", "release"))
+args = parser.parse_args()
+programs = [p for p in args.programs.split(",") if p]
+for p in programs:
+    if p not in SUFFIX:
+        sys.exit(f"invariance.py: no program {p}; the programs are {', '.join(SUFFIX)}")
+transforms = [t for t in args.transforms.split(",") if t]
+for t in transforms:
+    if t not in ("renumber", "rotate", "mirror") and not t.startswith("scale:"):
+        sys.exit(f"invariance.py: no transformation {t}")
+bins = {"": os.path.join(os.path.abspath(args.build), "bin")}
+if args.reference:
+    bins["reference"] = os.path.join(os.path.abspath(args.reference), "bin")
+    transforms.append("reference")
+for folder in bins.values():
+    benchrun.require(*(os.path.join(folder, p) for p in programs))
+failing_refiner = shutil.which("false") or sys.exit("no `false` to stand in for a failing refiner")
+
+
+# --- models ------------------------------------------------------------------------------
+
+def random_model(rng):
+    """A jittered rectangle (with a hole now and then) and its conditions, as a dictionary:
+    nodes {number: (x, y)}, loops [[node, ...]], cells [(a, b, c)], material, point loads
+    [(node, fx, fy)], load lines [[(node, tx, ty)]], prescribed nodes [(node, type, values)]
+    and prescribed lines [(type, [(node, values)])]."""
+    nx, ny = rng.randint(4, 8), rng.randint(3, 6)
+    width, height = 10 ** rng.uniform(0.0, 1.3), 10 ** rng.uniform(0.0, 1.0)
+    dx, dy = width / (nx - 1), height / (ny - 1)
+    hole = None
+    if nx >= 5 and ny >= 5 and rng.random() < 0.4:
+        i0, j0 = rng.randint(1, nx - 3), rng.randint(1, ny - 3)
+        hole = (i0, j0, rng.randint(i0 + 1, nx - 2), rng.randint(j0 + 1, ny - 2))
+    inside = [(i, j) for j in range(ny) for i in range(nx)
+              if not (hole and hole[0] < i < hole[2] and hole[1] < j < hole[3])]
+    number = {ij: k for k, ij in enumerate(inside, 1)}
+
+    def in_hole(i, j):  # quadrilateral (i, j) lies in the hole
+        return hole and hole[0] <= i < hole[2] and hole[1] <= j < hole[3]
+
+    def on_hole(i, j):
+        return hole and hole[0] <= i <= hole[2] and hole[1] <= j <= hole[3] and not (
+            hole[0] < i < hole[2] and hole[1] < j < hole[3])
+
+    jitter = rng.uniform(0.0, args.jitter)
+    nodes = {}
+    for (i, j), k in number.items():
+        x, y = i * dx, j * dy
+        inner_i, inner_j = 0 < i < nx - 1, 0 < j < ny - 1
+        if not on_hole(i, j):
+            if inner_i:
+                x += rng.uniform(-jitter, jitter) * dx
+            if inner_j:
+                y += rng.uniform(-jitter, jitter) * dy
+        nodes[k] = (x, y)
+    cells = []
+    for j in range(ny - 1):
+        for i in range(nx - 1):
+            if in_hole(i, j):
+                continue
+            a, b, c, d = number[i, j], number[i + 1, j], number[i + 1, j + 1], number[i, j + 1]
+            cells += [(a, b, c), (a, c, d)] if rng.random() < 0.5 else [(a, b, d), (b, c, d)]
+    sides = {"bottom": [number[i, 0] for i in range(nx)],
+             "right": [number[nx - 1, j] for j in range(ny)],
+             "top": [number[i, ny - 1] for i in reversed(range(nx))],
+             "left": [number[0, j] for j in reversed(range(ny))]}
+    outer = sides["bottom"][:-1] + sides["right"][:-1] + sides["top"][:-1] + sides["left"][:-1]
+    loops = [outer]
+    if hole:
+        i0, j0, i1, j1 = hole
+        inner = ([number[i0, j] for j in range(j0, j1)] + [number[i, j1] for i in range(i0, i1)] +
+                 [number[i1, j] for j in range(j1, j0, -1)] + [number[i, j0] for i in range(i1, i0, -1)])
+        loops.append(inner)  # clockwise: the body on its left
+
+    model = {"nodes": nodes, "loops": loops, "cells": cells, "type": rng.choice((1, 2)),
+             "E": 10 ** rng.uniform(3.0, 6.0), "nu": rng.uniform(0.0, 0.45),
+             "point_loads": [], "load_lines": [], "pres_nodes": [], "pres_lines": []}
+    names = list(sides)
+    held = rng.choice(names)
+    opposite = names[(names.index(held) + 2) % 4]
+    loaded = opposite if rng.random() < 0.7 else names[(names.index(held) + rng.choice((1, 3))) % 4]
+    vertical = held in ("left", "right")
+    run = sides[held]
+    kind = rng.choice(("clamp line", "clamp nodes", "roller"))
+    if kind == "clamp line":
+        model["pres_lines"].append((3, [(k, (0.0, 0.0)) for k in run]))
+    elif kind == "clamp nodes":
+        model["pres_nodes"] += [(k, 3, (0.0, 0.0)) for k in run]
+    else:
+        model["pres_lines"].append((1 if vertical else 2, [(k, (0.0,)) for k in run]))
+        model["pres_nodes"].append((run[len(run) // 2], 2 if vertical else 1, (0.0,)))
+    scale = 10 ** rng.uniform(-1.0, 1.0)
+    load = rng.choice(("traction", "points", "displacement"))
+    run = sides[loaded]
+    if load == "traction":
+        t0 = (rng.uniform(-1, 1) * scale, rng.uniform(-1, 1) * scale)
+        t1 = (rng.uniform(-1, 1) * scale, rng.uniform(-1, 1) * scale)
+        last = len(run) - 1
+        model["load_lines"].append([(k, t0[0] + (t1[0] - t0[0]) * i / last, t0[1] + (t1[1] - t0[1]) * i / last)
+                                    for i, k in enumerate(run)])
+    elif load == "points" or loaded != opposite:
+        for k in rng.sample(run, rng.randint(1, 2)):
+            model["point_loads"].append((k, rng.uniform(-1, 1) * scale * width, rng.uniform(-1, 1) * scale * width))
+    else:
+        kind = rng.choice((1, 2, 3))
+        value = tuple(rng.uniform(-1, 1) * 1e-3 * width for _ in range(2 if kind == 3 else 1))
+        model["pres_lines"].append((kind, [(k, value) for k in run]))
+    return model
+
+
+def turn(vector, how, s=1.0):
+    """A vector's components after the transformation."""
+    x, y = vector
+    if how == "rotate":
+        return (-y, x)
+    if how == "mirror":
+        return (-x, y)
+    return (x * s, y * s)
+
+
+def turn_prescribed(kind, values, how, s):
+    """A prescribed type and its values after the transformation."""
+    if kind == 3:
+        return 3, turn(values, how, s)
+    vector = (values[0], 0.0) if kind == 1 else (0.0, values[0])
+    x, y = turn(vector, how, s)
+    if how == "rotate":
+        kind = 3 - kind
+    return kind, ((x,) if kind == 1 else (y,))
+
+
+def transform(model, how, rng):
+    """The model renumbered, rotated, mirrored or scaled ("scale:S")."""
+    s = float(how.split(":")[1]) if how.startswith("scale:") else 1.0
+    kind = "scale" if how.startswith("scale:") else how
+    m = {key: value for key, value in model.items()}
+    if kind == "renumber":
+        old = list(model["nodes"])
+        new = list(range(1, len(old) + 1))
+        rng.shuffle(new)
+        to = dict(zip(old, new))
+        m["nodes"] = {to[k]: model["nodes"][k] for k in rng.sample(old, len(old))}
+        cells = []
+        for c in rng.sample(model["cells"], len(model["cells"])):
+            r = rng.randrange(3)
+            cells.append(tuple(to[v] for v in c[r:] + c[:r]))
+        m["cells"] = cells
+        m["loops"] = [[to[k] for k in loop] for loop in model["loops"]]
+        m["point_loads"] = [(to[k], fx, fy) for k, fx, fy in model["point_loads"]]
+        m["load_lines"] = [[(to[k], tx, ty) for k, tx, ty in line] for line in model["load_lines"]]
+        m["pres_nodes"] = [(to[k], t, v) for k, t, v in model["pres_nodes"]]
+        m["pres_lines"] = [(t, [(to[k], v) for k, v in rows]) for t, rows in model["pres_lines"]]
+        return m
+    place = {"rotate": lambda x, y: (-y, x), "mirror": lambda x, y: (-x, y),
+             "scale": lambda x, y: (x * s, y * s)}[kind]
+    m["nodes"] = {k: place(*xy) for k, xy in model["nodes"].items()}
+    flip = kind == "mirror"
+    m["cells"] = [(a, c, b) if flip else (a, b, c) for a, b, c in model["cells"]]
+    m["loops"] = [list(reversed(loop)) if flip else list(loop) for loop in model["loops"]]
+
+    def along(rows):  # a line runs along its loop, reversed in a mirror
+        return list(reversed(rows)) if flip else list(rows)
+
+    force_scale = s if kind == "scale" else 1.0
+    m["point_loads"] = [(k, *turn((fx, fy), kind, force_scale)) for k, fx, fy in model["point_loads"]]
+    m["load_lines"] = [along([(k, *turn((tx, ty), kind)) for k, tx, ty in line]) for line in model["load_lines"]]
+    m["pres_nodes"] = [(k, *turn_prescribed(t, v, kind, s)) for k, t, v in model["pres_nodes"]]
+    lines = []
+    for t, rows in model["pres_lines"]:
+        turned = [(k, turn_prescribed(t, v, kind, s)) for k, v in rows]
+        lines.append((turned[0][1][0], along([(k, tv[1]) for k, tv in turned])))
+    m["pres_lines"] = lines
+    return m
+
+
+def write_model(model, base):
+    """base.tem and base.in in the solvers' formats (numbers as Python's shortest exact text)."""
+    nodes, loops, cells = model["nodes"], model["loops"], model["cells"]
+    text = [f"{len(nodes)}\n{len(loops)}\n{len(cells)}\n"]
+    text += [f"{k} {x!r} {y!r}\n" for k, (x, y) in nodes.items()]
+    for i, loop in enumerate(loops, 1):
+        text.append(f"{i} {len(loop)}\n" + "".join(f"{p} {k}\n" for p, k in enumerate(loop, 1)))
+    text += [f"{i} {a} {b} {c}\n" for i, (a, b, c) in enumerate(cells, 1)]
+    text.append("1\n")
+    with open(base + ".tem", "w") as f:
+        f.write("".join(text))
+
+    def values(v):
+        return " ".join(repr(float(x)) for x in v)
+
+    text = [f"{model['type']} 0\n1\nMaterial Elastic {model['E']!r} {model['nu']!r} 1.0\n"]
+    text.append(f"{len(model['point_loads'])}\n")
+    text += [f"{k} 0.0 0.0 {fx!r} {fy!r}\n" for k, fx, fy in model["point_loads"]]
+    text.append(f"{len(model['load_lines'])}\n")
+    for i, line in enumerate(model["load_lines"], 1):
+        text.append(f"{i} {len(line)} 0.0 0.0\n" + "".join(f"{k} {tx!r} {ty!r}\n" for k, tx, ty in line))
+    text.append(f"{len(model['pres_nodes'])}\n")
+    text += [f"{k} 0.0 0.0 {t} {values(v)}\n" for k, t, v in model["pres_nodes"]]
+    text.append(f"{len(model['pres_lines'])}\n")
+    for i, (t, rows) in enumerate(model["pres_lines"], 1):
+        text.append(f"{i} {len(rows)} 0.0 0.0 {t}\n" + "".join(f"{k} {values(v)}\n" for k, v in rows))
+    text.append("0\n")
+    with open(base + ".in", "w") as f:
+        f.write("".join(text))
+
+
+# --- energies ----------------------------------------------------------------------------
+
+def printed_energy(text):
+    """The first block energy printed, and the number of significant digits it was printed with."""
+    for line in text.splitlines():
+        if "Block energy:" in line and "error" not in line:
+            figure = line.split(":", 1)[1].strip()
+            mantissa = figure.lower().split("e")[0].replace("-", "").replace(".", "")
+            return float(figure), len(mantissa)
+    return None, 0
+
+
+def result_energy(path, program):
+    """The energy of the first pass summed from a binary result file (see the top)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    n, k, s, g = struct.unpack_from("<4i", data, 64)
+    at = 80
+    xy = [struct.unpack_from("<2d", data, at + 20 * i + 4) for i in range(n)]
+    at += 20 * n
+    cells = [struct.unpack_from("<3i", data, at + 24 * c) for c in range(k)]
+    at += 24 * k + 16 * s + 28 * g
+    area = []
+    for a, b, c in cells:
+        (xa, ya), (xb, yb), (xc, yc) = xy[a], xy[b], xy[c]
+        area.append(abs(0.5 * ((xb - xa) * (yc - ya) - (xc - xa) * (yb - ya))))
+
+    def density(v):  # exx, eyy, gxy, sxx, syy, sxy
+        return abs(0.5 * (v[0] * v[3] + v[1] * v[4] + v[2] * v[5]))
+
+    if program == "QuarnAppNSFEM":
+        share = [0.0] * n
+        for (a, b, c), ac in zip(cells, area):
+            for v in (a, b, c):
+                share[v] += ac / 3.0
+        return sum(density(struct.unpack_from("<8d", data, at + 64 * i)[2:]) * share[i] for i in range(n))
+    at += 64 * n
+    per_cell = g // k if k else 0
+    if per_cell < 1 or per_cell * k != g:
+        raise ValueError(f"{g} integration points on {k} cells")
+    return sum(density(struct.unpack_from("<13d", data, at + 108 * p + 4)[2:8]) * area[p // per_cell] / per_cell
+               for p in range(g))
+
+
+def solve(folder, program, bin_dir, base):
+    """The program's energy on base.in in `folder`, or None when the run fails."""
+    env = dict(os.environ, QUARN_REFINE=failing_refiner)
+    text, status, _, _ = benchrun.run([os.path.join(bin_dir, program), base + ".in"], folder, True, env)
+    energy, digits = printed_energy(text)
+    if energy is None:
+        return None
+    if digits >= 8:
+        return energy
+    try:
+        return result_energy(os.path.join(folder, base + SUFFIX[program]), program)
+    except (OSError, ValueError, struct.error):
+        return None
+
+
+def run_model(index, work):
+    """Draws model `index`, writes it and its transforms into folders of their own and returns
+    {(program, transformation): (energy as drawn, energy transformed)}."""
+    rng = random.Random(args.seed * 1000003 + index)
+    model = random_model(rng)
+    variants = {"": model}
+    for how in transforms:
+        if how != "reference":
+            variants[how] = transform(model, how, rng)
+    energies = {}
+    for how, m in variants.items():
+        folder = os.path.join(work, f"model{index:03d}", how.replace(":", "") or "drawn")
+        os.makedirs(folder, exist_ok=True)
+        write_model(m, os.path.join(folder, "model"))
+        for program in programs:
+            energies[program, how] = solve(folder, program, bins[""], "model")
+    if "reference" in transforms:
+        for program in programs:
+            energies[program, "reference"] = solve(os.path.join(work, f"model{index:03d}", "drawn"), program,
+                                                   bins["reference"], "model")
+    found = {}
+    for program in programs:
+        for how in transforms:
+            factor = float(how.split(":")[1]) ** 2 if how.startswith("scale:") else 1.0
+            later = energies[program, how]
+            found[program, how] = (energies[program, ""], None if later is None else later / factor)
+    return found
+
+
+def report(results):
+    width = max(len(t) for t in transforms)
+    print(f"{args.models} models (seed {args.seed}), a change is more than {args.tolerance:g} relative")
+    print(f"{'program':<15} {'transformation':<{width}}  changed  median change  largest change  failed as drawn")
+    for program in programs:
+        for how in transforms:
+            changes, failed, compared = [], 0, 0
+            for index, found in enumerate(results):
+                before, after = found[program, how]
+                if before is None:
+                    failed += 1
+                    if args.list and how == transforms[0]:
+                        print(f"  {program} model {index} failed as drawn")
+                    continue
+                compared += 1
+                change = math.inf if after is None else abs(after - before) / max(abs(before), 1e-300)
+                if change > args.tolerance:
+                    changes.append(change)
+                    if args.list:
+                        print(f"  {program} {how} model {index}: {before!r} -> {after!r}")
+            median = f"{statistics.median(changes):.3g}" if changes else "-"
+            largest = f"{max(changes):.3g}" if changes else "-"
+            print(f"{program:<15} {how:<{width}}  {len(changes):3d}/{compared:<3d}  {median:>13}  {largest:>14}"
+                  f"  {failed:15d}")
+
+
+def main(work):
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        results = list(pool.map(lambda i: run_model(i, work), range(args.models)))
+    report(results)
+
+
+benchrun.in_work_folder(args.keep, main)

@@ -1,0 +1,95 @@
+// The same problem written again in a way that leaves its physics as it was: renumbered,
+// turned by 90 degrees or measured in another unit of length. A method whose answer follows
+// the physics alone gives the same energy (times s^2 in a unit s times smaller) and the same
+// displacements, carried along.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "tests/generators/MeshGenerator.h"
+
+namespace quarn_test {
+
+// The problem with every node and cell renumbered by a shuffle of `seed` (nodes[i] of the
+// original is node to[i] of the copy) and each cell starting from another vertex.
+struct RenumberedProblem {
+    quarn_gen::Problem problem;
+    std::vector<int> to;
+};
+
+inline RenumberedProblem Renumbered(const quarn_gen::Problem& p, unsigned seed) {
+    std::mt19937 random(seed);
+    RenumberedProblem out;
+    const std::size_t n = p.mesh.nodes.size();
+    out.to.resize(n);
+    std::iota(out.to.begin(), out.to.end(), 0);
+    std::shuffle(out.to.begin(), out.to.end(), random);
+    auto to = [&out](int k) { return out.to[static_cast<std::size_t>(k)]; };
+
+    quarn_gen::Problem& q = out.problem;
+    q.analysis = p.analysis;
+    q.mesh.nodes.resize(n);
+    for (std::size_t i = 0; i < n; ++i) q.mesh.nodes[static_cast<std::size_t>(out.to[i])] = p.mesh.nodes[i];
+    for (const auto& loop : p.mesh.loops) {
+        q.mesh.loops.emplace_back();
+        for (int k : loop) q.mesh.loops.back().push_back(to(k));
+    }
+    std::vector<std::size_t> cellOrder(p.mesh.cells.size());
+    std::iota(cellOrder.begin(), cellOrder.end(), 0);
+    std::shuffle(cellOrder.begin(), cellOrder.end(), random);
+    for (std::size_t c : cellOrder) {
+        const auto& v = p.mesh.cells[c];
+        const int first = static_cast<int>(random() % 3);
+        q.mesh.cells.push_back({to(v[static_cast<std::size_t>(first)]), to(v[static_cast<std::size_t>((first + 1) % 3)]),
+                                to(v[static_cast<std::size_t>((first + 2) % 3)])});
+        if (!p.mesh.cellMaterials.empty()) q.mesh.cellMaterials.push_back(p.mesh.cellMaterials[c]);
+    }
+    for (auto& load : q.analysis.pointLoads) load.node = to(load.node);
+    for (auto& line : q.analysis.loadLines)
+        for (auto& row : line) row.node = to(row.node);
+    for (auto& fix : q.analysis.fixedNodes) fix.node = to(fix.node);
+    for (auto& line : q.analysis.fixedLines)
+        for (auto& row : line.rows) row.node = to(row.node);
+    return out;
+}
+
+// Turned by 90 degrees counter-clockwise about the origin: (x, y) becomes (-y, x), and so do
+// loads and prescribed displacements; a prescribed x becomes a prescribed y and the reverse.
+inline quarn_gen::Problem Rotated(const quarn_gen::Problem& p) {
+    quarn_gen::Problem q = p;
+    for (auto& xy : q.mesh.nodes) xy = {-xy[1], xy[0]};
+    for (auto& load : q.analysis.pointLoads) load = {load.node, -load.fy, load.fx};
+    for (auto& line : q.analysis.loadLines)
+        for (auto& row : line) row = {row.node, -row.ty, row.tx};
+    auto turn = [](quarn_gen::FixRow& r) {
+        const double ux = r.ux, uy = r.uy;
+        if (r.type == 1) r = {r.node, 2, 0.0, ux};
+        else if (r.type == 2) r = {r.node, 1, -uy, 0.0};
+        else r = {r.node, r.type, -uy, ux};
+    };
+    for (auto& fix : q.analysis.fixedNodes) turn(fix);
+    for (auto& line : q.analysis.fixedLines) {
+        for (auto& row : line.rows) turn(row);
+        if (line.type == 1 || line.type == 2) line.type = 3 - line.type;
+    }
+    return q;
+}
+
+// Every length times s: coordinates, prescribed displacements and point loads (a force per
+// unit thickness); tractions and the material stay, so displacements grow by s and the
+// energy by s^2.
+inline quarn_gen::Problem Scaled(const quarn_gen::Problem& p, double s) {
+    quarn_gen::Problem q = p;
+    for (auto& xy : q.mesh.nodes) xy = {xy[0] * s, xy[1] * s};
+    for (auto& load : q.analysis.pointLoads) load = {load.node, load.fx * s, load.fy * s};
+    for (auto& fix : q.analysis.fixedNodes) fix = {fix.node, fix.type, fix.ux * s, fix.uy * s};
+    for (auto& line : q.analysis.fixedLines)
+        for (auto& row : line.rows) row = {row.node, row.type, row.ux * s, row.uy * s};
+    return q;
+}
+
+}  // namespace quarn_test

@@ -1,0 +1,95 @@
+// A model measured in another unit of length: the shape functions work in lengths relative to
+// their support, so the radial point-interpolation and element-free Galerkin programs give
+// one answer for a patch a few nanometres across and for one of millions of kilometres.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/generators/MeshGenerator.h"
+#include "tests/solvers/MethodRuns.h"
+#include "tests/solvers/ProblemTransforms.h"
+#include "tests/support/AdaptiveResults.h"
+#include "tests/support/TestSupport.h"
+
+using namespace quarn_test;
+using namespace quarn_gen;
+
+namespace {
+
+// A 4 x 2 patch of unit cells pulled by a uniform tension, a pin and a roller at x = 0: the
+// generator's material in plane stress, so ux = sigma x / E and uy = -nu sigma y / E.
+constexpr double kSigma = 50.0, kE = 3.0e7, kNu = 0.3;
+Problem Patch(double s) { return Scaled(PulledRectangle(4.0, 2.0, 4, 2, kSigma), s); }
+
+constexpr double kUnits[] = {1e-9, 1.0, 1e9};
+
+std::string Lengths(double s) {
+    char text[40];
+    std::snprintf(text, sizeof text, "lengths times %g", s);
+    return text;
+}
+
+}  // namespace
+
+TEST(UnitOfLength, RadialPointInterpolationPatchIsExactInEveryUnit) {
+    ScopedTempDir dir;
+    for (const double s : kUnits) {
+        const std::string what = Lengths(s);
+        const Problem p = Patch(s);
+        const MethodRun run = RunMethod(Method::kRadialPim, p, "patch");
+        ASSERT_EQ(run.status, 0) << what << "\n" << run.transcript;
+        double worst = 0.0;
+        for (std::size_t i = 0; i < p.mesh.nodes.size(); ++i) {
+            const auto& r = run.result.nodeResults.at(0).at(i);
+            worst = std::max({worst, std::fabs(r[0] - kSigma * p.mesh.nodes[i][0] / kE),
+                              std::fabs(r[1] + kNu * kSigma * p.mesh.nodes[i][1] / kE)});
+        }
+        // The stretch of the patch is 4 sigma / E in the unit of 1.
+        EXPECT_LT(worst, 1e-9 * 4.0 * kSigma / kE * s) << what;
+        // sigma^2 L H / (2 E), lengths in the model's unit.
+        const double energy = kSigma * kSigma * 8.0 * s * s / (2.0 * kE);
+        EXPECT_NEAR(run.energy, energy, 1e-9 * energy) << what;
+    }
+}
+
+TEST(UnitOfLength, ElementFreeGalerkinGivesOneAnswerInEveryUnit) {
+    for (const char* program : {"QuarnAppEFGold", "QuarnAppEFGNew"}) {
+        // The first pass's nodal results in each unit: displacements divided by s, strains
+        // and stresses as they are.
+        std::vector<std::vector<std::array<double, 8>>> passes;
+        for (const double s : kUnits) {
+            const std::string what = std::string(program) + ", " + Lengths(s);
+            ScopedTempDir dir;
+            ASSERT_TRUE(WriteProblem(Patch(s), "patch"));
+            // The refiner fails: the run ends after the first pass, which stays stored.
+            const AdaptiveRunResult run = RunAdaptive(program, "patch.in", "fail");
+            ASSERT_TRUE(FileExists("patch.out")) << what << "\n" << run.console;
+            const AdaptiveResults r = ReadAdaptiveResults("patch.out");
+            ASSERT_TRUE(r.valid && r.count == 1) << what << "\n" << r.fault << "\n" << run.console;
+            std::vector<std::array<double, 8>> nodes = r.steps[0].nodeResults;
+            for (auto& v : nodes) {
+                v[0] /= s;
+                v[1] /= s;
+            }
+            passes.push_back(nodes);
+        }
+        const auto& unit = passes[1];
+        for (std::size_t k : {0u, 2u}) {
+            ASSERT_EQ(passes[k].size(), unit.size()) << program;
+            for (std::size_t c = 0; c < 8; ++c) {
+                double largest = 0.0, worst = 0.0;
+                for (std::size_t i = 0; i < unit.size(); ++i) {
+                    largest = std::max(largest, std::fabs(unit[i][c]));
+                    worst = std::max(worst, std::fabs(passes[k][i][c] - unit[i][c]));
+                }
+                EXPECT_LE(worst, 1e-9 * largest) << program << ", " << Lengths(kUnits[k]) << ", column " << c;
+            }
+        }
+    }
+}
