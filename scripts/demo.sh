@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs QuarnAppFEM on the bundled examples in a scratch folder and reports a figure of
 # each against its analytical value, or for the bracket, which has none, its largest
-# deflection; then refines the plate with a hole adaptively with QuarnAppEFGNew and
+# deflection; then refines the plate with a hole adaptively with QuarnAppEFGold and
 # reports its steps. Argument: the build folder.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -49,8 +49,8 @@ done
 # meet the finite-element run's files.
 mkdir -p adaptive
 cp plate.tem plate.in adaptive/
-echo "=== QuarnAppEFGNew plate.in (adaptive, in $out/adaptive)"
-(cd adaptive && "$build/bin/QuarnAppEFGNew" plate.in </dev/null)
+echo "=== QuarnAppEFGold plate.in (adaptive, in $out/adaptive)"
+(cd adaptive && "$build/bin/QuarnAppEFGold" plate.in </dev/null)
 echo
 
 tip=$(msg_value cantilever.msg 48 6 1 3)
