@@ -123,6 +123,7 @@ int BlockAnalysis::MlsFromWeights(double x, double y, double ox, double oy, cons
             Reportf("matrix not invertible\n");
         else if (tail == SingularTail::kCapitalMatrixLine)
             Reportf("Matrix not invertible\n");
+        if (!noBasis) ReportSingularSupport(*this, x, y, nodes, n, w, m);
         for (int i = 0; i < n; ++i) {
             phi[i] = 0.0;
             if (derivatives) phix[i] = phiy[i] = 0.0;

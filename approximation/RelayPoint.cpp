@@ -14,7 +14,11 @@ namespace quarn::approx {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+// Sines of angles between unit vectors: an edge or a leg holds the directions this close to it.
 constexpr double kTolerance = 1e-10;
+// A point this close to the corner, as a part of the source's support radius, sits on it and
+// has no direction from it; relative, so that the unit of length changes nothing.
+constexpr double kCoincident = 1e-10;
 
 }  // namespace
 
@@ -107,14 +111,14 @@ bool RelayPoint::InSector(double nx, double ny, double tolerance, const Boundary
 int RelayPoint::InShadowOfPoint(double x, double y) const {
     const Node& k = *corner->node;
     const double e = Length(x - k.x, y - k.y);
-    if (e <= kTolerance) return 0;
+    if (e <= kCoincident * sourceRadius) return 0;
     return InSector((x - k.x) / e, (y - k.y) / e, kTolerance, nullptr) ? 1 : 0;
 }
 
 int RelayPoint::InShadowOfBoundaryNode(const BoundaryNode& b) const {
     const Node& k = *corner->node;
     const double e = Length(b.node->x - k.x, b.node->y - k.y);
-    if (e <= kTolerance) return 0;
+    if (e <= kCoincident * sourceRadius) return 0;
     return InSector((b.node->x - k.x) / e, (b.node->y - k.y) / e, kTolerance, &b) ? 1 : 0;
 }
 
@@ -149,7 +153,7 @@ int RelayPoint::DistanceInSector(double x, double y, double tolerance, const Bou
                                  double& r, double& drdx, double& drdy) const {
     const Node& k = *corner->node;
     const double dist = Length(x - k.x, y - k.y);
-    if (dist <= kTolerance) return 0;
+    if (dist <= kCoincident * sourceRadius) return 0;
     const double nx = (x - k.x) / dist, ny = (y - k.y) / dist;
     if (testSector && !InSector(nx, ny, tolerance, b)) return 0;
     const double q = -(nx * directionX + ny * directionY);
@@ -169,7 +173,7 @@ int RelayPoint::DistanceToBoundaryNode(const BoundaryNode& b, double& r, double&
 
 int RelayPoint::DistanceThroughCorner(double x, double y, double& r, double& drdx, double& drdy) const {
     const Node& k = *corner->node;
-    if (Length(x - k.x, y - k.y) < kTolerance) {
+    if (Length(x - k.x, y - k.y) <= kCoincident * sourceRadius) {
         r = equivalentDistance;
         drdx = gradientX;
         drdy = gradientY;

@@ -27,8 +27,10 @@ int RelayPoints::RelayDistance(const Node& target, double& r, double& drdx, doub
 void RelayPoints::StraightDistance(double x, double y, double& r, double& drdx, double& drdy) const {
     const double dx = x - source->x, dy = y - source->y;
     r = std::sqrt(dx * dx + dy * dy);
-    drdx = r < 1e-10 ? 0.0 : dx / r;
-    drdy = r < 1e-10 ? 0.0 : dy / r;
+    // On the source itself, to a part in 1e10 of its support radius, there is no direction.
+    const bool onSource = r <= 1e-10 * source->radius;
+    drdx = onSource ? 0.0 : dx / r;
+    drdy = onSource ? 0.0 : dy / r;
 }
 
 int RelayPoints::RelayDistanceToPoint(double x, double y, double& r, double& drdx, double& drdy) const {

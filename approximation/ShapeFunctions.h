@@ -2,8 +2,11 @@
 // the stand-alone interpolant.
 #pragma once
 
+#include <vector>
+
 namespace quarn {
 class BlockAnalysis;
+class Node;
 }
 
 namespace quarn::approx {
@@ -21,5 +24,16 @@ void StraightWeight(double dx, double dy, double length, double& w, double& wx, 
 // offsets in this length, so that their moment matrices hold numbers near 1 whatever the
 // unit of length, and the pivot tests stay relative.
 double SupportLength(const BlockAnalysis& block, double ox, double oy, const int* nodes, int n);
+
+// True when the nodes lie on one straight line to within a part in a million of `size` (a
+// single node, or none, does).
+bool OnOneLine(const std::vector<const Node*>& nodes, double size);
+
+// After "Error: not invertible" for the moment matrix at (x, y): one line saying why, from the
+// n support nodes (block-local numbers) and their weights w: fewer nodes with a weight than
+// the m basis terms, or all of them on one line (relative to the support's size), and what
+// the user can do about it.
+void ReportSingularSupport(const BlockAnalysis& block, double x, double y, const int* nodes, int n, const double* w,
+                           int m);
 
 }  // namespace quarn::approx

@@ -1,5 +1,7 @@
 // Which support nodes a concave boundary hides: local boundary fragments, the side of a
 // fragment a point lies on, pruning of fragments seen from behind, and the hidden test.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "kernel/BlockAnalysis.h"
@@ -12,6 +14,8 @@ using namespace approx;
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+constexpr double kParallelSine = 1e-10;
+constexpr double kSnapFraction = 1e-10;
 
 // Which side of a fragment P lies on: 1 when the nearest piece of the fragment has P on
 // its left (the material side). zeroIsMaterial decides a point on the fragment's line.
@@ -192,16 +196,22 @@ void BlockAnalysis::PruneFragments(const Node* source, FragmentList& fragments) 
 int BlockAnalysis::SegmentIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                                        double y4) {
     const double det = (x2 - x1) * (y4 - y3) - (x4 - x3) * (y2 - y1);
-    if (std::fabs(det) < 1e-10) return -1;
+    // Both tolerances are relative to the segments, so that a model drawn in another unit of
+    // length sees the same crossings: det is the product of the lengths times the sine of the
+    // angle between the segments, and a crossing snaps to an end within a part in 1e10 of the
+    // longer segment. A segment of no length is parallel to everything.
+    const double first = Length(x2 - x1, y2 - y1), second = Length(x4 - x3, y4 - y3);
+    if (std::fabs(det) <= kParallelSine * first * second) return -1;
+    const double snap = kSnapFraction * std::max(first, second);
     const double w = (x2 - x1) * y1 - x1 * (y2 - y1);
     const double a = (x4 - x3) * y3 - x3 * (y4 - y3);
     double x = ((x4 - x3) * w - (x2 - x1) * a) / det;
     double y = ((y4 - y3) * w - (y2 - y1) * a) / det;
     // Crossings at an end of either segment land exactly on it.
     for (double end : {x1, x2, x3, x4})
-        if (std::fabs(x - end) < 1e-10) x = end;
+        if (std::fabs(x - end) < snap) x = end;
     for (double end : {y1, y2, y3, y4})
-        if (std::fabs(y - end) < 1e-10) y = end;
+        if (std::fabs(y - end) < snap) y = end;
     const int insideFirst = ((x - x1) * (x - x2) < 0.0 || (y - y1) * (y - y2) < 0.0) ? 1 : 0;
     const int insideSecond = ((x - x3) * (x - x4) <= 0.0 && (y - y3) * (y - y4) <= 0.0) ? 2 : 0;
     return insideFirst + insideSecond;

@@ -38,8 +38,10 @@ int BoundaryNode::InMaterialSector(double x, double y) const {
     const double dx = x - node->x, dy = y - node->y;
     const double c1 = dx * epy - dy * epx;  // cross(d, e_p)
     const double c2 = enx * dy - eny * dx;  // cross(e_n, d)
-    if (angle < pi) return (c1 >= -1e-10 || c2 >= -1e-10) ? 1 : 0;
-    return (c1 >= -1e-10 && c2 >= -1e-10) ? 1 : 0;
+    // An edge holds the directions within a sine of 1e-10 of it, whatever the unit of length.
+    const double tolerance = -1e-10 * std::sqrt(dx * dx + dy * dy);
+    if (angle < pi) return (c1 >= tolerance || c2 >= tolerance) ? 1 : 0;
+    return (c1 >= tolerance && c2 >= tolerance) ? 1 : 0;
 }
 
 }  // namespace quarn

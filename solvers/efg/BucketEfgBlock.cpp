@@ -85,7 +85,10 @@ int BucketEfgBlock::MlsAt(double x, double y, const Node* at, const int* nodes, 
     Product(s.b, s.basis, s.a);
     bool inverted = false;
     s.ainv = s.a.MatrixInverse(1, &inverted);
-    if (!inverted) return 0;
+    if (!inverted) {
+        approx::ReportSingularSupport(*this, x, y, nodes, n, s.w.data(), m);
+        return 0;
+    }
 
     // gamma = p0^T A^-1, with p0 = p(0, 0) = (1, 0, ..., 0).
     s.p0.resize(mm);

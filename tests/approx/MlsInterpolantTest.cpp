@@ -104,7 +104,9 @@ TEST(MlsInterpolant, SingularMomentMatrixFailsWithoutWaiting) {
     ASSERT_EQ(mls.DefinitionDomain(1.2, 0.0), 1);
     ReportCapture report;
     EXPECT_EQ(mls.MlsShape(1.2, 0.0), 0);
-    EXPECT_EQ(report.Text(), "Error: not invertible\n");
+    EXPECT_EQ(report.Text(),
+              "Error: not invertible\nError: the support of the point (1.2, 0) holds 4 nodes with a weight, and they "
+              "lie on one line; cells much longer than wide leave such supports: refine across them.\n");
     for (int j = 0; j < mls.Count(); ++j) {
         EXPECT_EQ(mls.Phi()[static_cast<std::size_t>(j)], 0.0);
         EXPECT_EQ(mls.PhiX()[static_cast<std::size_t>(j)], 0.0);

@@ -175,8 +175,11 @@ TEST(MovingLeastSquares, SingularMomentMatrixListsTheWeightsAndFails) {
     // Too few nodes for the basis, and nodes on one line: the moment matrix is singular.
     NodeCloud c;
     c.Build({{0.0, 0.0}, {0.25, 0.0}, {0.5, 0.0}, {0.75, 0.0}, {0.3, 0.4}}, 1.0);
-    struct Case { std::vector<int> nodes; int m; };
-    const Case cases[] = {{{0, 1}, 3}, {{0, 1, 2, 3}, 3}, {{0, 1, 2, 3, 4}, 6}};
+    // The weights are followed by the reason, said of the support.
+    struct Case { std::vector<int> nodes; int m; const char* reason; };
+    const Case cases[] = {{{0, 1}, 3, "holds 2 nodes with a weight, fewer than the 3 terms of the basis"},
+                          {{0, 1, 2, 3}, 3, "holds 4 nodes with a weight, and they lie on one line"},
+                          {{0, 1, 2, 3, 4}, 6, "holds 5 nodes with a weight, fewer than the 6 terms of the basis"}};
     for (const Case& k : cases) {
         const int n = static_cast<int>(k.nodes.size());
         std::vector<double> w(k.nodes.size()), wx(w), wy(w);
@@ -187,6 +190,8 @@ TEST(MovingLeastSquares, SingularMomentMatrixListsTheWeightsAndFails) {
             std::snprintf(line, sizeof line, "%lg\n", v);
             expected += line;
         }
+        expected += std::string("Error: the support of the point (0.3, 0) ") + k.reason +
+                    "; cells much longer than wide leave such supports: refine across them.\n";
         std::vector<double> phi(k.nodes.size(), 9.0), phix(phi), phiy(phi);
         ReportCapture report;
         const int status =
@@ -263,14 +268,20 @@ TEST(MovingLeastSquares, CandidateProgramsSingularMomentMatrixSaysSoInALine) {
     c.model.CandidateEfgShapes = true;
     const int nodes[] = {0, 1, 2, 3};
     std::vector<double> phi(4, 9.0), phix(phi), phiy(phi);
+    // Then the reason, said of the support at the point.
+    auto reason = [](const char* point) {
+        return std::string("Error: the support of the point ") + point +
+               " holds 4 nodes with a weight, and they lie on one line; cells much longer than wide leave such "
+               "supports: refine across them.\n";
+    };
     ReportCapture report;
     EXPECT_EQ(c.block.MlsShapeAtPoint(0.3, 0.0, nodes, 4, phi.data(), phix.data(), phiy.data(), 3), 0);
-    EXPECT_EQ(report.Take(), "Error: not invertible\nmatrix not invertible\n");
+    EXPECT_EQ(report.Take(), "Error: not invertible\nmatrix not invertible\n" + reason("(0.3, 0)"));
     for (double v : phi) EXPECT_EQ(v, 0.0);
     EXPECT_EQ(c.block.MlsValuesAtNode(c.At(1), nodes, 4, phi.data(), 3), 0);
-    EXPECT_EQ(report.Take(), "Error: not invertible\nmatrix not invertible\n");
+    EXPECT_EQ(report.Take(), "Error: not invertible\nmatrix not invertible\n" + reason("(0.25, 0)"));
     EXPECT_EQ(c.block.MlsLinearShapeAtPoint(0.3, 0.0, nodes, 4, phi.data(), phix.data(), phiy.data()), 0);
-    EXPECT_EQ(report.Take(), "Error: not invertible\nMatrix not invertible\n");
+    EXPECT_EQ(report.Take(), "Error: not invertible\nMatrix not invertible\n" + reason("(0.3, 0)"));
     EXPECT_EQ(c.block.MlsLinearValuesAtPoint(0.3, 0.0, nodes, 4, phi.data()), 0);
-    EXPECT_EQ(report.Take(), "Error: not invertible\nmatrix not invertible\n");
+    EXPECT_EQ(report.Take(), "Error: not invertible\nmatrix not invertible\n" + reason("(0.3, 0)"));
 }

@@ -286,15 +286,20 @@ TEST(BucketEfgOperations, CollinearSupportStopsWithALineNamingThePoint) {
     BucketEfgBlock& b = plate.block;
     const Matrix& d = plate.model.GetMaterial(0)->GetElasticMatrix();
     std::vector<double> force = plate.Zero();
+    // The reason follows the inversion's line: the three nodes of the edge within reach.
+    const std::string kCollinear =
+        "Error: the support of the point (1.5, 0) holds 3 nodes with a weight, and they lie on one line; cells much "
+        "longer than wide leave such supports: refine across them.\n";
     struct Case {
         const char* what;
         bool (*run)(BucketEfgBlock&, std::vector<double>&, const Matrix&);
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"point load",
          [](BucketEfgBlock& blk, std::vector<double>& f, const Matrix&) { return blk.AddPointLoad(1.5, 0.0, 1.0, 2.0, f); },
-         "Error: not invertible\nError: the point load at (1.5, 0) cannot be spread over its support.\n"},
+         "Error: not invertible\n" + kCollinear +
+             "Error: the point load at (1.5, 0) cannot be spread over its support.\n"},
         {"point solution",
          [](BucketEfgBlock& blk, std::vector<double>&, const Matrix& dm) {
              double u[2] = {9.0, 9.0}, strain[3] = {9.0, 9.0, 9.0}, stress[3] = {9.0, 9.0, 9.0};
@@ -303,7 +308,7 @@ TEST(BucketEfgOperations, CollinearSupportStopsWithALineNamingThePoint) {
                  EXPECT_EQ(v, 0.0);
              return ok != 0;
          },
-         "Error: not invertible\nError: the shape functions at (1.5, 0) cannot be formed.\n"},
+         "Error: not invertible\n" + kCollinear + "Error: the shape functions at (1.5, 0) cannot be formed.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -68,7 +68,10 @@ TEST(EfgKernelVariants, EachProgramTakesTheTextsAndWeightsOfItsOwnBuild) {
         EXPECT_EQ(model->CandidateEfgShapes, p.candidateShapes);
         const std::string report = SingularReport(*model);
         if (p.candidateShapes) {
-            EXPECT_EQ(report, "Error: not invertible\nmatrix not invertible\n");
+            EXPECT_EQ(report,
+                      "Error: not invertible\nmatrix not invertible\nError: the support of the point (0.3, 0) holds 4 "
+                      "nodes with a weight, and they lie on one line; cells much longer than wide leave such supports: "
+                      "refine across them.\n");
         } else {
             // The kernel lists the weights of the support, one a line.
             EXPECT_EQ(report.rfind("Error: not invertible\n", 0), 0u) << report;

@@ -255,17 +255,24 @@ TEST(BucketEfgMls, SingularMomentMatrixFailsWithZeroedOutputs) {
     for (int m : {3, 0}) {
         SCOPED_TRACE("m = " + std::to_string(m));
         Shape point(5), at(5), values(5);
+        // With a basis, the reason follows: the five nodes lie on one line.
+        auto report = [m](const char* point) {
+            return m < 1 ? std::string(kNotInvertible)
+                         : std::string(kNotInvertible) + "Error: the support of the point " + point +
+                               " holds 5 nodes with a weight, and they lie on one line; cells much longer than wide "
+                               "leave such supports: refine across them.\n";
+        };
         ReportCapture capture;
         EXPECT_EQ(blocks.efg.MlsShapeAtPoint(0.4, 0.4, nodes.data(), 5, point.phi.data(), point.phix.data(),
                                              point.phiy.data(), m),
                   0);
-        EXPECT_EQ(capture.Take(), kNotInvertible);
+        EXPECT_EQ(capture.Take(), report("(0.4, 0.4)"));
         EXPECT_EQ(blocks.efg.MlsShapeAtNode(*blocks.efg.GetNode(2), nodes.data(), 5, at.phi.data(), at.phix.data(),
                                             at.phiy.data(), m),
                   0);
-        EXPECT_EQ(capture.Take(), kNotInvertible);
+        EXPECT_EQ(capture.Take(), report("(0.5, 0.5)"));
         EXPECT_EQ(blocks.efg.MlsValuesAtPoint(0.4, 0.4, nodes.data(), 5, values.phi.data(), m), 0);
-        EXPECT_EQ(capture.Take(), kNotInvertible);
+        EXPECT_EQ(capture.Take(), report("(0.4, 0.4)"));
         const std::vector<double> zeros(5, 0.0);
         for (const Shape* s : {&point, &at}) {
             EXPECT_EQ(s->phi, zeros);

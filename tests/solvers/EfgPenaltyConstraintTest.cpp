@@ -32,22 +32,6 @@ Step FirstPass(const char* program, const Problem& p, std::string& console) {
     return r.count == 1 ? r.steps[0] : Step{};
 }
 
-// The strain energy of a stored pass: half of stress times strain over the three
-// equal-weight points of every cell.
-double StrainEnergy(const Step& s) {
-    double energy = 0.0;
-    for (std::size_t k = 0; k < s.results.points.size(); ++k) {
-        const auto& c = s.cellNodes.at(k / 3);
-        const auto& a = s.xy.at(static_cast<std::size_t>(c[0]));
-        const auto& b = s.xy.at(static_cast<std::size_t>(c[1]));
-        const auto& d = s.xy.at(static_cast<std::size_t>(c[2]));
-        const double area = 0.5 * std::fabs((b[0] - a[0]) * (d[1] - a[1]) - (d[0] - a[0]) * (b[1] - a[1]));
-        const auto& v = s.results.points[k];  // ux, uy, exx, eyy, gxy, sxx, syy, sxy, ...
-        energy += 0.5 * (v[5] * v[2] + v[6] * v[3] + v[7] * v[4]) * area / 3.0;
-    }
-    return energy;
-}
-
 }  // namespace
 
 // The cantilever of 9 x 3 nodes under its end shear, clamped along x = 0 by a prescribed

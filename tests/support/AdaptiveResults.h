@@ -61,6 +61,10 @@ std::string StopLinesOf(const std::string& console);
 // How many passes the console announced.
 int StepLines(const std::string& console);
 
+// The strain energy of a stored pass of the element-free Galerkin programs: half of stress
+// times strain over the three equal-weight points of every cell.
+double StrainEnergy(const Step& s);
+
 struct AdaptiveRunResult {
     RunResult result;
     std::string console;  // time stamps masked
