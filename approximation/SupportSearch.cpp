@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kernel/BlockAnalysis.h"
+#include "kernel/DisjointSets.h"
 #include "kernel/Reporter.h"
 #include "approximation/PlaneGeometry.h"
 
@@ -333,39 +334,21 @@ int BlockAnalysis::FindSupportNodesOfPointInPhase(double x, double y, int phase,
 
 void BlockAnalysis::FindBodies() {
     NodeBody.clear();
-    // Union-find over the cells' vertices, each root the smallest block node of its body.
-    std::vector<int> parent(static_cast<std::size_t>(NodeCount));
-    for (int k = 0; k < NodeCount; ++k) parent[static_cast<std::size_t>(k)] = k;
-    auto root = [&parent](int k) {
-        while (parent[static_cast<std::size_t>(k)] != k) {
-            int& up = parent[static_cast<std::size_t>(k)];
-            up = parent[static_cast<std::size_t>(up)];
-            k = up;
-        }
-        return k;
-    };
+    // The cells' vertices joined, each body named by its smallest block node.
+    DisjointSets joined(NodeCount);
     for (int c = 0; c < CellCount; ++c) {
-        const Cell& cell = *GetCell(c);
         int first = -1;
-        for (const Node* v : cell.vertices) {
+        for (const Node* v : GetCell(c)->vertices) {
             const int local = EquationOrder[static_cast<std::size_t>(v->number)];
             if (local < 0) continue;
-            const int r = root(local);
-            if (first < 0) {
-                first = r;
-                continue;
-            }
-            if (r == first) continue;
-            const int low = std::min(r, first), high = std::max(r, first);
-            parent[static_cast<std::size_t>(high)] = low;
-            first = low;
+            first = first < 0 ? local : joined.Join(first, local);
         }
     }
     // Bodies numbered by their smallest block node, so that the numbering follows the block's.
     std::vector<int> body(static_cast<std::size_t>(NodeCount), kAnyBody);
     int bodies = 0;
     for (int k = 0; k < NodeCount; ++k) {
-        int& b = body[static_cast<std::size_t>(root(k))];
+        int& b = body[static_cast<std::size_t>(joined.Root(k))];
         if (b == kAnyBody) b = bodies++;
         body[static_cast<std::size_t>(k)] = b;
     }

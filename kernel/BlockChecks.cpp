@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kernel/BlockAnalysis.h"
+#include "kernel/DisjointSets.h"
 
 namespace quarn {
 
@@ -137,16 +138,7 @@ std::string BlockAnalysis::FindRigidBodyMotion(const std::vector<int>& held) con
 
     // Parts: cells joined through the edges they share. Two cells that meet at a vertex
     // alone make a hinge, not one body.
-    std::vector<int> parent(static_cast<std::size_t>(CellCount));
-    std::iota(parent.begin(), parent.end(), 0);
-    auto root = [&parent](int c) {
-        while (parent[static_cast<std::size_t>(c)] != c) {
-            int& up = parent[static_cast<std::size_t>(c)];
-            up = parent[static_cast<std::size_t>(up)];
-            c = up;
-        }
-        return c;
-    };
+    DisjointSets joined(CellCount);
     std::vector<std::array<int, 3>> edges;  // lower node, higher node, cell
     edges.reserve(3 * static_cast<std::size_t>(CellCount));
     std::vector<std::array<int, 3>> cellNodes(static_cast<std::size_t>(CellCount));
@@ -161,10 +153,7 @@ std::string BlockAnalysis::FindRigidBodyMotion(const std::vector<int>& held) con
     }
     std::sort(edges.begin(), edges.end());
     for (std::size_t i = 1; i < edges.size(); ++i)
-        if (edges[i][0] == edges[i - 1][0] && edges[i][1] == edges[i - 1][1]) {
-            const int a = root(edges[i][2]), b = root(edges[i - 1][2]);
-            if (a != b) parent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
-        }
+        if (edges[i][0] == edges[i - 1][0] && edges[i][1] == edges[i - 1][1]) joined.Join(edges[i][2], edges[i - 1][2]);
 
     // The parts of every node (a node where parts meet belongs to each of them), the parts
     // in the order of their smallest model node number.
@@ -172,7 +161,7 @@ std::string BlockAnalysis::FindRigidBodyMotion(const std::vector<int>& held) con
     std::vector<std::vector<int>> nodeParts(n);
     std::vector<Part> parts;
     for (int c = 0; c < CellCount; ++c) {
-        int& index = partOfRoot[static_cast<std::size_t>(root(c))];
+        int& index = partOfRoot[static_cast<std::size_t>(joined.Root(c))];
         if (index < 0) {
             index = static_cast<int>(parts.size());
             parts.emplace_back();

@@ -1,6 +1,6 @@
 // The visibility geometry gives the same answers for the same figure drawn in any unit of
-// length: crossings, crossings at an end, parallel segments, the material sector of a corner
-// and the distance round a corner are decided relative to the figure's own lengths.
+// length: the material sector of a corner and the distance round a corner are decided
+// relative to the figure's own lengths (segment crossings: Segments.IntersectionCodes).
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -19,28 +19,6 @@ namespace {
 constexpr double kUnits[] = {1.0, 1e-9, 1e-6, 1e6, 1e9};
 
 }  // namespace
-
-TEST(VisibilityInAnyUnit, SegmentCrossingsAreTheSame) {
-    struct Case {
-        double p[8];
-        int code;
-        const char* what;
-    } cases[] = {
-        {{0, 0, 2, 2, 0, 2, 2, 0}, 3, "crossing"},
-        {{0, 0, 2, 2, 1, 1, 3, 0}, 3, "crossing at an end of the second segment"},
-        {{0, 0, 2, 2 + 1e-13, 0, 2, 2, 0}, 3, "a crossing a rounding away from an end snaps to it"},
-        {{0, 0, 0.2, 0.3, 0.1, 0.9, 0.3, 1.2}, -1, "parallel"},
-        {{0, 0, 0.2, 0.3, 0.1, 0.9, 0.3, 1.2001}, 0, "nearly parallel, crossing far beyond both"},
-        {{0, 0, 3, 0, 2, 1, 2.5, -1}, 3, "a short segment across a long one"},
-    };
-    for (const Case& c : cases)
-        for (const double s : kUnits) {
-            double p[8];
-            for (int k = 0; k < 8; ++k) p[k] = c.p[k] * s;
-            EXPECT_EQ(BlockAnalysis::SegmentIntersection(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]), c.code)
-                << c.what << ", lengths times " << s;
-        }
-}
 
 // The re-entrant corner of a body that fills the plane but for the notch x < 0, y < 0: the
 // loop comes along the x axis from the left and leaves down the y axis. Directions within a

@@ -94,11 +94,18 @@ TEST(Segments, IntersectionCodes) {
         {{0, 0, 2, 0, 0, 1, 2, 1}, -1, "parallel"},
         {{0, 0, 2, 0, 1, 0, 3, 0}, -1, "collinear overlap"},
         {{0, 0, 2, 2 + 1e-13, 0, 2, 2, 0}, 3, "snapped crossing"},
+        {{0, 0, 0.2, 0.3, 0.1, 0.9, 0.3, 1.2}, -1, "parallel, not through the origin"},
+        {{0, 0, 0.2, 0.3, 0.1, 0.9, 0.3, 1.2001}, 0, "nearly parallel, crossing far beyond both"},
+        {{0, 0, 3, 0, 2, 1, 2.5, -1}, 3, "a short segment across a long one"},
     };
-    for (const Case& c : cases) {
-        const double* p = c.p;
-        EXPECT_EQ(BlockAnalysis::SegmentIntersection(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]), c.code) << c.what;
-    }
+    // The same figure drawn in any unit of length: the tolerances follow the segments' lengths.
+    for (const Case& c : cases)
+        for (const double s : {1.0, 1e-9, 1e-6, 1e6, 1e9}) {
+            double p[8];
+            for (int k = 0; k < 8; ++k) p[k] = c.p[k] * s;
+            EXPECT_EQ(BlockAnalysis::SegmentIntersection(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]), c.code)
+                << c.what << ", lengths times " << s;
+        }
 }
 
 TEST(Fragments, RunsOfTheSupportWithOneLoopNodeBeyondEachEnd) {

@@ -54,17 +54,21 @@ bool RunBeganOnMesh(const std::string& result, const std::string& meshFile) {
     if (quarn::GetInt32(counts) != static_cast<std::int64_t>(nodes) ||
         quarn::GetInt32(counts + 4) != static_cast<std::int64_t>(cells))
         return false;
-    const std::vector<unsigned char> records = read(20 * nodes + 24 * cells);
-    if (records.size() != 20 * nodes + 24 * cells) return false;
+    // The mesh step's node records (block, x, y), then its cell records (three vertices first).
+    const std::size_t nodeRecord = quarn::AnalysisModel::kResultRecordSizes[0];
+    const std::size_t cellRecord = quarn::AnalysisModel::kResultRecordSizes[1];
+    const std::size_t size = nodeRecord * nodes + cellRecord * cells;
+    const std::vector<unsigned char> records = read(size);
+    if (records.size() != size) return false;
     const unsigned char* at = records.data();
     for (const quarn::Node& node : mesh.Nodes) {
         if (quarn::GetDouble(at + 4) != node.x || quarn::GetDouble(at + 12) != node.y) return false;
-        at += 20;
+        at += nodeRecord;
     }
     for (const quarn::Cell& cell : mesh.Cells) {
         for (int j = 0; j < 3; ++j)
             if (quarn::GetInt32(at + 4 * j) != cell.vertices[static_cast<std::size_t>(j)]->number) return false;
-        at += 24;
+        at += cellRecord;
     }
     return true;
 }
