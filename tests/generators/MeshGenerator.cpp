@@ -390,6 +390,54 @@ PlaneMesh HingedSquares(int n) {
     return m;
 }
 
+namespace {
+constexpr double kBarExx = 1.0e-3, kBarEyy = -0.4e-3, kBarGxy = 0.6e-3;
+constexpr double kBarE = 2.0e5, kBarNu = 0.3;
+}  // namespace
+
+void ConstantStrainDisplacement(double x, double y, double& ux, double& uy) {
+    ux = kBarExx * x + 0.5 * kBarGxy * y;
+    uy = 0.5 * kBarGxy * x + kBarEyy * y;
+}
+
+Problem ConstantStrainBar(double aspect, double degrees) {
+    constexpr int nx = 8, ny = 4;
+    constexpr double length = 20.0;
+    Problem p;
+    p.mesh = RectangleMesh(length, length / nx / aspect * ny, nx, ny);
+    const double a = degrees * std::acos(-1.0) / 180.0, c = std::cos(a), s = std::sin(a);
+    for (auto& xy : p.mesh.nodes) xy = {c * xy[0] - s * xy[1], s * xy[0] + c * xy[1]};
+
+    const double k = kBarE / (1.0 - kBarNu * kBarNu);
+    const double sxx = k * (kBarExx + kBarNu * kBarEyy), syy = k * (kBarEyy + kBarNu * kBarExx);
+    const double sxy = kBarE / (2.0 * (1.0 + kBarNu)) * kBarGxy;
+    // One load line a side, in loop order; the outward normal of the unturned side (nx0, ny0).
+    auto side = [&](std::vector<int> nodes, double nx0, double ny0) {
+        const double n0 = c * nx0 - s * ny0, n1 = s * nx0 + c * ny0;
+        std::vector<LoadRow> rows;
+        for (int node : nodes) rows.push_back({node, sxx * n0 + sxy * n1, sxy * n0 + syy * n1});
+        p.analysis.loadLines.push_back(rows);
+    };
+    std::vector<int> bottom, right, top;
+    for (int i = 0; i <= nx; ++i) bottom.push_back(GridIndex(nx, i, 0));
+    for (int j = 0; j <= ny; ++j) right.push_back(GridIndex(nx, nx, j));
+    for (int i = nx; i >= 0; --i) top.push_back(GridIndex(nx, i, ny));
+    side(bottom, 0.0, -1.0);
+    side(right, 1.0, 0.0);
+    side(top, 0.0, 1.0);
+    AnalysisSpec::Line left{3, {}};
+    for (int j = ny; j >= 0; --j) {
+        const int node = GridIndex(nx, 0, j);
+        double ux = 0.0, uy = 0.0;
+        ConstantStrainDisplacement(p.mesh.nodes[static_cast<std::size_t>(node)][0],
+                                   p.mesh.nodes[static_cast<std::size_t>(node)][1], ux, uy);
+        left.rows.push_back({node, 3, ux, uy});
+    }
+    p.analysis.fixedLines.push_back(left);
+    p.analysis.material = "Steel Elastic 2.0e5 0.3 1.0";
+    return p;
+}
+
 bool WriteProblem(const Problem& p, const std::string& base) {
     std::ofstream tem(base + ".tem"), in(base + ".in");
     tem << p.mesh.TemText();

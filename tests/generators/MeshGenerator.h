@@ -115,6 +115,15 @@ constexpr double kPlasticPlateLimitTension = 125.0;
 PlaneMesh HingedSquares(int n);
 inline int HingedSquaresIndex(int n, int k) { return k == 0 ? GridIndex(n, n, n) : n * (n + 2) + k; }
 
+// The constant-strain patch on slender cells: a bar 20 long of 8 x 4 cells of aspect
+// `aspect` : 1 (RectangleMesh's checkerboard of diagonals), turned by `degrees` about the
+// origin, in the uniform strain exx = 1e-3, eyy = -0.4e-3, gxy = 0.6e-3 of the fixed axes
+// (E 2e5, nu 0.3, plane stress). Its left end is held at the exact linear field by a
+// prescribed line, the other three sides are loaded, side by side, by the exact traction.
+// A method that passes the patch test moves every node by ConstantStrainDisplacement.
+Problem ConstantStrainBar(double aspect, double degrees);
+void ConstantStrainDisplacement(double x, double y, double& ux, double& uy);
+
 bool WriteProblem(const Problem& p, const std::string& base);
 
 }  // namespace quarn_gen

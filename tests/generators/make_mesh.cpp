@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
     } else if (kind == "plastic-disk" && argc == 6) {
         p = quarn_gen::PlasticDisk(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
         base = argv[5];
+    } else if (kind == "slender-bar" && argc == 5 && std::atof(argv[2]) > 0.0) {
+        p = quarn_gen::ConstantStrainBar(std::atof(argv[2]), std::atof(argv[3]));
+        base = argv[4];
     } else if (kind == "plastic-plate" && argc == 6) {
         p = quarn_gen::PlasticPlate(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
         base = argv[5];
@@ -72,7 +75,8 @@ int main(int argc, char** argv) {
                      " | plastic-cantilever <ny> <load factor> <base>"
                      " | plastic-disk <nr> <nq> <pressure> <base>"
                      " | plastic-plate <nq> <nr> <tension> <base>"
-                     " | strip <nx> <base>\n");
+                     " | strip <nx> <base>"
+                     " | slender-bar <aspect> <degrees> <base>\n");
         return 2;
     }
     if (!quarn_gen::WriteProblem(p, base)) {
