@@ -281,7 +281,16 @@ bool BlockAnalysis::AddGaussPointStiffness(const GaussPoint& point, int n, const
     const Matrix& d = point.state != 0 && m.IsPlastic()
                           ? m.ElastoplasticMatrix(point.plasticStrain, stress, back, point.plasticMultiplier)
                           : m.GetElasticMatrix();
-    const double w = point.weight;
+    // The weight's square root taken into both derivatives, not the weight after their
+    // product: the product of two derivatives overflows in a model 1e-150 across, a
+    // derivative times a length stays of order one in every unit.
+    const double root = std::sqrt(std::fabs(point.weight)), sign = point.weight < 0.0 ? -1.0 : 1.0;
+    scaledDx_.resize(static_cast<std::size_t>(n));
+    scaledDy_.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        scaledDx_[static_cast<std::size_t>(i)] = dndx[i] * root;
+        scaledDy_[static_cast<std::size_t>(i)] = dndy[i] * root;
+    }
     double* values = Skyline.Values();
     const long* diag = Skyline.DiagonalAddresses();
     double block[2][2];
@@ -291,12 +300,13 @@ bool BlockAnalysis::AddGaussPointStiffness(const GaussPoint& point, int n, const
             const int kj = nodes[j];
             const int high = std::max(ki, kj), low = std::min(ki, kj);
             if (low < ProfileMinNode[static_cast<std::size_t>(high)]) return AddToProfile(2 * ki, 2 * kj, 0.0);
-            NodePairBlock(d, dndx[i], dndy[i], dndx[j], dndy[j], block);
+            NodePairBlock(d, scaledDx_[static_cast<std::size_t>(i)], scaledDy_[static_cast<std::size_t>(i)],
+                          scaledDx_[static_cast<std::size_t>(j)], scaledDy_[static_cast<std::size_t>(j)], block);
             // Rows 2i + a, columns 2j + b of the local matrix with 2j + b <= 2i + a.
             for (int a = 0; a < 2; ++a)
                 for (int b = 0; b < 2; ++b) {
                     if (j == i && b > a) continue;
-                    values[skyline::Position(diag, 2 * ki + a, 2 * kj + b)] += block[a][b] * w;
+                    values[skyline::Position(diag, 2 * ki + a, 2 * kj + b)] += sign * block[a][b];
                 }
         }
     }

@@ -94,7 +94,8 @@ public:
     // points, which couple nodes no integration point may couple.
     bool ComputeProfileFromCache();
     bool AssembleStiffnessFromCache();
-    // One integration point's B^T D B times its weight into the store.
+    // One integration point's B^T D B times its weight into the store, formed from B times
+    // the weight's square root so that no unit of length overflows it.
     bool AddGaussPointStiffness(const GaussPoint& point, int n, const int* nodes, const double* dndx,
                                 const double* dndy);
     // out = B^T D B (2n x 2n) for the derivatives of n support nodes, without the weight.
@@ -602,6 +603,8 @@ private:
     std::vector<int> penaltyNodes_;
     std::vector<double> penaltyValues_;
     std::vector<double> pointDx_, pointDy_;
+    // An integration point's derivatives times the square root of its weight (AddGaussPointStiffness).
+    std::vector<double> scaledDx_, scaledDy_;
     void SizePointBuffers();
     // Work storage of SortNodesByDistance, which runs once per evaluation point.
     std::vector<double> sortDistances_;
