@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "modeller/model/BriselDoc.h"
 #include "modeller/ui/core/CommandIds.h"
@@ -84,4 +86,39 @@ TEST_F(BriselGui, ANameTypedWithoutItsEndingAsksBeforeReplacingAProject) {
     EXPECT_NE(declined.find("window=" + caption + "\t1\n"), std::string::npos) << declined;
     EXPECT_EQ(declined.find("window=\t1\n"), std::string::npos) << declined;
     EXPECT_EQ(ReadState(File("end.txt"))["doc.title"], "plate.proj");
+}
+
+// The drawing view's other save dialogs, Save Image and Export .Fig, ask the same; No keeps
+// the file and shows the dialog again (answered here by the harness; Cancel the second time).
+TEST_F(BriselGui, SaveImageAndFigureExportAskBeforeANameGivenItsEndingReplacesAFile) {
+    brisel::model::CBriselDoc plate;
+    const std::string project = WritePlateProject(plate);
+    const struct {
+        int command;
+        const char* ending;
+        const char* filter;
+    } saves[] = {{brisel::ID_SAVE_IMAGE, ".bmp", "save\tBitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*"},
+                 {brisel::ID_EXPORT_FIG, ".fig", "save\tFigure Files (*.fig)|*.fig|All Files (*.*)|*.*"}};
+    std::vector<std::string> steps = {"pane:drawing"};
+    std::string questions, dialogs;
+    for (std::size_t i = 0; i < std::size(saves); ++i) {
+        const std::string typed = File("taken" + std::to_string(i));
+        WriteFile(typed + saves[i].ending, "kept\n");
+        for (const std::string& step :
+             {std::string("answer:no"), "file:" + typed, "post:" + std::to_string(saves[i].command)})
+            steps.push_back(step);
+        questions += std::string(questions.empty() ? "" : "\n") + "Confirm Save As\t" + typed + saves[i].ending +
+                     " already exists.|Do you want to replace it?";
+        dialogs += std::string(dialogs.empty() ? "" : "\n") + saves[i].filter + "\n" + saves[i].filter;
+    }
+    steps.push_back("dump:" + File("end.txt"));
+    Run(steps, project, Screen::Desktop);
+
+    const State end = ReadState(File("end.txt"));
+    EXPECT_EQ(end.at("message"), questions);
+    EXPECT_EQ(end.at("dialog"), dialogs);
+    for (std::size_t i = 0; i < std::size(saves); ++i) {
+        EXPECT_EQ(ReadFile(File("taken" + std::to_string(i)) + saves[i].ending), "kept\n") << i;
+        EXPECT_FALSE(fs::exists(File("taken" + std::to_string(i)))) << i;
+    }
 }
