@@ -61,9 +61,11 @@ bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path
         if (typed.empty())
             return false;
         // A name typed without an ending gets that of the kind of file chosen, as the system's
-        // dialog does.
-        const std::string chosen =
-            quarn::platform::WithEnding(typed, quarn::platform::SaveEnding(request.filter, index, request.defaultExtension));
+        // dialog does; only where the caller asks for endings at all.
+        const std::string ending = request.defaultExtension.empty()
+                                       ? std::string()
+                                       : quarn::platform::SaveEnding(request.filter, index, request.defaultExtension);
+        const std::string chosen = quarn::platform::WithEnding(typed, ending);
         // The toolkit asked about the name as typed; the name with its ending is asked about
         // here, and No asks for a name again.
         if (request.save && request.promptOverwrite && quarn::platform::ReplacesUnaskedFile(typed, chosen) &&
