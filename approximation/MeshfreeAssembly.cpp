@@ -327,8 +327,7 @@ bool BlockAnalysis::AssembleStiffnessFromCache() {
 
 bool BlockAnalysis::AssembleLoadsMeshfree() {
     Force.assign(static_cast<std::size_t>(Skyline.EquationCount()), 0.0);
-    if (!AssembleDistributedLoadsMeshfree(Force)) return false;
-    AssemblePointLoads(Force);
+    if (!AssembleDistributedLoadsMeshfree(Force) || !AssemblePointLoadsMeshfree(Force)) return false;
     return Model->GravityFlag == 0 || AssembleBodyForce(Force);
 }
 
@@ -343,6 +342,32 @@ bool BlockAnalysis::AssembleDistributedLoadsMeshfree(std::vector<double>& force)
     };
     return SpreadSegmentTractions(*this, force, SearchMode != SearchModes::kCandidateLists, traction, values,
                                   "distributed load");
+}
+
+bool BlockAnalysis::AssemblePointLoadsMeshfree(std::vector<double>& force) {
+    for (const IntensiveLoad& load : PointLoads)
+        if (!AddPointLoadMeshfree(load.node->x, load.node->y, load.fx, load.fy, force, BodyOf(load.node)))
+            return false;
+    return true;
+}
+
+bool BlockAnalysis::AddPointLoadMeshfree(double x, double y, double fx, double fy, std::vector<double>& force,
+                                         int body) {
+    // On the loaded node's parameter alone, the force would work on a value the
+    // approximation does not take there: at a held node it would strain the body while the
+    // penalty holds the displacement at the node still.
+    int count = 0;
+    if (!PenaltyValuesAtPoint(x, y, body, count)) {
+        Reportf("Error: the point load at (%g, %g) cannot be spread over its support.\n", x, y);
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::size_t e = 2 * static_cast<std::size_t>(penaltyNodes_[static_cast<std::size_t>(i)]);
+        const double phi = penaltyValues_[static_cast<std::size_t>(i)];
+        force[e] += fx * phi;
+        force[e + 1] += fy * phi;
+    }
+    return true;
 }
 
 bool BlockAnalysis::AssembleBenchmarkTractions(std::vector<double>& force, int functionType) {
@@ -485,6 +510,13 @@ bool BlockAnalysis::ApplyPenaltySegmentsAtNodes(double factor, std::vector<doubl
         });
 }
 
+bool BlockAnalysis::PenaltyValuesAtPoint(double x, double y, int body, int& count) {
+    SizePointBuffers();
+    count = 0;
+    return FindSupportNodesOfPoint(x, y, penaltyNodes_.data(), count, body) &&
+           MlsValuesAtPoint(x, y, penaltyNodes_.data(), count, penaltyValues_.data(), BasisSize);
+}
+
 bool BlockAnalysis::AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,
                                      std::vector<double>& force) {
     return AddPenaltyAtPoint(node->x, node->y, ec, type, ux, uy, factor, force, BodyOf(node));
@@ -492,15 +524,13 @@ bool BlockAnalysis::AddPenaltyAtNode(const Node* node, double ec, int type, doub
 
 bool BlockAnalysis::AddPenaltyAtPoint(double x, double y, double ec, int type, double ux, double uy, double factor,
                                       std::vector<double>& force, int body) {
-    SizePointBuffers();
-    std::vector<int>& nodes = penaltyNodes_;
-    std::vector<double>& phi = penaltyValues_;
     int count = 0;
-    if (!FindSupportNodesOfPoint(x, y, nodes.data(), count, body) ||
-        !MlsValuesAtPoint(x, y, nodes.data(), count, phi.data(), BasisSize)) {
+    if (!PenaltyValuesAtPoint(x, y, body, count)) {
         Reportf("Error: the prescribed displacement at (%g, %g) cannot be imposed.\n", x, y);
         return false;
     }
+    const std::vector<int>& nodes = penaltyNodes_;
+    const std::vector<double>& phi = penaltyValues_;
     // The constraint is sum phi_i u_i = u: the shape values are not weighted by the nodes'
     // moduli, so a rigid translation meets it across a material interface too.
     const double alpha = ec * factor;
