@@ -73,17 +73,18 @@ public:
     }
     std::optional<SaveImageChoice> AskSaveImagePath(const SaveImageDialog& dialog) override {
         dialogs.push_back(dialog);
-        std::optional<std::string> path = chosenPath;
-        if (declined_) {
-            declined_ = false;
-            path.reset();
-            if (!againPaths.empty()) {
-                path = againPaths.front();
-                againPaths.pop_front();
-            }
+        if (!declined_) {
+            if (!chosenPath) return std::nullopt;
+            return SaveImageChoice{*chosenPath, chosenFilter};
         }
-        if (!path) return std::nullopt;
-        return SaveImageChoice{*path, chosenFilter};
+        // After a No the dialog comes again: the next queued answer, or Cancel.
+        declined_ = false;
+        if (againPaths.empty()) return std::nullopt;
+        const bool cancelled = !againPaths.front();
+        SaveImageChoice again{cancelled ? std::string() : *againPaths.front(), chosenFilter};
+        againPaths.pop_front();
+        if (cancelled) return std::nullopt;
+        return again;
     }
     bool AskYesNo(const std::string& text, const std::string& title) override {
         questions.push_back(Message{text, title});
