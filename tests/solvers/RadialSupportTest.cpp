@@ -1,5 +1,6 @@
 // The radial point-interpolation program on the models that its six-node supports find hard:
-// bodies cut by a crack or a slit, whose faces hold two nodes on each place along the cut.
+// bodies cut by a crack or a slit, whose faces hold two nodes on each place along the cut,
+// and cells far longer than wide, turned any way.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -55,4 +56,36 @@ TEST(RadialSupports, CrackedAndSlitBodiesSolve) {
         EXPECT_GT(run.energy, fem.energy) << c.name;
         EXPECT_LT(run.energy, fine.energy) << c.name;
     }
+}
+
+// The constant-strain patch on cells 50 and 100 times longer than high, lying along x and
+// turned by 20 and 45 degrees: every node moves by the exact linear field. Renumbered or
+// measured in another unit, the bar gives the same energy.
+TEST(RadialSupports, SlenderCellsPassThePatchTurnedAnyWay) {
+    ScopedTempDir dir;
+    for (const double aspect : {50.0, 100.0})
+        for (const double degrees : {0.0, 20.0, 45.0}) {
+            const std::string what = std::to_string(static_cast<int>(aspect)) + ":1 turned " +
+                                     std::to_string(static_cast<int>(degrees));
+            const Problem p = ConstantStrainBar(aspect, degrees);
+            const MethodRun run = RunMethod(Method::kRadialPim, p, "bar");
+            ASSERT_EQ(run.status, 0) << what << "\n" << run.transcript;
+            double largest = 0.0, worst = 0.0;
+            for (std::size_t i = 0; i < p.mesh.nodes.size(); ++i) {
+                double ux = 0.0, uy = 0.0;
+                ConstantStrainDisplacement(p.mesh.nodes[i][0], p.mesh.nodes[i][1], ux, uy);
+                const auto& r = run.result.nodeResults.at(0).at(i);
+                largest = std::max(largest, std::hypot(ux, uy));
+                worst = std::max(worst, std::hypot(r[0] - ux, r[1] - uy));
+            }
+            EXPECT_LT(worst, 1e-8 * largest) << what;
+
+            const MethodRun renumbered = RunMethod(Method::kRadialPim, Renumbered(p, 1).problem, "bar");
+            ASSERT_EQ(renumbered.status, 0) << what << "\n" << renumbered.transcript;
+            EXPECT_NEAR(renumbered.energy, run.energy, 1e-7 * run.energy) << what << ", renumbered";
+            constexpr double kUnit = 1e-3;
+            const MethodRun scaled = RunMethod(Method::kRadialPim, Scaled(p, kUnit), "bar");
+            ASSERT_EQ(scaled.status, 0) << what << "\n" << scaled.transcript;
+            EXPECT_NEAR(scaled.energy / (kUnit * kUnit), run.energy, 1e-7 * run.energy) << what << ", in mm";
+        }
 }
