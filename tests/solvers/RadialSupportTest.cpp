@@ -21,7 +21,7 @@ namespace {
 struct CutCase {
     const char* name;
     Problem model, finer;  // finer: the same body with four times the cells along each side
-    bool bounded;          // the coarsest slit has too few cells to be softer than FEM's
+    bool bounded;          // the coarsest cuts have too few cells to be softer than FEM's
 };
 
 }  // namespace
@@ -32,6 +32,7 @@ struct CutCase {
 // times finer (still short of the exact energy).
 TEST(RadialSupports, CrackedAndSlitBodiesSolve) {
     const CutCase cases[] = {
+        {"edge crack, 2 x 2", EdgeCrackedSquare(2), EdgeCrackedSquare(8), false},
         {"edge crack, 8 x 8", EdgeCrackedSquare(8), EdgeCrackedSquare(32), true},
         {"edge crack, 16 x 16", EdgeCrackedSquare(16), EdgeCrackedSquare(64), true},
         {"slit, 1 cell per unit", SlitPlate(1), SlitPlate(4), false},
