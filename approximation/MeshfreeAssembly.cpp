@@ -281,7 +281,16 @@ bool BlockAnalysis::AddGaussPointStiffness(const GaussPoint& point, int n, const
     const Matrix& d = point.state != 0 && m.IsPlastic()
                           ? m.ElastoplasticMatrix(point.plasticStrain, stress, back, point.plasticMultiplier)
                           : m.GetElasticMatrix();
-    const double w = point.weight;
+    // The weight's square root taken into both derivatives, not the weight after their
+    // product: the product of two derivatives overflows in a model 1e-150 across, a
+    // derivative times a length stays of order one in every unit.
+    const double root = std::sqrt(std::fabs(point.weight)), sign = point.weight < 0.0 ? -1.0 : 1.0;
+    scaledDx_.resize(static_cast<std::size_t>(n));
+    scaledDy_.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        scaledDx_[static_cast<std::size_t>(i)] = dndx[i] * root;
+        scaledDy_[static_cast<std::size_t>(i)] = dndy[i] * root;
+    }
     double* values = Skyline.Values();
     const long* diag = Skyline.DiagonalAddresses();
     double block[2][2];
@@ -291,12 +300,13 @@ bool BlockAnalysis::AddGaussPointStiffness(const GaussPoint& point, int n, const
             const int kj = nodes[j];
             const int high = std::max(ki, kj), low = std::min(ki, kj);
             if (low < ProfileMinNode[static_cast<std::size_t>(high)]) return AddToProfile(2 * ki, 2 * kj, 0.0);
-            NodePairBlock(d, dndx[i], dndy[i], dndx[j], dndy[j], block);
+            NodePairBlock(d, scaledDx_[static_cast<std::size_t>(i)], scaledDy_[static_cast<std::size_t>(i)],
+                          scaledDx_[static_cast<std::size_t>(j)], scaledDy_[static_cast<std::size_t>(j)], block);
             // Rows 2i + a, columns 2j + b of the local matrix with 2j + b <= 2i + a.
             for (int a = 0; a < 2; ++a)
                 for (int b = 0; b < 2; ++b) {
                     if (j == i && b > a) continue;
-                    values[skyline::Position(diag, 2 * ki + a, 2 * kj + b)] += block[a][b] * w;
+                    values[skyline::Position(diag, 2 * ki + a, 2 * kj + b)] += sign * block[a][b];
                 }
         }
     }
@@ -317,8 +327,7 @@ bool BlockAnalysis::AssembleStiffnessFromCache() {
 
 bool BlockAnalysis::AssembleLoadsMeshfree() {
     Force.assign(static_cast<std::size_t>(Skyline.EquationCount()), 0.0);
-    if (!AssembleDistributedLoadsMeshfree(Force)) return false;
-    AssemblePointLoads(Force);
+    if (!AssembleDistributedLoadsMeshfree(Force) || !AssemblePointLoadsMeshfree(Force)) return false;
     return Model->GravityFlag == 0 || AssembleBodyForce(Force);
 }
 
@@ -333,6 +342,32 @@ bool BlockAnalysis::AssembleDistributedLoadsMeshfree(std::vector<double>& force)
     };
     return SpreadSegmentTractions(*this, force, SearchMode != SearchModes::kCandidateLists, traction, values,
                                   "distributed load");
+}
+
+bool BlockAnalysis::AssemblePointLoadsMeshfree(std::vector<double>& force) {
+    for (const IntensiveLoad& load : PointLoads)
+        if (!AddPointLoadMeshfree(load.node->x, load.node->y, load.fx, load.fy, force, BodyOf(load.node)))
+            return false;
+    return true;
+}
+
+bool BlockAnalysis::AddPointLoadMeshfree(double x, double y, double fx, double fy, std::vector<double>& force,
+                                         int body) {
+    // On the loaded node's parameter alone, the force would work on a value the
+    // approximation does not take there: at a held node it would strain the body while the
+    // penalty holds the displacement at the node still.
+    int count = 0;
+    if (!PenaltyValuesAtPoint(x, y, body, count)) {
+        Reportf("Error: the point load at (%g, %g) cannot be spread over its support.\n", x, y);
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::size_t e = 2 * static_cast<std::size_t>(penaltyNodes_[static_cast<std::size_t>(i)]);
+        const double phi = penaltyValues_[static_cast<std::size_t>(i)];
+        force[e] += fx * phi;
+        force[e + 1] += fy * phi;
+    }
+    return true;
 }
 
 bool BlockAnalysis::AssembleBenchmarkTractions(std::vector<double>& force, int functionType) {
@@ -475,6 +510,13 @@ bool BlockAnalysis::ApplyPenaltySegmentsAtNodes(double factor, std::vector<doubl
         });
 }
 
+bool BlockAnalysis::PenaltyValuesAtPoint(double x, double y, int body, int& count) {
+    SizePointBuffers();
+    count = 0;
+    return FindSupportNodesOfPoint(x, y, penaltyNodes_.data(), count, body) &&
+           MlsValuesAtPoint(x, y, penaltyNodes_.data(), count, penaltyValues_.data(), BasisSize);
+}
+
 bool BlockAnalysis::AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,
                                      std::vector<double>& force) {
     return AddPenaltyAtPoint(node->x, node->y, ec, type, ux, uy, factor, force, BodyOf(node));
@@ -482,15 +524,13 @@ bool BlockAnalysis::AddPenaltyAtNode(const Node* node, double ec, int type, doub
 
 bool BlockAnalysis::AddPenaltyAtPoint(double x, double y, double ec, int type, double ux, double uy, double factor,
                                       std::vector<double>& force, int body) {
-    SizePointBuffers();
-    std::vector<int>& nodes = penaltyNodes_;
-    std::vector<double>& phi = penaltyValues_;
     int count = 0;
-    if (!FindSupportNodesOfPoint(x, y, nodes.data(), count, body) ||
-        !MlsValuesAtPoint(x, y, nodes.data(), count, phi.data(), BasisSize)) {
+    if (!PenaltyValuesAtPoint(x, y, body, count)) {
         Reportf("Error: the prescribed displacement at (%g, %g) cannot be imposed.\n", x, y);
         return false;
     }
+    const std::vector<int>& nodes = penaltyNodes_;
+    const std::vector<double>& phi = penaltyValues_;
     // The constraint is sum phi_i u_i = u: the shape values are not weighted by the nodes'
     // moduli, so a rigid translation meets it across a material interface too.
     const double alpha = ec * factor;

@@ -14,8 +14,9 @@ using namespace approx;
 
 namespace {
 
-// A first-pass pivot below this (coordinates normalised by the farthest node, the shorter
-// axis stretched to the longer one's extent) counts the support as dependent.
+// A first-pass pivot below this (coordinates in the support's frame normalised by the
+// farthest node, the shorter axis stretched to the longer one's extent) counts the support
+// as dependent.
 constexpr double kDependentPivot = 0.01;
 // An axis along which the support spans less than this part of its farthest node's distance
 // holds nothing but the round-off of the coordinates; normalised by that, the round-off would
@@ -23,6 +24,63 @@ constexpr double kDependentPivot = 0.01;
 constexpr double kFlatExtent = 1e-9;
 // The independence pass accepts any pivot of at least this size.
 constexpr double kIndependentPivot = 1e-10;
+// Principal moments that agree to this part of the larger belong to a round support, whose
+// axes round-off alone would pick.
+constexpr double kRoundSupport = 1e-6;
+
+// The axes a support is measured in: u = (ux, uy) and v = (vx, vy), unit and orthogonal.
+struct PimFrame {
+    double ux = 1.0, uy = 0.0, vx = 0.0, vy = 1.0;
+};
+
+// The principal axes of the n support nodes (the eigenvectors of their second moments about
+// their centroid), the major axis u first and v the minor one, u turned a quarter
+// counter-clockwise; x and y for a round support. Only supports of 3 or 6 nodes are turned,
+// whose bases (linear, quadratic) are complete: such a basis spans the same functions in any
+// frame, so only what the dependency test keeps changes, and it now follows the support
+// rather than the model's orientation. Other sizes keep x and y.
+// Either axis may point either way: turning one round negates the columns of its odd powers,
+// which the pivot searches compare by magnitude, and the slopes turned back, so the result
+// does not depend on the sign even where monomials are dropped.
+PimFrame PrincipalFrame(const BlockAnalysis& block, double x, double y, const int* nodes, int n) {
+    PimFrame frame;
+    if (n != 3 && n != 6) return frame;
+    double cx = 0.0, cy = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const Node* node = block.GetNode(nodes[i]);
+        cx += node->x - x;
+        cy += node->y - y;
+    }
+    cx /= n;
+    cy /= n;
+    double ixx = 0.0, iyy = 0.0, ixy = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const Node* node = block.GetNode(nodes[i]);
+        const double dx = node->x - x - cx, dy = node->y - y - cy;
+        ixx += dx * dx;
+        iyy += dy * dy;
+        ixy += dx * dy;
+    }
+    const double mean = 0.5 * (ixx + iyy);
+    const double half = std::hypot(0.5 * (ixx - iyy), ixy);
+    if (!(2.0 * half > kRoundSupport * (mean + half))) return frame;
+    // The eigenvector of the larger moment from the row of the larger diagonal entry, so that
+    // a support lying along x or y gets that axis exactly.
+    double ex, ey;
+    if (ixx >= iyy) {
+        ex = mean + half - iyy;
+        ey = ixy;
+    } else {
+        ex = ixy;
+        ey = mean + half - ixx;
+    }
+    const double length = std::hypot(ex, ey);
+    frame.ux = ex / length;
+    frame.uy = ey / length;
+    frame.vx = -frame.uy;
+    frame.vy = frame.ux;
+    return frame;
+}
 
 }  // namespace
 
@@ -69,32 +127,39 @@ int BlockAnalysis::PimEvaluate(double x, double y, int* nodes, int& count, doubl
     if (scale == 0.0) scale = 1.0;
     // One length for both axes would shrink the short side of a slender support below the
     // dependency test and drop its monomials, and which ones would follow the model's
-    // orientation. So each axis is measured in its own extent (the largest offset along it):
-    // the longer axis keeps the common length and the shorter one is stretched to span as
-    // much. The span of the monomials is the same under any such scaling, so a support that
-    // drops nothing keeps its values, and one as wide as it is long keeps its very numbers.
-    double ex = 0.0, ey = 0.0;
+    // orientation. So the support is measured in a frame of its own (PrincipalFrame) and each
+    // axis of it in its own extent (the largest offset along it): the longer axis keeps the
+    // common length and the shorter one is stretched to span as much. A complete basis spans
+    // the same functions in every such frame, so a support that drops nothing keeps its
+    // values, and one as wide as it is long along x and y keeps its very numbers.
+    const PimFrame frame = PrincipalFrame(*this, x, y, nodes, n);
+    double eu = 0.0, ev = 0.0;
     for (int i = 0; i < n; ++i) {
         const Node* node = GetNode(nodes[i]);
-        ex = std::max(ex, std::fabs(node->x - x));
-        ey = std::max(ey, std::fabs(node->y - y));
+        const double dx = node->x - x, dy = node->y - y;
+        eu = std::max(eu, std::fabs(dx * frame.ux + dy * frame.uy));
+        ev = std::max(ev, std::fabs(dx * frame.vx + dy * frame.vy));
     }
-    double sx = scale, sy = scale;
+    double su = scale, sv = scale;
     // Without an extent of its own an axis keeps the common length, so that nodes on a line
     // drop that axis's monomials as dependent.
-    if (ey < ex && ey > kFlatExtent * scale) sy = scale * (ey / ex);
-    if (ex < ey && ex > kFlatExtent * scale) sx = scale * (ex / ey);
+    if (ev < eu && ev > kFlatExtent * scale) sv = scale * (ev / eu);
+    if (eu < ev && eu > kFlatExtent * scale) su = scale * (eu / ev);
 
     const std::size_t size = static_cast<std::size_t>(n);
     s.moment.resize(size * size);
     for (int i = 0; i < n; ++i) {
         const Node* node = GetNode(nodes[i]);
-        PolynomialBasis((node->x - x) / sx, (node->y - y) / sy, n, s.moment.data() + i * n);
+        const double dx = node->x - x, dy = node->y - y;
+        PolynomialBasis((dx * frame.ux + dy * frame.uy) / su, (dx * frame.vx + dy * frame.vy) / sv, n,
+                        s.moment.data() + i * n);
     }
     InvertMatrix(s.moment.data(), nodes, n, phi, phix, phiy, count);
+    // The slopes along the frame's axes, turned back to x and y.
     for (int i = 0; i < count; ++i) {
-        phix[i] /= sx;
-        phiy[i] /= sy;
+        const double du = phix[i] / su, dv = phiy[i] / sv;
+        phix[i] = du * frame.ux + dv * frame.vx;
+        phiy[i] = du * frame.uy + dv * frame.vy;
     }
     return 1;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kernel/BlockAnalysis.h"
+#include "kernel/Cell.h"
 #include "kernel/Node.h"
 #include "kernel/Reporter.h"
 #include "approximation/PlaneGeometry.h"
@@ -16,6 +17,52 @@ namespace {
 // Nodes this close to one line, as a part of the support's size, leave the linear terms of
 // the basis undetermined: the pivot that then fails is of the order of its square.
 constexpr double kOnOneLine = 1e-6;
+
+// A cell whose longest edge is this many times its height onto that edge is slender: a
+// rectangle of about 2.6 : 1 cut along its diagonal, where a square's halves give 2 and an
+// equilateral triangle 1.15. Supports that reach a few widths of such cells along a
+// boundary and not one length across them hold nodes on one line.
+constexpr double kSlenderCell = 3.0;
+
+// A point on a cell's edge or vertex belongs to the cell: barycentric coordinates down to
+// this part below zero count.
+constexpr double kOnCell = 1e-9;
+
+// Longest edge over the height onto it, L^2 / (2 area); infinite for a cell of no area.
+double Slenderness(const Cell& cell) {
+    const Node& a = *cell.GetNode(0);
+    const Node& b = *cell.GetNode(1);
+    const Node& c = *cell.GetNode(2);
+    const double ab = approx::Length(b.x - a.x, b.y - a.y), bc = approx::Length(c.x - b.x, c.y - b.y),
+                 ca = approx::Length(a.x - c.x, a.y - c.y);
+    const double longest = std::max({ab, bc, ca});
+    const double twiceArea = std::fabs(approx::Cross(b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y));
+    return twiceArea > 0.0 ? longest * longest / twiceArea : HUGE_VAL;
+}
+
+bool HoldsPoint(const Cell& cell, double x, double y) {
+    const Node& a = *cell.GetNode(0);
+    const Node& b = *cell.GetNode(1);
+    const Node& c = *cell.GetNode(2);
+    const double twiceArea = approx::Cross(b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y);
+    if (twiceArea == 0.0) return false;
+    const double u = approx::Cross(b.x - x, b.y - y, c.x - x, c.y - y) / twiceArea;
+    const double v = approx::Cross(c.x - x, c.y - y, a.x - x, a.y - y) / twiceArea;
+    return u >= -kOnCell && v >= -kOnCell && 1.0 - u - v >= -kOnCell;
+}
+
+// Whether the cells of the block around (x, y) leave room for the slender-cell cause: some
+// cell that holds the point is slender, or no cell holds it (a block of nodes alone).
+bool AmongSlenderCells(const BlockAnalysis& block, double x, double y) {
+    bool held = false;
+    for (int k = 0; k < block.CellCount; ++k) {
+        const Cell& cell = *block.GetCell(k);
+        if (!HoldsPoint(cell, x, y)) continue;
+        if (Slenderness(cell) >= kSlenderCell) return true;
+        held = true;
+    }
+    return !held;
+}
 
 }  // namespace
 
@@ -43,16 +90,31 @@ bool approx::OnOneLine(const std::vector<const Node*>& nodes, double size) {
 
 void approx::ReportSingularSupport(const BlockAnalysis& block, double x, double y, const int* nodes, int n,
                                    const double* w, int m) {
-    std::vector<const Node*> weighted;
-    for (int i = 0; i < n; ++i)
-        if (w[i] > 0.0) weighted.push_back(block.GetNode(nodes[i]));
+    // The nodes with a weight, and the nodes the search found that the boundary took every
+    // weight from: no path round it reaches the point within their radius.
+    std::vector<const Node*> weighted, found;
+    for (int i = 0; i < n; ++i) {
+        const Node* node = block.GetNode(nodes[i]);
+        if (w[i] > 0.0) weighted.push_back(node);
+        if (w[i] > 0.0 || node->IsIrregular()) found.push_back(node);
+    }
     const int k = static_cast<int>(weighted.size());
-    const char* const advice = "cells much longer than wide leave such supports: refine across them";
+    const double size = SupportLength(block, x, y, nodes, n);
+    const bool onOneLine = OnOneLine(weighted, size);
+    // Slender cells leave a support on one line by themselves; where the hidden nodes would
+    // have spread it over the plane, the boundary has taken them, however the cells are
+    // shaped.
+    const bool hidden = found.size() > weighted.size() && !OnOneLine(found, size);
+    const char* const advice =
+        !hidden && AmongSlenderCells(block, x, y)
+            ? "cells much longer than wide leave such supports: refine across them"
+            : "the boundary hides the rest of the point's support, as at the mouth of a crack or at a node two loops "
+              "share: refine around the point";
     if (k < m)
         Reportf("Error: the support of the point (%g, %g) holds %d nodes with a weight, fewer than the %d terms of "
                 "the basis; %s.\n",
                 x, y, k, m, advice);
-    else if (m >= 3 && OnOneLine(weighted, SupportLength(block, x, y, nodes, n)))
+    else if (m >= 3 && onOneLine)
         Reportf("Error: the support of the point (%g, %g) holds %d nodes with a weight, and they lie on one line; "
                 "%s.\n",
                 x, y, k, advice);

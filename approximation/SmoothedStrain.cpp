@@ -1,5 +1,7 @@
 #include "approximation/SmoothedStrain.h"
 
+#include <cmath>
+
 #include "kernel/Cell.h"
 #include "kernel/Matrix.h"
 #include "kernel/Node.h"
@@ -19,33 +21,35 @@ void ThirdAreaDerivatives(const Cell& c, double gx[3], double gy[3]) {
     gy[2] = (v0->x - v1->x) / twoA * a * -kSmoothingThird;
 }
 
-void SmoothedStiffnessProduct(const double* bx, const double* by, int n, const Matrix& d, Matrix& k) {
+void SmoothedStiffnessProduct(const double* bx, const double* by, int n, const Matrix& d, Matrix& k,
+                              double scale) {
     const double* d0 = d[0];
     const double* d1 = d[1];
     const double* d2 = d[2];
     for (int i = 0; i < n; ++i) {
         // Rows x and y of node i's B^T times D.
-        const double ax[3] = {bx[i] * d0[0] + by[i] * d2[0], bx[i] * d0[1] + by[i] * d2[1],
-                              bx[i] * d0[2] + by[i] * d2[2]};
-        const double ay[3] = {by[i] * d1[0] + bx[i] * d2[0], by[i] * d1[1] + bx[i] * d2[1],
-                              by[i] * d1[2] + bx[i] * d2[2]};
+        const double xi = bx[i] * scale, yi = by[i] * scale;
+        const double ax[3] = {xi * d0[0] + yi * d2[0], xi * d0[1] + yi * d2[1], xi * d0[2] + yi * d2[2]};
+        const double ay[3] = {yi * d1[0] + xi * d2[0], yi * d1[1] + xi * d2[1], yi * d1[2] + xi * d2[2]};
         double* kx = k[2 * i];
         double* ky = k[2 * i + 1];
         for (int j = 0; j < n; ++j) {
-            kx[2 * j] = ax[0] * bx[j] + ax[2] * by[j];
-            kx[2 * j + 1] = ax[1] * by[j] + ax[2] * bx[j];
-            ky[2 * j] = ay[0] * bx[j] + ay[2] * by[j];
-            ky[2 * j + 1] = ay[1] * by[j] + ay[2] * bx[j];
+            const double xj = bx[j] * scale, yj = by[j] * scale;
+            kx[2 * j] = ax[0] * xj + ax[2] * yj;
+            kx[2 * j + 1] = ax[1] * yj + ax[2] * xj;
+            ky[2 * j] = ay[0] * xj + ay[2] * yj;
+            ky[2 * j + 1] = ay[1] * yj + ay[2] * xj;
         }
     }
 }
 
 void SmoothedStiffnessFromSums(const double* bx, const double* by, int n, double area, const Matrix& d, Matrix& k) {
-    SmoothedStiffnessProduct(bx, by, n, d, k);
-    for (int r = 0; r < 2 * n; ++r) {
-        double* row = k[r];
-        for (int s = 0; s < 2 * n; ++s) row[s] /= area;
-    }
+    SmoothedStiffnessProduct(bx, by, n, d, k, 1.0 / std::sqrt(std::fabs(area)));
+    if (area < 0.0)
+        for (int r = 0; r < 2 * n; ++r) {
+            double* row = k[r];
+            for (int s = 0; s < 2 * n; ++s) row[s] = -row[s];
+        }
 }
 
 void SmoothedStrainFromSums(const double* bx, const double* by, const double* ux, const double* uy, int n,

@@ -15,6 +15,11 @@ prescribed displacement line). Each model is then written again:
             each cell starting from a random vertex;
   rotate    turned by 90 degrees, loads and prescribed values turned with it (a prescribed x
             becomes a prescribed y);
+  rotate:D  turned by D degrees about the origin, loads and prescribed values turned with it.
+            A prescribed x or y alone has no counterpart at an angle other than a multiple of
+            90 degrees, so a model that has one is held in both directions there instead (the
+            other direction at zero, a roller becoming a clamp), and its energy is compared
+            with that held model's as drawn, which is solved as well (folder rotateD-held);
   mirror    mirrored in the y axis: cells and loops reversed so that they stay
             counter-clockwise, x components of loads and prescribed values negated;
   scale:S   every length times S: coordinates, prescribed displacements and point loads
@@ -38,7 +43,7 @@ relative change among the models that change; a model that failed as drawn is co
 (model<k>/<transformation>/model.tem, .in and the programs' files).
 
 Usage: bench/invariance.py [--models 60] [--seed 1] [--jitter 0.33] [--programs P,...]
-                           [--transforms renumber,rotate,mirror,scale:1e-3,scale:1e3]
+                           [--transforms renumber,rotate,rotate:30,mirror,scale:1e-3,...]
                            [--reference BUILD] [--tolerance 1e-7] [--jobs 2] [--list]
                            [--keep DIR] [build folder]
        (default: build/release; run `make release` first)
@@ -78,8 +83,13 @@ for p in programs:
         sys.exit(f"invariance.py: no program {p}; the programs are {', '.join(SUFFIX)}")
 transforms = [t for t in args.transforms.split(",") if t]
 for t in transforms:
-    if t not in ("renumber", "rotate", "mirror") and not t.startswith("scale:"):
+    if t not in ("renumber", "rotate", "mirror") and not t.startswith(("scale:", "rotate:")):
         sys.exit(f"invariance.py: no transformation {t}")
+    try:
+        if ":" in t:
+            float(t.split(":", 1)[1])
+    except ValueError:
+        sys.exit(f"invariance.py: no number in the transformation {t}")
 bins = {"": os.path.join(os.path.abspath(args.build), "bin")}
 if args.reference:
     bins["reference"] = os.path.join(os.path.abspath(args.reference), "bin")
@@ -181,12 +191,16 @@ def random_model(rng):
 
 
 def turn(vector, how, s=1.0):
-    """A vector's components after the transformation."""
+    """A vector's components after the transformation (s: the scale, or for "angle" the
+    angle in degrees)."""
     x, y = vector
     if how == "rotate":
         return (-y, x)
     if how == "mirror":
         return (-x, y)
+    if how == "angle":
+        c, n = math.cos(math.radians(s)), math.sin(math.radians(s))
+        return (c * x - n * y, n * x + c * y)
     return (x * s, y * s)
 
 
@@ -194,6 +208,8 @@ def turn_prescribed(kind, values, how, s):
     """A prescribed type and its values after the transformation."""
     if kind == 3:
         return 3, turn(values, how, s)
+    if how == "angle":
+        raise ValueError("a prescribed x or y alone cannot be turned by that angle (held_both_ways)")
     vector = (values[0], 0.0) if kind == 1 else (0.0, values[0])
     x, y = turn(vector, how, s)
     if how == "rotate":
@@ -201,10 +217,42 @@ def turn_prescribed(kind, values, how, s):
     return kind, ((x,) if kind == 1 else (y,))
 
 
+def quarter_turns(how):
+    """The number of quarter turns of "rotate:D" when D is a multiple of 90 degrees, else None."""
+    degrees = float(how.split(":")[1])
+    return int(degrees // 90) % 4 if degrees % 90 == 0 else None
+
+
+def held_both_ways(model, how):
+    """For "rotate:D" at an angle that is no multiple of 90 degrees, the model with each
+    prescribed x or y alone made a prescription of both, the other direction at zero; None
+    when nothing needs it."""
+    if not how.startswith("rotate:") or quarter_turns(how) is not None:
+        return None
+
+    def both(kind, values):
+        return values if kind == 3 else (values[0], 0.0) if kind == 1 else (0.0, values[0])
+
+    if all(t == 3 for _, t, _ in model["pres_nodes"]) and all(t == 3 for t, _ in model["pres_lines"]):
+        return None
+    m = {key: value for key, value in model.items()}
+    m["pres_nodes"] = [(k, 3, both(t, v)) for k, t, v in model["pres_nodes"]]
+    m["pres_lines"] = [(3, [(k, both(t, v)) for k, v in rows]) for t, rows in model["pres_lines"]]
+    return m
+
+
 def transform(model, how, rng):
-    """The model renumbered, rotated, mirrored or scaled ("scale:S")."""
-    s = float(how.split(":")[1]) if how.startswith("scale:") else 1.0
-    kind = "scale" if how.startswith("scale:") else how
+    """The model renumbered, rotated ("rotate", "rotate:D"), mirrored or scaled ("scale:S")."""
+    if how.startswith("rotate:"):
+        quarters = quarter_turns(how)
+        if quarters is not None:
+            for _ in range(quarters):
+                model = transform(model, "rotate", rng)
+            return model
+    # s: the scale of "scale:S", or the angle of "rotate:D" (kind "angle").
+    kind, s = how.split(":")[0], float(how.split(":")[1]) if ":" in how else 1.0
+    if how.startswith("rotate:"):
+        kind = "angle"
     m = {key: value for key, value in model.items()}
     if kind == "renumber":
         old = list(model["nodes"])
@@ -223,9 +271,7 @@ def transform(model, how, rng):
         m["pres_nodes"] = [(to[k], t, v) for k, t, v in model["pres_nodes"]]
         m["pres_lines"] = [(t, [(to[k], v) for k, v in rows]) for t, rows in model["pres_lines"]]
         return m
-    place = {"rotate": lambda x, y: (-y, x), "mirror": lambda x, y: (-x, y),
-             "scale": lambda x, y: (x * s, y * s)}[kind]
-    m["nodes"] = {k: place(*xy) for k, xy in model["nodes"].items()}
+    m["nodes"] = {k: turn(xy, kind, s) for k, xy in model["nodes"].items()}
     flip = kind == "mirror"
     m["cells"] = [(a, c, b) if flip else (a, b, c) for a, b, c in model["cells"]]
     m["loops"] = [list(reversed(loop)) if flip else list(loop) for loop in model["loops"]]
@@ -233,9 +279,12 @@ def transform(model, how, rng):
     def along(rows):  # a line runs along its loop, reversed in a mirror
         return list(reversed(rows)) if flip else list(rows)
 
-    force_scale = s if kind == "scale" else 1.0
+    # Forces per unit thickness grow with the lengths, tractions do not; both turn.
+    force_scale = s if kind in ("scale", "angle") else 1.0
+    traction_scale = s if kind == "angle" else 1.0
     m["point_loads"] = [(k, *turn((fx, fy), kind, force_scale)) for k, fx, fy in model["point_loads"]]
-    m["load_lines"] = [along([(k, *turn((tx, ty), kind)) for k, tx, ty in line]) for line in model["load_lines"]]
+    m["load_lines"] = [along([(k, *turn((tx, ty), kind, traction_scale)) for k, tx, ty in line])
+                       for line in model["load_lines"]]
     m["pres_nodes"] = [(k, *turn_prescribed(t, v, kind, s)) for k, t, v in model["pres_nodes"]]
     lines = []
     for t, rows in model["pres_lines"]:
@@ -343,10 +392,13 @@ def run_model(index, work):
     variants = {"": model}
     for how in transforms:
         if how != "reference":
-            variants[how] = transform(model, how, rng)
+            held = held_both_ways(model, how)
+            if held is not None:
+                variants[how + " held"] = held
+            variants[how] = transform(held or model, how, rng)
     energies = {}
     for how, m in variants.items():
-        folder = os.path.join(work, f"model{index:03d}", how.replace(":", "") or "drawn")
+        folder = os.path.join(work, f"model{index:03d}", how.replace(":", "").replace(" ", "-") or "drawn")
         os.makedirs(folder, exist_ok=True)
         write_model(m, os.path.join(folder, "model"))
         for program in programs:
@@ -360,7 +412,8 @@ def run_model(index, work):
         for how in transforms:
             factor = float(how.split(":")[1]) ** 2 if how.startswith("scale:") else 1.0
             later = energies[program, how]
-            found[program, how] = (energies[program, ""], None if later is None else later / factor)
+            before = energies.get((program, how + " held"), energies[program, ""])
+            found[program, how] = (before, None if later is None else later / factor)
     return found
 
 

@@ -46,16 +46,23 @@ bool ParseReal(std::string_view text, double& value) {
     return true;
 }
 
-bool ParseInt(std::string_view text, int& value) {
+// A whole number that int cannot hold is told apart from a text that is none.
+enum class IntRead { kValue, kNotWhole, kTooLarge, kTooSmall };
+
+IntRead ParseInt(std::string_view text, int& value) {
     if (!SkipPlus(text))
-        return false;
+        return IntRead::kNotWhole;
     const char* end = text.data() + text.size();
     int parsed = 0;
     const auto [stop, error] = std::from_chars(text.data(), end, parsed);
-    if (error != std::errc() || stop != end)
-        return false;
+    if (stop != end)
+        return IntRead::kNotWhole;
+    if (error == std::errc::result_out_of_range)
+        return text.front() == '-' ? IntRead::kTooSmall : IntRead::kTooLarge;
+    if (error != std::errc())
+        return IntRead::kNotWhole;
     value = parsed;
-    return true;
+    return IntRead::kValue;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -251,6 +258,7 @@ std::vector<std::string> ParseAdaptiveParameters(const std::string& text,
         start = stop + 1;
 
         bool valid = false;
+        std::string fault = std::string("not ") + rule.expected;
         if (real) {
             double value = 0;
             valid = ParseReal(field, value) && rule.realValid(value);
@@ -258,13 +266,16 @@ std::vector<std::string> ParseAdaptiveParameters(const std::string& text,
                 *real = value;
         } else {
             int value = 0;
-            valid = ParseInt(field, value) && rule.intValid(value);
+            const IntRead read = ParseInt(field, value);
+            valid = read == IntRead::kValue && rule.intValid(value);
             if (valid)
                 *whole = value;
+            else if (read == IntRead::kTooLarge || read == IntRead::kTooSmall)
+                fault = IntegerRangeText(read == IntRead::kTooLarge);
         }
         if (valid)
             continue;
-        std::string problem = place + "\"" + Shown(field) + "\" is not " + rule.expected;
+        std::string problem = place + "\"" + Shown(field) + "\" is " + fault;
         problem += solver ? std::string(".") : "; the " + std::string(rule.what) + " stays " + kept + ".";
         problems.push_back(problem);
     }

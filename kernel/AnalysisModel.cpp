@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <new>
 #include <string>
 #include <system_error>
@@ -145,14 +146,37 @@ int AnalysisModel::ReadInput() {
 
 // --- set-up ---------------------------------------------------------------------------
 
+namespace {
+
+// A relative area (below) at most this is a flat cell, not a small one.
+constexpr double kFlatCellArea = 1e-12;
+
+// Twice the cell's area over the square of its longest coordinate offset: a flat cell gives
+// nearly 0, one of any size with a body about 1, free of underflow.
+double RelativeArea(const Cell& c) {
+    const Node &a = *c.vertices[0], &b = *c.vertices[1], &d = *c.vertices[2];
+    const double length = std::max({std::fabs(b.x - a.x), std::fabs(b.y - a.y), std::fabs(d.x - a.x),
+                                    std::fabs(d.y - a.y)});
+    if (!(length > 0.0)) return 0.0;
+    return ((d.y - a.y) / length) * ((b.x - a.x) / length) - ((b.y - a.y) / length) * ((d.x - a.x) / length);
+}
+
+}  // namespace
+
 void AnalysisModel::CheckMesh() const {
     const std::string file = "Error: file \"" + FileNames[kMeshFile] + "\": ";
     for (const Cell& c : Cells) {
-        if (c.area > 0.0) continue;
+        // Below the smallest normal double an area keeps few digits or none, and every
+        // stiffness and weight built on it would carry that error.
+        if (c.area >= std::numeric_limits<double>::min()) continue;
         const std::string cell = file + "cell " + std::to_string(c.number + 1);
         // Reversing the vertices mends a clockwise cell, not a flat one.
         if (c.area < 0.0) throw InputError(cell + " runs clockwise: its vertices must run counter-clockwise.");
-        if (c.area == 0.0) throw InputError(cell + " has no area: its three vertices lie on one line.");
+        if (c.area >= 0.0 && std::fabs(RelativeArea(c)) <= kFlatCellArea)
+            throw InputError(cell + " has no area: its three vertices lie on one line.");
+        if (c.area >= 0.0)
+            throw InputError(cell + " is too small for double precision: its area is below 2.2e-308 (sides below "
+                                    "about 1e-154); draw the model in a larger unit of length.");
         throw InputError(cell + " has no finite area: its coordinates are too large.");
     }
     for (int i = 0; i < NodeCount; ++i)

@@ -94,7 +94,8 @@ public:
     // points, which couple nodes no integration point may couple.
     bool ComputeProfileFromCache();
     bool AssembleStiffnessFromCache();
-    // One integration point's B^T D B times its weight into the store.
+    // One integration point's B^T D B times its weight into the store, formed from B times
+    // the weight's square root so that no unit of length overflows it.
     bool AddGaussPointStiffness(const GaussPoint& point, int n, const int* nodes, const double* dndx,
                                 const double* dndy);
     // out = B^T D B (2n x 2n) for the derivatives of n support nodes, without the weight.
@@ -103,6 +104,15 @@ public:
     // The force vector: distributed loads through the shape functions, point loads, gravity.
     bool AssembleLoadsMeshfree();
     bool AssembleDistributedLoadsMeshfree(std::vector<double>& force);
+    // Every point load at its node's position through AddPointLoadMeshfree, within the node's
+    // body.
+    bool AssemblePointLoadsMeshfree(std::vector<double>& force);
+    // (fx, fy) at (x, y) shared among the support nodes of the point (of `body`) by the
+    // shape values that a penalty term there takes (PenaltyValuesAtPoint): the force does
+    // work on the displacement the approximation gives at the point, which a penalty term
+    // at a held node holds, and not on the parameter of a node, which it does not.
+    bool AddPointLoadMeshfree(double x, double y, double fx, double fy, std::vector<double>& force,
+                              int body = kAnyBody);
     // Gravity through the cached shape values into BodyForce, then added to `force`.
     bool AssembleBodyForce(std::vector<double>& force);
     // The distributed loads with the traction of a benchmark (DistributedLoad::
@@ -602,7 +612,13 @@ private:
     std::vector<int> penaltyNodes_;
     std::vector<double> penaltyValues_;
     std::vector<double> pointDx_, pointDy_;
+    // An integration point's derivatives times the square root of its weight (AddGaussPointStiffness).
+    std::vector<double> scaledDx_, scaledDy_;
     void SizePointBuffers();
+    // The support of (x, y) within `body` and the moving-least-squares values there, into
+    // penaltyNodes_ and penaltyValues_: what a penalty term and a point load at the point
+    // share. False when the support falls short or the moment matrix is singular (reported).
+    bool PenaltyValuesAtPoint(double x, double y, int body, int& count);
     // Work storage of SortNodesByDistance, which runs once per evaluation point.
     std::vector<double> sortDistances_;
     std::vector<int> sortIndices_;

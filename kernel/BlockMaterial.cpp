@@ -11,7 +11,10 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-void BlockMaterial::SetName(const std::string& text) { name = UpperCase(text); }
+void BlockMaterial::SetName(const std::string& text) {
+    name = UpperCase(text);
+    writtenName = text;
+}
 
 void BlockMaterial::SetModelName(const std::string& text) { modelName = UpperCase(text); }
 

@@ -20,12 +20,15 @@ public:
     void SetModelName(const std::string& text);   // stored upper-cased
     const std::string& GetModelName() const { return modelName; }
     const std::string& GetName() const { return name; }
+    // The name as SetName was given it, for messages that quote the analysis file.
+    const std::string& GetNameAsWritten() const { return writtenName; }
     void SetYoungsModulus(double v) { E = v; }
     void SetDensity(double v) { density = v; }
     void SetPoissonRatio(double v) { nu = v; }
     void SetYieldStress(double v) { sy0 = v; }
     void SetFurtherConstant(double v) { further = v; }
     void SetAnalysisType(int t) { analysisType = t; }
+    int GetAnalysisType() const { return analysisType; }
     void SetParameters(const double* values, int count);
 
     double GetYoungsModulus() const { return E; }
@@ -78,6 +81,7 @@ public:
 
     int index = 0;
     std::string name;
+    std::string writtenName;
     std::string modelName;
     double density = 0.0;
     double E = 0.0;

@@ -63,10 +63,14 @@ void BlockAnalysis::ComputeCellStresses() {
 void BlockAnalysis::AverageNodalStresses() {
     for (int k = 0; k < NodeCount; ++k) {
         Node* n = GetNode(k);
+        const auto& cells = Model->NodeCells[static_cast<std::size_t>(n->number)];
+        // Areas relative to the largest: a stress times an area overflows in a model 1e150 across.
+        double largest = 0.0;
+        for (int c : cells) largest = std::max(largest, GetCell(c)->area);
         double s = 0.0, e[3] = {0.0, 0.0, 0.0}, t[3] = {0.0, 0.0, 0.0};
-        for (int c : Model->NodeCells[static_cast<std::size_t>(n->number)]) {
+        for (int c : cells) {
             const Cell* cell = GetCell(c);
-            const double a = cell->area;
+            const double a = cell->area / largest;
             s += a;
             e[0] += a * cell->exx;
             e[1] += a * cell->eyy;

@@ -93,17 +93,26 @@ void Cell::ShapeDerivatives(double nx[3], double ny[3]) const {
 void Cell::ElementStiffness(const Matrix& d, int numbers[3], Matrix& ke) const {
     if (ke.Rows() != 6 || ke.Cols() != 6) ke = Matrix(6, 6);
     GetNodeNumbers(numbers);
-    double nx[3], ny[3];
-    ShapeDerivatives(nx, ny);
-    const double a = area;
+    // A B^T D B = (1/2) P^T D P with P = B sqrt(2 |A|): P's entries are edge lengths over the
+    // square root of twice the area, of order one in every unit of length, where the
+    // products of B's entries overflow in a model of cells 1e-150 across.
+    const double root = std::sqrt(std::fabs(2.0 * area));
+    const double half = area < 0.0 ? -0.5 : 0.5;
+    double px[3], py[3];
+    for (int i = 0; i < 3; ++i) {
+        const Node& j = *vertices[(i + 1) % 3];
+        const Node& k = *vertices[(i + 2) % 3];
+        px[i] = (j.y - k.y) / root;
+        py[i] = (k.x - j.x) / root;
+    }
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            const double xi = nx[i], yi = ny[i], xj = nx[j], yj = ny[j];
-            ke[2 * i][2 * j] = a * (xi * (d[0][0] * xj + d[0][2] * yj) + yi * (d[2][0] * xj + d[2][2] * yj));
-            ke[2 * i][2 * j + 1] = a * (xi * (d[0][1] * yj + d[0][2] * xj) + yi * (d[2][1] * yj + d[2][2] * xj));
-            ke[2 * i + 1][2 * j] = a * (yi * (d[1][0] * xj + d[1][2] * yj) + xi * (d[2][0] * xj + d[2][2] * yj));
+            const double xi = px[i], yi = py[i], xj = px[j], yj = py[j];
+            ke[2 * i][2 * j] = half * (xi * (d[0][0] * xj + d[0][2] * yj) + yi * (d[2][0] * xj + d[2][2] * yj));
+            ke[2 * i][2 * j + 1] = half * (xi * (d[0][1] * yj + d[0][2] * xj) + yi * (d[2][1] * yj + d[2][2] * xj));
+            ke[2 * i + 1][2 * j] = half * (yi * (d[1][0] * xj + d[1][2] * yj) + xi * (d[2][0] * xj + d[2][2] * yj));
             ke[2 * i + 1][2 * j + 1] =
-                a * (yi * (d[1][1] * yj + d[1][2] * xj) + xi * (d[2][1] * yj + d[2][2] * xj));
+                half * (yi * (d[1][1] * yj + d[1][2] * xj) + xi * (d[2][1] * yj + d[2][2] * xj));
         }
 }
 

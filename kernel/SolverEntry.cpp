@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <new>
 #include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/ConsolePause.h"
+#include "platform/NumberText.h"
 
 namespace quarn {
 
@@ -167,8 +169,29 @@ bool SolverRun::SolveBlock(BlockAnalysis& block) {
         "Error: the stiffness matrix is singular at node %d, %s direction: the mesh or the materials leave "
         "the body free to move there.\n",
         node->number + 1, eq % 2 == 0 ? "x" : "y");
+    ReportIllConditionedMaterials(block);
     DiscardResults(false);
     return false;
+}
+
+void SolverRun::ReportIllConditionedMaterials(const BlockAnalysis& block) const {
+    // A ratio the reader let through still scales the volume change's stiffness so far above
+    // the shear's that the factorisation loses the latter: name it before a hinge is sought.
+    const std::vector<BlockMaterial>& materials = model_->Materials;
+    std::vector<bool> used(materials.size(), false);
+    for (int c = 0; c < block.CellCount; ++c) {
+        const int m = block.GetCell(c)->material;
+        if (m >= 0 && static_cast<std::size_t>(m) < used.size()) used[static_cast<std::size_t>(m)] = true;
+    }
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        const BlockMaterial& m = materials[i];
+        if (!used[i] || !(m.ElasticConditionRatio() < kIllConditionedRatio)) continue;
+        const double nu = m.GetPoissonRatio();
+        std::printf("Error: Poisson's ratio %s of material %zu \"%s\" is the likely cause: it leaves the %s elastic "
+                    "matrix too ill-conditioned for the stiffness to be solved; take it further from %s.\n",
+                    platform::ShortestText(nu).c_str(), i + 1, m.GetNameAsWritten().c_str(),
+                    m.GetAnalysisType() == 2 ? "plane-strain" : "plane-stress", nu > 0.0 ? "0.5" : "-1");
+    }
 }
 
 bool SolverRun::CheckSolution(const BlockAnalysis& block) {
@@ -185,6 +208,7 @@ bool SolverRun::CheckSolution(const BlockAnalysis& block) {
                     "not solve the equations; a part of the model may hinge on a single node or be held by a "
                     "material far softer than the rest.\n",
                     residual, kResidualFailure);
+        ReportIllConditionedMaterials(block);
         DiscardResults(false);
         return false;
     }

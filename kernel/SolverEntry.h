@@ -121,6 +121,12 @@ public:
     bool CheckSolution(const BlockAnalysis& block);
     static constexpr double kResidualWarning = 1.0e-6;
     static constexpr double kResidualFailure = 1.0e-3;
+    // After a singular system or a failed residual: one line for each material of the block
+    // whose elastic matrix is this ill-conditioned (smallest over largest eigenvalue; in plane
+    // strain (1 - 2 nu) / 2, so 1 - 2 nu below 1e-9), naming its Poisson's ratio as the
+    // likely cause.
+    void ReportIllConditionedMaterials(const BlockAnalysis& block) const;
+    static constexpr double kIllConditionedRatio = 0.5e-9;
     bool WriteMessageFile(BlockAnalysis& block);
     // Refuses a solution, strain, stress or energy that is not finite, removing its files.
     bool CheckFiniteResults(BlockAnalysis& block);

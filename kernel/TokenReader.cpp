@@ -56,6 +56,11 @@ std::string ShownToken(const std::string& token) {
     return out;
 }
 
+std::string IntegerRangeText(bool tooLarge) {
+    return tooLarge ? "too large: the largest integer the file can hold is " + std::to_string(INT_MAX)
+                    : "too small: the smallest integer the file can hold is " + std::to_string(INT_MIN);
+}
+
 void TokenReader::SkipSpace() {
     while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
 }
@@ -95,8 +100,11 @@ int TokenReader::ReadInt(const std::string& what) {
     char* end = nullptr;
     long v = std::strtol(t.c_str(), &end, 10);
     // The whole token: a NUL inside it would end the conversion early and pass unseen.
-    if (end == t.c_str() || end != t.c_str() + t.size() || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+    if (end == t.c_str() || end != t.c_str() + t.size())
         Fail(what + " \"" + ShownToken(t) + "\" is not an integer");
+    // An integer all the same, only one the file's integers cannot hold.
+    if (errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        Fail(what + " \"" + ShownToken(t) + "\" is " + IntegerRangeText(v > 0));
     return static_cast<int>(v);
 }
 

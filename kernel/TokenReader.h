@@ -61,6 +61,11 @@ private:
 // appears as \xNN, so that the message neither ends early nor hides it.
 std::string ShownToken(const std::string& token);
 
+// What an integer outside the range of int is told: "too large: the largest integer the
+// file can hold is 2147483647" or "too small: the smallest integer the file can hold is
+// -2147483648".
+std::string IntegerRangeText(bool tooLarge);
+
 // The message for an input file that could not be read: "Error: cannot open the mesh file
 // \"beam.tem\".", "Error: the mesh file \"beam.tem\" is a directory, not a regular file.",
 // "Error: there is not enough memory to read the mesh file \"beam.tem\"." (`what` names

@@ -19,6 +19,7 @@
 #include "QuarnPost/core/QuarnPostView.h"
 #include "QuarnPost/core/SoftwareCanvas.h"
 #include "QuarnPost/core/ViewHost.h"
+#include "platform/SaveName.h"
 
 namespace quarn::post {
 
@@ -173,11 +174,8 @@ std::string PictureFileName(const std::string& chosen, int filterIndex, bool jpe
 }
 
 std::optional<std::string> ReplaceQuestion(const std::string& chosen, const std::string& path) {
-    std::error_code error;
-    if (path == chosen || !std::filesystem::exists(path, error)) return std::nullopt;
-    std::string question = kReplaceQuestion;
-    question.replace(question.find("%s"), 2, path);
-    return question;
+    if (!quarn::platform::ReplacesUnaskedFile(chosen, path)) return std::nullopt;
+    return quarn::platform::ReplaceQuestionText(path);
 }
 
 std::optional<std::vector<std::uint8_t>> BitmapToDib(const CDib& bitmap, std::uint32_t compression) {
@@ -312,17 +310,29 @@ SaveImageDialog ImageExport::SaveDialog() const {
 }
 
 bool ImageExport::OnSaveImageAs() {
-    const std::optional<SaveImageChoice> chosen = host_.AskSaveImagePath(SaveDialog());
-    if (!chosen) return false;
-    return SaveImageAs(chosen->path, chosen->filterIndex);
+    // No to the question about a name that was given an ending asks for a name again.
+    for (;;) {
+        const std::optional<SaveImageChoice> chosen = host_.AskSaveImagePath(SaveDialog());
+        if (!chosen) return false;
+        bool declined = false;
+        const bool saved = SaveChosen(chosen->path, chosen->filterIndex, declined);
+        if (!declined) return saved;
+    }
 }
 
 bool ImageExport::SaveImageAs(const std::optional<std::string>& chosen, int filterIndex) {
     if (!chosen) return false;
+    bool declined = false;
+    return SaveChosen(*chosen, filterIndex, declined);
+}
+
+bool ImageExport::SaveChosen(const std::string& chosen, int filterIndex, bool& declined) {
     host_.UpdateWindow();
-    const std::string path = PictureFileName(*chosen, filterIndex);
-    if (const auto question = ReplaceQuestion(*chosen, path); question && !host_.AskYesNo(*question, kSaveImageTitle))
+    const std::string path = PictureFileName(chosen, filterIndex);
+    if (const auto question = ReplaceQuestion(chosen, path); question && !host_.AskYesNo(*question, kSaveImageTitle)) {
+        declined = true;
         return false;
+    }
     view_.GetDocument().ImageFileName = path;
     return SaveWithMessage(path);
 }

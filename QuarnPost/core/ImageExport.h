@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -72,11 +73,21 @@ public:
     }
     std::optional<SaveImageChoice> AskSaveImagePath(const SaveImageDialog& dialog) override {
         dialogs.push_back(dialog);
-        if (!chosenPath) return std::nullopt;
-        return SaveImageChoice{*chosenPath, chosenFilter};
+        std::optional<std::string> path = chosenPath;
+        if (declined_) {
+            declined_ = false;
+            path.reset();
+            if (!againPaths.empty()) {
+                path = againPaths.front();
+                againPaths.pop_front();
+            }
+        }
+        if (!path) return std::nullopt;
+        return SaveImageChoice{*path, chosenFilter};
     }
     bool AskYesNo(const std::string& text, const std::string& title) override {
         questions.push_back(Message{text, title});
+        declined_ = !yes;
         return yes;
     }
     std::optional<std::vector<std::uint8_t>> EncodeJpeg(const CDib& frame) override {
@@ -89,6 +100,8 @@ public:
     std::vector<Message> messages;
     std::vector<SaveImageDialog> dialogs;
     std::optional<std::string> chosenPath;
+    // The answers of the dialog when it comes again after a No (Cancel once none is left).
+    std::deque<std::optional<std::string>> againPaths;
     int chosenFilter = -1;
     std::vector<Message> questions;
     bool yes = false;  // the answer to every question
@@ -96,6 +109,9 @@ public:
     std::optional<std::vector<std::uint8_t>> jpegBytes;
     std::vector<std::pair<int, int>> clipboard;  // sizes of the frames put on the clipboard
     int windowUpdates = 0;
+
+private:
+    bool declined_ = false;  // the last question was answered No
 };
 
 // Pixels per inch of the screen and the printer, and the page's drawing rectangle in printer
@@ -147,7 +163,7 @@ bool IsJpegName(const std::string& path);
 std::string PictureFileName(const std::string& chosen, int filterIndex, bool jpegOffered = true);
 // The question to ask before `path`, the name `chosen` became, is written: the dialog asked
 // before replacing the name it gave, not one with an ending added. None when the name stayed
-// or nothing is there.
+// or nothing is there. Worded as the file dialogs ask it (platform/SaveName.h).
 std::optional<std::string> ReplaceQuestion(const std::string& chosen, const std::string& path);
 
 // The packed bitmap of a 32-bit frame: its 40-byte information header, no colour table, then
@@ -178,7 +194,8 @@ public:
     ImageExport(CQuarnPostView& view, const ViewHost& viewHost, ImageExportHost& host);
 
     void OnCopyImage();
-    // Save Image As: the dialog, then SaveImageAs with its answer.
+    // Save Image As: the dialog, then SaveImageAs with its answer; No to its question shows
+    // the dialog again.
     bool OnSaveImageAs();
     // The answer of the dialog: none (cancelled) saves nothing; a path, given the ending of
     // its type when it has another one (PictureFileName), becomes the image name and is
@@ -199,6 +216,8 @@ public:
     void OnEndPrinting() {}
 
 private:
+    // SaveImageAs; `declined` tells a No to the question about a name given an ending.
+    bool SaveChosen(const std::string& chosen, int filterIndex, bool& declined);
     // SaveBitmap, and the failure message when it gives false.
     bool SaveWithMessage(const std::string& path);
 

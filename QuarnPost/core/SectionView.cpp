@@ -499,13 +499,17 @@ void SectionCurveCommands::OnQuantity(int id) {
 bool SectionCurveCommands::OnSaveCurve() {
     if (view_.QuantityCode <= 0) return false;
     const SaveImageDialog dialog{std::string(), std::string(), "bmp", SectionView::kSaveFilter};
-    const std::optional<std::string> chosen = host_.AskSavePath(dialog);
-    if (!chosen) return false;
-    host_.UpdateWindow();
-    // Bitmaps only: a name with another ending is given ".bmp".
-    const std::string path = PictureFileName(*chosen, -1, false);
-    if (const auto question = ReplaceQuestion(*chosen, path); question && !host_.AskYesNo(*question, kSaveImageTitle))
-        return false;
+    std::string path;
+    // No to the question about a name given an ending shows the dialog again.
+    for (;;) {
+        const std::optional<std::string> chosen = host_.AskSavePath(dialog);
+        if (!chosen) return false;
+        host_.UpdateWindow();
+        // Bitmaps only: a name with another ending is given ".bmp".
+        path = PictureFileName(*chosen, -1, false);
+        const auto question = ReplaceQuestion(*chosen, path);
+        if (!question || host_.AskYesNo(*question, kSaveImageTitle)) break;
+    }
     const std::unique_ptr<CDib> frame = view_.RenderFrame();
     if (frame && WriteFrameBitmapFile(path, *frame)) return true;
     std::string text = kSaveImageFailure;

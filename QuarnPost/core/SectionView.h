@@ -90,13 +90,19 @@ public:
     }
     std::optional<std::string> AskSavePath(const SaveImageDialog& dialog) override {
         saveDialogs.push_back(dialog);
-        return savePath;
+        if (!declined_) return savePath;
+        declined_ = false;
+        if (againPaths.empty()) return std::nullopt;
+        const std::optional<std::string> again = againPaths.front();
+        againPaths.pop_front();
+        return again;
     }
     void ShowMessage(const std::string& text, const std::string& title) override {
         messages.push_back(Message{text, title});
     }
     bool AskYesNo(const std::string& text, const std::string& title) override {
         questions.push_back(Message{text, title});
+        declined_ = !yes;
         return yes;
     }
     void PutOnClipboard(const CDib& frame) override;
@@ -118,6 +124,8 @@ public:
     std::vector<ColorRef> colorRequests;
     std::vector<FontChoice> fontRequests;
     std::optional<std::string> savePath;
+    // The answers of the dialog when it comes again after a No (Cancel once none is left).
+    std::deque<std::optional<std::string>> againPaths;
     std::vector<SaveImageDialog> saveDialogs;
     std::vector<Message> messages;
     std::vector<Message> questions;
@@ -126,6 +134,9 @@ public:
     std::function<bool(CurveAxisDlg&)> axis;
     std::function<bool(CurveSettingDlg&)> curve;
     std::function<bool(GridDlg&)> grid;
+
+private:
+    bool declined_ = false;  // the last question was answered No
 };
 
 class SectionView {

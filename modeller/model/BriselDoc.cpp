@@ -100,7 +100,7 @@ void CBriselDoc::DeleteEntity(CEntity* entity) {
     const int index = FindEntity(entity);
     if (index >= 0) entities_.erase(entities_.begin() + index);
     ClearUndo();
-    modified_ = true;
+    MarkModified();
 }
 
 int CBriselDoc::FindEntity(const CEntity* entity) const {
@@ -121,19 +121,19 @@ void CBriselDoc::ClearSelection() {
 void CBriselDoc::AddSourceNode(std::unique_ptr<CSourceNode> node) {
     if (!node) return;
     sourceNodes_.push_back(std::move(node));
-    modified_ = true;
+    MarkModified();
 }
 
 CBoundary* CBriselDoc::AddBoundary(std::unique_ptr<CBoundary> boundary) {
     CBoundary* added = domain_->AddBoundary(std::move(boundary));
-    if (added) modified_ = true;
+    if (added) MarkModified();
     return added;
 }
 
 void CBriselDoc::DeleteBoundary(CBoundary* boundary) {
     domain_->RemoveBoundary(boundary);
     ClearUndo();
-    modified_ = true;
+    MarkModified();
 }
 
 int CBriselDoc::DiscretizeDomain() {
@@ -141,21 +141,68 @@ int CBriselDoc::DiscretizeDomain() {
     domain_->SetBeta(m_dBeta);
     domain_->SetMaxWeightRatio(m_dWeightScale);
     // A new mesh, or none where there was one.
-    modified_ = true;
+    MarkModified();
     return domain_->Discretize();
 }
 
 void CBriselDoc::SetMeshCoefficients(double alpha, double beta) {
     // NaN compares unequal to itself: a NaN kept is no change.
     const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-    if (!same(alpha, m_dAlpha) || !same(beta, m_dBeta)) modified_ = true;
+    if (!same(alpha, m_dAlpha) || !same(beta, m_dBeta)) MarkModified();
     m_dAlpha = alpha;
     m_dBeta = beta;
 }
 
 void CBriselDoc::SelectMaterial(const std::string& name) {
-    if (name != m_strMaterialName) modified_ = true;
+    if (name != m_strMaterialName) MarkModified();
     m_strMaterialName = name;
+}
+
+void CBriselDoc::MarkModified() {
+    modified_ = true;
+    ForgetSolverFiles();
+}
+
+void CBriselDoc::SetModifiedFlag(bool modified) {
+    if (modified)
+        MarkModified();
+    else
+        modified_ = false;
+}
+
+std::string CBriselDoc::CurrentMaterialText() const {
+    WriteReport report;
+    const std::string block = MaterialBlock(report);
+    // A refusal reads as its reason, so that a material refused for another reason differs.
+    return block.empty() ? "refused: " + report.error : block;
+}
+
+void CBriselDoc::MaterialLibraryEdited(const std::string& before) {
+    if (CurrentMaterialText() != before) MarkModified();
+}
+
+void CBriselDoc::RecordSolverFiles(const std::string& base) {
+    solverFilesBase_ = base;
+    solverFilesMaterial_ = CurrentMaterialText();
+}
+
+void CBriselDoc::ForgetSolverFiles() {
+    solverFilesBase_.clear();
+    solverFilesMaterial_.clear();
+}
+
+bool CBriselDoc::SolverFilesStandFor(const std::string& base) const {
+    if (base.empty() || solverFilesBase_.empty()) return false;
+    // The same file under another spelling of its path counts as the same.
+    std::error_code error;
+    const auto canonical = [&error](const std::string& path) {
+        return std::filesystem::weakly_canonical(std::filesystem::path(path), error);
+    };
+    if (canonical(base) != canonical(solverFilesBase_) || error) return false;
+    if (CurrentMaterialText() != solverFilesMaterial_) return false;
+    for (const char* ending : {".tem", ".in"})
+        if (!std::filesystem::is_regular_file(base + ending, error)) return false;
+    return true;
 }
 
 void CBriselDoc::PushUndo(std::unique_ptr<CUndoAction> action) {
@@ -163,7 +210,7 @@ void CBriselDoc::PushUndo(std::unique_ptr<CUndoAction> action) {
     undoStack_.push_back(std::move(action));
     DeleteActions(redoStack_, false);
     // Every change that can be taken back is a change of the model.
-    modified_ = true;
+    MarkModified();
 }
 
 bool CBriselDoc::UndoLastAction() {
@@ -173,7 +220,7 @@ bool CBriselDoc::UndoLastAction() {
     redoStack_.back()->Undo();
     // An entity taken back can no longer be the picked one.
     if (m_pPickedEntity && FindEntity(m_pPickedEntity) < 0) m_pPickedEntity = nullptr;
-    modified_ = true;
+    MarkModified();
     return true;
 }
 
@@ -182,7 +229,7 @@ bool CBriselDoc::RedoLastAction() {
     undoStack_.push_back(std::move(redoStack_.back()));
     redoStack_.pop_back();
     undoStack_.back()->Redo();
-    modified_ = true;
+    MarkModified();
     return true;
 }
 
@@ -192,7 +239,7 @@ void CBriselDoc::ClearUndo() {
 }
 
 void CBriselDoc::ClearModel() {
-    if (!entities_.empty() || !sourceNodes_.empty() || domain_->GetBoundaryCount() > 0) modified_ = true;
+    if (!entities_.empty() || !sourceNodes_.empty() || domain_->GetBoundaryCount() > 0) MarkModified();
     ClearUndo();
     domain_ = std::make_unique<CDomain>();
     domain_->SetSourceNodes(&sourceNodes_);
@@ -271,11 +318,15 @@ int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
         std::string failure = WriteTextFile(base + ".tem", mesh, ".tem");
         meshWritten = failure.empty();
         if (meshWritten) failure = WriteTextFile(base + ".in", analysis, ".in");
-        if (failure.empty()) return 1;
+        if (failure.empty()) {
+            RecordSolverFiles(base);
+            return 1;
+        }
         report.Refuse(failure);
     }
     // Files an earlier write left beside the project must not pass for this model's: a
     // solver is only started while both are there.
+    ForgetSolverFiles();
     std::vector<std::string> earlier = {base + ".in"};
     if (!meshWritten) earlier.push_back(base + ".tem");
     for (const std::string& file : earlier) {

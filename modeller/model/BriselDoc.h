@@ -187,8 +187,14 @@ public:
     // ---- project ----
     // Records the base path, then writes base + ".proj" and the solver files. 1 on success;
     // 0 with the report's error set when a file could not be written (the files before it
-    // stay).
+    // stay). The solver files already beside the project stay as they are when they stand
+    // for the model held (SolverFilesStandFor), mesh or none.
     int WriteProjectFiles(const std::string& base, WriteReport& report);
+    // Whether base + ".tem" and base + ".in" were written for the model the document holds:
+    // the model is unchanged since a project read whole from base + ".proj", or since a save
+    // under that base wrote them, the current material reads as it did then, and both files
+    // are there. Any doubt is a no.
+    bool SolverFilesStandFor(const std::string& base) const;
     // The project file's text; stamps every entity with its number in it.
     std::string ProjectText();
     // The Save project command once its dialog gave a path: title, project folder and base
@@ -220,11 +226,19 @@ public:
     // boundaries, conditions, seeds, the material chosen, the coefficients or the mesh.
     // Nothing else sets it, so a document is never asked about work it does not hold.
     bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    // A change (true) also means that no solver files stand for the model any longer.
+    void SetModifiedFlag(bool modified = true);
     // The meshing coefficients; a change marks the model modified.
     void SetMeshCoefficients(double alpha, double beta);
     // The material the analysis file carries; a change marks the model modified.
     void SelectMaterial(const std::string& name);
+    // What the analysis file would say of the current material: its block, or why it is
+    // refused. The material dialog's edits of the library change the model where they
+    // change this text (MaterialLibraryEdited).
+    std::string CurrentMaterialText() const;
+    // After the library was edited: marks the model modified when the current material no
+    // longer reads as `before` (CurrentMaterialText before the edit).
+    void MaterialLibraryEdited(const std::string& before);
 
 private:
     // The project file's entity list and old condition count; false when the file is not
@@ -259,8 +273,18 @@ private:
     CEntity previewEntity_;
     std::vector<CMaterial> materials_;
     std::string librarySource_;
+    // A change of the model: unsaved work, and the solver files no longer stand for it.
+    void MarkModified();
+    // The solver files were written for the model held, beside this base path; or none do.
+    void RecordSolverFiles(const std::string& base);
+    void ForgetSolverFiles();
+
     // Unsaved work.
     bool modified_ = false;
+    // The base path whose ".tem" and ".in" hold the model held, and the current material's
+    // text then; an empty base when no files are known to.
+    std::string solverFilesBase_;
+    std::string solverFilesMaterial_;
 };
 
 }  // namespace brisel::model

@@ -113,6 +113,9 @@ int CBriselDoc::WriteProjectFiles(const std::string& base, WriteReport& report) 
     modified_ = false;
     // The material the project names must be found beside it when it is opened again.
     CarryMaterialLibrary(report);
+    // Opening reads no mesh: the files a project was opened with (or last saved with) still
+    // stand for it while nothing they are written from has changed, and stay as they are.
+    if (SolverFilesStandFor(base)) return 1;
     return WriteSolverFiles(base, report);
 }
 
@@ -139,6 +142,8 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     SplitPath(path, m_strProjectFolder, name);
     window.SetDisplayTitle(name);
     m_strBasePath = BaseOf(path);
+    // The model held is no longer the one of a project of this name.
+    ForgetSolverFiles();
     std::string text;
     if (!ReadTextFile(path, text)) {
         window.ShowMessage("Unable to open file", "");
@@ -176,9 +181,15 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     }
     // The project's materials are those of its folder, whatever library was held before.
     std::string libraryFault;
-    if (!FollowMaterialLibrary(libraryFault)) window.ShowMessage(libraryFault, "Material");
+    const bool libraryRead = FollowMaterialLibrary(libraryFault);
+    if (!libraryRead) window.ShowMessage(libraryFault, "Material");
     // The window now holds only what the file gave (or nothing of a malformed one).
     modified_ = false;
+    // The solver files beside it were written from the whole of this file; a file read in
+    // part (an older version's, a malformed one) or a library that could not be read leaves
+    // that in doubt.
+    ForgetSolverFiles();
+    if (correct && !oldFormat && libraryRead) RecordSolverFiles(m_strBasePath);
     m_bRepaint = true;
     window.ModelReplaced();
     return correct ? 1 : 0;

@@ -102,6 +102,9 @@ bool RunConditionStep(const quarn::gui::HarnessStep& step, CSplitterView* window
             return;
         CConditionDialogEditor editor(window, window->GetDrawingView(), &doc->GetDomain());
         g_lastEditResult = condition->Edit(editor);
+        // As the editing commands do: a condition confirmed is a change of the model.
+        if (g_lastEditResult == 1)
+            doc->SetModifiedFlag();
     });
     return true;
 }

@@ -48,9 +48,12 @@ void RunMaterialDialog(wxWindow* pane, int mode) {
     // A library not read yet would be written over by the first material created.
     CheckLibrary(pane, *doc);
     doc->m_nMaterialMode = mode;
+    // The analysis file carries the current material's values: editing them changes the model.
+    const std::string current = doc->CurrentMaterialText();
     CMaterialDlg dialog(pane, *doc);
     const int result = dialog.ShowModal();
     if (result == quarn::gui::kIdOk || dialog.LibraryChanged()) SaveLibrary(pane, *doc);
+    doc->MaterialLibraryEdited(current);
 }
 
 void SelectMaterial(wxWindow* pane) {

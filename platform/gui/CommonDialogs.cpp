@@ -14,41 +14,73 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include "platform/SaveName.h"
 #include "platform/gui/DialogLayout.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/gui/TestHarness.h"
 
 namespace quarn::gui {
 
+namespace {
+
+// The toolkit's file dialog; false on Cancel, else the path and the filter left chosen.
+bool ShowFileDialog(wxWindow* parent, const FileRequest& request, std::string& path, int& filterIndex) {
+    long style = request.save ? wxFD_SAVE : wxFD_OPEN;
+    if (request.promptOverwrite)
+        style |= wxFD_OVERWRITE_PROMPT;
+    wxFileDialog dialog(parent,
+                        request.title.empty() ? wxString(wxFileSelectorPromptStr)
+                                              : wxString::FromUTF8(request.title),
+                        wxString::FromUTF8(request.folder), wxString::FromUTF8(request.defaultFile),
+                        wxString::FromUTF8(request.filter), style);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    path = dialog.GetPath().utf8_string();
+    filterIndex = dialog.GetFilterIndex();
+    return true;
+}
+
+}  // namespace
+
 bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path, int* filterIndex) {
     if (filterIndex) *filterIndex = -1;
-    if (TestHarness* harness = TestHarness::Active()) {
-        harness->LogDialog((request.save ? "save\t" : "open\t") + request.filter);
-        if (!harness->NextChoice("file", path))
-            return false;
-    } else {
-        long style = request.save ? wxFD_SAVE : wxFD_OPEN;
-        if (request.promptOverwrite)
-            style |= wxFD_OVERWRITE_PROMPT;
-        wxFileDialog dialog(parent,
-                            request.title.empty() ? wxString(wxFileSelectorPromptStr)
-                                                  : wxString::FromUTF8(request.title),
-                            wxString::FromUTF8(request.folder),
-                            wxString::FromUTF8(request.defaultFile),
-                            wxString::FromUTF8(request.filter), style);
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        path = dialog.GetPath().utf8_string();
-        if (filterIndex) *filterIndex = dialog.GetFilterIndex();
-    }
-    // A name typed without an ending gets the default one, as the system's dialog does.
-    if (!request.defaultExtension.empty() && !path.empty()) {
-        wxFileName name(wxString::FromUTF8(path));
-        if (!name.HasExt()) {
-            name.SetExt(wxString::FromUTF8(request.defaultExtension));
-            path = name.GetFullPath().utf8_string();
+    FileRequest shown = request;
+    for (;;) {
+        std::string typed;
+        int index = -1;
+        TestHarness* harness = TestHarness::Active();
+        if (harness) {
+            harness->LogDialog((request.save ? "save\t" : "open\t") + request.filter);
+            if (!harness->NextChoice("file", typed))
+                return false;
         }
+        if (!harness || typed == TestHarness::kToolkitFileDialog) {
+            if (!ShowFileDialog(parent, shown, typed, index))
+                return false;
+        }
+        if (typed.empty())
+            return false;
+        // A name typed without an ending gets that of the kind of file chosen, as the system's
+        // dialog does; only where the caller asks for endings at all.
+        const std::string ending = request.defaultExtension.empty()
+                                       ? std::string()
+                                       : quarn::platform::SaveEnding(request.filter, index, request.defaultExtension);
+        const std::string chosen = quarn::platform::WithEnding(typed, ending);
+        // The toolkit asked about the name as typed; the name with its ending is asked about
+        // here, and No asks for a name again.
+        if (request.save && request.promptOverwrite && quarn::platform::ReplacesUnaskedFile(typed, chosen) &&
+            MessageBox(parent, quarn::platform::ReplaceQuestionText(chosen),
+                       request.title.empty() ? kReplaceCaption : request.title,
+                       wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxYES) {
+            const wxFileName again(wxString::FromUTF8(typed));
+            shown.folder = again.GetPath().utf8_string();
+            shown.defaultFile = again.GetFullName().utf8_string();
+            continue;
+        }
+        path = chosen;
+        if (filterIndex) *filterIndex = index;
+        return true;
     }
-    return !path.empty();
 }
 
 namespace {

@@ -20,8 +20,16 @@ struct FileRequest {
     bool promptOverwrite = false;   // ask before an existing file is replaced
 };
 
+// The caption of the question before a file is replaced, for a dialog without a title.
+constexpr const char* kReplaceCaption = "Confirm Save As";
+
 // True with the chosen path, false on Cancel. With `filterIndex`, also the position of the
 // filter the user left chosen (from 0), or -1 where no dialog showed (a scripted answer).
+// A name typed without an ending gets that of the filter chosen when it names one, else the
+// default one. A save dialog that prompts before overwriting asks the same, "<path> already
+// exists.\nDo you want to replace it?", when that ending makes the name one of an existing
+// file (the toolkit asked about the name as typed only); No shows the dialog again, on the
+// name as typed.
 bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path,
                  int* filterIndex = nullptr);
 

@@ -411,6 +411,10 @@ bool TestHarness::Run(const HarnessStep& step) {
         m_choices[step.name].push_back(step.arg);
         return true;
     }
+    if (step.name == "file-dialog") {
+        m_choices["file"].push_back(kToolkitFileDialog);
+        return step.arg.empty();
+    }
     if (step.name == "screenshot")
         return Screenshot(step.arg);
     if (step.name == "close-dialogs") {
@@ -615,6 +619,12 @@ bool TestHarness::RunDialogStep(const HarnessStep& step, bool& known, std::strin
         if (!modifier)
             m_afterSettleMs = kKeyActionMs;
         return RealInput::PressKey(arg, why);
+    }
+    if (step.name == "type" && id.empty()) {
+        // No control: the keys go to whatever has the keyboard (a field of a dialog the
+        // toolkit shows by itself).
+        settle();
+        return !rest.empty() && RealInput::TypeText(rest, why);
     }
     if (step.name == "type") {
         wxWindow* control = Control(id, why);

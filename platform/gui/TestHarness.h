@@ -12,7 +12,8 @@
 // dump:PATH (write the state as key=value lines), capture:PATH (write the drawing area
 // as a bitmap file), screenshot:PATH (the main window as the screen shows it, a ".png" or
 // ".bmp" file), answer:yes|no|ok|cancel (the answer of the next message box),
-// file:PATH (the path the next file chooser returns; empty: Cancel), colour:RRGGBB (the
+// file:PATH (the path the next file chooser returns; empty: Cancel), file-dialog (the next
+// file chooser is the toolkit's own dialog, worked with the input steps), colour:RRGGBB (the
 // colour the next colour chooser returns), font:FACE,POINTS,RRGGBB[,EFFECTS] (the font
 // and colour the next font chooser returns, EFFECTS letters of b bold, i italic, u underline,
 // s strike-out; empty: Cancel), close-dialogs (end every modal dialog with
@@ -40,7 +41,8 @@
 //   type:ID:TEXT          focus the edit ID (or the edit of combo box ID), select all of
 //                         its text and type TEXT key by key, with Shift where the
 //                         keyboard needs it (an empty TEXT deletes the text; a character
-//                         no key gives fails the step)
+//                         no key gives fails the step); without an ID (type::TEXT) the
+//                         keys go to the field that has the keyboard, as they are
 //   key:KEY               press a key in the window on top: an X key name (Return, Escape,
 //                         Tab, space, Up, Down, Left, Right, Home, End, Page_Up,
 //                         Page_Down, Delete, BackSpace, F1, ...) or one character, with
@@ -159,7 +161,9 @@ public:
     // A message box under the harness: logged and answered as scripted.
     int AnswerMessage(const std::string& text, const std::string& caption, long style);
     // A chooser under the harness: its request is logged, and the next scripted answer of
-    // its kind ("file", "colour", "font") is taken; false when none is left.
+    // its kind ("file", "colour", "font") is taken; false when none is left. A "file" answer
+    // of kToolkitFileDialog asks for the toolkit's dialog.
+    static constexpr const char* kToolkitFileDialog = "<toolkit file dialog>";
     void LogDialog(const std::string& request);
     bool NextChoice(const std::string& kind, std::string& answer);
 

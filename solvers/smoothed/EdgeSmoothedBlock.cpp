@@ -1,5 +1,6 @@
 #include "solvers/smoothed/EdgeSmoothedBlock.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "approximation/EdgeDomain.h"
@@ -42,16 +43,21 @@ void EdgeSmoothedBlock::BuildNodeEdgeLists() {
         Node* node = GetNode(k);
         // Every node lies in a cell (the set-up refuses one that does not), so two of that
         // cell's edges end at it and W is positive.
+        const auto& edges = NodeEdgeLists[static_cast<std::size_t>(node->number)];
+        // Areas relative to the largest: a stress times an area overflows in a model 1e150 across.
+        double largest = 0.0;
+        for (int index : edges) largest = std::max(largest, domains[static_cast<std::size_t>(index)]->area);
         double w = 0.0, e[3] = {0.0, 0.0, 0.0}, s[3] = {0.0, 0.0, 0.0};
-        for (int index : NodeEdgeLists[static_cast<std::size_t>(node->number)]) {
+        for (int index : edges) {
             const EdgeDomain& d = *domains[static_cast<std::size_t>(index)];
-            w += d.area;
-            e[0] += d.exx * d.area;
-            e[1] += d.eyy * d.area;
-            e[2] += d.gxy * d.area;
-            s[0] += d.sxx * d.area;
-            s[1] += d.syy * d.area;
-            s[2] += d.sxy * d.area;
+            const double a = d.area / largest;
+            w += a;
+            e[0] += d.exx * a;
+            e[1] += d.eyy * a;
+            e[2] += d.gxy * a;
+            s[0] += d.sxx * a;
+            s[1] += d.syy * a;
+            s[2] += d.sxy * a;
         }
         node->exx = e[0] / w;
         node->eyy = e[1] / w;

@@ -1,6 +1,7 @@
 #include "solvers/smoothed/QuadraticSmoothedBlock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "approximation/SmoothedStrain.h"
@@ -97,10 +98,13 @@ bool QuadraticSmoothedBlock::AssembleEdgeDomains() {
             }
         }
 
+        // The area's square root taken into both derivative factors, not the area after
+        // their product: the product of two derivatives overflows in a model of cells
+        // 1e-150 across, derivatives times a length stay of order one in every unit.
         if (domainStiffness_.Rows() < 2 * n) domainStiffness_ = Matrix(2 * n, 2 * n);
-        SmoothedStiffnessProduct(bx_.data(), by_.data(), n, d, domainStiffness_);
+        SmoothedStiffnessProduct(bx_.data(), by_.data(), n, d, domainStiffness_, std::sqrt(e.area));
         if (!cache.Write(n, local_.data(), nullptr, bx_.data(), by_.data())) return false;
-        AddDomainStiffness(domainStiffness_, domainNodes_.data(), n, e.area);
+        AddDomainStiffness(domainStiffness_, domainNodes_.data(), n);
     }
     return cache.Close();
 }

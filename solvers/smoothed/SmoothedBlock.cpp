@@ -42,7 +42,7 @@ void SmoothedBlock::FinishProfile() {
         if (ProfileMinNode[static_cast<std::size_t>(k)] == -1) ProfileMinNode[static_cast<std::size_t>(k)] = k;
 }
 
-void SmoothedBlock::AddDomainStiffness(const Matrix& k, const int* nodes, int n, double scale) {
+void SmoothedBlock::AddDomainStiffness(const Matrix& k, const int* nodes, int n) {
     equations_.resize(static_cast<std::size_t>(2 * n));
     for (int i = 0; i < n; ++i) {
         equations_[static_cast<std::size_t>(2 * i)] = 2 * EquationOrder[static_cast<std::size_t>(nodes[i])];
@@ -51,7 +51,7 @@ void SmoothedBlock::AddDomainStiffness(const Matrix& k, const int* nodes, int n,
     for (int r = 0; r < 2 * n; ++r) {
         const double* row = k[r];
         const int er = equations_[static_cast<std::size_t>(r)];
-        for (int s = 0; s <= r; ++s) ProfileEntry(er, equations_[static_cast<std::size_t>(s)]) += row[s] * scale;
+        for (int s = 0; s <= r; ++s) ProfileEntry(er, equations_[static_cast<std::size_t>(s)]) += row[s];
     }
 }
 

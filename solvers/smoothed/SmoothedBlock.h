@@ -36,9 +36,9 @@ protected:
     // A node that no domain couples keeps a column of its own.
     void FinishProfile();
 
-    // The lower triangle (s <= r) of a domain's 2n x 2n stiffness times `scale` into the
-    // store, at the equations of its n nodes (model numbers, x then y).
-    void AddDomainStiffness(const Matrix& k, const int* nodes, int n, double scale = 1.0);
+    // The lower triangle (s <= r) of a domain's 2n x 2n stiffness into the store, at the
+    // equations of its n nodes (model numbers, x then y).
+    void AddDomainStiffness(const Matrix& k, const int* nodes, int n);
 
     // D of a domain over `count` cells, holding a third of each: the material's own matrix
     // when the cells share one material, else the cells' matrices weighted by their areas

@@ -387,21 +387,33 @@ TEST_P(MeshfreeAssembly, LoadsSumToTheirResultants) {
     EXPECT_NEAR(bx, weight * gx, tolerance * weight);
     EXPECT_NEAR(by, weight * gy, tolerance * weight);
 
-    // The force vector is the tractions, the body force and the point loads on their own
-    // node's equations alone.
-    auto withPointLoads = [&](std::vector<double> f) {
-        for (const quarn_gen::PointLoad& l : p.analysis.pointLoads) {
-            const std::size_t e =
-                static_cast<std::size_t>(block.EquationOf(&m.model.Nodes[static_cast<std::size_t>(l.node)]));
-            f[e] += l.fx;
-            f[e + 1] += l.fy;
-        }
-        return f;
-    };
-    const std::vector<double> rest = withPointLoads(traction);
-    std::vector<double> expected(size);
-    for (std::size_t e = 0; e < size; ++e) expected[e] = rest[e] + block.BodyForce[e];
-    for (std::size_t e = 0; e < size; ++e) EXPECT_EQ(block.Force[e], expected[e]) << "equation " << e;
+    // The rest of the force vector is the point loads, which act on the field at their node:
+    // each spread over its node's support by the values a penalty term there takes, they
+    // keep their resultant and their moment, and a loaded node holds only its share.
+    double lx = 0.0, ly = 0.0, lm = 0.0, scale = 0.0;
+    for (const quarn_gen::PointLoad& l : p.analysis.pointLoads) {
+        const quarn::Node& n = m.model.Nodes[static_cast<std::size_t>(l.node)];
+        lx += l.fx;
+        ly += l.fy;
+        lm += n.x * l.fy - n.y * l.fx;
+        scale += std::fabs(l.fx) + std::fabs(l.fy);
+    }
+    double px = 0.0, py = 0.0, pm = 0.0;
+    int sharing = 0;
+    for (int k = 0; k < block.GetNodeCount(); ++k) {
+        const quarn::Node* n = block.GetNode(k);
+        const std::size_t e = 2 * static_cast<std::size_t>(k);
+        const double fxk = block.Force[e] - traction[e] - block.BodyForce[e];
+        const double fyk = block.Force[e + 1] - traction[e + 1] - block.BodyForce[e + 1];
+        px += fxk;
+        py += fyk;
+        pm += n->x * fyk - n->y * fxk;
+        if (std::fabs(fxk) + std::fabs(fyk) > 1e-12 * scale) ++sharing;
+    }
+    EXPECT_NEAR(px, lx, 1e-10 * scale);
+    EXPECT_NEAR(py, ly, 1e-10 * scale);
+    EXPECT_NEAR(pm, lm, 1e-10 * (kLength + kHeight) * scale);
+    EXPECT_GT(sharing, static_cast<int>(p.analysis.pointLoads.size()));
 
     // Without gravity the body force stays empty and the force vector holds the rest alone.
     MeshfreeBlock still(p, GetParam());
@@ -409,7 +421,8 @@ TEST_P(MeshfreeAssembly, LoadsSumToTheirResultants) {
     ASSERT_TRUE(still.block.AssembleLoadsMeshfree());
     EXPECT_TRUE(still.block.BodyForce.empty());
     ASSERT_EQ(still.block.Force.size(), size);
-    for (std::size_t e = 0; e < size; ++e) EXPECT_EQ(still.block.Force[e], rest[e]) << "equation " << e;
+    for (std::size_t e = 0; e < size; ++e)
+        EXPECT_EQ(still.block.Force[e] + block.BodyForce[e], block.Force[e]) << "equation " << e;
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, MeshfreeAssembly, ::testing::ValuesIn(kMethods), MethodName);

@@ -1,6 +1,7 @@
 // Polynomial point interpolation: the supports whose dependent nodes and monomials decide
 // what is kept, and the limits of the monomial table.
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,91 @@ TEST(PointInterpolation, WorkedSupports) {
             EXPECT_NEAR(sy, c.y, 1e-13);
             EXPECT_NEAR(dx, 0.0, 1e-12);
             EXPECT_NEAR(dxx, 1.0, 1e-12);
+        }
+    }
+}
+
+namespace {
+
+// Values and slopes by the node's place in the list given, and the count kept.
+struct PimResult {
+    int count = 0;
+    std::map<int, std::array<double, 3>> byNode;
+};
+
+PimResult PimOf(const std::vector<std::array<double, 2>>& points, double x, double y, bool reversed) {
+    NodeCloud cloud;
+    cloud.Build(points, 10.0);
+    const int n = static_cast<int>(points.size());
+    std::vector<int> nodes(points.size());
+    for (int i = 0; i < n; ++i) nodes[static_cast<std::size_t>(i)] = reversed ? n - 1 - i : i;
+    std::vector<double> phi(nodes.size()), phix(phi), phiy(phi);
+    PimResult r;
+    r.count = n;
+    ReportCapture report;
+    EXPECT_EQ(cloud.block.PimShape(x, y, nodes.data(), r.count, phi.data(), phix.data(), phiy.data()), 1);
+    EXPECT_EQ(report.Text(), "");
+    for (int i = 0; i < r.count; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        r.byNode[nodes[k]] = {phi[k], phix[k], phiy[k]};
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(PointInterpolation, DroppedNodesFollowTheSupportsGeometry) {
+    // Six nodes on a slender ellipse at an angle: a conic through them makes the quadratic
+    // monomials dependent, so one monomial and one node are dropped. What is dropped, and the
+    // values, follow the support alone. Turned by 180 degrees or mirrored, an axis of the
+    // support's own frame points the other way, which changes no bit; turned by 30 degrees or
+    // listed backwards the nodes give the same values to round-off.
+    std::vector<std::array<double, 2>> points;
+    const double tilt = 25.0 * std::acos(-1.0) / 180.0;
+    for (const double t : {0.3, 1.2, 2.0, 2.9, 4.1, 5.3}) {
+        const double u = std::cos(t), v = 0.25 * std::sin(t);
+        points.push_back({0.3 + u * std::cos(tilt) - v * std::sin(tilt), 0.2 + u * std::sin(tilt) + v * std::cos(tilt)});
+    }
+    const double x = 0.42, y = 0.27;
+    const PimResult drawn = PimOf(points, x, y, false);
+    ASSERT_EQ(drawn.count, 5);
+
+    auto moved = [&](double xx, double xy, double yx, double yy) {
+        std::vector<std::array<double, 2>> out;
+        for (const auto& p : points) out.push_back({xx * p[0] + xy * p[1], yx * p[0] + yy * p[1]});
+        return out;
+    };
+    // Exactly: the slopes turned with the nodes.
+    const struct {
+        const char* name;
+        double sx, sy;
+    } exact[] = {{"turned by 180 degrees", -1.0, -1.0}, {"mirrored", -1.0, 1.0}};
+    for (const auto& e : exact) {
+        SCOPED_TRACE(e.name);
+        const PimResult r = PimOf(moved(e.sx, 0.0, 0.0, e.sy), e.sx * x, e.sy * y, false);
+        ASSERT_EQ(r.count, drawn.count);
+        for (const auto& [node, v] : drawn.byNode) {
+            ASSERT_EQ(r.byNode.count(node), 1u) << "node " << node;
+            const auto& g = r.byNode.at(node);
+            EXPECT_EQ(g[0], v[0]) << "node " << node;
+            EXPECT_EQ(g[1], e.sx * v[1]) << "node " << node;
+            EXPECT_EQ(g[2], e.sy * v[2]) << "node " << node;
+        }
+    }
+    // To round-off.
+    const double c = std::cos(std::acos(-1.0) / 6.0), s = 0.5;
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned by 30 degrees" : "listed backwards");
+        const PimResult r = turned ? PimOf(moved(c, -s, s, c), c * x - s * y, s * x + c * y, false)
+                                   : PimOf(points, x, y, true);
+        ASSERT_EQ(r.count, drawn.count);
+        for (const auto& [node, v] : drawn.byNode) {
+            ASSERT_EQ(r.byNode.count(node), 1u) << "node " << node;
+            const auto& g = r.byNode.at(node);
+            const double gx = turned ? c * g[1] + s * g[2] : g[1], gy = turned ? -s * g[1] + c * g[2] : g[2];
+            EXPECT_NEAR(g[0], v[0], 1e-12) << "node " << node;
+            EXPECT_NEAR(gx, v[1], 1e-11 * (1.0 + std::fabs(v[1]))) << "node " << node;
+            EXPECT_NEAR(gy, v[2], 1e-11 * (1.0 + std::fabs(v[2]))) << "node " << node;
         }
     }
 }

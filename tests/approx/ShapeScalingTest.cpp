@@ -102,6 +102,33 @@ TEST(ShapeScaling, PointInterpolationFollowsEachAxisOnItsOwn) {
         }
 }
 
+TEST(ShapeScaling, PointInterpolationFollowsTheSupportsOwnAxes) {
+    // The same six nodes stretched and then turned: measured along x and y, a slender support
+    // at an angle would be tested as a round one and its quadratic monomials dropped.
+    const double x = 0.45, y = 0.35;
+    const Shape square = Pim(kSixNodes, x, y);
+    for (const double f : {0.3, 1e-2, 1e-3, 1e-4})
+        for (const double degrees : {10.0, 30.0, 45.0, 120.0}) {
+            const double a = degrees * std::acos(-1.0) / 180.0, c = std::cos(a), n = std::sin(a);
+            auto turned = [&](double px, double py) {
+                return std::array<double, 2>{c * px - n * py * f, n * px + c * py * f};
+            };
+            std::vector<std::array<double, 2>> points;
+            for (const auto& p : kSixNodes) points.push_back(turned(p[0], p[1]));
+            const std::array<double, 2> at = turned(x, y);
+            Shape got = Pim(points, at[0], at[1]);
+            // The slopes turned back to the axes of the stretch.
+            for (auto& [node, v] : got.byNode) {
+                const double gx = v[1], gy = v[2];
+                v[1] = c * gx + n * gy;
+                v[2] = -n * gx + c * gy;
+            }
+            char what[64];
+            std::snprintf(what, sizeof what, "y times %g, turned %g degrees", f, degrees);
+            ExpectScaled(square, got, 1.0, 1.0 / f, 1e-9, what);
+        }
+}
+
 TEST(ShapeScaling, MovingLeastSquaresInAnyUnitOfLength) {
     // A jittered 5 x 5 grid over the unit square; radius 0.6 covers a dozen nodes or more.
     const std::vector<std::array<double, 2>> grid = quarn_gen::RectangleMesh(1.0, 1.0, 4, 4, 0.3, 3).nodes;

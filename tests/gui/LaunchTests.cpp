@@ -14,11 +14,14 @@
 #include <thread>
 
 #include "kernel/AdaptiveParameterFile.h"
+#include "modeller/model/BoundaryCondition.h"
 #include "modeller/model/BriselDoc.h"
+#include "modeller/model/ConditionRecord.h"
 #include "modeller/model/WriteReport.h"
 #include "modeller/ui/core/CommandIds.h"
 #include "tests/generators/ModelExamples.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/modeller/RecordingWindow.h"
 
 using namespace quarn_test;
 namespace fs = std::filesystem;
@@ -125,30 +128,64 @@ protected:
     }
 
     // A copy of a bundled project whose solver files are older than its project file, as a
-    // copy or a checkout may leave them, starts the solver from the menu. A save before the
-    // domain is meshed writes no solver files, and the start is refused then, also once the
-    // window is closed and the project opened again.
-    void CopiedExampleStartsAndASaveWithoutMeshStopsIt(const quarn_gen::ExampleProject& example) {
+    // copy or a checkout may leave them, starts the solver from the menu. Saved unchanged, it
+    // keeps both files to the byte and a solver starts again. A condition changed in its
+    // dialog and saved before the domain is meshed leaves no solver files, and the start is
+    // refused then, naming the missing file, also once the window is closed and the project
+    // opened again.
+    void CopiedExampleKeepsItsFilesUntilItChanges(const quarn_gen::ExampleProject& example) {
         Install("QuarnAppFEM");
+        Install("QuarnAppNSFEM");
         const std::string folder = project_ + "/" + example.folder;
         fs::copy(fs::path(QUARN_SOURCE_DIR) / "examples" / example.folder, folder, fs::copy_options::recursive);
         const std::string base = folder + "/" + example.name;
         const std::string project = base + ".proj";
         for (const char* ending : {".in", ".tem"})
             fs::last_write_time(base + ending, fs::last_write_time(project) - std::chrono::hours(1));
+        const std::string mesh = ReadFile(base + ".tem"), analysis = ReadFile(base + ".in");
+
+        // The first condition of the project and the dialog that edits it.
+        brisel::model::CBriselDoc doc;
+        RecordingWindow window;
+        ASSERT_EQ(doc.OpenProject(project, window), 1);
+        int entity = 0;
+        while (entity < doc.GetEntityCount() && doc.GetEntity(entity)->GetConditions().empty()) ++entity;
+        ASSERT_LT(entity, doc.GetEntityCount());
+        brisel::model::ConditionRecord record;
+        doc.GetEntity(entity)->GetConditions().front()->GetRecord(record);
+        const struct {
+            const char* caption;
+            int value;  // the edit of the (start) value
+        } dialogs[] = {{"Distribution Displacement", 1190}, {"Distributed Loading", 1165},
+                       {"Intensive Displacement", 1182}, {"Intensive Force", 1159}};
+        ASSERT_GE(record.kind, 1);
+        ASSERT_LE(record.kind, 4);
+        const auto& dialog = dialogs[record.kind - 1];
 
         const std::string fem = Post(brisel::ID_RUN_FEM);
         const std::string open = Post(brisel::ID_FILE_OPEN);
+        const std::string save = Post(brisel::ID_SAVE_PROJECT);
         Run({"file:" + project, open, "pane:drawing", Post(brisel::ID_SET_ADAPTIVE), fem,
              "until:status.0=QuarnAppFEM finished (exit status 0); output in " + base + ".QuarnAppFEM.log",
-             "dump:" + File("started.txt"), "file:" + project, Post(brisel::ID_SAVE_PROJECT), fem,
-             Post(brisel::ID_FILE_CLOSE), "until:documents=0", Post(brisel::ID_FILE_NEW), "file:" + project, open,
-             "pane:drawing", Post(brisel::ID_SET_ADAPTIVE), fem, "dump:" + File("refused.txt")});
-
+             "dump:" + File("started.txt"), "file:" + project, save, "dump:" + File("saved.txt"),
+             Post(brisel::ID_RUN_NSPIM_LINEAR),
+             "until:status.0=QuarnAppNSFEM finished (exit status 0); output in " + base + ".QuarnAppNSFEM.log"});
         EXPECT_EQ(ReadState(File("started.txt")).count("message"), 0u) << ReadFile(File("started.txt"));
-        const std::vector<State> records = Records(File("record"));
-        ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(records[0].at("argv1"), base + ".in");
+        const State saved = ReadState(File("saved.txt"));
+        EXPECT_EQ(saved.count("message"), 0u) << saved.at("message");
+        EXPECT_EQ(saved.at("doc.modified"), "0");
+        EXPECT_EQ(ReadFile(base + ".tem"), mesh);
+        EXPECT_EQ(ReadFile(base + ".in"), analysis);
+        std::vector<State> records = Records(File("record"));
+        ASSERT_EQ(records.size(), 2u);
+        for (const State& run : records) EXPECT_EQ(run.at("argv1"), base + ".in");
+
+        Run({"file:" + project, open, "pane:drawing", "condition:" + std::to_string(entity) + ",0",
+             std::string("dialog:") + dialog.caption, "type:" + std::to_string(dialog.value) + ":0.5", "click:1",
+             "file:" + project, save, Post(brisel::ID_SET_ADAPTIVE), fem, Post(brisel::ID_FILE_CLOSE),
+             "until:documents=0", Post(brisel::ID_FILE_NEW), "file:" + project, open, "pane:drawing",
+             Post(brisel::ID_SET_ADAPTIVE), fem, "dump:" + File("refused.txt")});
+        EXPECT_EQ(Records(File("record")).size(), 2u);
         const std::string refused = "Quarn2D\t" + base + ".in is missing. Discretise the domain and save the "
                                     "project again before starting QuarnAppFEM.";
         EXPECT_EQ(ReadState(File("refused.txt")).at("message"),
@@ -233,16 +270,16 @@ TEST_F(LaunchGui, SolverGetsItsArgumentsFolderLogAndNothingElseAndIsReaped) {
 }
 
 // One test a project, so that they run side by side.
-TEST_F(LaunchGui, ACopiedCantileverStartsAndASaveWithoutMeshStopsIt) {
-    CopiedExampleStartsAndASaveWithoutMeshStopsIt(quarn_gen::kExampleProjects[0]);
+TEST_F(LaunchGui, ACopiedCantileverKeepsItsSolverFilesUntilItChanges) {
+    CopiedExampleKeepsItsFilesUntilItChanges(quarn_gen::kExampleProjects[0]);
 }
 
-TEST_F(LaunchGui, ACopiedPlateWithHoleStartsAndASaveWithoutMeshStopsIt) {
-    CopiedExampleStartsAndASaveWithoutMeshStopsIt(quarn_gen::kExampleProjects[1]);
+TEST_F(LaunchGui, ACopiedPlateWithHoleKeepsItsSolverFilesUntilItChanges) {
+    CopiedExampleKeepsItsFilesUntilItChanges(quarn_gen::kExampleProjects[1]);
 }
 
-TEST_F(LaunchGui, ACopiedBracketStartsAndASaveWithoutMeshStopsIt) {
-    CopiedExampleStartsAndASaveWithoutMeshStopsIt(quarn_gen::kExampleProjects[2]);
+TEST_F(LaunchGui, ACopiedBracketKeepsItsSolverFilesUntilItChanges) {
+    CopiedExampleKeepsItsFilesUntilItChanges(quarn_gen::kExampleProjects[2]);
 }
 
 TEST_F(LaunchGui, ProgramsThatCannotStartAreNamedWithTheReason) {
@@ -336,8 +373,9 @@ TEST_F(LaunchGui, StartsThatWouldGoWrongAreRefusedWithTheReason) {
          // The solvers would cut "a.b" at its '.'.
          "file:" + dotted + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing",
          Post(brisel::ID_SET_ADAPTIVE), fem,
-         // Saved without a mesh: the save took the solver files of the one before away.
-         "file:" + stale + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing",
+         // Changed and saved without a mesh: the save took the solver files of the one before
+         // away.
+         "file:" + stale + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing", Post(brisel::ID_UNDO),
          Post(brisel::ID_SET_ADAPTIVE), "file:" + stale + ".proj", Post(brisel::ID_SAVE_PROJECT),
          fem,
          // A second solver in the folder where one runs.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,4 +215,41 @@ TEST_F(QuarnPostGui, CurveMenuChecksThePlottedQuantity) {
     EXPECT_EQ(xx.at("curve.menu.7"), "1");
     const State mises = ReadState(File("mises.txt"));
     EXPECT_EQ(mises.at("curve.menu.6"), "111-11x-11-0");
+}
+
+// Every save dialog of the viewer gives a name typed without its ending one after the dialog
+// closed: such a name of a file there asks before it is replaced, and No keeps the file and
+// shows the dialog again (answered here by the harness; Cancel the second time).
+TEST_F(QuarnPostGui, EverySaveDialogAsksBeforeANameGivenItsEndingReplacesAFile) {
+    const std::string file = GeneratedSteps(0);
+    const struct {
+        std::string command;
+        const char* ending;
+    } saves[] = {{PostCommand(ID_SAVE_IMAGE_AS), ".bmp"},
+                 {PostCommand(ID_EXPORT_SECTION_DATA), ".dat"},
+                 {CurveCommand(ID_CURVE_SAVE), ".bmp"}};
+    std::vector<std::string> steps = CurveOfStressXX();
+    std::string questions;
+    for (std::size_t i = 0; i < std::size(saves); ++i) {
+        const std::string typed = File("taken" + std::to_string(i));
+        WriteFile(typed + saves[i].ending, "kept\n");
+        for (const std::string& step : {std::string("answer:no"), "file:" + typed, saves[i].command})
+            steps.push_back(step);
+        questions += std::string(questions.empty() ? "" : "\n") + "Confirm Save As\t" + typed + saves[i].ending +
+                     " already exists.|Do you want to replace it?";
+    }
+    steps.push_back("dump:" + File("end.txt"));
+    Post(steps, file, Screen::Desktop);
+
+    const State end = ReadState(File("end.txt"));
+    EXPECT_EQ(end.at("message"), questions);
+    // Each dialog came twice: the second time the harness had no name left, which is Cancel.
+    std::istringstream dialogs(end.at("dialog"));
+    int shown = 0;
+    for (std::string line; std::getline(dialogs, line);) shown += line.rfind("save\t", 0) == 0;
+    EXPECT_EQ(shown, 6);
+    for (std::size_t i = 0; i < std::size(saves); ++i) {
+        EXPECT_EQ(ReadFile(File("taken" + std::to_string(i)) + saves[i].ending), "kept\n") << i;
+        EXPECT_FALSE(FileExists(File("taken" + std::to_string(i)))) << i;
+    }
 }

@@ -1,9 +1,13 @@
 // "Save project" writes under a file name, never under the dialog's pattern: accepting the
-// proposed "*.proj" writes no file and shows the dialog again.
+// proposed "*.proj" writes no file and shows the dialog again; nor does it replace another
+// project unasked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "modeller/model/BriselDoc.h"
 #include "modeller/ui/core/CommandIds.h"
@@ -32,5 +36,89 @@ TEST_F(BriselGui, AcceptingTheProposedPatternWritesNoFileAndAsksAgain) {
     for (const fs::directory_entry& entry : fs::directory_iterator(dir_.Path())) {
         const std::string name = entry.path().filename().string();
         EXPECT_EQ(name.find_first_of("*?"), std::string::npos) << name;
+    }
+}
+
+// Under the window manager with the toolkit's own save dialog: "cantilever" typed without its
+// ending names the project beside the plate. The dialog asked nothing about that name, so the
+// question comes after it; No writes nothing and shows the dialog again. Typed with its
+// ending, the name is asked about by the dialog itself, as before.
+TEST_F(BriselGui, ANameTypedWithoutItsEndingAsksBeforeReplacingAProject) {
+    const fs::path examples = fs::path(QUARN_SOURCE_DIR) / "examples";
+    for (const fs::directory_entry& entry : fs::directory_iterator(examples / "plate-with-hole"))
+        fs::copy_file(entry.path(), File(entry.path().filename().string()));
+    std::map<std::string, std::string> cantilever;
+    for (const char* ending : {".proj", ".tem", ".in"}) {
+        fs::copy_file(examples / "cantilever" / (std::string("cantilever") + ending), File(std::string("cantilever") + ending));
+        cantilever[ending] = ReadFile(File(std::string("cantilever") + ending));
+    }
+    const std::string caption = "Save Parameter Set";
+    const std::string save = "post:" + std::to_string(brisel::ID_SAVE_PROJECT);
+    const std::string asked = caption + "\t" + File("cantilever.proj") + " already exists.|Do you want to replace it?";
+    Run({"file:" + File("plate.proj"), "post:" + std::to_string(brisel::ID_FILE_OPEN), "pane:drawing",
+         // Typed without its ending: our question, answered No, and the dialog again.
+         "file-dialog", "answer:no", "file-dialog", save, "dialog:" + caption, "key:Ctrl+a", "type::cantilever",
+         "key:Return", "until:message=" + asked, "dialog:" + caption, "dump:" + File("again.txt"), "key:Escape",
+         "dump:" + File("cancelled.txt"),
+         // Typed with its ending: the dialog's own question, and Escape there keeps the dialog.
+         "file-dialog", save, "dialog:" + caption, "key:Ctrl+a", "type::cantilever.proj", "key:Return",
+         "until:window=\t1", "dump:" + File("own.txt"), "key:Escape", "dump:" + File("own-declined.txt"), "key:Escape",
+         "dump:" + File("end.txt")},
+        "", Screen::Desktop);
+
+    // After No (and after the dialog's own question declined) the cantilever is as it was.
+    for (const auto& [ending, bytes] : cantilever)
+        EXPECT_EQ(fs::exists(File("cantilever" + ending)) ? ReadFile(File("cantilever" + ending)) : "(none)", bytes)
+            << ending;
+    const std::string again = ReadFile(File("again.txt"));
+    EXPECT_NE(again.find("message=" + asked + "\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("window=" + caption + "\t1\n"), std::string::npos) << again;
+    const State cancelled = ReadState(File("cancelled.txt"));
+    EXPECT_EQ(cancelled.at("dialog"), "open\t*.proj|*.proj\nsave\t*.proj|*.proj\nsave\t*.proj|*.proj");
+    EXPECT_EQ(cancelled.at("doc.title"), "plate.proj");
+    EXPECT_EQ(ReadFile(File("cancelled.txt")).find("window=" + caption), std::string::npos);
+
+    // The toolkit's question shows over its dialog (a window of its own without a title).
+    const std::string own = ReadFile(File("own.txt"));
+    EXPECT_NE(own.find("window=\t1\n"), std::string::npos) << own;
+    EXPECT_EQ(ReadState(File("own.txt"))["message"], ReadState(File("again.txt"))["message"]);
+    const std::string declined = ReadFile(File("own-declined.txt"));
+    EXPECT_NE(declined.find("window=" + caption + "\t1\n"), std::string::npos) << declined;
+    EXPECT_EQ(declined.find("window=\t1\n"), std::string::npos) << declined;
+    EXPECT_EQ(ReadState(File("end.txt"))["doc.title"], "plate.proj");
+}
+
+// The drawing view's other save dialogs, Save Image and Export .Fig, ask the same; No keeps
+// the file and shows the dialog again (answered here by the harness; Cancel the second time).
+TEST_F(BriselGui, SaveImageAndFigureExportAskBeforeANameGivenItsEndingReplacesAFile) {
+    brisel::model::CBriselDoc plate;
+    const std::string project = WritePlateProject(plate);
+    const struct {
+        int command;
+        const char* ending;
+        const char* filter;
+    } saves[] = {{brisel::ID_SAVE_IMAGE, ".bmp", "save\tBitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*"},
+                 {brisel::ID_EXPORT_FIG, ".fig", "save\tFigure Files (*.fig)|*.fig|All Files (*.*)|*.*"}};
+    std::vector<std::string> steps = {"pane:drawing"};
+    std::string questions, dialogs;
+    for (std::size_t i = 0; i < std::size(saves); ++i) {
+        const std::string typed = File("taken" + std::to_string(i));
+        WriteFile(typed + saves[i].ending, "kept\n");
+        for (const std::string& step :
+             {std::string("answer:no"), "file:" + typed, "post:" + std::to_string(saves[i].command)})
+            steps.push_back(step);
+        questions += std::string(questions.empty() ? "" : "\n") + "Confirm Save As\t" + typed + saves[i].ending +
+                     " already exists.|Do you want to replace it?";
+        dialogs += std::string(dialogs.empty() ? "" : "\n") + saves[i].filter + "\n" + saves[i].filter;
+    }
+    steps.push_back("dump:" + File("end.txt"));
+    Run(steps, project, Screen::Desktop);
+
+    const State end = ReadState(File("end.txt"));
+    EXPECT_EQ(end.at("message"), questions);
+    EXPECT_EQ(end.at("dialog"), dialogs);
+    for (std::size_t i = 0; i < std::size(saves); ++i) {
+        EXPECT_EQ(ReadFile(File("taken" + std::to_string(i)) + saves[i].ending), "kept\n") << i;
+        EXPECT_FALSE(fs::exists(File("taken" + std::to_string(i)))) << i;
     }
 }

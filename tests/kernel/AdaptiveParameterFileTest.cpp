@@ -141,6 +141,8 @@ TEST(AdaptiveParameterFile, EachBadLineKeepsItsValueAndIsNamed) {
         {2, "-1", nullptr},
         {2, "1.0", nullptr},  // "%d" would stop at the point and misread the next line
         {2, "+-1", nullptr},
+        {2, "-2147483649", "p.pa, line 2: \"-2147483649\" is too small: the smallest integer the file can "
+                           "hold is -2147483648; the scaling update mode stays 2."},
         {3, "-0.1", "p.pa, line 3: \"-0.1\" is not a number from 0 to 1; the scaling update "
                     "value stays 0.750000."},
         {3, "1.0000001", nullptr},
@@ -153,7 +155,13 @@ TEST(AdaptiveParameterFile, EachBadLineKeepsItsValueAndIsNamed) {
         {6, "0", "p.pa, line 6: \"0\" is not a whole number of at least 1; the allowable "
                  "number of steps stays 4."},
         {6, "5.5", nullptr},
-        {6, "99999999999", nullptr},
+        {6, "2147483648", "p.pa, line 6: \"2147483648\" is too large: the largest integer the file can hold "
+                          "is 2147483647; the allowable number of steps stays 4."},
+        {6, "+99999999999999999999", "p.pa, line 6: \"+99999999999999999999\" is too large: the largest "
+                                     "integer the file can hold is 2147483647; the allowable number of steps "
+                                     "stays 4."},
+        {6, "2147483648x", "p.pa, line 6: \"2147483648x\" is not a whole number of at least 1; the allowable "
+                           "number of steps stays 4."},
     };
     const char* good[6] = {"0.3", "1", "0.4", "0.6", "0.01", "9"};
     for (const auto& c : cases) {

@@ -49,6 +49,13 @@ TEST(MalformedInput, EachFileProblemGivesItsMessage) {
         {"count beyond the file", "90000 1 8\n1 0 0\n", analysis, "more than the rest of the file holds"},
         {"loop of two members", nodesEnd + "1 2\n1 1\n2 2\n", analysis, "a closed loop needs at least 3"},
         {"not a number", "9 1 x8" + mesh.substr(5), analysis, "the cell count \"x8\" is not an integer"},
+        {"count beyond int", "9 1 2147483648" + mesh.substr(5), analysis,
+         "the cell count \"2147483648\" is too large: the largest integer the file can hold is 2147483647"},
+        {"count beyond long", "9 1 99999999999999999999" + mesh.substr(5), analysis,
+         "the cell count \"99999999999999999999\" is too large: the largest integer the file can hold is "
+         "2147483647"},
+        {"vertex below int", nodesEnd + "1 8\n1 1\n2 2\n3 3\n4 6\n5 9\n6 8\n7 7\n8 4\n1 1 -2147483649 5\n", analysis,
+         "vertex 2 of cell 1 \"-2147483649\" is too small: the smallest integer the file can hold is -2147483648"},
         {"block count 0", body + "0\n", analysis, "the block count 0 is below 1"},
         {"no nodes", "0 0 0\n", analysis, "Error: file \"t.tem\", line 1: the mesh has no nodes."},
         {"no cells", "3 0 0\n1 0 0\n2 1 0\n3 0 1\n", analysis, "\"t.tem\", line 1: the mesh has no cells"},

@@ -119,6 +119,16 @@ TEST(ModelSetUp, RefusesClockwiseCellsAndNodesWithoutCells) {
          "Error: file \"t.tem\": cell 1 has no area: its three vertices lie on one line.\n"},
         {"4 1 1\n1 0 0\n2 1 0\n3 0 1\n4 5 5\n1 3 1 1 2 2 3 3\n1 1 2 3\n",
          "Error: file \"t.tem\": node 4 belongs to no cell.\n"},
+        // Cells whose area underflows to 0 or to a number of few digits are not flat, only
+        // too small for the doubles.
+        {"3 1 1\n1 0 0\n2 1e-162 0\n3 0 1e-162\n1 3 1 1 2 2 3 3\n1 1 2 3\n",
+         "Error: file \"t.tem\": cell 1 is too small for double precision: its area is below 2.2e-308 (sides below "
+         "about 1e-154); draw the model in a larger unit of length.\n"},
+        {"3 1 1\n1 0 0\n2 1e-155 0\n3 0 1e-155\n1 3 1 1 2 2 3 3\n1 1 2 3\n",
+         "Error: file \"t.tem\": cell 1 is too small for double precision: its area is below 2.2e-308 (sides below "
+         "about 1e-154); draw the model in a larger unit of length.\n"},
+        {"3 1 1\n1 0 0\n2 1e-162 1e-162\n3 2e-162 2e-162\n1 3 1 1 2 2 3 3\n1 1 2 3\n",
+         "Error: file \"t.tem\": cell 1 has no area: its three vertices lie on one line.\n"},
     };
     for (const Case& c : cases) {
         AnalysisModel m;

@@ -61,6 +61,11 @@ TEST(AdaptiveLoop, SolverRulesOfTheParameterFile) {
     EXPECT_EQ(values.RefineFraction, 0.0);
     EXPECT_EQ(values.AllowableError, 0.0);
     EXPECT_EQ(values.MaxRefinementSteps, -3);
+    // The ends of the range are whole numbers like any other.
+    EXPECT_TRUE(parse("0\n0\n0.5\n1\n0\n2147483647\n", values).empty());
+    EXPECT_EQ(values.MaxRefinementSteps, 2147483647);
+    EXPECT_TRUE(parse("0\n0\n0.5\n1\n0\n-2147483648\n", values).empty());
+    EXPECT_EQ(values.MaxRefinementSteps, -2147483648);
 
     const struct {
         int line;
@@ -77,6 +82,12 @@ TEST(AdaptiveLoop, SolverRulesOfTheParameterFile) {
         {5, "-0.01", "p.pa, line 5: \"-0.01\" is not a finite number of at least 0."},
         {5, "nan", nullptr},
         {6, "4.5", "p.pa, line 6: \"4.5\" is not a whole number."},
+        {6, "2147483648", "p.pa, line 6: \"2147483648\" is too large: the largest integer the file can hold is "
+                          "2147483647."},
+        {6, "-2147483649", "p.pa, line 6: \"-2147483649\" is too small: the smallest integer the file can hold "
+                           "is -2147483648."},
+        {2, "4294967296", "p.pa, line 2: \"4294967296\" is too large: the largest integer the file can hold is "
+                          "2147483647."},
     };
     const char* good[6] = {"0.3", "1", "0.4", "0.6", "0.01", "9"};
     for (const auto& c : bad) {

@@ -134,21 +134,16 @@ TEST(BucketEfgLoads, UniformTractionAddsTractionTimesLength) {
     EXPECT_NEAR(sy, kTy * kHeight, 1e-12 * std::fabs(kTy) * kHeight);
 }
 
-TEST(BucketEfgLoads, ForceVectorDiffersFromTheKernelsOnlyByTheSpreadPointLoad) {
-    // The kernel puts a point load on its node; everything else (penalty terms of zero
-    // displacements, the traction) is the same spread.
+TEST(BucketEfgLoads, ForceVectorIsTheKernels) {
+    // Penalty terms of zero displacements, the traction and the point load: the kernel and
+    // this block spread each over the support of its point by the values there, a point load
+    // as the penalty at its node does, so the two force vectors agree to round-off.
     PlateBlock<BucketEfgBlock> plate;
     ASSERT_TRUE(plate.prepared);
     const std::vector<double> kernelForce = plate.block.Force;
     ASSERT_TRUE(plate.block.AssembleLoads());
     ASSERT_EQ(plate.block.Force.size(), kernelForce.size());
-    const Node& loaded = plate.model.Nodes[static_cast<std::size_t>(GridIndex(kNx, 3, 2))];
-    std::vector<double> expected = kernelForce;
-    const std::size_t e = static_cast<std::size_t>(plate.block.EquationOf(&loaded));
-    expected[e] -= 5.0;
-    expected[e + 1] -= 7.0;
-    ASSERT_TRUE(plate.block.AddPointLoad(loaded.x, loaded.y, 5.0, 7.0, expected));
-    for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_NEAR(plate.block.Force[k], expected[k], 1e-11) << k;
+    for (std::size_t k = 0; k < kernelForce.size(); ++k) EXPECT_NEAR(plate.block.Force[k], kernelForce[k], 1e-11) << k;
 }
 
 TEST(BucketEfgCache, ReadsBackAsTheDirectShapeFunctionsOfEveryIntegrationPoint) {
@@ -286,10 +281,12 @@ TEST(BucketEfgOperations, CollinearSupportStopsWithALineNamingThePoint) {
     BucketEfgBlock& b = plate.block;
     const Matrix& d = plate.model.GetMaterial(0)->GetElasticMatrix();
     std::vector<double> force = plate.Zero();
-    // The reason follows the inversion's line: the three nodes of the edge within reach.
+    // The reason follows the inversion's line: the three nodes of the edge within reach. The
+    // cells there are nearly square, so it does not blame slender cells.
     const std::string kCollinear =
-        "Error: the support of the point (1.5, 0) holds 3 nodes with a weight, and they lie on one line; cells much "
-        "longer than wide leave such supports: refine across them.\n";
+        "Error: the support of the point (1.5, 0) holds 3 nodes with a weight, and they lie on one line; the "
+        "boundary hides the rest of the point's support, as at the mouth of a crack or at a node two loops share: "
+        "refine around the point.\n";
     struct Case {
         const char* what;
         bool (*run)(BucketEfgBlock&, std::vector<double>&, const Matrix&);

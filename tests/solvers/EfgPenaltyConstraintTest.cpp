@@ -1,6 +1,7 @@
 // How the penalty terms of QuarnAppEFGold and QuarnAppEFGNew hold prescribed displacements:
-// a prescribed line holds as firmly in any unit of length, and a node to which two records
-// give different values in one direction takes the value the console says is kept.
+// a prescribed line holds as firmly in any unit of length, a node to which two records give
+// different values in one direction takes the value the console says is kept, and a force on
+// a held node goes into the support.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -93,5 +94,46 @@ TEST(EfgPenaltyConstraints, CornerGivenTwoValuesTakesTheKeptOne) {
         const double corner = pass.nodeResults.at(static_cast<std::size_t>(GridIndex(n, 0, 0)))[1];
         std::printf("[ corner    ] %s: node 1 uy %.5g\n", program, corner);
         EXPECT_LT(std::fabs(corner), 1e-6);
+    }
+}
+
+// A grid of 4 x 4 unit squares (E 1000) held node by node along x = 0, a force (1, 1) at one
+// node. On the held corner (0, 4) the support takes the force and the body stays at rest:
+// the force acts on the field at the node, which the penalty there holds. At the free corner
+// (4, 4) the same force strains the body (QuarnAppFEM 3.2e-3 on this grid), so a force that
+// went nowhere would not pass. Every pass of the adaptive loop with the suite's refiner.
+TEST(EfgPenaltyConstraints, ForceOnAHeldNodeGoesIntoTheSupport) {
+    constexpr int n = 4;
+    auto grid = [](int loaded) {
+        Problem p;
+        p.mesh = RectangleMesh(4.0, 4.0, n, n);
+        p.analysis.material = "Soft Elastic 1000 0.3 1.0";
+        for (int j = 0; j <= n; ++j) p.analysis.fixedNodes.push_back({GridIndex(n, 0, j), 3, 0.0, 0.0});
+        p.analysis.pointLoads.push_back({loaded, 1.0, 1.0});
+        return p;
+    };
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        for (const int loaded : {GridIndex(n, 0, n), GridIndex(n, n, n)}) {
+            const bool held = loaded == GridIndex(n, 0, n);
+            SCOPED_TRACE(held ? "held corner" : "free corner");
+            ScopedTempDir dir;
+            ASSERT_TRUE(WriteProblem(grid(loaded), "grid"));
+            const AdaptiveRunResult run = RunAdaptive(program, "grid.in", "stand-in");
+            EXPECT_EQ(run.result.exitCode, 0) << run.console;
+            const AdaptiveResults r = ReadAdaptiveResults("grid.out");
+            ASSERT_TRUE(r.valid) << r.fault;
+            ASSERT_GE(r.count, 4) << run.console;
+            for (int k = 0; k < r.count; ++k) {
+                const Step& step = r.steps[static_cast<std::size_t>(k)];
+                const double energy = StrainEnergy(step);
+                std::printf("[ held node ] %s, force at the %s, step %d (%d nodes): energy %.4g\n", program,
+                            held ? "held corner" : "free corner", k, step.nodes, energy);
+                if (held)
+                    EXPECT_LT(energy, 1e-10) << "step " << k;
+                else
+                    EXPECT_GT(energy, 1e-3) << "step " << k;
+            }
+        }
     }
 }

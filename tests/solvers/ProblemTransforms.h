@@ -1,13 +1,15 @@
 // The same problem written again in a way that leaves its physics as it was: renumbered,
-// turned by 90 degrees or measured in another unit of length. A method whose answer follows
-// the physics alone gives the same energy (times s^2 in a unit s times smaller) and the same
-// displacements, carried along.
+// turned by 90 degrees or by any angle, or measured in another unit of length. A method whose
+// answer follows the physics alone gives the same energy (times s^2 in a unit s times
+// smaller) and the same displacements, carried along.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/generators/MeshGenerator.h"
@@ -75,6 +77,33 @@ inline quarn_gen::Problem Rotated(const quarn_gen::Problem& p) {
     for (auto& line : q.analysis.fixedLines) {
         for (auto& row : line.rows) turn(row);
         if (line.type == 1 || line.type == 2) line.type = 3 - line.type;
+    }
+    return q;
+}
+
+// Turned by `degrees` counter-clockwise about the origin, loads and prescribed values turned
+// with it. A prescribed x or y alone has no counterpart at an angle other than a multiple of
+// 90 degrees: the problem must hold its nodes in both directions (type 3), or this throws.
+inline quarn_gen::Problem Rotated(const quarn_gen::Problem& p, double degrees) {
+    const double a = degrees * std::acos(-1.0) / 180.0, c = std::cos(a), s = std::sin(a);
+    auto turn = [c, s](double& x, double& y) {
+        const double tx = c * x - s * y, ty = s * x + c * y;
+        x = tx;
+        y = ty;
+    };
+    quarn_gen::Problem q = p;
+    for (auto& xy : q.mesh.nodes) turn(xy[0], xy[1]);
+    for (auto& load : q.analysis.pointLoads) turn(load.fx, load.fy);
+    for (auto& line : q.analysis.loadLines)
+        for (auto& row : line) turn(row.tx, row.ty);
+    auto turnFixed = [&turn](quarn_gen::FixRow& r) {
+        if (r.type != 3) throw std::invalid_argument("a prescribed x or y alone cannot be turned by any angle");
+        turn(r.ux, r.uy);
+    };
+    for (auto& fix : q.analysis.fixedNodes) turnFixed(fix);
+    for (auto& line : q.analysis.fixedLines) {
+        if (line.type != 3) throw std::invalid_argument("a prescribed x or y alone cannot be turned by any angle");
+        for (auto& row : line.rows) turn(row.ux, row.uy);
     }
     return q;
 }

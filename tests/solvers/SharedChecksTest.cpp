@@ -1,5 +1,6 @@
 // What every solver program checks alike, each program run on the same model: a part that
-// hinges on another at one node, a solution that does not solve its equations, a plastic
+// hinges on another at one node, a solution that does not solve its equations (and the
+// Poisson's ratio that is its likely cause), a plastic
 // material in a program that analyses it as elastic, and stresses whose principal values
 // overflow.
 #include <algorithm>
@@ -151,6 +152,83 @@ TEST(SharedChecks, AResidualAboveOneThousandthIsAFailure) {
         ASSERT_TRUE(results.valid) << results.fault;
         EXPECT_EQ(results.count, 1);
         EXPECT_EQ(results.steps.at(0).cells, static_cast<int>(glued.mesh.cells.size()));
+    }
+}
+
+// A Poisson's ratio that the reader takes, yet so near 0.5 in plane strain (or -1 in plane
+// stress) that the stiffness cannot be solved: the failure names the ratio as its likely
+// cause, in every program. A ratio whose system still solves is named nowhere.
+TEST(SharedChecks, ARatioThatLeavesTheStiffnessUnsolvableIsNamedAsTheCause) {
+    const struct {
+        int problemType;
+        const char* nu;
+        bool solves;
+    } cases[] = {
+        {2, "0.4999999999", true},
+        {2, "0.49999999999999", false},
+        {2, "0.4999999999999998", false},
+        {1, "-0.99999999999999", false},
+    };
+    for (const auto& c : cases) {
+        const bool strain = c.problemType == 2;
+        const std::string named = std::string("Error: Poisson's ratio ") + c.nu +
+                                  " of material 1 \"Rubber\" is the likely cause: it leaves the " +
+                                  (strain ? "plane-strain" : "plane-stress") +
+                                  " elastic matrix too ill-conditioned for the stiffness to be solved; take it further "
+                                  "from " +
+                                  (strain ? "0.5" : "-1") + ".\n";
+        for (const Program& program : kPrograms) {
+            SCOPED_TRACE(std::string(program.name) + ", nu = " + c.nu);
+            ScopedTempDir dir;
+            Problem p = PulledRectangle(4.0, 3.0, 8, 6, 50.0, 0.3, 5);
+            p.analysis.problemType = c.problemType;
+            p.analysis.material = std::string("Rubber Elastic 3.0e7 ") + c.nu + " 1.0";
+            ASSERT_TRUE(WriteProblem(p, "m"));
+            const AdaptiveRunResult run = RunAdaptive(program.name, "m.in", "identity");
+            if (c.solves) {
+                EXPECT_EQ(run.result.exitCode, 0) << run.console;
+                EXPECT_EQ(run.console.find("likely cause"), std::string::npos) << run.console;
+                continue;
+            }
+            EXPECT_EQ(run.result.exitCode, 1) << run.console;
+            EXPECT_GT(ResidualOfError(run.console), 1e-3) << run.console;
+            // Right after the failure it explains.
+            EXPECT_NE(run.console.find("held by a material far softer than the rest.\n" + named), std::string::npos)
+                << run.console;
+            EXPECT_FALSE(FileExists(program.resultFile));
+        }
+    }
+}
+
+// The same line follows a zero pivot, here that of a stiffness cleared after its assembly;
+// it names only a material that a cell of the block uses.
+TEST(SharedChecks, AZeroPivotNamesAnIllConditionedMaterialOfTheBlock) {
+    const std::string named =
+        "Error: Poisson's ratio 0.4999999999999998 of material 2 \"Rubber\" is the likely cause: it leaves the "
+        "plane-strain elastic matrix too ill-conditioned for the stiffness to be solved; take it further from 0.5.\n";
+    for (const bool rubberUsed : {false, true}) {
+        SCOPED_TRACE(rubberUsed ? "rubber in the upper cells" : "rubber in no cell");
+        ScopedTempDir dir;
+        Problem p = PulledRectangle(4.0, 2.0, 4, 2, 50.0);
+        p.analysis.problemType = 2;
+        p.analysis.materials = {"Steel Elastic 3.0e7 0.3 1.0", "Rubber Elastic 3.0e7 0.4999999999999998 1.0"};
+        p.mesh.cellMaterials.assign(p.mesh.cells.size(), 0);
+        if (rubberUsed)
+            for (std::size_t c = p.mesh.cells.size() / 2; c < p.mesh.cells.size(); ++c) p.mesh.cellMaterials[c] = 1;
+        quarn::SolverProgram program = quarn::FiniteElementProgram();
+        program.prepare = [](quarn::BlockAnalysis& b) {
+            b.Prepare();
+            b.Skyline.ClearValues();
+            return true;
+        };
+        const MethodRun run = RunProgram(program, p, "m");
+        EXPECT_EQ(run.status, 1) << run.transcript;
+        const std::size_t singular = run.transcript.find("Error: the stiffness matrix is singular at node ");
+        ASSERT_NE(singular, std::string::npos) << run.transcript;
+        const std::size_t next = run.transcript.find('\n', singular) + 1;
+        EXPECT_EQ(run.transcript.compare(next, named.size(), named) == 0, rubberUsed) << run.transcript;
+        EXPECT_EQ(run.transcript.find("likely cause") != std::string::npos, rubberUsed) << run.transcript;
+        EXPECT_FALSE(FileExists("mFEM.out"));
     }
 }
 

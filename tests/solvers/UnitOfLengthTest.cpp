@@ -35,7 +35,80 @@ std::string Lengths(double s) {
     return text;
 }
 
+// The patch of 3 x 3 nodes over 1 x 0.67 units times s, its eight boundary nodes held at the
+// constant-strain field, plane stress with the modulus given.
+Problem NineNodePatch(double s, const std::string& modulus) {
+    Problem p;
+    p.mesh = RectangleMesh(1.0, 0.67, 2, 2);
+    for (const int n : p.mesh.loops[0]) {
+        double ux = 0.0, uy = 0.0;
+        ConstantStrainDisplacement(p.mesh.nodes[static_cast<std::size_t>(n)][0],
+                                   p.mesh.nodes[static_cast<std::size_t>(n)][1], ux, uy);
+        p.analysis.fixedNodes.push_back({n, 3, ux, uy});
+    }
+    p.analysis.material = "Steel Elastic " + modulus + " 0.3 1.0";
+    return Scaled(p, s);
+}
+
+// The largest difference of two sets of nodal displacements over the largest of the second.
+double Departure(const std::vector<std::array<double, 2>>& u, const std::vector<std::array<double, 2>>& reference) {
+    double worst = 0.0, largest = 0.0;
+    for (std::size_t i = 0; i < reference.size(); ++i)
+        for (std::size_t c = 0; c < 2; ++c) {
+            largest = std::max(largest, std::fabs(reference[i][c]));
+            worst = std::max(worst, std::fabs(u.at(i)[c] - reference[i][c]));
+        }
+    return worst / largest;
+}
+
 }  // namespace
+
+// Every program forms its stiffness from quantities of order one in any unit (derivatives
+// times the square root of an area or weight), and its nodal averages from areas relative to
+// each other: the nine-node patch is exact from a model 1e-150 units across to one of 1e150,
+// also with a modulus in pascals. The element-free Galerkin programs, whose penalty holds the
+// boundary only nearly, give the answer they give in the unit of 1.
+TEST(UnitOfLength, EveryProgramPassesTheNineNodePatchFromOneExtremeToTheOther) {
+    const Method methods[] = {Method::kFiniteElements, Method::kQuadraticPim, Method::kNodeQuadraticPim,
+                              Method::kRadialPim,      Method::kEdgeSmoothing, Method::kNodeSmoothing};
+    for (const std::string modulus : {"3.0e7", "2.0e11"}) {
+        // The element-free Galerkin programs' first pass (the refiner fails, so it stays
+        // stored), its displacements divided by s.
+        const auto efg = [&modulus](const char* program, double s) {
+            ScopedTempDir dir;
+            std::vector<std::array<double, 2>> u;
+            if (!WriteProblem(NineNodePatch(s, modulus), "patch")) return u;
+            const AdaptiveRunResult run = RunAdaptive(program, "patch.in", "fail");
+            const AdaptiveResults r = ReadAdaptiveResults("patch.out");
+            if (!r.valid || r.count != 1) {
+                ADD_FAILURE() << program << " at " << s << "\n" << r.fault << "\n" << run.console;
+                return u;
+            }
+            for (const auto& node : r.steps[0].nodeResults) u.push_back({node[0] / s, node[1] / s});
+            return u;
+        };
+        for (const double s : {1e-150, 1e150}) {
+            const std::string what = "E = " + modulus + ", " + Lengths(s);
+            const Problem p = NineNodePatch(s, modulus);
+            std::vector<std::array<double, 2>> exact;
+            for (const auto& xy : p.mesh.nodes) {
+                double ux = 0.0, uy = 0.0;
+                ConstantStrainDisplacement(xy[0], xy[1], ux, uy);
+                exact.push_back({ux, uy});
+            }
+            for (const Method m : methods) {
+                ScopedTempDir dir;
+                const MethodRun run = RunMethod(m, p, "patch");
+                ASSERT_EQ(run.status, 0) << MethodName(m) << ", " << what << "\n" << run.transcript;
+                std::vector<std::array<double, 2>> u;
+                for (const auto& node : run.result.nodeResults.at(0)) u.push_back({node[0], node[1]});
+                EXPECT_LT(Departure(u, exact), 1e-9) << MethodName(m) << ", " << what;
+            }
+            for (const char* program : {"QuarnAppEFGold", "QuarnAppEFGNew"})
+                EXPECT_LT(Departure(efg(program, s), efg(program, 1.0)), 1e-9) << program << ", " << what;
+        }
+    }
+}
 
 TEST(UnitOfLength, RadialPointInterpolationPatchIsExactInEveryUnit) {
     ScopedTempDir dir;

@@ -1,6 +1,7 @@
 // Whether a solver may start on a project is told by the files the last save left, never by
 // their times: a copy or a checkout of a saved project starts whatever order its files were
-// written in, and a save that wrote no solver files leaves none to start on, also once the
+// written in, a save of the model unchanged since it was opened keeps its files, and a save
+// of a changed model that wrote no solver files leaves none to start on, also once the
 // project is opened again.
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <string>
 
 #include "kernel/AnalysisModel.h"
+#include "modeller/model/BoundaryCondition.h"
 #include "modeller/model/BriselDoc.h"
+#include "modeller/model/ConditionRecord.h"
 #include "modeller/model/WriteReport.h"
 #include "modeller/ui/core/LaunchRules.h"
 #include "tests/generators/ModelExamples.h"
@@ -55,8 +58,19 @@ TEST(LaunchAfterSave, TheFilesTheLastSaveLeftDecideAndNotTheirTimes) {
         bool meshStays;  // the save wrote the mesh file before it failed
         std::string error;
     } saves[] = {
-        {"opened and saved before it is meshed", [](model::CBriselDoc&) {}, false,
-         "The domain has no mesh; discretise it before the solver files are written."},
+        {"a condition changed and saved before it is meshed",
+         [](model::CBriselDoc& doc) {
+             model::CBoundaryCondition* condition = nullptr;
+             for (int e = 0; !condition && e < doc.GetEntityCount(); ++e)
+                 if (!doc.GetEntity(e)->GetConditions().empty()) condition = doc.GetEntity(e)->GetConditions().front();
+             ASSERT_NE(condition, nullptr);
+             model::ConditionRecord record;
+             condition->GetRecord(record);
+             record.startValue += 1.0;
+             condition->SetRecord(record);
+             doc.SetModifiedFlag();
+         },
+         false, "The domain has no mesh; discretise it before the solver files are written."},
         {"a material the library lacks",
          [](model::CBriselDoc& doc) {
              ASSERT_EQ(doc.DiscretizeDomain(), 1);
@@ -73,6 +87,20 @@ TEST(LaunchAfterSave, TheFilesTheLastSaveLeftDecideAndNotTheirTimes) {
          "Unable to open the following .in file for writing\n'" + base + ".in'\nUnable to remove the following "
          "file\n'" + base + ".in'"},
     };
+    // Opened and saved unchanged, before it is meshed: the solver files stand for the model
+    // the project file holds, and stay.
+    {
+        saveMeshed();
+        const std::string mesh = ReadFile(base + ".tem"), analysis = ReadFile(base + ".in");
+        model::CBriselDoc opened;
+        RecordingWindow window;
+        ASSERT_EQ(opened.OpenProject(base + ".proj", window), 1);
+        model::WriteReport report;
+        EXPECT_EQ(opened.WriteProjectFiles(base, report), 1) << report.error;
+        EXPECT_EQ(ReadFile(base + ".tem"), mesh);
+        EXPECT_EQ(ReadFile(base + ".in"), analysis);
+        EXPECT_EQ(Refusal(base), "");
+    }
     for (const auto& save : saves) {
         saveMeshed();
         model::CBriselDoc opened;

@@ -303,6 +303,24 @@ TEST(ViewerImageExport, SaveImageAsGivesANameTheEndingOfItsType) {
     EXPECT_TRUE(f.exporter.SaveImageAs(std::string("p.png.bmp"), 0));
     EXPECT_EQ(f.host.questions.size(), 2u);
     EXPECT_TRUE(f.host.messages.empty());
+
+    // From the command, No shows the dialog again: the name given then is saved, and Cancel
+    // there saves nothing.
+    WriteFile("p.png.bmp", "kept");
+    f.host.yes = false;
+    f.host.chosenPath = "p.png";
+    f.host.againPaths = {std::string("s.bmp")};
+    const std::size_t dialogs = f.host.dialogs.size();
+    EXPECT_TRUE(f.exporter.OnSaveImageAs());
+    EXPECT_EQ(f.host.dialogs.size(), dialogs + 2);
+    EXPECT_EQ(f.host.questions.size(), 3u);
+    EXPECT_EQ(ReadFile("p.png.bmp"), "kept");
+    EXPECT_EQ(FileBytes("s.bmp"), bitmap);
+    EXPECT_EQ(f.doc.ImageFileName, "s.bmp");
+    EXPECT_FALSE(f.exporter.OnSaveImageAs());
+    EXPECT_EQ(f.host.dialogs.size(), dialogs + 4);
+    EXPECT_EQ(ReadFile("p.png.bmp"), "kept");
+    EXPECT_EQ(f.doc.ImageFileName, "s.bmp");
 }
 
 // The picture takes the printer's resolution, shrinks to fit the page with its proportions,

@@ -569,10 +569,19 @@ TEST(SectionView, SaveCurveWritesTheCaptureAndReportsAFileItCannotWrite) {
     EXPECT_TRUE(f.host.questions.empty());
     WriteFile(dir.Path() + "/curve.png.bmp", "kept");
     f.host.savePath = dir.Path() + "/curve.png";
+    // No shows the dialog again; Cancel there saves nothing.
+    const std::size_t dialogs = f.host.saveDialogs.size();
     EXPECT_FALSE(f.commands.OnSaveCurve());
+    EXPECT_EQ(f.host.saveDialogs.size(), dialogs + 2);
     ASSERT_EQ(f.host.questions.size(), 1u);
     EXPECT_EQ(f.host.questions[0].text, dir.Path() + "/curve.png.bmp already exists.\nDo you want to replace it?");
     EXPECT_EQ(ReadFile(dir.Path() + "/curve.png.bmp"), "kept");
+    // A name given the second time is saved.
+    f.host.againPaths = {dir.Path() + "/second.bmp"};
+    EXPECT_TRUE(f.commands.OnSaveCurve());
+    EXPECT_EQ(FileBytes(dir.Path() + "/second.bmp"), bytes);
+    EXPECT_EQ(ReadFile(dir.Path() + "/curve.png.bmp"), "kept");
+    EXPECT_EQ(f.host.questions.size(), 2u);
     f.host.yes = true;
     EXPECT_TRUE(f.commands.OnSaveCurve());
     EXPECT_EQ(FileBytes(dir.Path() + "/curve.png.bmp"), bytes);

@@ -1,0 +1,54 @@
+#include "platform/SaveName.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace quarn::platform {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+        parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+}  // namespace
+
+std::string SaveEnding(const std::string& filter, int filterIndex, const std::string& defaultEnding) {
+    const std::vector<std::string> parts = Split(filter, '|');
+    const std::size_t at = 2 * static_cast<std::size_t>(filterIndex) + 1;
+    if (filterIndex < 0 || at >= parts.size()) return defaultEnding;
+    const std::string& pattern = parts[at];
+    // One pattern "*.ext" whose ending holds no wildcard and no second pattern.
+    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) return defaultEnding;
+    const std::string ending = pattern.substr(2);
+    if (ending.find_first_of("*?;. ") != std::string::npos) return defaultEnding;
+    return ending;
+}
+
+std::string WithEnding(const std::string& path, const std::string& ending) {
+    if (ending.empty() || path.empty()) return path;
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.find_last_of('.');
+    // A leading dot marks a hidden file, not an ending.
+    if (dot != std::string::npos && dot > nameStart) return path;
+    return path + "." + ending;
+}
+
+bool ReplacesUnaskedFile(const std::string& typed, const std::string& path) {
+    if (path == typed) return false;
+    std::error_code error;
+    // A link that leads nowhere is replaced as well: it counts.
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+std::string ReplaceQuestionText(const std::string& path) {
+    return path + " already exists.\nDo you want to replace it?";
+}
+
+}  // namespace quarn::platform

@@ -1,0 +1,202 @@
+// The solver files beside a project stand for the model its project file holds. Opening reads
+// no mesh, so a save of the model unchanged since it was opened (or last saved with a mesh)
+// under that name writes the project file again and leaves ".tem" and ".in" as they are;
+// a save that writes no solver files for a changed model, or under another name, removes
+// that name's two files and touches nothing of any other name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "modeller/model/BoundaryCondition.h"
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/ConditionRecord.h"
+#include "modeller/model/SourceNode.h"
+#include "modeller/model/WriteReport.h"
+#include "tests/generators/ModelExamples.h"
+#include "tests/modeller/RecordingWindow.h"
+#include "tests/support/TestSupport.h"
+
+using namespace brisel::model;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kNoMesh = "The domain has no mesh; discretise it before the solver files are written.";
+
+// A copy of the bundled plate with a hole (its three files and its material library) in a
+// folder of the test's own, and its files' bytes as bundled.
+class CopiedPlate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(fs::path(QUARN_SOURCE_DIR) / "examples" / "plate-with-hole", dir.Path(),
+                 fs::copy_options::recursive);
+        for (const char* ending : quarn_gen::kExampleEndings) bundled[ending] = quarn_test::ReadFile(Base() + ending);
+    }
+
+    std::string Base(const std::string& name = "plate") const { return dir.Path() + "/" + name; }
+
+    // The copy opened in a fresh document; false when it was not read whole and silently.
+    bool Open(CBriselDoc& doc, const std::string& name = "plate") {
+        RecordingWindow window;
+        return doc.OpenProject(Base(name) + ".proj", window) == 1 && window.messages.empty();
+    }
+
+    // Save project under the name, as the command does once its dialog gave the path.
+    int Save(CBriselDoc& doc, const std::string& name, std::string& error) {
+        RecordingWindow window;
+        const int result = doc.SaveProject(Base(name) + ".proj", window);
+        error.clear();
+        for (std::size_t i = 0; i < window.messages.size(); ++i)
+            error += window.captions[i] + "\t" + window.messages[i] + "\n";
+        return result;
+    }
+
+    quarn_test::ScopedTempDir dir;
+    std::map<std::string, std::string> bundled;
+};
+
+TEST_F(CopiedPlate, AnUnchangedModelKeepsItsSolverFilesToTheByte) {
+    CBriselDoc doc;
+    ASSERT_TRUE(Open(doc));
+    EXPECT_TRUE(doc.SolverFilesStandFor(Base()));
+    std::string error;
+    // Twice: a kept save keeps them for the next one as well.
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_EQ(Save(doc, "plate", error), 1) << error;
+        EXPECT_EQ(error, "");
+        for (const char* ending : quarn_gen::kExampleEndings)
+            EXPECT_EQ(quarn_test::ReadFile(Base() + ending), bundled[ending]) << ending << " save " << save;
+        EXPECT_FALSE(doc.IsModified());
+    }
+    // The project file written is the one the model gives, not one left alone.
+    EXPECT_EQ(quarn_test::ReadFile(Base() + ".proj"), doc.ProjectText());
+
+    // Meshed, the model is another one: both files are written from the new mesh, and they
+    // stand for it in the saves that follow.
+    ASSERT_EQ(doc.DiscretizeDomain(), 1);
+    EXPECT_FALSE(doc.SolverFilesStandFor(Base()));
+    ASSERT_EQ(Save(doc, "plate", error), 1) << error;
+    EXPECT_TRUE(doc.SolverFilesStandFor(Base()));
+    const std::string mesh = quarn_test::ReadFile(Base() + ".tem");
+    ASSERT_EQ(Save(doc, "plate", error), 1) << error;
+    EXPECT_EQ(quarn_test::ReadFile(Base() + ".tem"), mesh);
+}
+
+// Anything the two files are written from counts as a change; without a mesh such a save
+// removes both and says why, as does one of a project read only in part.
+TEST_F(CopiedPlate, AChangedModelSavedWithoutMeshLosesItsSolverFiles) {
+    const struct {
+        const char* what;
+        std::function<void(CBriselDoc&)> change;
+    } cases[] = {
+        {"a condition's value",
+         [](CBriselDoc& d) {
+             ConditionRecord record;
+             CBoundaryCondition* condition = d.GetEntity(0)->GetConditions().front();
+             condition->GetRecord(record);
+             record.startValue += 0.5;
+             condition->SetRecord(record);
+             // What the condition dialog's OK does.
+             d.SetModifiedFlag();
+         }},
+        {"the meshing coefficients", [](CBriselDoc& d) { d.SetMeshCoefficients(0.5, d.m_dBeta); }},
+        {"a seed node", [](CBriselDoc& d) { d.AddSourceNode(std::make_unique<CSourceNode>(5.0, 5.0, 0.5, 1.0)); }},
+        {"the material chosen", [](CBriselDoc& d) { d.SelectMaterial(""); }},
+        {"the current material's values in the library",
+         [](CBriselDoc& d) {
+             const std::string before = d.CurrentMaterialText();
+             CMaterial::Properties properties;
+             d.GetMaterials().front().GetProperties(properties);
+             properties[0] *= 2.0;
+             d.GetMaterials().front().SetProperties(properties);
+             // What the Material dialog's Modify leaves.
+             d.MaterialLibraryEdited(before);
+             EXPECT_TRUE(d.IsModified());
+         }},
+        {"the current material's values read again from the library file",
+         [this](CBriselDoc& d) {
+             quarn_test::WriteFile(dir.Path() + "/material.mat",
+                                   "1\nSteel\n0 0 -1 -1 -1\n2.1e+05 3.0e-01 7.8e+00 0 0 0 0\n");
+             d.GetMaterials().clear();
+             std::string fault;
+             ASSERT_TRUE(d.LoadMaterialFile(fault)) << fault;
+         }},
+        {"the last action undone and done again",
+         [](CBriselDoc& d) {
+             ASSERT_TRUE(d.UndoLastAction());
+             ASSERT_TRUE(d.RedoLastAction());
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const char* ending : quarn_gen::kExampleEndings) quarn_test::WriteFile(Base() + ending, bundled[ending]);
+        quarn_test::WriteFile(dir.Path() + "/material.mat",
+                              quarn_test::ReadFile(std::string(QUARN_SOURCE_DIR) + "/examples/plate-with-hole/material.mat"));
+        CBriselDoc doc;
+        ASSERT_TRUE(Open(doc)) << c.what;
+        c.change(doc);
+        std::string error;
+        EXPECT_EQ(Save(doc, "plate", error), 0) << c.what;
+        EXPECT_EQ(error, std::string("Error\t") + kNoMesh + "\n") << c.what;
+        EXPECT_TRUE(fs::exists(Base() + ".proj")) << c.what;
+        EXPECT_FALSE(fs::exists(Base() + ".tem")) << c.what;
+        EXPECT_FALSE(fs::exists(Base() + ".in")) << c.what;
+    }
+
+    // Read only in part, the project's solver files are in doubt: an older version's file
+    // (entities only) and one whose format was not correct (nothing).
+    const struct {
+        const char* what;
+        std::string text;
+    } partial[] = {
+        {"older version", "1\nLINE 0 0 1 0\n3\n"},
+        {"format not correct", "1\nLINE 0 0 1 0\n0\nExtendedFileFormat\nAlpha 1 x\nBeta 1 1\n"},
+    };
+    for (const auto& p : partial) {
+        quarn_test::WriteFile(Base("part") + ".proj", p.text);
+        for (const char* ending : {".tem", ".in"}) quarn_test::WriteFile(Base("part") + ending, bundled[ending]);
+        CBriselDoc doc;
+        EXPECT_FALSE(Open(doc, "part")) << p.what;
+        EXPECT_FALSE(doc.SolverFilesStandFor(Base("part"))) << p.what;
+        std::string error;
+        EXPECT_EQ(Save(doc, "part", error), 0) << p.what;
+        EXPECT_FALSE(fs::exists(Base("part") + ".tem")) << p.what;
+        EXPECT_FALSE(fs::exists(Base("part") + ".in")) << p.what;
+    }
+}
+
+// Under another name the files beside the old one do not count: a save without a mesh
+// removes the new name's files and leaves every file of the old name as it was. The
+// document's files are then those of the new name, so going back to the old name without a
+// mesh removes the old name's files as well.
+TEST_F(CopiedPlate, ASaveUnderAnotherNameTouchesOnlyThatName) {
+    for (const char* ending : {".tem", ".in"}) quarn_test::WriteFile(Base("other") + ending, "an older model's\n");
+    CBriselDoc doc;
+    ASSERT_TRUE(Open(doc));
+    std::string error;
+    EXPECT_EQ(Save(doc, "other", error), 0);
+    EXPECT_EQ(error, std::string("Error\t") + kNoMesh + "\n");
+    EXPECT_EQ(quarn_test::ReadFile(Base("other") + ".proj"), quarn_test::ReadFile(Base() + ".proj"));
+    EXPECT_FALSE(fs::exists(Base("other") + ".tem"));
+    EXPECT_FALSE(fs::exists(Base("other") + ".in"));
+    for (const char* ending : quarn_gen::kExampleEndings)
+        EXPECT_EQ(quarn_test::ReadFile(Base() + ending), bundled[ending]) << ending;
+
+    EXPECT_EQ(Save(doc, "plate", error), 0);
+    EXPECT_FALSE(fs::exists(Base() + ".tem"));
+    EXPECT_FALSE(fs::exists(Base() + ".in"));
+
+    // Files taken away behind the document's back are not written for it either.
+    CBriselDoc reopened;
+    for (const char* ending : quarn_gen::kExampleEndings) quarn_test::WriteFile(Base() + ending, bundled[ending]);
+    ASSERT_TRUE(Open(reopened));
+    fs::remove(Base() + ".in");
+    EXPECT_FALSE(reopened.SolverFilesStandFor(Base()));
+    EXPECT_EQ(Save(reopened, "plate", error), 0);
+    EXPECT_FALSE(fs::exists(Base() + ".tem"));
+}
+
+}  // namespace
