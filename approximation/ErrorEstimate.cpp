@@ -208,12 +208,14 @@ bool BlockAnalysis::WriteMeshBinary(double spacingFactor) {
         const Node* n = GetNode(k);
         file.nodes.push_back({n->number + 1, n->x, n->y, NodalSpacing(*n, Model->SearchRadiusFactor) * spacingFactor});
     }
+    // Each loop as the mesh file listed it, so that the refined meshes list it alike and the
+    // lines of the analysis file run along the same stretches at every step.
     for (std::size_t i = 0; i < BlockLoops.size(); ++i) {
         RefineMeshFile::LoopRecord loop;
         loop.number = static_cast<int>(i) + 1;
-        int position = 0;
-        for (const BoundaryNode& b : Model->Loops[static_cast<std::size_t>(BlockLoops[i])])
-            loop.members.push_back({++position, b.node->number + 1});
+        const int l = BlockLoops[i];
+        const int m = Model->Loops[static_cast<std::size_t>(l)].Count();
+        for (int j = 0; j < m; ++j) loop.members.push_back({j + 1, Model->ListedMember(l, j).node->number + 1});
         file.loops.push_back(std::move(loop));
     }
     for (int k = 0; k < CellCount; ++k) {

@@ -33,12 +33,16 @@ int OrientLoops(AnalysisModel& model) {
         return votes;
     };
     int turned = 0;
-    for (BoundaryLoop& loop : model.Loops) {
+    if (model.TurnedLoops.size() < model.Loops.size()) model.TurnedLoops.resize(model.Loops.size(), false);
+    for (std::size_t l = 0; l < model.Loops.size(); ++l) {
+        BoundaryLoop& loop = model.Loops[l];
         const int m = loop.Count();
         int votes = 0;
         for (int i = 0; i < m; ++i) votes += side(loop.ValueAt(i).node, loop.ValueAt(i + 1 == m ? 0 : i + 1).node);
         if (votes >= 0) continue;
         std::reverse(loop.begin() + 1, loop.end());
+        // The file still lists it the other way: the lines are walked as it does.
+        model.TurnedLoops[l] = !model.TurnedLoops[l];
         ++turned;
     }
     return turned;

@@ -27,7 +27,9 @@ struct MeshfreeSettings {
 // take the material to the left of the direction of travel, as outer loops listed
 // counter-clockwise and holes listed clockwise have it. Which side the body lies on comes
 // from the cells along the loop's edges (a cell runs its vertices counter-clockwise), so a
-// hole and an outer boundary need no telling apart. Returns the number of loops turned.
+// hole and an outer boundary need no telling apart. Each loop turned is marked in
+// `AnalysisModel::TurnedLoops`, so that the walk of the lines and the block mesh for the
+// refiner still follow the file's listing. Returns the number of loops turned.
 int OrientLoops(AnalysisModel& model);
 
 // Names the files after `analysisFile`, reads the mesh and the analysis file, orients the

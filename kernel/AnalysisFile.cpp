@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/AnalysisModel.h"
@@ -104,6 +105,7 @@ void AnalysisModel::ReadPrescribedLines(TokenReader& in) {
     for (int l = 0; l < PrescribedLineCount; ++l) {
         const std::string what = "prescribed line " + Num(l + 1);
         in.ReadInt("the number of " + what);
+        prescribedLines_.push_back({in.Place(), what, PrescribedSegments.Count(), 0});
         const int rows = in.ReadCount("the node count of " + what, 1);
         const double h1 = in.ReadReal("the first head value of " + what);
         const double h2 = in.ReadReal("the second head value of " + what);
@@ -140,6 +142,7 @@ void AnalysisModel::ReadPrescribedLines(TokenReader& in) {
             x0 = x;
             y0 = y;
         }
+        prescribedLines_.back().count = PrescribedSegments.Count() - prescribedLines_.back().first;
     }
 }
 
@@ -162,10 +165,12 @@ void AnalysisModel::ReadAnalysisFile(TokenReader& in) {
     }
 
     LoadSegments.Clear();
+    loadLines_.clear();
     const int lines = in.ReadCount("the load-line count", 7);
     for (int l = 0; l < lines; ++l) {
         const std::string what = "load line " + Num(l + 1);
         in.ReadInt("the number of " + what);
+        loadLines_.push_back({in.Place(), what, LoadSegments.Count(), 0});
         const int rows = in.ReadCount("the node count of " + what, 3);
         const double h1 = in.ReadReal("the first head value of " + what);
         const double h2 = in.ReadReal("the second head value of " + what);
@@ -186,11 +191,13 @@ void AnalysisModel::ReadAnalysisFile(TokenReader& in) {
             tx0 = tx;
             ty0 = ty;
         }
+        loadLines_.back().count = LoadSegments.Count() - loadLines_.back().first;
     }
 
     PenaltyConstraints.Clear();
     EliminatedConstraints.Clear();
     PrescribedSegments.Clear();
+    prescribedLines_.clear();
     const int prescribed = in.ReadCount("the prescribed-node count", 4);
     for (int i = 0; i < prescribed; ++i) {
         const std::string what = "prescribed node " + Num(i + 1);
@@ -223,15 +230,170 @@ void AnalysisModel::ReadAnalysisFile(TokenReader& in) {
 
 namespace {
 
-// Walks each record along the loop that holds its two nodes, from its end node to its start
-// node, and cuts it at every loop node it passes. The walk runs backwards from the end node,
-// which follows a record listed in the loop's direction; a record listed against it is
-// walked the other way when that way is shorter, since its values belong to its nodes, not
-// to a direction of travel.
+// How a record runs along a loop that holds its two nodes: from its end node back to its
+// start node, `direction` the step in the loop's stored order, over `steps` segments.
+struct LoopWalk {
+    int loop = -1;
+    int endAt = -1;
+    int direction = -1;
+    int steps = 0;
+};
+
+// The walk of the record from `start` to `end`: `asListed` covering the segments from its
+// start node on in the direction in which the mesh file lists the loop, else the other way
+// round. A node that two loops share (a hole touching another boundary) lies on both: the
+// record runs along the loop that holds its start node too, and where both loops do, along
+// the one where that way is shorter, the end node's own loop on a tie. No loop: none holds both.
+LoopWalk WalkOf(AnalysisModel& model, const Node* start, const Node* end, bool asListed) {
+    LoopWalk best;
+    if (start->number == end->number) return best;
+    for (int l : model.LoopsHolding(end->number)) {
+        BoundaryLoop& candidate = model.Loops[static_cast<std::size_t>(l)];
+        const int startAt = model.LoopPosition(candidate, start->number);
+        if (startAt < 0) continue;
+        const int at = model.LoopPosition(candidate, end->number);
+        const int m = candidate.Count();
+        // Steps from the end node back to the start node in the stored order. A loop turned
+        // since it was read is stored against the file's direction.
+        const int back = (at - startAt + m) % m;
+        const bool backwards = asListed != model.LoopTurned(l);
+        const int steps = backwards ? back : m - back;
+        if (best.loop >= 0 && steps >= best.steps) continue;
+        best = {l, at, backwards ? -1 : +1, steps};
+    }
+    return best;
+}
+
+// The ways a line can take along its loop, remembered from one mesh to the next.
+constexpr char kWayAsListed = 1;
+constexpr char kWayOther = 2;
+
+// Marks the segments the walks cover, each with `mark`; true, with the loop and the stored
+// position of the first segment found marked already, when one is covered twice.
+bool CoversASegmentTwice(const AnalysisModel& model, const std::vector<LoopWalk>& walks,
+                         std::vector<std::vector<int>>& marks, int mark, int& loop, int& at) {
+    for (const LoopWalk& w : walks) {
+        const int m = model.Loops[static_cast<std::size_t>(w.loop)].Count();
+        std::vector<int>& marked = marks[static_cast<std::size_t>(w.loop)];
+        if (marked.size() != static_cast<std::size_t>(m)) marked.assign(static_cast<std::size_t>(m), 0);
+        for (int k = 0; k < w.steps; ++k) {
+            // The segment from stored position p to p + 1 is segment p.
+            const int p = ((w.endAt + w.direction * k + (w.direction < 0 ? -1 : 0)) % m + m) % m;
+            int& segment = marked[static_cast<std::size_t>(p)];
+            if (segment == mark) {
+                loop = w.loop;
+                at = p;
+                return true;
+            }
+            segment = mark;
+        }
+    }
+    return false;
+}
+
+// The walk of every record of `list`, decided line by line. A line runs from each row to
+// the next in its loop's direction as the mesh file lists it, the way the modeller writes
+// its rows. A line that this way would run over a segment twice (its rows listed against
+// the loop) runs the other way as a whole, and so does a line of two neighbouring rows
+// listed against the loop, which means the one segment between them; a line that covers a
+// segment twice either way is refused.
+// `ways` keeps, per line of `lines`, the way it took on the first mesh it was walked on: a
+// refined mesh puts nodes between two neighbouring rows, and the line keeps to its stretch.
+template <class List, class LineWay>
+std::vector<LoopWalk> WalksOfLines(AnalysisModel& model, const List& list,
+                                   const std::vector<AnalysisModel::ConditionLine>& lines, std::vector<LineWay>& ways,
+                                   const char* kind) {
+    const std::string file = "file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\"";
+    if (ways.size() != lines.size()) ways.assign(lines.size(), LineWay());
+    // Every record in one line: those the reader listed (with their index in `lines`), and
+    // any other as a line of its own.
+    std::vector<std::pair<AnalysisModel::ConditionLine, int>> all;
+    int next = 0;
+    auto alone = [&](int upTo) {
+        for (; next < upTo; ++next) {
+            const auto& r = list.ValueAt(next);
+            all.push_back({{file,
+                            std::string("the ") + kind + " from node " + Num(r.GetStartNode()->number + 1) +
+                                " to node " + Num(r.GetEndNode()->number + 1),
+                            next, 1},
+                           -1});
+        }
+    };
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const AnalysisModel::ConditionLine& line = lines[l];
+        if (line.count < 1 || line.first < next || line.first + line.count > list.Count()) continue;
+        alone(line.first);
+        all.push_back({line, static_cast<int>(l)});
+        next = line.first + line.count;
+    }
+    alone(list.Count());
+
+    std::vector<LoopWalk> walks(static_cast<std::size_t>(list.Count()));
+    std::vector<std::vector<int>> marks(model.Loops.size());
+    int mark = 0;
+    std::vector<LoopWalk> listed, other;
+    for (const auto& [line, index] : all) {
+        auto fail = [&](const std::string& fault) {
+            throw InputError("Error: " + line.place + ": " + line.name + fault);
+        };
+        listed.clear();
+        other.clear();
+        for (int i = line.first; i < line.first + line.count; ++i) {
+            const Node* start = list.ValueAt(i).GetStartNode();
+            const Node* end = list.ValueAt(i).GetEndNode();
+            const std::string stretch = ": its stretch from node " + Num(start->number + 1) + " to node " +
+                                        Num(end->number + 1);
+            if (!end->IsOnBoundary() || model.LoopsHolding(end->number).empty())
+                fail(stretch + " ends at a node that lies on no boundary loop.");
+            listed.push_back(WalkOf(model, start, end, true));
+            if (listed.back().loop < 0) fail(stretch + " does not run along one boundary loop.");
+            other.push_back(WalkOf(model, start, end, false));
+        }
+        int loop = -1, at = -1;
+        const std::vector<LoopWalk>* chosen = nullptr;
+        // The way the same rows took on an earlier mesh, as long as it covers no segment twice.
+        std::vector<int> rows{list.ValueAt(line.first).GetStartNode()->number};
+        for (int i = line.first; i < line.first + line.count; ++i) rows.push_back(list.ValueAt(i).GetEndNode()->number);
+        LineWay unlisted;
+        LineWay& memory = index < 0 ? unlisted : ways[static_cast<std::size_t>(index)];
+        const char earlier = memory.rows == rows ? memory.way : 0;
+        if (earlier == kWayAsListed && !CoversASegmentTwice(model, listed, marks, ++mark, loop, at)) chosen = &listed;
+        if (earlier == kWayOther && !CoversASegmentTwice(model, other, marks, ++mark, loop, at)) chosen = &other;
+        if (!chosen && line.count == 1) {
+            chosen = listed[0].steps > 1 && other[0].steps == 1 ? &other : &listed;
+        } else if (!chosen) {
+            chosen = &listed;
+            if (CoversASegmentTwice(model, listed, marks, ++mark, loop, at)) {
+                int otherLoop = -1, otherAt = -1;
+                if (CoversASegmentTwice(model, other, marks, ++mark, otherLoop, otherAt)) {
+                    const BoundaryLoop& twice = model.Loops[static_cast<std::size_t>(loop)];
+                    const int a = twice.ValueAt(at).node->number + 1;
+                    const int b = twice.ValueAt(at + 1 == twice.Count() ? 0 : at + 1).node->number + 1;
+                    fail(" (" + Num(line.count + 1) + " rows, from node " +
+                         Num(list.ValueAt(line.first).GetStartNode()->number + 1) + " to node " +
+                         Num(list.ValueAt(line.first + line.count - 1).GetEndNode()->number + 1) +
+                         ") runs over the segment between nodes " + Num(std::min(a, b)) + " and " +
+                         Num(std::max(a, b)) + " of boundary loop " + Num(loop + 1) +
+                         " twice, whichever way round the loop its rows are walked; a line covers each segment once.");
+                }
+                chosen = &other;
+            }
+        }
+        memory.way = chosen == &listed ? kWayAsListed : kWayOther;
+        memory.rows = std::move(rows);
+        std::copy(chosen->begin(), chosen->end(), walks.begin() + line.first);
+    }
+    return walks;
+}
+
+// Walks each record along its loop from its end node to its start node (WalksOfLines) and
+// cuts it at every loop node it passes.
 // `onCut(record, b, cutValueX, cutValueY)` runs at every cut. The pieces of a record take
 // its place in the list, the one at its start node last.
-template <class Record, class List, class OnCut>
-void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCut) {
+template <class Record, class List, class LineWay, class OnCut>
+void SplitRecords(AnalysisModel& model, List& list, const std::vector<AnalysisModel::ConditionLine>& lines,
+                  std::vector<LineWay>& ways, const char* kind, OnCut onCut) {
+    const std::vector<LoopWalk> walks = WalksOfLines(model, list, lines, ways, kind);
     // The records last to first, each followed by its pieces in the order they are cut:
     // reversed at the end, this is the list with every record replaced by its pieces.
     std::vector<Record> split;
@@ -239,39 +401,16 @@ void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCu
     for (int i = list.Count() - 1; i >= 0; --i) {
         Record current = list.ValueAt(i);
         Node* start = current.GetStartNode();
-        Node* end = current.GetEndNode();
-        auto fail = [&](const char* fault) {
-            throw InputError("Error: file \"" + model.FileNames[AnalysisModel::kAnalysisFile] + "\": the " + kind +
-                             " from node " + Num(start->number + 1) + " to node " + Num(end->number + 1) + fault);
+        const LoopWalk& walk = walks[static_cast<std::size_t>(i)];
+        const BoundaryLoop& loop = model.Loops[static_cast<std::size_t>(walk.loop)];
+        const int m = loop.Count();
+        auto member = [&](int step) -> Node* {
+            return loop.ValueAt(((walk.endAt + walk.direction * step) % m + m) % m).node;
         };
-        const std::vector<int> endLoops = end->IsOnBoundary() ? model.LoopsHolding(end->number) : std::vector<int>();
-        if (endLoops.empty()) fail(" ends at a node that lies on no boundary loop.");
-        // A node that two loops share (a hole touching another boundary) lies on both: the
-        // record runs along the loop that holds its start node too, and where both loops
-        // do, along the one in which its nodes lie closer, neighbours before all others.
-        BoundaryLoop* loop = nullptr;
-        int endAt = -1, direction = -1, steps = 0;
-        for (int l : endLoops) {
-            BoundaryLoop& candidate = model.Loops[static_cast<std::size_t>(l)];
-            const int startAt = start->number == end->number ? -1 : model.LoopPosition(candidate, start->number);
-            if (startAt < 0) continue;
-            const int at = model.LoopPosition(candidate, end->number);
-            const int m = candidate.Count();
-            // Steps from the end node to the start node, backwards and forwards.
-            const int back = (at - startAt + m) % m, ahead = m - back;
-            if (loop && std::min(back, ahead) >= steps) continue;
-            loop = &candidate;
-            endAt = at;
-            direction = ahead < back ? +1 : -1;
-            steps = direction < 0 ? back : ahead;
-        }
-        if (!loop) fail(" does not run along one boundary loop.");
-        const int m = loop->Count();
-        auto member = [&](int step) -> Node* { return loop->ValueAt(((endAt + direction * step) % m + m) % m).node; };
 
         const std::size_t first = split.size();
         split.push_back(current);
-        for (int d = 1; d < steps; ++d) {
+        for (int d = 1; d < walk.steps; ++d) {
             Node* b = member(d);
             Record piece = current;
             double vx = 0.0, vy = 0.0;
@@ -295,10 +434,10 @@ void SplitRecords(AnalysisModel& model, List& list, const char* kind, OnCut onCu
 }  // namespace
 
 void AnalysisModel::SplitBoundaryConditions() {
-    SplitRecords<DistributedLoad>(*this, LoadSegments, "load line",
+    SplitRecords<DistributedLoad>(*this, LoadSegments, loadLines_, loadLineWays_, "load line",
                                   [](const DistributedLoad&, Node*, double, double) {});
     SplitRecords<DistributedDisplacement>(
-        *this, PrescribedSegments, "prescribed line",
+        *this, PrescribedSegments, prescribedLines_, prescribedLineWays_, "prescribed line",
         [this](const DistributedDisplacement& line, Node* b, double vx, double vy) {
             // A cut node is held in the line's own directions; what other records prescribe
             // at the line's end node is no business of the nodes between.
@@ -308,6 +447,9 @@ void AnalysisModel::SplitBoundaryConditions() {
             PenaltyConstraints.Append(record);
             EliminatedConstraints.Append(record);
         });
+    // Split, every record is a line of its own along one segment.
+    loadLines_.clear();
+    prescribedLines_.clear();
     MergeEliminatedConstraints();
 }
 

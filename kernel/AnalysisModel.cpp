@@ -296,7 +296,10 @@ void AnalysisModel::Release() {
     PenaltyConstraints.Clear();
     EliminatedConstraints.Clear();
     Loops = {};
+    TurnedLoops = {};
     loopPlaces_ = {};
+    loadLines_ = {};
+    prescribedLines_ = {};
 }
 
 // --- lookups --------------------------------------------------------------------------
@@ -307,6 +310,16 @@ BoundaryLoop* AnalysisModel::GetBoundaryLoop(int n) {
     if (n >= count) n = count - 1;
     if (n < 0) n = 0;
     return &Loops[static_cast<std::size_t>(n)];
+}
+
+bool AnalysisModel::LoopTurned(int l) const {
+    return l >= 0 && static_cast<std::size_t>(l) < TurnedLoops.size() && TurnedLoops[static_cast<std::size_t>(l)];
+}
+
+const BoundaryNode& AnalysisModel::ListedMember(int l, int j) const {
+    const BoundaryLoop& loop = Loops[static_cast<std::size_t>(l)];
+    // Turning keeps the first member and reverses the others.
+    return loop.ValueAt(LoopTurned(l) && j > 0 ? loop.Count() - j : j);
 }
 
 BoundaryNode* AnalysisModel::FindBoundaryNode(const Node* node) {

@@ -106,9 +106,23 @@ public:
     void CreateGaussPoints();
     void SetUpBoundaryCorners();
     // Cuts every distributed record into one record per boundary segment, then merges the
-    // eliminated records per node. Throws InputError when a record does not run along one
-    // loop.
+    // eliminated records per node. Each line runs from each of its rows to the next along the
+    // loop that holds both, in the loop's direction as the mesh file lists it; a line that
+    // would then cover a segment twice, or a line of two neighbouring rows listed against
+    // the loop, runs the other way as a whole. A later split of the same lines (the next
+    // mesh of an adaptive run) walks each the way it took the first time, while that way
+    // covers no segment twice. Throws InputError naming the line when a record does not run
+    // along one loop or the line covers a segment twice either way.
     void SplitBoundaryConditions();
+    // A load or prescribed line of the analysis file as the split sees it: where the file
+    // lists it ("file \"m.in\", line 7"), what it is ("load line 2") and its records in the
+    // segment list, one for each row but the first, from `first` on.
+    struct ConditionLine {
+        std::string place;
+        std::string name;
+        int first = 0;
+        int count = 0;
+    };
     // One eliminated record per node, in the order of each node's first record: the union
     // of the directions its records prescribe, each direction with the first value given.
     // A later record giving a direction another value is reported with a warning.
@@ -126,7 +140,8 @@ public:
     long WriteNodeMesh();
     long WriteGaussPointMesh();
 
-    // Frees every array and list; counts, settings and the result file stay.
+    // Frees every array and list; counts, settings, the way each line of the analysis file
+    // took along its loop (for the next mesh of the run) and the result file stay.
     virtual void Release();
 
     // --- lookups ------------------------------------------------------------------------
@@ -136,6 +151,10 @@ public:
     BlockMaterial* GetMaterial(int i) { return &Materials[static_cast<std::size_t>(i)]; }
     // n at or past the loop count gives the last loop, n < 0 the first; null without loops.
     BoundaryLoop* GetBoundaryLoop(int n);
+    // Whether loop `l` has been turned round since it was read (TurnedLoops).
+    bool LoopTurned(int l) const;
+    // Member j of loop `l` as the mesh file lists the loop.
+    const BoundaryNode& ListedMember(int l, int j) const;
     // The member of the node's loop whose node has the node's number; null when none.
     BoundaryNode* FindBoundaryNode(const Node* node);
     // Position in `loop` (one of Loops) of its first member at the node numbered `number`;
@@ -233,6 +252,11 @@ public:
     // let the kernel free records whose class it does not define.
     std::vector<std::shared_ptr<EdgeDomain>> EdgeDomainList;
     std::vector<BoundaryLoop> Loops;
+    // Per loop, true when the program has turned it round since reading it, keeping its
+    // first member (approx::OrientLoops): the mesh file lists it the other way. The lines of
+    // the analysis file are walked, and the block mesh for the refiner written, as the file
+    // lists each loop. A loop without an entry is as read.
+    std::vector<bool> TurnedLoops;
     std::vector<PhaseInterface> PhaseInterfaces;
     std::vector<GaussPoint> GaussPoints;
     std::vector<BlockMaterial> Materials;
@@ -279,6 +303,19 @@ private:
     void CheckMesh() const;
     void ReadMaterials(TokenReader& in);
     void ReadPrescribedLines(TokenReader& in);
+    // The lines the analysis file listed, in file order, for the split.
+    std::vector<ConditionLine> loadLines_;
+    std::vector<ConditionLine> prescribedLines_;
+    // The way each of those lines took along its loop on the first mesh of the run (1 as
+    // listed, 2 the other way) with the line's rows, kept through Release: on a refined
+    // mesh the line keeps to the same stretch, though nodes now lie between two rows that
+    // were neighbours.
+    struct LineWay {
+        char way = 0;
+        std::vector<int> rows;
+    };
+    std::vector<LineWay> loadLineWays_;
+    std::vector<LineWay> prescribedLineWays_;
 };
 
 // The smallest value other than `except` found in both ascending lists from positions i and

@@ -54,6 +54,7 @@ void ReadMeshSections(AnalysisModel& model, Reader& in, const BlockHeadLayout& b
     model.Nodes.assign(static_cast<std::size_t>(n), Node());
     model.Cells.assign(static_cast<std::size_t>(k), Cell());
     model.Loops.clear();
+    model.TurnedLoops.clear();
 
     std::vector<char> seen(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i) {

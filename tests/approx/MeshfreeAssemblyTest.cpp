@@ -48,14 +48,14 @@ void PrintTo(const Method& m, std::ostream* os) {
 const std::vector<Method> kMethods = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {1, 1}, {2, 1}};
 
 // The jittered 6 x 5 plate [0, 3] x [0, 2.5]: its left edge held (a prescribed line given
-// by its two end nodes, so the nodes between become prescribed nodes), the lower right
-// corner held in y, an interior node in x, a uniform traction on the right edge and a
-// point load inside.
+// by its two end nodes in the loop's direction, so the nodes between become prescribed
+// nodes), the lower right corner held in y, an interior node in x, a uniform traction on
+// the right edge and a point load inside.
 quarn_gen::Problem Plate(double ux = 0.0, double uy = 0.0) {
     quarn_gen::Problem p;
     p.mesh = quarn_gen::RectangleMesh(kLength, kHeight, kNx, kNy, 0.2);
     p.analysis.material = kMaterial;
-    p.analysis.fixedLines.push_back({3, {{GridIndex(kNx, 0, 0), 3, ux, uy}, {GridIndex(kNx, 0, kNy), 3, ux, uy}}});
+    p.analysis.fixedLines.push_back({3, {{GridIndex(kNx, 0, kNy), 3, ux, uy}, {GridIndex(kNx, 0, 0), 3, ux, uy}}});
     p.analysis.fixedNodes.push_back({GridIndex(kNx, kNx, 0), 2, 0.0, uy});
     p.analysis.fixedNodes.push_back({GridIndex(kNx, 3, 2), 1, ux, 0.0});
     p.analysis.loadLines.push_back({{GridIndex(kNx, kNx, 0), 40.0, -10.0}, {GridIndex(kNx, kNx, kNy), 40.0, -10.0}});

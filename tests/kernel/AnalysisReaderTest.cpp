@@ -234,21 +234,34 @@ TEST(AnalysisReader, NodesHeldBySeveralRecordsCarryTheUnionOfTheirDirections) {
     }
 }
 
-TEST(AnalysisReader, LoadLineListedEitherWayLoadsOnlyItsOwnStretch) {
+TEST(AnalysisReader, LoadLineRunsFromRowToRowInTheLoopsDirection) {
     ScopedTempDir dir;
-    // The right edge of a 2 x 2 grid: nodes 3, 6, 9 at x = 2, which the loop passes in that
-    // order; tx = 1 + y given at each listed node. Exact consistent forces: 2/3, 2, 4/3.
-    const char* lines[] = {
-        "3 1.0 0.0\n9 3.0 0.0\n", "9 3.0 0.0\n3 1.0 0.0\n",
-        "3 1.0 0.0\n6 2.0 0.0\n9 3.0 0.0\n", "9 3.0 0.0\n6 2.0 0.0\n3 1.0 0.0\n",
+    // The right edge of a 2 x 2 grid: nodes 3, 6, 9 at x = 2, which the loop 1 2 3 6 9 8 7 4
+    // passes in that order; tx = 1 + y given at each listed node. Its own stretch: in loop
+    // order, or against it in more than two rows (which, walked along the loop, would run
+    // round it twice), or as two neighbouring rows. Exact consistent forces 2/3, 2, 4/3.
+    const std::map<int, double> rightEdge{{3, 2.0 / 3.0}, {6, 2.0}, {9, 4.0 / 3.0}};
+    // Rows 9 and 3 alone run from 9 on along the loop, over the top, the left edge and the
+    // bottom: a uniform tx = 1 there gives 1 at each node between and 1/2 at the two ends.
+    const std::map<int, double> longWay{{9, 0.5}, {8, 1.0}, {7, 1.0}, {4, 1.0}, {1, 1.0}, {2, 1.0}, {3, 0.5}};
+    const struct {
+        const char* rows;
+        int segments;
+        const std::map<int, double>& forces;
+    } cases[] = {
+        {"3 1.0 0.0\n9 3.0 0.0\n", 2, rightEdge},
+        {"3 1.0 0.0\n6 2.0 0.0\n9 3.0 0.0\n", 2, rightEdge},
+        {"9 3.0 0.0\n6 2.0 0.0\n3 1.0 0.0\n", 2, rightEdge},
+        {"9 1.0 0.0\n3 1.0 0.0\n", 6, longWay},
     };
-    for (const char* rows : lines) {
+    for (const auto& c : cases) {
+        const char* rows = c.rows;
         const int n = static_cast<int>(std::count(rows, rows + std::strlen(rows), '\n'));
         const std::string conditions = "0\n1\n1 " + std::to_string(n) + " 0.0 0.0\n" + rows + "0\n0\n";
         AnalysisModel m;
         std::string out;
         ASSERT_TRUE(LoadAndSetUp(m, GridMesh(2, 2), ElasticAnalysis(conditions), &out)) << out;
-        EXPECT_EQ(m.LoadSegments.Count(), 2) << rows;
+        EXPECT_EQ(m.LoadSegments.Count(), c.segments) << rows;
         BlockAnalysis b;
         b.SetModel(&m);
         b.ExtractBlock();
@@ -257,30 +270,43 @@ TEST(AnalysisReader, LoadLineListedEitherWayLoadsOnlyItsOwnStretch) {
         b.BuildGlobalToLocal();
         std::vector<double> force(static_cast<std::size_t>(2 * b.NodeCount), 0.0);
         b.AssembleDistributedLoads(force);
-        const std::map<int, double> expected{{3, 2.0 / 3.0}, {6, 2.0}, {9, 4.0 / 3.0}};
         for (const Node& node : m.Nodes) {
             const auto e = static_cast<std::size_t>(b.EquationOf(&node));
-            const auto it = expected.find(node.number + 1);
-            EXPECT_NEAR(force[e], it == expected.end() ? 0.0 : it->second, 1e-14) << rows << " node " << node.number + 1;
+            const auto it = c.forces.find(node.number + 1);
+            EXPECT_NEAR(force[e], it == c.forces.end() ? 0.0 : it->second, 1e-14) << rows << " node " << node.number + 1;
             EXPECT_EQ(force[e + 1], 0.0);
         }
     }
 }
 
-TEST(AnalysisReader, PrescribedLineListedAgainstTheLoopConstrainsOnlyItsOwnStretch) {
+TEST(AnalysisReader, PrescribedLineListedAgainstTheLoopInSeveralRowsConstrainsItsOwnStretch) {
     ScopedTempDir dir;
     // The top of the strip runs 6, 7, 8, 9, 10 along the loop from x = 4 to x = 0. Listed
-    // from 10 to 6 with ux = x, it is walked the short way: cuts at 9, 8, 7 with ux 1, 2, 3.
-    const std::string conditions = "0\n0\n0\n1\n1 2 0.0 0.0 1\n10 0.0\n6 4.0\n";
-    AnalysisModel m;
+    // 10, 8, 6 with ux = x, it is walked against the loop as a whole: cuts at 9 and 7 with
+    // ux 1 and 3, nothing below.
     std::string out;
-    ASSERT_TRUE(LoadAndSetUp(m, StripMesh(), ElasticAnalysis(conditions), &out)) << out;
-    EXPECT_EQ(m.PrescribedSegments.Count(), 4);
-    for (const auto& r : m.PrescribedSegments)
-        EXPECT_EQ(std::abs(r.GetStartNode()->number - r.GetEndNode()->number), 1);
-    for (int node = 1; node <= 10; ++node) EXPECT_EQ(m.Nodes[node - 1].constraint, node >= 6 ? 1 : 0) << node;
-    ASSERT_EQ(m.PenaltyConstraints.Count(), 5);
-    for (const auto& r : m.PenaltyConstraints) EXPECT_NEAR(r.ux, m.Nodes[r.node->number].x, 1e-15);
+    {
+        AnalysisModel m;
+        const std::string conditions = "0\n0\n0\n1\n1 3 0.0 0.0 1\n10 0.0\n8 2.0\n6 4.0\n";
+        ASSERT_TRUE(LoadAndSetUp(m, StripMesh(), ElasticAnalysis(conditions), &out)) << out;
+        EXPECT_EQ(m.PrescribedSegments.Count(), 4);
+        for (const auto& r : m.PrescribedSegments)
+            EXPECT_EQ(std::abs(r.GetStartNode()->number - r.GetEndNode()->number), 1);
+        for (int node = 1; node <= 10; ++node) EXPECT_EQ(m.Nodes[node - 1].constraint, node >= 6 ? 1 : 0) << node;
+        ASSERT_EQ(m.PenaltyConstraints.Count(), 5);
+        for (const auto& r : m.PenaltyConstraints) EXPECT_NEAR(r.ux, m.Nodes[r.node->number].x, 1e-15);
+    }
+    // Listed 10, 6 alone, it runs from 10 on along the loop, down the left end, along the
+    // bottom and up to 6, and 7, 8, 9 are free.
+    {
+        AnalysisModel m;
+        const std::string conditions = "0\n0\n0\n1\n1 2 0.0 0.0 1\n10 0.0\n6 4.0\n";
+        ASSERT_TRUE(LoadAndSetUp(m, StripMesh(), ElasticAnalysis(conditions), &out)) << out;
+        EXPECT_EQ(m.PrescribedSegments.Count(), 6);
+        for (int node = 1; node <= 10; ++node)
+            EXPECT_EQ(m.Nodes[node - 1].constraint, node >= 7 && node <= 9 ? 0 : 1) << node;
+        EXPECT_EQ(m.PenaltyConstraints.Count(), 7);
+    }
 
     // Both ways equally long (nodes 1 and 4 of a single square, whose loop is 1, 2, 4, 3):
     // the record is taken in the loop's direction, 1 -> 2 -> 4 or 4 -> 3 -> 1.
@@ -292,6 +318,54 @@ TEST(AnalysisReader, PrescribedLineListedAgainstTheLoopConstrainsOnlyItsOwnStret
         EXPECT_EQ(CountFor(sq.PenaltyConstraints, cut), 1) << rows;
         EXPECT_EQ(CountFor(sq.PenaltyConstraints, 5 - cut), 0) << rows;
         EXPECT_EQ(sq.Nodes[5 - cut - 1].constraint, 0) << rows;
+    }
+}
+
+// Lines whose rows the walk cannot take along the loop once: two neighbours listed against
+// the loop mean the segment between them; rows that wind round the loop further than once
+// either way are refused, the line named with its place in the file.
+TEST(AnalysisReader, LinesAreWalkedOnceAlongTheLoopOrRefused) {
+    ScopedTempDir dir;
+    // The 2 x 2 grid, loop 1 2 3 6 9 8 7 4.
+    const struct {
+        const char* name;
+        std::string conditions;
+        std::vector<std::pair<int, int>> segments;  // the split records, (start, end)
+        const char* refusal;
+    } cases[] = {
+        {"two neighbours against the loop", "0\n1\n1 2 0.0 0.0\n2 0.0 1.0\n1 0.0 1.0\n0\n0\n", {{2, 1}}, nullptr},
+        {"two neighbours against the loop, prescribed", "0\n0\n0\n1\n1 2 0.0 0.0 2\n6 0.0\n3 0.0\n", {{6, 3}},
+         nullptr},
+        {"round the whole loop from a row back to it", "0\n1\n1 3 0.0 0.0\n1 0.0 1.0\n9 0.0 1.0\n1 0.0 1.0\n0\n0\n",
+         {{1, 2}, {2, 3}, {3, 6}, {6, 9}, {9, 8}, {8, 7}, {7, 4}, {4, 1}}, nullptr},
+        {"a row twice, further than once round either way",
+         "0\n1\n7 4 0.0 0.0\n1 0.0 1.0\n3 0.0 1.0\n1 0.0 1.0\n3 0.0 1.0\n0\n0\n", {},
+         "Error: file \"t.in\", line 6: load line 1 (4 rows, from node 1 to node 3) runs over the segment between "
+         "nodes 2 and 3 of boundary loop 1 twice, whichever way round the loop its rows are walked; a line covers "
+         "each segment once."},
+        {"a prescribed line round the loop and on", "0\n0\n0\n2\n1 2 0.0 0.0 1\n1 0.0\n2 0.0\n"
+         "2 6 0.0 0.0 1\n1 0.0\n3 0.0\n9 0.0\n7 0.0\n1 0.0\n3 0.0\n",
+         {}, "Error: file \"t.in\", line 11: prescribed line 2 (6 rows, from node 1 to node 3) runs over the segment"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalysisModel m;
+        std::string out;
+        const bool ok = LoadAndSetUp(m, GridMesh(2, 2), ElasticAnalysis(c.conditions), &out);
+        if (c.refusal) {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(out.find(c.refusal), std::string::npos) << out;
+            continue;
+        }
+        ASSERT_TRUE(ok) << out;
+        std::vector<std::pair<int, int>> segments;
+        for (const auto& r : m.LoadSegments) segments.push_back(E(r.GetStartNode()->number + 1, r.GetEndNode()->number + 1));
+        for (const auto& r : m.PrescribedSegments)
+            segments.push_back(E(r.GetStartNode()->number + 1, r.GetEndNode()->number + 1));
+        std::sort(segments.begin(), segments.end());
+        std::vector<std::pair<int, int>> expected = c.segments;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(segments, expected);
     }
 }
 

@@ -226,4 +226,12 @@ std::string MaskTimeStamps(const std::string& text) {
     return out;
 }
 
+std::vector<double> PrintedBlockEnergies(const std::string& console) {
+    static const std::string label = "Block energy: ";
+    std::vector<double> energies;
+    for (std::size_t at = console.find(label); at != std::string::npos; at = console.find(label, at + 1))
+        energies.push_back(std::strtod(console.c_str() + at + label.size(), nullptr));
+    return energies;
+}
+
 }  // namespace quarn_test

@@ -76,4 +76,8 @@ std::vector<std::string> Tokens(const std::string& text);
 // Replaces every console time stamp ("14:03:27.045, Sun Dec 13, 2026") by "<time>".
 std::string MaskTimeStamps(const std::string& text);
 
+// The energies a solver program's console prints ("Block energy: <figure>"), one a pass in
+// order, as printed: every program of the suite prints its block energy so.
+std::vector<double> PrintedBlockEnergies(const std::string& console);
+
 }  // namespace quarn_test
