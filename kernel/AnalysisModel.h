@@ -204,7 +204,8 @@ public:
     // centroid first (ties by x, then y), whatever the numbering. It takes no node on the
     // place of one already listed, and of several candidates on one place (the faces of a
     // crack) the one whose material sector at its own loop holds the centroid, or none where
-    // that does not single one out. Needs the neighbours.
+    // that does not single one out; nor a node that an edge without a neighbour, among the
+    // cells around the vertices, hides from the centroid. Needs the neighbours.
     enum class CellSupportRule { kQuadratic, kGrownToSix };
     void BuildCellSupportLists(std::vector<IndexList>& lists, CellSupportRule rule) const;
 
