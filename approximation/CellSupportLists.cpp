@@ -1,9 +1,12 @@
 // The interpolation nodes of each triangle for the point-interpolation smoothed programs.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "kernel/AnalysisModel.h"
+#include "kernel/BoundaryNode.h"
 #include "kernel/Node.h"
 
 namespace quarn {
@@ -31,6 +34,77 @@ bool PlacedBefore(const Node* a, const Node* b) {
     return a->number < b->number;
 }
 
+bool SamePlace(const Node* a, const Node* b) { return a->x == b->x && a->y == b->y; }
+
+// Whether an edge of the boundary, from a to b, stands between the point (px, py) and the
+// node w: it meets the segment from the point to the node short of the node, at one of its
+// ends or across. Sides are decided to a sine of 1e-10, so that the answer is the same in
+// every unit of length; an edge that only reaches the node's place leaves it in sight.
+bool Blocks(const Node* a, const Node* b, double px, double py, const Node* w) {
+    const double dx = w->x - px, dy = w->y - py;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    // The side of the line from the point to the node that q lies on: -1, 0 or 1.
+    auto side = [&](const Node* q) {
+        const double qx = q->x - px, qy = q->y - py;
+        const double cross = dx * qy - dy * qx;
+        const double tolerance = 1e-10 * length * std::sqrt(qx * qx + qy * qy);
+        return cross > tolerance ? 1 : cross < -tolerance ? -1 : 0;
+    };
+    // Whether q lies on the line strictly between the point and the node.
+    auto between = [&](const Node* q) {
+        const double t = (q->x - px) * dx + (q->y - py) * dy;
+        return t > 0.0 && t < length * length && !SamePlace(q, w);
+    };
+    const int sa = side(a), sb = side(b);
+    if (sa == 0 && between(a)) return true;
+    if (sb == 0 && between(b)) return true;
+    if (sa * sb >= 0) return false;
+    // The edge's line runs between the point and the node.
+    const double ex = b->x - a->x, ey = b->y - a->y;
+    const double atPoint = ex * (py - a->y) - ey * (px - a->x);
+    const double atNode = ex * (w->y - a->y) - ey * (w->x - a->x);
+    return (atPoint > 0.0 && atNode < 0.0) || (atPoint < 0.0 && atNode > 0.0);
+}
+
+// Whether the material at a boundary node's own loop lies towards (x, y): the corner of the
+// node between its neighbours on that loop, as the loops are listed, holds the direction.
+// The corners are not yet set up while the mesh is read, so the node's is formed here. A node
+// on no loop has no sector.
+class MaterialSectors {
+public:
+    MaterialSectors(const std::vector<BoundaryLoop>& loops, std::size_t nodes) : loops_(loops), nodes_(nodes) {}
+
+    bool Hold(const Node* n, double x, double y) {
+        if (places_.empty()) IndexPlaces();
+        const int j = places_[static_cast<std::size_t>(n->number)];
+        if (j < 0) return false;
+        const BoundaryLoop& loop = loops_[static_cast<std::size_t>(n->loop)];
+        const int m = loop.Count();
+        BoundaryNode corner = loop.ValueAt(j);
+        corner.previous = loop.ValueAt(j == 0 ? m - 1 : j - 1).node;
+        corner.next = loop.ValueAt(j + 1 == m ? 0 : j + 1).node;
+        corner.CornerGeometry();
+        return corner.InMaterialSector(x, y) != 0;
+    }
+
+private:
+    // Each node's place in its own loop, -1 for a node on none; formed at the first question,
+    // which only a mesh with nodes on one place asks.
+    void IndexPlaces() {
+        places_.assign(nodes_, -1);
+        for (std::size_t l = 0; l < loops_.size(); ++l)
+            for (int j = 0; j < loops_[l].Count(); ++j) {
+                const Node* n = loops_[l].ValueAt(j).node;
+                int& place = places_[static_cast<std::size_t>(n->number)];
+                if (n->loop == static_cast<int>(l) && place < 0) place = j;
+            }
+    }
+
+    const std::vector<BoundaryLoop>& loops_;
+    std::size_t nodes_;
+    std::vector<int> places_;
+};
+
 }  // namespace
 
 void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSupportRule rule) const {
@@ -39,6 +113,10 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
     // needs clearing between cells.
     std::vector<int> offeredFor(Nodes.size(), 0);
     std::vector<const Node*> candidates;
+    // The edges of the cells around the three vertices that have no neighbour: the boundary
+    // near the cell, both faces of a crack among it.
+    std::vector<std::pair<const Node*, const Node*>> boundary;
+    MaterialSectors sectors(Loops, Nodes.size());
     for (std::size_t ci = 0; ci < Cells.size(); ++ci) {
         const Cell& c = Cells[ci];
         IndexList& list = lists[ci];
@@ -50,8 +128,15 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
                 for (const Node* o : c.opposites) list.Append(o->number);
             continue;
         }
+        // Two nodes on one place (the faces of a crack) would make the interpolation
+        // singular: a support holds one node of a place at most.
+        auto placeTaken = [this, &list](const Node* n) {
+            for (int k : list)
+                if (SamePlace(&Nodes[static_cast<std::size_t>(k)], n)) return true;
+            return false;
+        };
         for (const Node* o : c.opposites)
-            if (o && !Listed(list, o->number)) list.Append(o->number);
+            if (o && !Listed(list, o->number) && !placeTaken(o)) list.Append(o->number);
         if (list.Count() >= kFullSupport) continue;
         // The nodes that complete the six are chosen by where they lie, never by the order of
         // the cell lists, so that the support does not follow the numbering: every vertex of
@@ -59,14 +144,19 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
         const int mark = static_cast<int>(ci) + 1;
         for (int n : list) offeredFor[static_cast<std::size_t>(n)] = mark;
         candidates.clear();
+        boundary.clear();
         for (const Node* v : c.vertices)
-            for (int e : NodeCells[static_cast<std::size_t>(v->number)])
-                for (const Node* w : Cells[static_cast<std::size_t>(e)].vertices) {
+            for (int e : NodeCells[static_cast<std::size_t>(v->number)]) {
+                const Cell& around = Cells[static_cast<std::size_t>(e)];
+                for (const Node* w : around.vertices) {
                     int& offered = offeredFor[static_cast<std::size_t>(w->number)];
                     if (offered == mark) continue;
                     offered = mark;
                     candidates.push_back(w);
                 }
+                for (int j = 0; j < 3; ++j)
+                    if (!around.GetNeighbour(j)) boundary.push_back({around.vertices[j], around.vertices[(j + 1) % 3]});
+            }
         // The centroid summed in coordinate order, so that it is the same to the last bit
         // whichever vertex the cell lists first.
         std::array<const Node*, 3> corners = {c.vertices[0], c.vertices[1], c.vertices[2]};
@@ -79,9 +169,32 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
             if (da != db) return da < db;
             return PlacedBefore(a, b);
         });
-        for (const Node* n : candidates) {
-            if (list.Count() >= kFullSupport) break;
-            list.Append(n->number);
+        // A node that the boundary hides from the centroid lies across a crack or a notch
+        // from the cell: the interpolation must not tie the two sides together.
+        auto hidden = [&boundary, cx, cy](const Node* w) {
+            for (const auto& edge : boundary)
+                if (Blocks(edge.first, edge.second, cx, cy, w)) return true;
+            return false;
+        };
+        // Nodes on one place sort side by side. Of several candidates there, the one whose
+        // material lies towards the centroid is on the cell's side of the crack; where that
+        // does not single one out, the place gives none.
+        for (std::size_t k = 0; k < candidates.size() && list.Count() < kFullSupport;) {
+            std::size_t end = k + 1;
+            while (end < candidates.size() && SamePlace(candidates[end], candidates[k])) ++end;
+            const Node* chosen = placeTaken(candidates[k]) ? nullptr : candidates[k];
+            if (chosen && end - k > 1) {
+                chosen = nullptr;
+                int holding = 0;
+                for (std::size_t i = k; i < end; ++i)
+                    if (sectors.Hold(candidates[i], cx, cy)) {
+                        chosen = candidates[i];
+                        ++holding;
+                    }
+                if (holding != 1) chosen = nullptr;
+            }
+            if (chosen && !hidden(chosen)) list.Append(chosen->number);
+            k = end;
         }
     }
 }

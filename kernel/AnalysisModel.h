@@ -201,7 +201,11 @@ public:
     // when the cell has all three and no edge with both ends on boundary loops, else the list
     // stays at three. kGrownToSix appends each opposite node not yet listed, then, while
     // fewer than six, the other vertices of the cells around vertices 0, 1, 2 nearest the
-    // centroid first (ties by x, then y), whatever the numbering. Needs the neighbours.
+    // centroid first (ties by x, then y), whatever the numbering. It takes no node on the
+    // place of one already listed, and of several candidates on one place (the faces of a
+    // crack) the one whose material sector at its own loop holds the centroid, or none where
+    // that does not single one out; nor a node that an edge without a neighbour, among the
+    // cells around the vertices, hides from the centroid. Needs the neighbours.
     enum class CellSupportRule { kQuadratic, kGrownToSix };
     void BuildCellSupportLists(std::vector<IndexList>& lists, CellSupportRule rule) const;
 

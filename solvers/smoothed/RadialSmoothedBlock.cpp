@@ -43,6 +43,35 @@ RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, i
     f.y = 0.5 * y0 + 0.5 * y1;
     const double dc = CharacteristicLength();
     f.length = dc > 0.0 && std::isfinite(dc) ? dc : 1.0;
+    // The second moments of the nodes about their mean, from the centre in units of dc.
+    double mx = 0.0, my = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const Node* a = GetNode(nodes[i]);
+        mx += f.U(a->x, a->y);
+        my += f.V(a->x, a->y);
+    }
+    mx /= n;
+    my /= n;
+    double sxx = 0.0, sxy = 0.0, syy = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const Node* a = GetNode(nodes[i]);
+        const double dx = f.U(a->x, a->y) - mx, dy = f.V(a->x, a->y) - my;
+        sxx += dx * dx;
+        sxy += dx * dy;
+        syy += dy * dy;
+    }
+    const double half = 0.5 * (sxx - syy);
+    const double radius = std::sqrt(half * half + sxy * sxy);
+    const double major = 0.5 * (sxx + syy) + radius, minor = 0.5 * (sxx + syy) - radius;
+    // Nodes on one line have no width to stretch; the moment matrix tells of them.
+    if (!(minor > 0.0) || !std::isfinite(major) || major <= kLongestSupport * kLongestSupport * minor) return f;
+    const double angle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double stretch = std::sqrt(major / minor) / kLongestSupport;
+    f.ux = c;
+    f.uy = s;
+    f.vx = -s * stretch;
+    f.vy = c * stretch;
     return f;
 }
 
@@ -56,6 +85,8 @@ bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, std::vector<doub
     // Positions from the support's centre in units of dc: the multiquadric terms all scale
     // by one factor and the linear ones change basis, which leaves the shape values as they
     // were, while the matrix holds no power of the unit of length for the pivot test to meet.
+    // A slender support's frame also stretches it across; the linear terms still span the
+    // linear fields of the model, which the values reproduce as before.
     const Frame f = SupportFrame(nodes, n);
     const double dc = CharacteristicLength() / f.length;
     const double alpha = RbfShapeParameter;
@@ -64,11 +95,11 @@ bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, std::vector<doub
     const double diagonal = std::pow(alpha * alpha * dc * dc, q);
     for (int i = 0; i < n; ++i) {
         const Node* a = GetNode(nodes[i]);
-        const double ax = (a->x - f.x) / f.length, ay = (a->y - f.y) / f.length;
+        const double ax = f.U(a->x, a->y), ay = f.V(a->x, a->y);
         g(i, i) = diagonal;
         for (int j = i + 1; j < n; ++j) {
             const Node* b = GetNode(nodes[j]);
-            const double bx = (b->x - f.x) / f.length, by = (b->y - f.y) / f.length;
+            const double bx = f.U(b->x, b->y), by = f.V(b->x, b->y);
             const double rij = std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
             g(i, j) = g(j, i) = std::pow(rij * rij + c * c, q);
         }
@@ -114,15 +145,15 @@ int RadialSmoothedBlock::Interpolate(double x, double y, const int* nodes, int n
     rhs_.resize(size);
     rhsX_.resize(size);
     rhsY_.resize(size);
-    // The point in the frame of the moment matrix; the slopes in it are per unit of the
-    // frame's length, and come back per unit of the model's below.
+    // The point in the frame of the moment matrix; the slopes in it are along the frame's
+    // axes per unit of its length, and come back along x and y per unit of the model's below.
     const Frame f = SupportFrame(nodes, n);
-    const double px = (x - f.x) / f.length, py = (y - f.y) / f.length;
+    const double px = f.U(x, y), py = f.V(x, y);
     const double c = CharacteristicLength() / f.length * RbfShapeParameter;
     const double q = RbfExponent;
     for (int i = 0; i < n; ++i) {
         const Node* a = GetNode(nodes[i]);
-        const double ax = (a->x - f.x) / f.length, ay = (a->y - f.y) / f.length;
+        const double ax = f.U(a->x, a->y), ay = f.V(a->x, a->y);
         const std::size_t k = static_cast<std::size_t>(i);
         const double r = std::sqrt((ay - py) * (ay - py) + (ax - px) * (ax - px));
         rhs_[k] = std::pow(r * r + c * c, q);
@@ -155,8 +186,8 @@ int RadialSmoothedBlock::Interpolate(double x, double y, const int* nodes, int n
         }
         phi[k] = v;
         if (derivatives) {
-            phix[k] = vx / f.length;
-            phiy[k] = vy / f.length;
+            phix[k] = (f.ux * vx + f.vx * vy) / f.length;
+            phiy[k] = (f.uy * vx + f.vy * vy) / f.length;
         }
     }
     return 1;

@@ -66,10 +66,18 @@ private:
     int Interpolate(double x, double y, const int* nodes, int n, KeptInverse* kept, double* phi, double* phix,
                     double* phiy);
     // Where the moment matrix of a support measures from, the centre of the support's
-    // bounding box, and in what length, the characteristic length dc (1 should the block
-    // have no area).
+    // bounding box, along which axes and in what length, the characteristic length dc (1
+    // should the block have no area). A support up to kLongestSupport times as long as wide
+    // (its nodes' spreads along their principal axes) is measured along x and y; a longer one
+    // along its principal axes, its width stretched until it is that long, so that the
+    // multiquadric, whose shape parameter is several dc, does not lie flat across it.
+    static constexpr double kLongestSupport = 4.0;
     struct Frame {
         double x = 0.0, y = 0.0, length = 1.0;
+        // Rows of the turn into the frame's axes, the second times the stretch across.
+        double ux = 1.0, uy = 0.0, vx = 0.0, vy = 1.0;
+        double U(double px, double py) const { return (ux * (px - x) + uy * (py - y)) / length; }
+        double V(double px, double py) const { return (vx * (px - x) + vy * (py - y)) / length; }
     };
     Frame SupportFrame(const int* nodes, int n) const;
     // Builds the moment matrix of the support in `moment`, in the support's frame, and

@@ -124,6 +124,20 @@ inline int HingedSquaresIndex(int n, int k) { return k == 0 ? GridIndex(n, n, n)
 Problem ConstantStrainBar(double aspect, double degrees);
 void ConstantStrainDisplacement(double x, double y, double& ux, double& uy);
 
+// Two bodies with a cut of no width: the nodes along the cut are doubled, the cells on each
+// side take their own copies, and a loop runs along both faces, so that the material lies
+// to its left on each face. Both are rectangles of squares split in the checkerboard of
+// RectangleMesh (E 1000, nu 0.3, plane stress), held along the bottom by a prescribed line
+// and pulled by ty = 1 along the top.
+// The square [0, 2]^2 of n x n squares (n even) with an edge crack along y = 1 from x = 0 to
+// the tip at x = 1; the outer loop runs down the left edge to the crack's mouth, along the
+// upper face to the tip and back along the lower face.
+Problem EdgeCrackedSquare(int n);
+// The plate [0, 4] x [0, 2] of `perUnit` squares per unit of length with a slit along y = 1
+// from x = 1 to x = 3: a second loop (a hole of no width) from the left tip along the upper
+// face to the right tip and back along the lower face.
+Problem SlitPlate(int perUnit);
+
 bool WriteProblem(const Problem& p, const std::string& base);
 
 }  // namespace quarn_gen

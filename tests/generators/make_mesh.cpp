@@ -10,6 +10,11 @@
 //       quarter plate 18 x 10 with a hole of radius 5)
 //   quarn_make_mesh strip <nx> <base>     (nx x 8 squares, depth 12, held along the bottom,
 //       pressed along the top)
+//   quarn_make_mesh slender-bar <aspect> <degrees> <base>
+//   quarn_make_mesh cracked-square <n> <base>   (n x n squares, n even, an edge crack to the
+//       centre)
+//   quarn_make_mesh slit-plate <cells per unit> <base>   (the 4 x 2 plate with an interior
+//       slit of length 2)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -64,6 +69,12 @@ int main(int argc, char** argv) {
     } else if (kind == "slender-bar" && argc == 5 && std::atof(argv[2]) > 0.0) {
         p = quarn_gen::ConstantStrainBar(std::atof(argv[2]), std::atof(argv[3]));
         base = argv[4];
+    } else if (kind == "cracked-square" && argc == 4 && std::atoi(argv[2]) >= 2 && std::atoi(argv[2]) % 2 == 0) {
+        p = quarn_gen::EdgeCrackedSquare(std::atoi(argv[2]));
+        base = argv[3];
+    } else if (kind == "slit-plate" && argc == 4 && std::atoi(argv[2]) >= 1) {
+        p = quarn_gen::SlitPlate(std::atoi(argv[2]));
+        base = argv[3];
     } else if (kind == "plastic-plate" && argc == 6) {
         p = quarn_gen::PlasticPlate(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
         base = argv[5];
@@ -76,7 +87,9 @@ int main(int argc, char** argv) {
                      " | plastic-disk <nr> <nq> <pressure> <base>"
                      " | plastic-plate <nq> <nr> <tension> <base>"
                      " | strip <nx> <base>"
-                     " | slender-bar <aspect> <degrees> <base>\n");
+                     " | slender-bar <aspect> <degrees> <base>"
+                     " | cracked-square <even n> <base>"
+                     " | slit-plate <cells per unit> <base>\n");
         return 2;
     }
     if (!quarn_gen::WriteProblem(p, base)) {

@@ -40,20 +40,6 @@ Outcome RunInProcess(const quarn::SolverProgram& program, const std::vector<std:
 
 const char* const kCacheSuffixes[] = {".dm", ".dfx", ".dfy"};
 
-// A square of side 2 with a slit along y = 1 from x = 0 to the tip at (1, 1): nodes 3 and 9
-// both lie at (0, 1), one on each face. The first cell, above the slit, grows its radial
-// support through the tip's cells to node 3 below it, and so holds both.
-Problem SlitSquare() {
-    Problem p;
-    p.mesh.nodes = {{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}, {0.0, 1.0}, {1.0, 1.0},
-                    {2.0, 1.0}, {0.0, 2.0}, {1.0, 2.0}, {2.0, 2.0}, {0.0, 1.0}};
-    p.mesh.loops = {{0, 1, 2, 5, 8, 7, 6, 9, 4, 3}};
-    p.mesh.cells = {{9, 4, 7}, {9, 7, 6}, {4, 3, 0}, {0, 1, 4}, {1, 2, 5}, {1, 5, 4}, {4, 5, 8}, {4, 8, 7}};
-    p.analysis.fixedNodes = {{0, 3, 0.0, 0.0}, {2, 3, 0.0, 0.0}};
-    p.analysis.pointLoads = {{8, 0.0, -1.0}};
-    return p;
-}
-
 // The program's recovery, after `meddle` has had its way with the block's derivative cache.
 quarn::SolverProgram MeddlingWithTheCache(Method m, std::function<void()> meddle) {
     quarn::SolverProgram program = MethodProgram(m);
@@ -81,7 +67,6 @@ TEST(PimPrograms, RefuseMalformedInputWithAMessage) {
     std::string mesh = ReadFile("two.tem");
     mesh.replace(mesh.size() - 2, 2, "2\nA 1 1 1 0\n1\n1\nB 1 1 1 0\n2\n2\n");
     WriteFile("two.tem", mesh);
-    ASSERT_TRUE(WriteProblem(SlitSquare(), "slit"));
 
     // The derivative cache of the radial program on the same mesh: other support lists,
     // other records.
@@ -111,8 +96,6 @@ TEST(PimPrograms, RefuseMalformedInputWithAMessage) {
         {"unknown material model", all, {"rubber.in"}, nullptr, 1, {"Material model can not be recognized.\n"}},
         {"no supports", all, {"loose.in"}, nullptr, 1, {"Error: the model can move as a rigid body"}},
         {"two blocks", all, {"two.in"}, nullptr, 1, {"has 2 blocks; the solvers analyse one-block models.\n"}},
-        {"two nodes on one place in a radial support", {Method::kRadialPim}, {"slit.in"}, nullptr, 1,
-         {"Error: not invertible\nErr: Radial interpolation at Gausspoint (", " in cell 1 failed.\n"}},
         {"cache cut short before the recovery", {Method::kQuadraticPim, Method::kRadialPim}, {"good.in"}, cutShort,
          1, {"Error: the smoothed-derivative cache \"Block1.dfx\" ends within the record of edge domain "}},
         {"cache replaced by another program's", {Method::kQuadraticPim}, {"good.in"}, replaced, 1,

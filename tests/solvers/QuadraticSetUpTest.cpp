@@ -327,3 +327,46 @@ TEST(QuadraticSetUp, ACellWithoutAllThreeOppositeNodesStaysLinear) {
     EXPECT_EQ(Entries(lists[0]), (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(Entries(lists[1]), (std::vector<int>{1, 0, 3, 2, 5, 4}));
 }
+
+// An edge crack doubles the nodes along it, one copy for the cells on each face. A grown
+// support keeps to the cell's side: no two nodes on one place, which would make its moment
+// matrix singular, and no node that the crack hides from the cell's centroid.
+TEST(QuadraticSetUp, GrownSupportsKeepToTheirSideOfACrack) {
+    ScopedTempDir dir;
+    constexpr int kN = 4;  // the crack runs along y = 1 from x = 0 to the tip at x = 1
+    quarn::QuadraticSmoothedModel m(Rule::kGrownToSix);
+    ReadAndSetUp(m, EdgeCrackedSquare(kN), "crack");
+    // The side of the crack line that each node's cells lie on: +1 above, -1 below, 0 both.
+    std::vector<int> side(m.Nodes.size(), 0);
+    std::vector<bool> seen(m.Nodes.size(), false);
+    for (const quarn::Cell& c : m.Cells) {
+        const double cy = (c.vertices[0]->y + c.vertices[1]->y + c.vertices[2]->y) / 3.0;
+        for (const quarn::Node* v : c.vertices) {
+            const int s = cy > 1.0 ? 1 : -1;
+            const auto k = static_cast<std::size_t>(v->number);
+            side[k] = !seen[k] || side[k] == s ? s : 0;
+            seen[k] = true;
+        }
+    }
+    int checked = 0;
+    for (std::size_t ci = 0; ci < m.Cells.size(); ++ci) {
+        const quarn::Cell& c = m.Cells[ci];
+        const double cx = (c.vertices[0]->x + c.vertices[1]->x + c.vertices[2]->x) / 3.0;
+        const double cy = (c.vertices[0]->y + c.vertices[1]->y + c.vertices[2]->y) / 3.0;
+        const std::vector<int> list = Entries(m.CellCandidates[ci]);
+        EXPECT_GE(list.size(), 5u) << "cell " << ci;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (std::size_t j = i + 1; j < list.size(); ++j) {
+                const quarn::Node& a = m.Nodes[static_cast<std::size_t>(list[i])];
+                const quarn::Node& b = m.Nodes[static_cast<std::size_t>(list[j])];
+                EXPECT_FALSE(a.x == b.x && a.y == b.y) << "cell " << ci << ": nodes " << a.number << ", " << b.number;
+            }
+        // Left of the tip, the cell's own side of the crack only.
+        if (cx >= 1.0) continue;
+        ++checked;
+        const int own = cy > 1.0 ? 1 : -1;
+        for (int n : list)
+            EXPECT_NE(side[static_cast<std::size_t>(n)], -own) << "cell " << ci << " takes node " << n;
+    }
+    EXPECT_GT(checked, 0);
+}

@@ -1,0 +1,92 @@
+// The radial point-interpolation program on the models that its six-node supports find hard:
+// bodies cut by a crack or a slit, whose faces hold two nodes on each place along the cut,
+// and cells far longer than wide, turned any way.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/generators/MeshGenerator.h"
+#include "tests/solvers/MethodRuns.h"
+#include "tests/solvers/ProblemTransforms.h"
+#include "tests/support/TestSupport.h"
+
+using namespace quarn_test;
+using namespace quarn_gen;
+
+namespace {
+
+struct CutCase {
+    const char* name;
+    Problem model, finer;  // finer: the same body with four times the cells along each side
+    bool bounded;          // the coarsest cuts have too few cells to be softer than FEM's
+};
+
+}  // namespace
+
+// Each cut solves, with the same energy however the model is numbered. Near its tip the
+// supports keep to their face, so the cut opens as it should: the energy lies above that of
+// the finite elements on the same mesh (stiffer, as they are) and below theirs on a mesh four
+// times finer (still short of the exact energy).
+TEST(RadialSupports, CrackedAndSlitBodiesSolve) {
+    const CutCase cases[] = {
+        {"edge crack, 2 x 2", EdgeCrackedSquare(2), EdgeCrackedSquare(8), false},
+        {"edge crack, 8 x 8", EdgeCrackedSquare(8), EdgeCrackedSquare(32), true},
+        {"edge crack, 16 x 16", EdgeCrackedSquare(16), EdgeCrackedSquare(64), true},
+        {"slit, 1 cell per unit", SlitPlate(1), SlitPlate(4), false},
+        {"slit, 2 cells per unit", SlitPlate(2), SlitPlate(8), true},
+        {"slit, 4 cells per unit", SlitPlate(4), SlitPlate(16), true},
+        {"slit, 8 cells per unit", SlitPlate(8), SlitPlate(32), true},
+    };
+    for (const CutCase& c : cases) {
+        ScopedTempDir dir;
+        const MethodRun run = RunMethod(Method::kRadialPim, c.model, "cut");
+        ASSERT_EQ(run.status, 0) << c.name << "\n" << run.transcript;
+        for (const unsigned seed : {1u, 2u}) {
+            const MethodRun again = RunMethod(Method::kRadialPim, Renumbered(c.model, seed).problem, "cut");
+            ASSERT_EQ(again.status, 0) << c.name << ", renumbering " << seed << "\n" << again.transcript;
+            EXPECT_NEAR(again.energy, run.energy, 1e-7 * run.energy) << c.name << ", renumbering " << seed;
+        }
+        if (!c.bounded) continue;
+        const MethodRun fem = RunMethod(Method::kFiniteElements, c.model, "cut");
+        const MethodRun fine = RunMethod(Method::kFiniteElements, c.finer, "finer");
+        ASSERT_EQ(fem.status, 0) << c.name << "\n" << fem.transcript;
+        ASSERT_EQ(fine.status, 0) << c.name << "\n" << fine.transcript;
+        EXPECT_GT(run.energy, fem.energy) << c.name;
+        EXPECT_LT(run.energy, fine.energy) << c.name;
+    }
+}
+
+// The constant-strain patch on cells 50 and 100 times longer than high, lying along x and
+// turned by 20 and 45 degrees: every node moves by the exact linear field. Renumbered or
+// measured in another unit, the bar gives the same energy.
+TEST(RadialSupports, SlenderCellsPassThePatchTurnedAnyWay) {
+    ScopedTempDir dir;
+    for (const double aspect : {50.0, 100.0})
+        for (const double degrees : {0.0, 20.0, 45.0}) {
+            const std::string what = std::to_string(static_cast<int>(aspect)) + ":1 turned " +
+                                     std::to_string(static_cast<int>(degrees));
+            const Problem p = ConstantStrainBar(aspect, degrees);
+            const MethodRun run = RunMethod(Method::kRadialPim, p, "bar");
+            ASSERT_EQ(run.status, 0) << what << "\n" << run.transcript;
+            double largest = 0.0, worst = 0.0;
+            for (std::size_t i = 0; i < p.mesh.nodes.size(); ++i) {
+                double ux = 0.0, uy = 0.0;
+                ConstantStrainDisplacement(p.mesh.nodes[i][0], p.mesh.nodes[i][1], ux, uy);
+                const auto& r = run.result.nodeResults.at(0).at(i);
+                largest = std::max(largest, std::hypot(ux, uy));
+                worst = std::max(worst, std::hypot(r[0] - ux, r[1] - uy));
+            }
+            EXPECT_LT(worst, 1e-8 * largest) << what;
+
+            const MethodRun renumbered = RunMethod(Method::kRadialPim, Renumbered(p, 1).problem, "bar");
+            ASSERT_EQ(renumbered.status, 0) << what << "\n" << renumbered.transcript;
+            EXPECT_NEAR(renumbered.energy, run.energy, 1e-7 * run.energy) << what << ", renumbered";
+            constexpr double kUnit = 1e-3;
+            const MethodRun scaled = RunMethod(Method::kRadialPim, Scaled(p, kUnit), "bar");
+            ASSERT_EQ(scaled.status, 0) << what << "\n" << scaled.transcript;
+            EXPECT_NEAR(scaled.energy / (kUnit * kUnit), run.energy, 1e-7 * run.energy) << what << ", in mm";
+        }
+}
