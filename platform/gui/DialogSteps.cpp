@@ -103,6 +103,7 @@ struct WindowCalls {
     using TypeOf = unsigned long (*)();
     using IsA = int (*)(void*, unsigned long);
     using Respond = void (*)(void*, int);
+    using Widget = void* (*)(void*);
     Toplevels toplevels = reinterpret_cast<Toplevels>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
     FreeList freeList = reinterpret_cast<FreeList>(dlsym(RTLD_DEFAULT, "g_list_free"));
     Flag modal = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_window_get_modal"));
@@ -112,8 +113,11 @@ struct WindowCalls {
     TypeOf dialogType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_type"));
     IsA isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
     Respond respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    Widget defaultWidget = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_window_get_default_widget"));
+    Flag sensitive = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_is_sensitive"));
     bool Loaded() const {
-        return toplevels && freeList && modal && mapped && active && title && dialogType && isA && respond;
+        return toplevels && freeList && modal && mapped && active && title && dialogType && isA && respond &&
+               defaultWidget && sensitive;
     }
 };
 
@@ -164,6 +168,10 @@ bool TopNativeDialog(NativeDialog& dialog) {
     const char* title = Calls().title(window);
     dialog.title = title ? title : "";
     dialog.active = Calls().active(window) != 0;
+    // Return in a field works the default button only while that button is available; the
+    // file dialog makes its Save available a moment after the name typed last changed.
+    void* button = Calls().defaultWidget(window);
+    dialog.defaultReady = !button || Calls().sensitive(button) != 0;
     return true;
 }
 

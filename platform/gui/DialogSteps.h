@@ -15,11 +15,13 @@ namespace quarn::gui {
 // The modal dialog shown last (the one on top), or null.
 wxDialog* TopModalDialog();
 
-// A modal dialog the toolkit shows by itself, without a wx window (the print and page
-// set-up dialogs): its title and whether it has the keyboard. False when none is shown.
+// A modal dialog of the toolkit's own that is none of wx's top-level windows (the print and
+// page set-up dialogs, the file dialog): its title, whether it has the keyboard, and whether
+// its default button (the one Return works) takes a press now. False when none is shown.
 struct NativeDialog {
     std::string title;
     bool active = false;
+    bool defaultReady = true;  // true also where the dialog has no default button
 };
 bool TopNativeDialog(NativeDialog& dialog);
 // Ends the toolkit's modal dialog on top as its Cancel would; false when none is shown.

@@ -266,6 +266,21 @@ void TestHarness::OnTick(wxTimerEvent&) {
             m_afterSettleMs = 0;
             return;
         }
+        if (m_awaitingDefault)
+            m_defaultDeadline = wxGetLocalTimeMillis() + kSettleTimeoutMs;
+    }
+    // A name typed into the toolkit's dialog is taken in when the dialog has caught up with it:
+    // its file dialog makes Save available a moment after the last key (until then Return
+    // in the name field does nothing), as a user sees before pressing Return.
+    if (m_awaitingDefault) {
+        NativeDialog native;
+        if (TopNativeDialog(native) && !native.defaultReady) {
+            if (wxGetLocalTimeMillis() < m_defaultDeadline)
+                return;
+            std::fprintf(stderr, "harness: went on with the default button of \"%s\" unavailable\n",
+                         native.title.c_str());
+        }
+        m_awaitingDefault = false;
     }
     if (!m_awaitedDialog.empty()) {
         wxDialog* dialog = TopModalDialog();
@@ -624,7 +639,8 @@ bool TestHarness::RunDialogStep(const HarnessStep& step, bool& known, std::strin
         // No control: the keys go to whatever has the keyboard (a field of a dialog the
         // toolkit shows by itself).
         settle();
-        return !rest.empty() && RealInput::TypeText(rest, why);
+        m_awaitingDefault = !rest.empty() && RealInput::TypeText(rest, why);
+        return m_awaitingDefault;
     }
     if (step.name == "type") {
         wxWindow* control = Control(id, why);

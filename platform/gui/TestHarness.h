@@ -42,7 +42,11 @@
 //                         its text and type TEXT key by key, with Shift where the
 //                         keyboard needs it (an empty TEXT deletes the text; a character
 //                         no key gives fails the step); without an ID (type::TEXT) the
-//                         keys go to the field that has the keyboard, as they are
+//                         keys go to the field that has the keyboard, as they are, and in
+//                         a dialog the toolkit shows by itself the step also waits until
+//                         the dialog's default button is available (its file dialog
+//                         enables Save a moment after the name changed; Return before
+//                         that does nothing)
 //   key:KEY               press a key in the window on top: an X key name (Return, Escape,
 //                         Tab, space, Up, Down, Left, Right, Home, End, Page_Up,
 //                         Page_Down, Delete, BackSpace, F1, ...) or one character, with
@@ -224,6 +228,8 @@ private:
     bool m_settling = false;          // input was sent that the program may not have seen
     wxLongLong m_settleDeadline = 0;
     long m_afterSettleMs = 0;         // the wait once the input is taken in (a key's button)
+    bool m_awaitingDefault = false;   // typed into the toolkit's dialog: its default button may lag
+    wxLongLong m_defaultDeadline = 0;
     wxLongLong m_focusDeadline = 0;   // while the window on top is being given the keyboard
     std::deque<int> m_answers;
     std::vector<std::string> m_messages;

@@ -86,6 +86,34 @@ brisel::RgbImage ReadImage(const std::string& path) {
     return image;
 }
 
+namespace {
+
+constexpr const char* kFileDialogCaption = "Select a file";
+
+}  // namespace
+
+std::vector<std::string> ToolkitSaveSteps(const std::string& command, const std::string& name,
+                                          const std::string& ending, const std::string& question,
+                                          const std::string& dumps) {
+    const std::string dialog = std::string("dialog:") + kFileDialogCaption;
+    return {"file-dialog", "answer:no", "file-dialog", command, dialog, "type::" + name, "key:Return",
+            "until:message=" + question, dialog, "dump:" + dumps + "-again.txt", "key:Escape",
+            "file-dialog", command, dialog, "type::" + name + ending, "key:Return", "until:window=\t1",
+            "dump:" + dumps + "-own.txt", "key:Escape", "dump:" + dumps + "-declined.txt", "key:Escape"};
+}
+
+void ExpectToolkitSaveAsked(const std::string& dumps, const std::string& question) {
+    const std::string window = std::string("window=") + kFileDialogCaption + "\t1\n";
+    const std::string again = ReadFile(dumps + "-again.txt");
+    EXPECT_NE(again.find("message=" + question + "\n"), std::string::npos) << again;
+    EXPECT_NE(again.find(window), std::string::npos) << again;
+    const std::string own = ReadFile(dumps + "-own.txt");
+    EXPECT_NE(own.find("window=\t1\n"), std::string::npos) << own;
+    const std::string declined = ReadFile(dumps + "-declined.txt");
+    EXPECT_NE(declined.find(window), std::string::npos) << declined;
+    EXPECT_EQ(declined.find("window=\t1\n"), std::string::npos) << declined;
+}
+
 std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << '(' << c.r << ',' << c.g << ',' << c.b << ')';
 }

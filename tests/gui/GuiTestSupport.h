@@ -62,6 +62,21 @@ bool ColorNear(const brisel::RgbImage& image, const brisel::DrawingViewState& vi
 // places, decorates and maximises the windows.
 enum class Screen { Bare, Desktop };
 
+// A save through the toolkit's own file dialog (caption "Select a file"), worked with real
+// keys as a desktop user works it. `command` opens the dialog; `name` (typed as it stands,
+// relative to the folder the dialog shows) with `ending` names a file already there, which
+// our `question` names (CAPTION<tab>TEXT as a dump lists it). The steps: the name without
+// its ending and Return; the question, No, and the dialog again (dump DUMPS-again.txt);
+// Escape. The dialog once more, the name with its ending and Return: the dialog's own
+// question (dump DUMPS-own.txt); Escape there (dump DUMPS-declined.txt), and Escape in the
+// dialog. The run fails where the question or a dialog never comes.
+std::vector<std::string> ToolkitSaveSteps(const std::string& command, const std::string& name,
+                                          const std::string& ending, const std::string& question,
+                                          const std::string& dumps);
+// Checks what those dumps show: the question and the dialog again after No; the toolkit's
+// question, a window without a title, over its dialog; the dialog alone after Escape there.
+void ExpectToolkitSaveAsked(const std::string& dumps, const std::string& question);
+
 // A test of Brisel under a virtual X server of its own, in a temporary folder of its own (the
 // current folder while it runs, and the configuration folder of the program). The server
 // starts with the test's first program and serves all of them; it ends with the test.

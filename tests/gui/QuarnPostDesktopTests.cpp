@@ -217,9 +217,11 @@ TEST_F(QuarnPostGui, CurveMenuChecksThePlottedQuantity) {
     EXPECT_EQ(mises.at("curve.menu.6"), "111-11x-11-0");
 }
 
-// Every save dialog of the viewer gives a name typed without its ending one after the dialog
-// closed: such a name of a file there asks before it is replaced, and No keeps the file and
-// shows the dialog again (answered here by the harness; Cancel the second time).
+// Every save dialog of the viewer, the toolkit's own, worked with real keys on the desktop:
+// a name typed without its ending gets the ending after the dialog closed, so where that names
+// a file there our question comes; No keeps the file to the byte and shows the dialog again.
+// Typed with its ending, the name gets the dialog's own question, and Escape there keeps the
+// file too.
 TEST_F(QuarnPostGui, EverySaveDialogAsksBeforeANameGivenItsEndingReplacesAFile) {
     const std::string file = GeneratedSteps(0);
     const struct {
@@ -228,28 +230,36 @@ TEST_F(QuarnPostGui, EverySaveDialogAsksBeforeANameGivenItsEndingReplacesAFile) 
     } saves[] = {{PostCommand(ID_SAVE_IMAGE_AS), ".bmp"},
                  {PostCommand(ID_EXPORT_SECTION_DATA), ".dat"},
                  {CurveCommand(ID_CURVE_SAVE), ".bmp"}};
-    std::vector<std::string> steps = CurveOfStressXX();
-    std::string questions;
+    std::vector<std::string> steps = CurveOfStressXX(), questions;
     for (std::size_t i = 0; i < std::size(saves); ++i) {
-        const std::string typed = File("taken" + std::to_string(i));
-        WriteFile(typed + saves[i].ending, "kept\n");
-        for (const std::string& step : {std::string("answer:no"), "file:" + typed, saves[i].command})
-            steps.push_back(step);
-        questions += std::string(questions.empty() ? "" : "\n") + "Confirm Save As\t" + typed + saves[i].ending +
-                     " already exists.|Do you want to replace it?";
+        const std::string name = "taken" + std::to_string(i);
+        WriteFile(File(name + saves[i].ending), "kept " + name + "\n");
+        questions.push_back("Confirm Save As\t" + File(name + saves[i].ending) +
+                            " already exists.|Do you want to replace it?");
+        const std::vector<std::string> save =
+            ToolkitSaveSteps(saves[i].command, name, saves[i].ending, questions[i], File("save" + std::to_string(i)));
+        steps.insert(steps.end(), save.begin(), save.end());
     }
     steps.push_back("dump:" + File("end.txt"));
     Post(steps, file, Screen::Desktop);
+    if (HasFatalFailure()) return;
 
+    std::string asked;
+    for (std::size_t i = 0; i < std::size(saves); ++i) {
+        SCOPED_TRACE(saves[i].command);
+        const std::string name = "taken" + std::to_string(i);
+        ExpectToolkitSaveAsked(File("save" + std::to_string(i)), questions[i]);
+        EXPECT_EQ(ReadFile(File(name + saves[i].ending)), "kept " + name + "\n");
+        EXPECT_FALSE(FileExists(File(name)));
+        asked += (asked.empty() ? "" : "\n") + questions[i];
+    }
+    // Our question once for each save (the toolkit's own is not ours), and each save's dialog
+    // three times: the name, the dialog again after No, the name with its ending.
     const State end = ReadState(File("end.txt"));
-    EXPECT_EQ(end.at("message"), questions);
-    // Each dialog came twice: the second time the harness had no name left, which is Cancel.
+    EXPECT_EQ(end.at("message"), asked);
     std::istringstream dialogs(end.at("dialog"));
     int shown = 0;
     for (std::string line; std::getline(dialogs, line);) shown += line.rfind("save\t", 0) == 0;
-    EXPECT_EQ(shown, 6);
-    for (std::size_t i = 0; i < std::size(saves); ++i) {
-        EXPECT_EQ(ReadFile(File("taken" + std::to_string(i)) + saves[i].ending), "kept\n") << i;
-        EXPECT_FALSE(FileExists(File("taken" + std::to_string(i)))) << i;
-    }
+    EXPECT_EQ(shown, 9);
+    EXPECT_EQ(end.at("window"), "QuarnPost - gen.out\t0\nSection View\t0");
 }

@@ -88,8 +88,10 @@ TEST_F(BriselGui, ANameTypedWithoutItsEndingAsksBeforeReplacingAProject) {
     EXPECT_EQ(ReadState(File("end.txt"))["doc.title"], "plate.proj");
 }
 
-// The drawing view's other save dialogs, Save Image and Export .Fig, ask the same; No keeps
-// the file and shows the dialog again (answered here by the harness; Cancel the second time).
+// The drawing view's other save dialogs, Save Image and Export .Fig, the toolkit's own with
+// an empty name field, worked with real keys on the desktop: a name typed without its ending
+// that names a file there with it asks, and No keeps the file to the byte and shows the
+// dialog again; typed with its ending, the dialog asks itself.
 TEST_F(BriselGui, SaveImageAndFigureExportAskBeforeANameGivenItsEndingReplacesAFile) {
     brisel::model::CBriselDoc plate;
     const std::string project = WritePlateProject(plate);
@@ -99,26 +101,34 @@ TEST_F(BriselGui, SaveImageAndFigureExportAskBeforeANameGivenItsEndingReplacesAF
         const char* filter;
     } saves[] = {{brisel::ID_SAVE_IMAGE, ".bmp", "save\tBitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*"},
                  {brisel::ID_EXPORT_FIG, ".fig", "save\tFigure Files (*.fig)|*.fig|All Files (*.*)|*.*"}};
-    std::vector<std::string> steps = {"pane:drawing"};
-    std::string questions, dialogs;
+    std::vector<std::string> steps = {"pane:drawing"}, questions;
+    std::string dialogs;
     for (std::size_t i = 0; i < std::size(saves); ++i) {
-        const std::string typed = File("taken" + std::to_string(i));
-        WriteFile(typed + saves[i].ending, "kept\n");
-        for (const std::string& step :
-             {std::string("answer:no"), "file:" + typed, "post:" + std::to_string(saves[i].command)})
-            steps.push_back(step);
-        questions += std::string(questions.empty() ? "" : "\n") + "Confirm Save As\t" + typed + saves[i].ending +
-                     " already exists.|Do you want to replace it?";
-        dialogs += std::string(dialogs.empty() ? "" : "\n") + saves[i].filter + "\n" + saves[i].filter;
+        const std::string name = "taken" + std::to_string(i);
+        WriteFile(File(name + saves[i].ending), "kept " + name + "\n");
+        questions.push_back("Confirm Save As\t" + File(name + saves[i].ending) +
+                            " already exists.|Do you want to replace it?");
+        const std::vector<std::string> save = ToolkitSaveSteps("post:" + std::to_string(saves[i].command), name,
+                                                               saves[i].ending, questions[i],
+                                                               File("save" + std::to_string(i)));
+        steps.insert(steps.end(), save.begin(), save.end());
+        for (int shown = 0; shown < 3; ++shown) dialogs += std::string(dialogs.empty() ? "" : "\n") + saves[i].filter;
     }
     steps.push_back("dump:" + File("end.txt"));
     Run(steps, project, Screen::Desktop);
+    if (HasFatalFailure()) return;
 
-    const State end = ReadState(File("end.txt"));
-    EXPECT_EQ(end.at("message"), questions);
-    EXPECT_EQ(end.at("dialog"), dialogs);
+    std::string asked;
     for (std::size_t i = 0; i < std::size(saves); ++i) {
-        EXPECT_EQ(ReadFile(File("taken" + std::to_string(i)) + saves[i].ending), "kept\n") << i;
-        EXPECT_FALSE(fs::exists(File("taken" + std::to_string(i)))) << i;
+        SCOPED_TRACE(saves[i].ending);
+        const std::string name = "taken" + std::to_string(i);
+        ExpectToolkitSaveAsked(File("save" + std::to_string(i)), questions[i]);
+        EXPECT_EQ(ReadFile(File(name + saves[i].ending)), "kept " + name + "\n");
+        EXPECT_FALSE(fs::exists(File(name)));
+        asked += (asked.empty() ? "" : "\n") + questions[i];
     }
+    // Our question once for each (the toolkit's own is not ours); each dialog three times.
+    const State end = ReadState(File("end.txt"));
+    EXPECT_EQ(end.at("message"), asked);
+    EXPECT_EQ(end.at("dialog"), dialogs);
 }
