@@ -127,12 +127,14 @@ TEST(Fragments, RunsOfTheSupportWithOneLoopNodeBeyondEachEnd) {
     EXPECT_EQ(Positions(apart[1]),
               (std::vector<std::pair<double, double>>{{1.25, 0.0}, {1.5, 0.0}, {1.75, 0.0}, {2.0, 0.0}}));
 
-    // A support holding the whole loop gives one fragment of exactly the loop's members.
+    // A support holding the whole loop gives one fragment of the loop's members that closes
+    // on its first member, so that it keeps every segment of the loop.
     const Support all(l, 1.0, 1.0, 10.0);
     FragmentList whole;
     l.block.BuildFragments(all.Count(), all.Data(), whole);
     ASSERT_EQ(whole.size(), 1u);
-    EXPECT_EQ(whole[0].size(), static_cast<std::size_t>(l.model.Loops[0].Count()));
+    EXPECT_EQ(whole[0].size(), static_cast<std::size_t>(l.model.Loops[0].Count()) + 1);
+    EXPECT_EQ(whole[0].front(), whole[0].back());
 }
 
 TEST(Fragments, SidesOfPointsAndBoundaryNodes) {

@@ -10,6 +10,8 @@
 //       quarter plate 18 x 10 with a hole of radius 5)
 //   quarn_make_mesh strip <nx> <base>     (nx x 8 squares, depth 12, held along the bottom,
 //       pressed along the top)
+//   quarn_make_mesh touching-hole <base> [--hole-first]   (the plate 6 x 5 whose hole touches
+//       its edge x = 0 at one node: two loops share the node; the hole's loop listed first)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -64,6 +66,9 @@ int main(int argc, char** argv) {
     } else if (kind == "slender-bar" && argc == 5 && std::atof(argv[2]) > 0.0) {
         p = quarn_gen::ConstantStrainBar(std::atof(argv[2]), std::atof(argv[3]));
         base = argv[4];
+    } else if (kind == "touching-hole" && (argc == 3 || (argc == 4 && std::string(argv[3]) == "--hole-first"))) {
+        p = quarn_gen::TouchingHolePlate(argc == 4);
+        base = argv[2];
     } else if (kind == "plastic-plate" && argc == 6) {
         p = quarn_gen::PlasticPlate(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
         base = argv[5];
@@ -76,7 +81,8 @@ int main(int argc, char** argv) {
                      " | plastic-disk <nr> <nq> <pressure> <base>"
                      " | plastic-plate <nq> <nr> <tension> <base>"
                      " | strip <nx> <base>"
-                     " | slender-bar <aspect> <degrees> <base>\n");
+                     " | slender-bar <aspect> <degrees> <base>"
+                     " | touching-hole <base> [--hole-first]\n");
         return 2;
     }
     if (!quarn_gen::WriteProblem(p, base)) {
