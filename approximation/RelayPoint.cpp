@@ -51,18 +51,25 @@ void RelayPoint::FaceTowards(double x, double y) {
     if (!corner->SectorToward(x, y, sector)) sector = corner->OwnSector();
 }
 
-void RelayPoint::ChooseEdge(double tolerance, const double* tie) {
+void RelayPoint::ChooseEdge(double tolerance, const double* tie, const BoundaryNode* from) {
     const CornerSector& k = sector;
     const double z = directionX * k.epy - directionY * k.epx;  // cross(direction, e_p)
     bool alongPrevious;
-    if (z > tolerance)
+    if (z > tolerance) {
         alongPrevious = true;
-    else if (z < -tolerance)
+    } else if (z < -tolerance) {
         alongPrevious = false;
-    else if (k.angle > 0.0 || !tie)
+    } else if (k.angle > 0.0 || !tie) {
         alongPrevious = false;
-    else
-        alongPrevious = tie[0] * k.enx + tie[1] * k.eny >= 0.0;
+    } else {
+        // The leg runs along the faces of a crack to its tip: the tip hides the side of the
+        // crack that the material at the leg's start does not reach into (the shadow lies to
+        // the right of the faces' direction for the previous edge, to the left for the next).
+        // Only where that material reaches both sides or neither does the loop decide.
+        const double mx = -k.eny, my = k.enx;
+        const bool left = from && from->MaterialHolds(mx, my), right = from && from->MaterialHolds(-mx, -my);
+        alongPrevious = left != right ? left : tie[0] * k.enx + tie[1] * k.eny >= 0.0;
+    }
     edgeX = alongPrevious ? k.epx : k.enx;
     edgeY = alongPrevious ? k.epy : k.eny;
     sign = alongPrevious ? -1 : 1;
@@ -84,7 +91,7 @@ void RelayPoint::InitFromPoint(double x, double y, double radius) {
     status = remainingRadius > 0.0 ? 1 : 0;
     gradientX = directionX;
     gradientY = directionY;
-    ChooseEdge(0.0, nullptr);
+    ChooseEdge(0.0, nullptr, nullptr);
 }
 
 void RelayPoint::InitFromBoundaryNode(const BoundaryNode& source, double radius) {
@@ -93,7 +100,7 @@ void RelayPoint::InitFromBoundaryNode(const BoundaryNode& source, double radius)
     CornerSector from;
     if (!source.SectorToward(corner->node->x, corner->node->y, from)) from = source.OwnSector();
     const double tie[2] = {from.enx, from.eny};
-    ChooseEdge(kTolerance, tie);
+    ChooseEdge(kTolerance, tie, &source);
 }
 
 void RelayPoint::InitNextLevel() {
@@ -114,7 +121,7 @@ void RelayPoint::InitNextLevel() {
     status = remainingRadius > 0.0 ? 1 : 0;
     level = upper->level + 1;
     const double tie[2] = {upper->sector.enx, upper->sector.eny};
-    ChooseEdge(kTolerance, tie);
+    ChooseEdge(kTolerance, tie, upper->corner);
 }
 
 bool RelayPoint::InSector(double nx, double ny, double tolerance, const BoundaryNode* b) const {

@@ -70,9 +70,10 @@ public:
 private:
     // The corner's sector that holds the direction towards (x, y).
     void FaceTowards(double x, double y);
-    // Edge and sign from the last leg; the direction (tieX, tieY) of the path's previous
-    // corner towards its next node breaks a tie for a corner of angle <= 0 (none: tie null).
-    void ChooseEdge(double tolerance, const double* tie);
+    // Edge and sign from the last leg. For a corner of angle <= 0 reached along its edges, the
+    // side of them that the material at `from` (the source or the upper corner) reaches
+    // decides, else the direction `tie` (from's towards its next node; none: null).
+    void ChooseEdge(double tolerance, const double* tie, const BoundaryNode* from);
     // Shadow-sector test of the unit direction n from the corner; `tolerance` widens the
     // sector, and a boundary node b on the edge line needs its loop to run away from it.
     bool InSector(double nx, double ny, double tolerance, const BoundaryNode* b) const;

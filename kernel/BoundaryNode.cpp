@@ -1,5 +1,6 @@
 #include "kernel/BoundaryNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/Node.h"
@@ -17,10 +18,14 @@ double TurnFrom(double ax, double ay, double bx, double by) {
     return turn > 0.0 ? turn : turn + 2.0 * kPi;
 }
 
-// The counter-clockwise angle from e_p to e_n as the corner geometry measures it.
+// The counter-clockwise angle from e_p to e_n as the corner geometry measures it. Edges that
+// run the same way to a sine of 1e-10 (the faces of a crack at its tip) leave no angle at all,
+// in whatever direction they run: the rounding of their product, which can exceed 1, does
+// not decide.
 double OutsideAngle(double epx, double epy, double enx, double eny) {
     const double d = epx * enx + epy * eny;
-    const double angle = d > -0.999999999999999 ? std::acos(d) : kPi;
+    if (d > 0.0 && std::fabs(epx * eny - epy * enx) <= 1e-10) return 0.0;
+    const double angle = d > -0.999999999999999 ? std::acos(std::min(d, 1.0)) : kPi;
     return epx * eny - epy * enx < 0.0 ? 2.0 * kPi - angle : angle;
 }
 
