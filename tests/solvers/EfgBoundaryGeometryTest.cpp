@@ -145,9 +145,9 @@ TEST(EfgTouchingHole, ConvergesWithTheFiniteElementsWhicheverLoopComesFirst) {
 
 // Small models with what makes supports bend round the boundary: a hole touching the edge,
 // a hole, an edge crack and a slit (their faces doubled nodes), two squares joined at one
-// node. Renumbered (nodes, cells, the loops' order and first members), turned by 90 degrees,
-// mirrored and measured in units 2^20, 2^-20, 1e6 and 1e-6 times the drawn one, each gives
-// the same energy to 1e-7. Before, the relay points were tried newest first (an order the
+// node. Renumbered (nodes, cells, the loops' order and first members), turned by 90 and by 30
+// degrees, mirrored and measured in units 2^20, 2^-20, 1e6 and 1e-6 times the drawn one, each
+// gives the same energy to 1e-7. Before, the relay points were tried newest first (an order the
 // support search, the numbering and the loops' direction set) and ties of the side tests
 // were left to the rounding of the coordinates.
 TEST(EfgBoundaryOrder, TheEnergyFollowsTheGeometryAlone) {
@@ -194,6 +194,7 @@ TEST(EfgBoundaryOrder, TheEnergyFollowsTheGeometryAlone) {
         } variants[] = {
             {"renumbered", LoopsReordered(Renumbered(m.problem, 7).problem, 11), 1.0},
             {"turned", Rotated(m.problem), 1.0},
+            {"turned by 30 degrees", Turned(m.problem, 30.0), 1.0},
             {"mirrored", Mirrored(m.problem), 1.0},
             {"unit 2^20", Scaled(m.problem, 1048576.0), 1048576.0},
             {"unit 2^-20", Scaled(m.problem, 1.0 / 1048576.0), 1.0 / 1048576.0},

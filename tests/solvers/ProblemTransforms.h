@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <numeric>
 #include <random>
@@ -109,6 +110,27 @@ inline quarn_gen::Problem Rotated(const quarn_gen::Problem& p) {
         for (auto& row : line.rows) turn(row);
         if (line.type == 1 || line.type == 2) line.type = 3 - line.type;
     }
+    return q;
+}
+
+// Turned by `degrees` counter-clockwise about the origin, loads and the values of the
+// prescribed rows with it; every prescribed row must hold both directions (a roller along x
+// has no turned form).
+inline quarn_gen::Problem Turned(const quarn_gen::Problem& p, double degrees) {
+    const double a = degrees * std::acos(-1.0) / 180.0, c = std::cos(a), s = std::sin(a);
+    auto turn = [c, s](double& x, double& y) {
+        const double tx = c * x - s * y;
+        y = s * x + c * y;
+        x = tx;
+    };
+    quarn_gen::Problem q = p;
+    for (auto& xy : q.mesh.nodes) turn(xy[0], xy[1]);
+    for (auto& load : q.analysis.pointLoads) turn(load.fx, load.fy);
+    for (auto& line : q.analysis.loadLines)
+        for (auto& row : line) turn(row.tx, row.ty);
+    for (auto& fix : q.analysis.fixedNodes) turn(fix.ux, fix.uy);
+    for (auto& line : q.analysis.fixedLines)
+        for (auto& row : line.rows) turn(row.ux, row.uy);
     return q;
 }
 
