@@ -16,18 +16,21 @@ namespace {
 using RelayList = std::vector<std::unique_ptr<RelayPoint>>;
 
 // The relay points of the candidate corners of a source at (sx, sy). The first level takes
-// every corner the source sees and that hides something from it; each further pass lets
-// the newest relay point whose shadow holds a corner, and which the corner sees, settle it.
+// every corner the source sees and that hides something from it. Each further pass settles
+// the corners that a relay point of the earlier passes holds in its shadow and that see it;
+// of several, the one that counts as in RelayPoints::RelayDistance becomes the upper. The
+// relay points of a pass settle corners from the next pass on, so that no corner's upper
+// depends on the order in which the corners come.
 template <class HiddenFromSource, class InitFirstLevel, class InShadow>
-int BuildRelayLevels(BlockAnalysis& block, double sx, double sy, std::vector<BoundaryNode*>& candidates,
-                     const FragmentList& fragments, RelayList& relays, HiddenFromSource hiddenFromSource,
-                     InitFirstLevel initFirstLevel, InShadow inShadow) {
+int BuildRelayLevels(BlockAnalysis& block, const BoundaryNode* source, double sx, double sy,
+                     std::vector<BoundaryNode*>& candidates, const FragmentList& fragments, RelayList& relays,
+                     HiddenFromSource hiddenFromSource, InitFirstLevel initFirstLevel, InShadow inShadow) {
     if (!block.Curve) block.Curve = std::make_shared<RelayCurve>(2, 200, 3.141592653589793 / 2.0);
     std::vector<BoundaryNode*> remaining;
     for (BoundaryNode* k : candidates) {
         if (hiddenFromSource(*k)) {
             remaining.push_back(k);
-        } else if (k->CastsShadowFromPoint(sx, sy)) {
+        } else if (source ? k->CastsShadowFromBoundaryNode(*source) : k->CastsShadowFromPoint(sx, sy)) {
             auto p = std::make_unique<RelayPoint>(k);
             p->SetCurve(block.Curve.get());
             initFirstLevel(*p);
@@ -36,22 +39,27 @@ int BuildRelayLevels(BlockAnalysis& block, double sx, double sy, std::vector<Bou
     }
     candidates.swap(remaining);
     if (relays.empty()) return 0;
+    std::vector<RelayPoint*> earlier;
     while (!candidates.empty()) {
+        earlier.clear();
+        for (const auto& p : relays) earlier.push_back(p.get());
         remaining.clear();
         for (BoundaryNode* k : candidates) {
-            RelayPoint* settledBy = nullptr;
-            for (std::size_t i = relays.size(); i-- > 0;) {
-                RelayPoint* u = relays[i].get();
-                if (inShadow(*u, *k) && !BlockAnalysis::IsHiddenFromBoundaryNode(*k, u->GetNode(), fragments)) {
-                    settledBy = u;
-                    break;
-                }
-            }
-            if (!settledBy) {
+            double r = 0.0, drdx = 0.0, drdy = 0.0;
+            const int upper = RelayPoints::Nearest(
+                earlier,
+                [&](const RelayPoint& u, double& d, double& dx, double& dy) {
+                    if (!inShadow(u, *k) || BlockAnalysis::IsHiddenFromBoundaryNode(*k, u.GetNode(), fragments))
+                        return false;
+                    return u.DistanceThroughCorner(k->node->x, k->node->y, d, dx, dy) != 0;
+                },
+                r, drdx, drdy);
+            if (upper < 0) {
                 remaining.push_back(k);
                 continue;
             }
-            if (k->CastsShadowFromNode(*settledBy->GetNode())) {
+            RelayPoint* settledBy = earlier[static_cast<std::size_t>(upper)];
+            if (k->CastsShadowFromBoundaryNode(*settledBy->corner)) {
                 auto p = std::make_unique<RelayPoint>(k);
                 p->SetCurve(block.Curve.get());
                 p->SetUpper(settledBy);
@@ -72,7 +80,7 @@ int BlockAnalysis::BuildRelayPoints(Node* source, std::vector<BoundaryNode*>& ca
     const BoundaryNode* b = source->IsOnBoundary() ? FindBoundaryNode(source) : nullptr;
     const double radius = source->radius;
     return BuildRelayLevels(
-        *this, source->x, source->y, candidates, fragments, relays,
+        *this, b, source->x, source->y, candidates, fragments, relays,
         [&](const BoundaryNode& k) { return IsHidden(source, k.node, fragments) != 0; },
         [&](RelayPoint& p) {
             if (b)
@@ -86,7 +94,7 @@ int BlockAnalysis::BuildRelayPoints(Node* source, std::vector<BoundaryNode*>& ca
 int BlockAnalysis::BuildRelayPointsAtPoint(double x, double y, double radius, std::vector<BoundaryNode*>& candidates,
                                            const FragmentList& fragments, RelayList& relays) {
     return BuildRelayLevels(
-        *this, x, y, candidates, fragments, relays,
+        *this, nullptr, x, y, candidates, fragments, relays,
         [&](const BoundaryNode& k) { return IsHiddenFromPoint(x, y, k.node, fragments) != 0; },
         [&](RelayPoint& p) { p.InitFromPoint(x, y, radius); },
         [](const RelayPoint& u, const BoundaryNode& k) { return u.InShadowOfPoint(k.node->x, k.node->y) != 0; });

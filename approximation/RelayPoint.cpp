@@ -24,6 +24,7 @@ constexpr double kCoincident = 1e-10;
 
 RelayPoint& RelayPoint::operator=(const RelayPoint& other) {
     corner = other.corner;
+    sector = other.sector;
     upper = other.upper;
     level = other.level;
     sign = other.sign;
@@ -35,6 +36,8 @@ RelayPoint& RelayPoint::operator=(const RelayPoint& other) {
     equivalentDistance = other.equivalentDistance;
     remainingRadius = other.remainingRadius;
     sourceRadius = other.sourceRadius;
+    sourceX = other.sourceX;
+    sourceY = other.sourceY;
     gradientX = other.gradientX;
     gradientY = other.gradientY;
     return *this;
@@ -44,18 +47,29 @@ Node* RelayPoint::GetNode() const { return corner->node; }
 int RelayPoint::CornerFlag() const { return corner->corner; }
 int RelayPoint::UpperNodeNumber() const { return upper ? upper->corner->node->number : -1; }
 
-void RelayPoint::ChooseEdge(double tolerance, const BoundaryNode* tieWith) {
-    const BoundaryNode& k = *corner;
+void RelayPoint::FaceTowards(double x, double y) {
+    if (!corner->SectorToward(x, y, sector)) sector = corner->OwnSector();
+}
+
+void RelayPoint::ChooseEdge(double tolerance, const double* tie, const BoundaryNode* from) {
+    const CornerSector& k = sector;
     const double z = directionX * k.epy - directionY * k.epx;  // cross(direction, e_p)
     bool alongPrevious;
-    if (z > tolerance)
+    if (z > tolerance) {
         alongPrevious = true;
-    else if (z < -tolerance)
+    } else if (z < -tolerance) {
         alongPrevious = false;
-    else if (k.angle > 0.0 || !tieWith)
+    } else if (k.angle > 0.0 || !tie) {
         alongPrevious = false;
-    else
-        alongPrevious = tieWith->enx * k.enx + tieWith->eny * k.eny >= 0.0;
+    } else {
+        // The leg runs along the faces of a crack to its tip: the tip hides the side of the
+        // crack that the material at the leg's start does not reach into (the shadow lies to
+        // the right of the faces' direction for the previous edge, to the left for the next).
+        // Only where that material reaches both sides or neither does the loop decide.
+        const double mx = -k.eny, my = k.enx;
+        const bool left = from && from->MaterialHolds(mx, my), right = from && from->MaterialHolds(-mx, -my);
+        alongPrevious = left != right ? left : tie[0] * k.enx + tie[1] * k.eny >= 0.0;
+    }
     edgeX = alongPrevious ? k.epx : k.enx;
     edgeY = alongPrevious ? k.epy : k.eny;
     sign = alongPrevious ? -1 : 1;
@@ -63,9 +77,12 @@ void RelayPoint::ChooseEdge(double tolerance, const BoundaryNode* tieWith) {
 
 void RelayPoint::InitFromPoint(double x, double y, double radius) {
     const Node& k = *corner->node;
+    FaceTowards(x, y);
     level = 1;
     upper = nullptr;
     sourceRadius = radius;
+    sourceX = x;
+    sourceY = y;
     const double d = Length(k.x - x, k.y - y);
     directionX = (k.x - x) / d;
     directionY = (k.y - y) / d;
@@ -74,17 +91,22 @@ void RelayPoint::InitFromPoint(double x, double y, double radius) {
     status = remainingRadius > 0.0 ? 1 : 0;
     gradientX = directionX;
     gradientY = directionY;
-    ChooseEdge(0.0, nullptr);
+    ChooseEdge(0.0, nullptr, nullptr);
 }
 
 void RelayPoint::InitFromBoundaryNode(const BoundaryNode& source, double radius) {
     InitFromPoint(source.node->x, source.node->y, radius);
-    ChooseEdge(kTolerance, &source);
+    // A source that loops share looks at the corner from one of its sectors.
+    CornerSector from;
+    if (!source.SectorToward(corner->node->x, corner->node->y, from)) from = source.OwnSector();
+    const double tie[2] = {from.enx, from.eny};
+    ChooseEdge(kTolerance, tie, &source);
 }
 
 void RelayPoint::InitNextLevel() {
     const Node& k = *corner->node;
     const Node& q = *upper->corner->node;
+    FaceTowards(q.x, q.y);
     const double d = Length(k.x - q.x, k.y - q.y);
     directionX = (k.x - q.x) / d;
     directionY = (k.y - q.y) / d;
@@ -93,10 +115,13 @@ void RelayPoint::InitNextLevel() {
     double u = 0.0;
     upper->Bend(directionX, directionY, d, theta, equivalentDistance, gradientX, gradientY, u);
     sourceRadius = upper->sourceRadius;
+    sourceX = upper->sourceX;
+    sourceY = upper->sourceY;
     remainingRadius = u - d;
     status = remainingRadius > 0.0 ? 1 : 0;
     level = upper->level + 1;
-    ChooseEdge(kTolerance, upper->corner);
+    const double tie[2] = {upper->sector.enx, upper->sector.eny};
+    ChooseEdge(kTolerance, tie, upper->corner);
 }
 
 bool RelayPoint::InSector(double nx, double ny, double tolerance, const BoundaryNode* b) const {
@@ -104,8 +129,17 @@ bool RelayPoint::InSector(double nx, double ny, double tolerance, const Boundary
     const double g = nx * edgeY - ny * edgeX;            // cross(n, edge)
     const bool inside = sign < 1 ? (f < tolerance && g >= -tolerance) : (f > -tolerance && g <= tolerance);
     if (!inside || !b || std::fabs(g) > kTolerance) return inside;
-    // On the edge line: the node's own loop must run away from the shadow.
-    return sign < 1 ? edgeX * b->enx + edgeY * b->eny <= 0.0 : edgeX * b->epx + edgeY * b->epy <= 0.0;
+    // On the edge line: the node's own loop must run away from the shadow. A node that loops
+    // share belongs to every side of itself: the loops of its sector that faces the source
+    // count (else of the one that faces the corner).
+    CornerSector s;
+    if (!b->SectorToward(sourceX, sourceY, s) && !b->SectorToward(corner->node->x, corner->node->y, s))
+        s = b->OwnSector();
+    const double along = sign < 1 ? edgeX * s.enx + edgeY * s.eny : edgeX * s.epx + edgeY * s.epy;
+    if (std::fabs(along) > kTolerance) return along < 0.0;
+    // Its loop leaves the line square to it (the mouth of a crack): in the shadow when its
+    // material reaches into the shadow's side of the line.
+    return b->MaterialHolds(sign < 1 ? edgeY : -edgeY, sign < 1 ? -edgeX : edgeX) != 0;
 }
 
 int RelayPoint::InShadowOfPoint(double x, double y) const {
@@ -164,7 +198,10 @@ int RelayPoint::DistanceInSector(double x, double y, double tolerance, const Bou
 }
 
 int RelayPoint::DistanceToPoint(double x, double y, double& r, double& drdx, double& drdy) const {
-    return DistanceInSector(x, y, 0.0, nullptr, true, r, drdx, drdy);
+    // A point within a sine of 1e-10 of the continued leg or of the edge lies on the sector's
+    // boundary, which belongs to it: on the leg the distance round the corner is the straight
+    // one, and the rounding of the point's coordinates does not decide.
+    return DistanceInSector(x, y, kTolerance, nullptr, true, r, drdx, drdy);
 }
 
 int RelayPoint::DistanceToBoundaryNode(const BoundaryNode& b, double& r, double& drdx, double& drdy) const {

@@ -2,8 +2,9 @@
 // distance of the corner from the source along that path.
 #pragma once
 
+#include "kernel/BoundaryNode.h"
+
 namespace quarn {
-class BoundaryNode;
 class Node;
 }  // namespace quarn
 
@@ -50,6 +51,9 @@ public:
     int UpperNodeNumber() const;
 
     BoundaryNode* corner = nullptr;
+    // The corner's sector of material that the path comes from: the corner's own, or at a
+    // node that several loops share the sector that holds the source or the upper corner.
+    CornerSector sector;
     RelayPoint* upper = nullptr;
     RelayCurve* curve = nullptr;
     int level = 0;
@@ -60,11 +64,16 @@ public:
     double equivalentDistance = 0.0;
     double remainingRadius = 0.0;
     double sourceRadius = 0.0;
+    double sourceX = 0.0, sourceY = 0.0;  // where the path starts
     double gradientX = 0.0, gradientY = 0.0;  // of the equivalent distance, at the corner
 
 private:
-    // Edge and sign from the last leg; `tieWith` breaks a tie for a corner of angle <= 0.
-    void ChooseEdge(double tolerance, const BoundaryNode* tieWith);
+    // The corner's sector that holds the direction towards (x, y).
+    void FaceTowards(double x, double y);
+    // Edge and sign from the last leg. For a corner of angle <= 0 reached along its edges, the
+    // side of them that the material at `from` (the source or the upper corner) reaches
+    // decides, else the direction `tie` (from's towards its next node; none: null).
+    void ChooseEdge(double tolerance, const double* tie, const BoundaryNode* from);
     // Shadow-sector test of the unit direction n from the corner; `tolerance` widens the
     // sector, and a boundary node b on the edge line needs its loop to run away from it.
     bool InSector(double nx, double ny, double tolerance, const BoundaryNode* b) const;

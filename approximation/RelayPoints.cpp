@@ -37,15 +37,19 @@ int RelayPoints::RelayDistanceToPoint(double x, double y, double& r, double& drd
     if (source->NeedsVisibilityTest())
         for (const Fragment& f : fragments)
             if (BlockAnalysis::FragmentSideOfPoint(x, y, f) != 1) return 0;
-    for (auto it = relays.rbegin(); it != relays.rend(); ++it)
-        if ((*it)->DistanceToPoint(x, y, r, drdx, drdy)) return 1;
+    if (Nearest(relays, [x, y](const RelayPoint& p, double& d, double& dx, double& dy) {
+            return p.DistanceToPoint(x, y, d, dx, dy) != 0;
+        }, r, drdx, drdy) >= 0)
+        return 1;
     StraightDistance(x, y, r, drdx, drdy);
     return 1;
 }
 
 int RelayPoints::RelayDistanceToBoundaryNode(const BoundaryNode& b, double& r, double& drdx, double& drdy) const {
-    for (auto it = relays.rbegin(); it != relays.rend(); ++it)
-        if ((*it)->DistanceToBoundaryNode(b, r, drdx, drdy)) return 1;
+    if (Nearest(relays, [&b](const RelayPoint& p, double& d, double& dx, double& dy) {
+            return p.DistanceToBoundaryNode(b, d, dx, dy) != 0;
+        }, r, drdx, drdy) >= 0)
+        return 1;
     StraightDistance(b.node->x, b.node->y, r, drdx, drdy);
     return 1;
 }

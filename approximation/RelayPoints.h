@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/BoundaryNode.h"
+#include "kernel/Node.h"
 #include "approximation/RelayPoint.h"
 
 namespace quarn {
@@ -27,8 +28,11 @@ public:
     // Distance from the source to the target and its gradient with respect to the target's
     // position: 1, or 0 when the target is out of reach (a boundary node outside the
     // fragments, or a point on the void side of a fragment of a source that needs the
-    // visibility test). Through the newest relay point whose shadow holds the target, else
-    // in a straight line.
+    // visibility test). Through a relay point whose shadow holds the target, else in a
+    // straight line: of the relay points that give a distance, those that lie on the path of
+    // another that does are passed over (the straight leg from them would cross the boundary
+    // the other bends round), and the shortest of the rest counts, ties by the corners'
+    // coordinates.
     int RelayDistance(const Node& target, double& r, double& drdx, double& drdy) const;
     int RelayDistanceToPoint(double x, double y, double& r, double& drdx, double& drdy) const;
     // For a member of the fragments; no side test.
@@ -41,9 +45,65 @@ public:
     FragmentList fragments;
     std::vector<std::unique_ptr<RelayPoint>> relays;  // in creation order
 
+    // Of the relay points in `relays` (pointers) for which `distance` gives one (true and r,
+    // dr/dx, dr/dy), the position of the one that counts by the rule above; -1 when none
+    // gives a distance.
+    template <class Relays, class Distance>
+    static int Nearest(const Relays& relays, Distance distance, double& r, double& drdx, double& drdy);
+
 private:
     const BoundaryNode* FindMember(int modelNumber) const;
     void StraightDistance(double x, double y, double& r, double& drdx, double& drdy) const;
 };
+
+}  // namespace quarn::approx
+
+namespace quarn::approx {
+
+template <class Relays, class Distance>
+int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, double& drdx, double& drdy) {
+    struct Reached {
+        const RelayPoint* relay;
+        int position;
+        double r, drdx, drdy;
+    };
+    // Few relay points reach a point; the rest are passed over without allocation.
+    constexpr std::size_t kKept = 16;
+    Reached kept[kKept];
+    std::vector<Reached> more;
+    std::size_t count = 0;
+    int position = -1;
+    for (const auto& p : relays) {
+        Reached e{&*p, ++position, 0.0, 0.0, 0.0};
+        if (!distance(*p, e.r, e.drdx, e.drdy)) continue;
+        if (count < kKept)
+            kept[count] = e;
+        else
+            more.push_back(e);
+        ++count;
+    }
+    auto at = [&](std::size_t i) -> const Reached& { return i < kKept ? kept[i] : more[i - kKept]; };
+    const Reached* best = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Reached& e = at(i);
+        // Passed over when it is the upper, at any level, of another that reaches the point.
+        bool onPath = false;
+        for (std::size_t j = 0; j < count && !onPath; ++j)
+            for (const RelayPoint* u = at(j).relay->upper; u && !onPath; u = u->upper) onPath = u == e.relay;
+        if (onPath) continue;
+        if (best && e.r > best->r) continue;
+        if (best && e.r == best->r) {
+            const Node* a = e.relay->GetNode();
+            const Node* b = best->relay->GetNode();
+            if (!(a->x < b->x || (a->x == b->x && a->y < b->y))) continue;
+        }
+        best = &e;
+    }
+    if (!best) return -1;
+    r = best->r;
+    drdx = best->drdx;
+    drdy = best->drdy;
+    return best->position;
+}
 
 }  // namespace quarn::approx

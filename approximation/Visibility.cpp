@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "kernel/BlockAnalysis.h"
 #include "approximation/PlaneGeometry.h"
@@ -20,21 +21,28 @@ constexpr double kSnapFraction = 1e-10;
 // Which side of a fragment P lies on: 1 when the nearest piece of the fragment has P on
 // its left (the material side). zeroIsMaterial decides a point on the fragment's line.
 int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMaterial) {
-    const Node* first = fragment.front()->node;
-    const double h0 = Length(px - first->x, py - first->y);
-    double nearestPositive = 3.0 * h0, nearestNegative = -3.0 * h0, v = 3.0 * h0;
+    // No piece found yet on either side: not a bound taken from the first member, which would
+    // make a point on that member lie on both sides at once, and only when the loop runs one way.
+    const double none = std::numeric_limits<double>::infinity();
+    double nearestPositive = none, nearestNegative = -none, v = none;
     for (std::size_t i = 0; i + 1 < fragment.size(); ++i) {
         const BoundaryNode& a = *fragment[i];
         const double ax = a.node->x, ay = a.node->y;
         const double sx = a.next->x - ax, sy = a.next->y - ay;
         const double length = Length(sx, sy);
         const double t = Dot(px - ax, py - ay, sx, sy) / length;
-        const double l = Cross(sx, sy, px - ax, py - ay) / length;
-        const double h = Length(px - ax, py - ay);
-        if (t >= 0.0 && t <= length) {
+        double l = Cross(sx, sy, px - ax, py - ay) / length;
+        // A point within a sine of 1e-10 of the segment's line, as seen from its start, lies
+        // on the line: the geometry decides its side, not the rounding of its coordinates.
+        if (std::fabs(l) <= kParallelSine * Length(px - ax, py - ay)) l = 0.0;
+        // So does a point within a part in 1e10 of the segment's ends: it lies on the segment.
+        const double end = kSnapFraction * length;
+        if (t >= -end && t <= length + end) {
             v = l;
         } else {
-            // Beyond an end of the segment the corner there decides a point on its line.
+            // Beyond an end of the segment the point is as far from the segment as from that
+            // end, whichever way the loop runs, and the corner there decides a point on its line.
+            const double h = t < 0.0 ? Length(px - ax, py - ay) : Length(px - a.next->x, py - a.next->y);
             const double angle = t < 0.0 ? a.angle : fragment[i + 1]->angle;
             if (l > 0.0)
                 v = h;
@@ -51,20 +59,50 @@ int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMate
             nearestNegative = v;
         }
     }
-    return std::fabs(nearestPositive) <= std::fabs(nearestNegative) ? 1 : 0;
+    // Pieces as near as each other to a part in 1e10 (the two faces of a crack, seen from
+    // either side) leave the point on the material side of the one it faces.
+    const double nearest = std::fabs(nearestPositive), other = std::fabs(nearestNegative);
+    if (nearest == none) return 0;
+    return nearest <= other || nearest - other <= kSnapFraction * nearest ? 1 : 0;
 }
 
-// Removes every fragment whose void side the source sees (sourceSide gives 0) together
-// with the fragments whose second member lies on its material side or on it.
+// A fragment that runs round its whole loop ends where it starts.
+bool IsClosed(const Fragment& f) { return f.size() > 2 && f.front() == f.back(); }
+
+// Coordinates in ascending x, then y: what settles an order the distances leave open.
+bool BeforeByCoordinates(const Node* a, const Node* b) { return a->x < b->x || (a->x == b->x && a->y < b->y); }
+
+// The member of a fragment inside the support (the second to the last but one; any of a
+// closed one) nearest (x, y), ties by coordinates: where the fragment lies as seen from
+// there, whichever way its loop runs.
+const BoundaryNode* NearestInnerMember(double x, double y, const Fragment& f) {
+    const BoundaryNode* nearest = nullptr;
+    double best = 0.0;
+    for (std::size_t i = IsClosed(f) ? 0 : 1; i + 1 < f.size(); ++i) {
+        const Node* n = f[i]->node;
+        const double d = Length(n->x - x, n->y - y);
+        if (!nearest || d < best || (d == best && BeforeByCoordinates(n, nearest->node))) {
+            nearest = f[i];
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+// Removes every fragment whose void side the source at (x, y) sees (sourceSide gives 0)
+// together with the fragments lying on its material side or on it, each judged by its inner
+// member nearest the source.
 template <class SourceSide>
-void PruneWith(FragmentList& fragments, SourceSide sourceSide) {
+void PruneWith(double x, double y, FragmentList& fragments, SourceSide sourceSide) {
     const std::size_t n = fragments.size();
     std::vector<char> marked(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         if (marked[i] || sourceSide(fragments[i]) != 0) continue;
         for (std::size_t j = 0; j < n; ++j) {
             if (j == i || marked[j] || fragments[j].size() < 2) continue;
-            const int side = BlockAnalysis::FragmentSideOfBoundaryNode(*fragments[j][1], fragments[i]);
+            const BoundaryNode* inner = NearestInnerMember(x, y, fragments[j]);
+            if (!inner) inner = fragments[j][1];
+            const int side = BlockAnalysis::FragmentSideOfBoundaryNode(*inner, fragments[i]);
             if (side == 1 || side == 2) marked[j] = 1;
         }
         marked[i] = 1;
@@ -78,65 +116,151 @@ void PruneWith(FragmentList& fragments, SourceSide sourceSide) {
     fragments.resize(kept);
 }
 
-// 1 when the straight line from the source to the target crosses a fragment segment that
-// has neither of them as an end (the source node is null for a point source).
-int CrossesFragments(double sx, double sy, const Node* source, const Node* target, const FragmentList& fragments) {
+// 1 when the straight line from the source at (sx, sy) to the target at (tx, ty) crosses a
+// fragment segment that has neither of them as an end (the source or target node is null for
+// a point).
+int CrossesFragments(double sx, double sy, const Node* source, double tx, double ty, const Node* target,
+                     const FragmentList& fragments) {
     for (const Fragment& f : fragments)
         for (std::size_t i = 0; i + 1 < f.size(); ++i) {
             const Node* a = f[i]->node;
             const Node* e = f[i + 1]->node;
-            if (a == target || e == target || (source && (a == source || e == source))) continue;
-            if (BlockAnalysis::SegmentIntersection(sx, sy, target->x, target->y, a->x, a->y, e->x, e->y) == 3)
-                return 1;
+            if ((target && (a == target || e == target)) || (source && (a == source || e == source))) continue;
+            if (BlockAnalysis::SegmentIntersection(sx, sy, tx, ty, a->x, a->y, e->x, e->y) == 3) return 1;
         }
     return 0;
 }
 
-// Inner members (second to last but one) of the fragments that are re-entrant corners.
-void CollectInnerCorners(const FragmentList& fragments, std::vector<BoundaryNode*>& corners) {
-    for (const Fragment& f : fragments)
-        for (std::size_t i = 1; i + 1 < f.size(); ++i)
-            if (f[i]->IsReentrantCorner()) corners.push_back(f[i]);
+// Distance from (x, y) to the nearest point of the fragment, with that point.
+double FragmentDistance(double x, double y, const Fragment& f, double& nearestX, double& nearestY) {
+    double best = -1.0;
+    for (std::size_t i = 0; i + 1 < f.size(); ++i) {
+        const Node* a = f[i]->node;
+        const Node* e = f[i + 1]->node;
+        const double sx = e->x - a->x, sy = e->y - a->y;
+        const double length2 = sx * sx + sy * sy;
+        const double t = length2 > 0.0 ? Dot(x - a->x, y - a->y, sx, sy) / length2 : 0.0;
+        // The ends exactly as themselves, so that fragments meeting at a node tie there.
+        const double px = t <= 0.0 ? a->x : t >= 1.0 ? e->x : a->x + t * sx;
+        const double py = t <= 0.0 ? a->y : t >= 1.0 ? e->y : a->y + t * sy;
+        const double d = Length(x - px, y - py);
+        if (best < 0.0 || d < best || (d == best && (px < nearestX || (px == nearestX && py < nearestY)))) {
+            best = d;
+            nearestX = px;
+            nearestY = py;
+        }
+    }
+    return best;
 }
 
-// Builds the fragments of a support, prunes them when there are two or more and collects
-// the candidate relay corners. True when pruning removed a fragment.
+// Fragments nearest the source first, ties by coordinates, and a closed one from its member
+// nearest the source: what pruning removes, and the record the source keeps, follow the
+// geometry, never the order of the support or of the loops.
+void OrderFragments(double x, double y, FragmentList& fragments) {
+    for (Fragment& f : fragments) {
+        if (!IsClosed(f)) continue;
+        f.pop_back();
+        std::size_t start = 0;
+        for (std::size_t i = 1; i < f.size(); ++i) {
+            const Node* a = f[i]->node;
+            const Node* b = f[start]->node;
+            const double da = Length(a->x - x, a->y - y), db = Length(b->x - x, b->y - y);
+            if (da < db || (da == db && BeforeByCoordinates(a, b))) start = i;
+        }
+        std::rotate(f.begin(), f.begin() + static_cast<std::ptrdiff_t>(start), f.end());
+        f.push_back(f.front());
+    }
+    struct Keyed {
+        double distance, px, py;
+        Fragment fragment;
+    };
+    std::vector<Keyed> keyed;
+    for (Fragment& f : fragments) {
+        Keyed k{0.0, 0.0, 0.0, std::move(f)};
+        k.distance = FragmentDistance(x, y, k.fragment, k.px, k.py);
+        keyed.push_back(std::move(k));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.px != b.px) return a.px < b.px;
+        if (a.py != b.py) return a.py < b.py;
+        return std::lexicographical_compare(
+            a.fragment.begin(), a.fragment.end(), b.fragment.begin(), b.fragment.end(),
+            [](const BoundaryNode* p, const BoundaryNode* q) { return BeforeByCoordinates(p->node, q->node); });
+    });
+    fragments.clear();
+    for (Keyed& k : keyed) fragments.push_back(std::move(k.fragment));
+}
+
+// The re-entrant corners among the fragments' members that lie in the support (all but the
+// ends of a fragment; every member of one that runs round its whole loop), each node once,
+// nearest the source first, ties by coordinates.
+void CollectInnerCorners(double x, double y, const FragmentList& fragments, const std::vector<int>& support,
+                         std::vector<BoundaryNode*>& corners) {
+    std::vector<BoundaryNode*> found;
+    for (const Fragment& f : fragments)
+        for (BoundaryNode* b : f) {
+            if (!b->IsReentrantCorner() || !std::binary_search(support.begin(), support.end(), b->node->number))
+                continue;
+            const bool known =
+                std::any_of(found.begin(), found.end(), [b](const BoundaryNode* c) { return c->node == b->node; });
+            if (!known) found.push_back(b);
+        }
+    std::stable_sort(found.begin(), found.end(), [x, y](const BoundaryNode* a, const BoundaryNode* b) {
+        const double da = Length(a->node->x - x, a->node->y - y), db = Length(b->node->x - x, b->node->y - y);
+        return da < db || (da == db && BeforeByCoordinates(a->node, b->node));
+    });
+    corners.insert(corners.end(), found.begin(), found.end());
+}
+
+// Builds the fragments of a support seen from (x, y), orders them, prunes them when there
+// are two or more and collects the candidate relay corners. True when pruning removed a
+// fragment.
 template <class Prune>
-bool PrepareWith(BlockAnalysis& block, int count, const int* nodes, FragmentList& fragments,
+bool PrepareWith(BlockAnalysis& block, double x, double y, int count, const int* nodes, FragmentList& fragments,
                  std::vector<BoundaryNode*>& corners, Prune prune) {
     block.BuildFragments(count, nodes, fragments);
+    OrderFragments(x, y, fragments);
     bool pruned = false;
     if (fragments.size() >= 2) {
         const std::size_t before = fragments.size();
         prune(fragments);
         pruned = fragments.size() < before;
     }
-    if (!block.CornerNodes.empty()) CollectInnerCorners(fragments, corners);
+    if (!block.CornerNodes.empty()) {
+        std::vector<int> support;
+        for (int i = 0; i < count; ++i) support.push_back(block.GetNode(nodes[i])->number);
+        std::sort(support.begin(), support.end());
+        CollectInnerCorners(x, y, fragments, support, corners);
+    }
     return pruned;
 }
 
 }  // namespace
 
 void BlockAnalysis::BuildFragments(int count, const int* nodes, FragmentList& fragments) {
-    // The support's boundary nodes in support order, each with its used mark.
+    // The support's boundary nodes in support order, once for every loop through each (a node
+    // that loops share runs on in each of them), each with its used mark.
     struct Member {
         const Node* node;
+        int loop;
         bool used;
     };
     std::vector<Member> members;
     for (int i = 0; i < count; ++i) {
         const Node* n = GetNode(nodes[i]);
-        if (n->IsOnBoundary()) members.push_back({n, false});
+        if (!n->IsOnBoundary()) continue;
+        for (int l : Model->LoopsHolding(n->number)) members.push_back({n, l, false});
     }
-    // The unused support member at that node, if any.
-    auto unusedMember = [&members](const Node* n) -> Member* {
+    // The unused support member at that node on that loop, if any.
+    auto unusedMember = [&members](const Node* n, int l) -> Member* {
         for (Member& m : members)
-            if (m.node->number == n->number) return m.used ? nullptr : &m;
+            if (m.node->number == n->number && m.loop == l) return m.used ? nullptr : &m;
         return nullptr;
     };
     for (Member& start : members) {
         if (start.used) continue;
-        BoundaryLoop* loop = GetBoundaryLoop(start.node->loop);
+        BoundaryLoop* loop = GetBoundaryLoop(start.loop);
         if (!loop) continue;
         const int size = loop->Count();
         const int position = Model->LoopPosition(*loop, start.node->number);
@@ -145,6 +269,7 @@ void BlockAnalysis::BuildFragments(int count, const int* nodes, FragmentList& fr
         Fragment fragment{&loop->ValueAt(position)};
         // Backwards, then forwards: take consecutive unused support members and one loop
         // node past them.
+        bool wholeLoop = true;
         for (int step : {-1, 1}) {
             for (int j = position; static_cast<int>(fragment.size()) < size;) {
                 j = (j + step + size) % size;
@@ -153,11 +278,22 @@ void BlockAnalysis::BuildFragments(int count, const int* nodes, FragmentList& fr
                     fragment.insert(fragment.begin(), b);
                 else
                     fragment.push_back(b);
-                Member* m = unusedMember(b->node);
-                if (!m) break;
+                Member* m = unusedMember(b->node, start.loop);
+                if (!m) {
+                    wholeLoop = false;
+                    break;
+                }
                 m->used = true;
             }
         }
+        // A fragment that reaches round its loop keeps all the loop's segments, whichever way
+        // the loop runs: it closes on its first member, the loop's one node outside the support
+        // or, when the loop lies in the support as a whole, a member that then starts nothing.
+        const bool roundTheGap = static_cast<int>(fragment.size()) == size &&
+                                 std::any_of(members.begin(), members.end(), [&](const Member& m) {
+                                     return m.loop == start.loop && m.node == fragment.back()->node;
+                                 });
+        if (wholeLoop || roundTheGap) fragment.push_back(fragment.front());
         fragments.push_back(std::move(fragment));
     }
 }
@@ -178,11 +314,12 @@ int BlockAnalysis::FragmentSideOfNode(const Node* node, const Fragment& fragment
 }
 
 void BlockAnalysis::PruneFragmentsForBoundaryNode(const BoundaryNode& source, FragmentList& fragments) {
-    PruneWith(fragments, [&source](const Fragment& f) { return FragmentSideOfBoundaryNode(source, f); });
+    PruneWith(source.node->x, source.node->y, fragments,
+              [&source](const Fragment& f) { return FragmentSideOfBoundaryNode(source, f); });
 }
 
 void BlockAnalysis::PruneFragmentsForPoint(double x, double y, FragmentList& fragments) {
-    PruneWith(fragments, [x, y](const Fragment& f) { return FragmentSideOfPoint(x, y, f); });
+    PruneWith(x, y, fragments, [x, y](const Fragment& f) { return FragmentSideOfPoint(x, y, f); });
 }
 
 void BlockAnalysis::PruneFragments(const Node* source, FragmentList& fragments) {
@@ -219,13 +356,13 @@ int BlockAnalysis::SegmentIntersection(double x1, double y1, double x2, double y
 
 int BlockAnalysis::IsHiddenFromBoundaryNode(const BoundaryNode& source, const Node* target,
                                             const FragmentList& fragments) {
-    if (target == source.previous || target == source.next) return 0;
+    if (source.IsLoopNeighbour(target)) return 0;
     if (!source.InMaterialSector(target->x, target->y)) return 1;
-    return CrossesFragments(source.node->x, source.node->y, source.node, target, fragments);
+    return CrossesFragments(source.node->x, source.node->y, source.node, target->x, target->y, target, fragments);
 }
 
 int BlockAnalysis::IsHiddenFromPoint(double x, double y, const Node* target, const FragmentList& fragments) {
-    return CrossesFragments(x, y, nullptr, target, fragments);
+    return CrossesFragments(x, y, nullptr, target->x, target->y, target, fragments);
 }
 
 int BlockAnalysis::IsHidden(const Node* source, const Node* target, const FragmentList& fragments) {
@@ -246,20 +383,21 @@ int BlockAnalysis::CollectCornerNodes() {
 
 void BlockAnalysis::PrepareVisibility(Node* source, int count, const int* nodes, FragmentList& fragments,
                                       std::vector<BoundaryNode*>& corners) {
-    if (PrepareWith(*this, count, nodes, fragments, corners, [&](FragmentList& f) { PruneFragments(source, f); }))
+    if (PrepareWith(*this, source->x, source->y, count, nodes, fragments, corners,
+                    [&](FragmentList& f) { PruneFragments(source, f); }))
         source->SetVisibilityTest();
 }
 
 void BlockAnalysis::PrepareVisibilityAtBoundaryNode(BoundaryNode& source, int count, const int* nodes,
                                                     FragmentList& fragments, std::vector<BoundaryNode*>& corners) {
-    if (PrepareWith(*this, count, nodes, fragments, corners,
+    if (PrepareWith(*this, source.node->x, source.node->y, count, nodes, fragments, corners,
                     [&](FragmentList& f) { PruneFragmentsForBoundaryNode(source, f); }))
         source.node->SetVisibilityTest();
 }
 
 void BlockAnalysis::PrepareVisibilityAtPoint(double x, double y, int count, const int* nodes, FragmentList& fragments,
                                              std::vector<BoundaryNode*>& corners) {
-    PrepareWith(*this, count, nodes, fragments, corners, [&](FragmentList& f) { PruneFragmentsForPoint(x, y, f); });
+    PrepareWith(*this, x, y, count, nodes, fragments, corners, [&](FragmentList& f) { PruneFragmentsForPoint(x, y, f); });
 }
 
 }  // namespace quarn

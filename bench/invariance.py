@@ -2,17 +2,32 @@
 """Solves random small models as drawn and again transformed in ways that leave the physics
 as it was, and counts per program how often the energy changes. Not a test.
 
-Each model is drawn from a seed: a rectangle of a few dozen nodes (4 to 8 by 3 to 6, sides
-from 1 to 20 units long), some with a rectangular hole (a second loop), interior nodes moved
-by up to --jitter (0.33 by default) of the spacing and boundary nodes along their side (0
-keeps the grid regular, where equal distances abound), each quadrilateral cut by a random
-diagonal; a random elastic material in plane stress or plane strain; one side held
-(a clamped prescribed line, clamped prescribed nodes, or a roller line with one pin) and
-another loaded (a linearly varying traction line, point loads, or, on the opposite side, a
-prescribed displacement line). Each model is then written again:
+Each model is drawn from a seed. The kinds (--kinds, a comma list; `all` for the seven below):
+
+  plates    (the default) a rectangle of a few dozen nodes (4 to 8 by 3 to 6, sides from 1 to
+            20 units long), some with a rectangular hole (a second loop);
+  plain, hole, notch, slit, crack, touching, joined
+            4 to 7 by 3 to 5 squares, each at most 2.5 times longer than wide (slender cells
+            make the element-free Galerkin programs refuse a model whatever its boundary):
+            a plain rectangle; one with a rectangular hole; a notch of one or two squares'
+            width cut from a side; a slit, a crack inside the body along a grid line whose
+            inner nodes are doubled, one copy for the cells on each side; an edge crack, the
+            same from the left side, its mouth doubled too; a hole of squares that touches
+            the left side at one node through a triangle, written as two loops that share the
+            node; two rectangles standing corner to corner, sharing that node, each with its
+            own loop and held on its outer side.
+
+Interior nodes are moved by up to --jitter (0.33 by default) of the spacing and boundary nodes
+along their side (0 keeps the grid regular, where equal distances abound), except the nodes of
+holes, notches and cracks; each square is cut by a random diagonal; a random elastic material
+in plane stress or plane strain; one side held (a clamped prescribed line, clamped prescribed
+nodes, or a roller line with one pin) and another loaded (a linearly varying traction line,
+point loads, or, on the opposite side, a prescribed displacement line), never a side that a
+notch, a crack or a touching hole cuts. Each model is then written again:
 
   renumber  the nodes and cells numbered in a random order (the nodes listed in that order),
-            each cell starting from a random vertex;
+            each cell starting from a random vertex, the loops listed in a random order,
+            each from a random member;
   rotate    turned by 90 degrees, loads and prescribed values turned with it (a prescribed x
             becomes a prescribed y);
   rotate:D  turned by D degrees about the origin, loads and prescribed values turned with it.
@@ -24,7 +39,8 @@ prescribed displacement line). Each model is then written again:
             counter-clockwise, x components of loads and prescribed values negated;
   scale:S   every length times S: coordinates, prescribed displacements and point loads
             (a force per unit thickness) times S, tractions as they were; the energy is
-            compared after dividing by S^2.
+            compared after dividing by S^2. Powers of two are exact:
+            scale:1048576 is 2^20 and scale:9.5367431640625e-07 is 2^-20.
   reference the model as drawn, solved by the programs of another build folder (--reference):
             how many models a change of the code changes.
 
@@ -39,13 +55,15 @@ A model changes under a transformation when the energies differ by more than --t
 relative (or a run fails that did not fail as drawn). The table gives per program and
 transformation the models that change out of those compared, and the median and largest
 relative change among the models that change; a model that failed as drawn is counted apart.
---list prints every change and every model that failed as drawn; --keep keeps the models
+--by-kind adds the table for the models of each kind. --list prints every change (with the
+model's kind) and every model that failed as drawn; --keep keeps the models
 (model<k>/<transformation>/model.tem, .in and the programs' files).
 
-Usage: bench/invariance.py [--models 60] [--seed 1] [--jitter 0.33] [--programs P,...]
+Usage: bench/invariance.py [--models 60] [--seed 1] [--jitter 0.33] [--kinds plates]
+                           [--programs P,...]
                            [--transforms renumber,rotate,rotate:30,mirror,scale:1e-3,...]
                            [--reference BUILD] [--tolerance 1e-7] [--jobs 2] [--list]
-                           [--keep DIR] [build folder]
+                           [--by-kind] [--keep DIR] [build folder]
        (default: build/release; run `make release` first)
 """
 import argparse
@@ -64,10 +82,13 @@ top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SUFFIX = {"QuarnAppFEM": "FEM.out", "QuarnAppESFEM": ".out", "QuarnAppNSFEM": "NSFEM.out",
           "QuarnAppESPIM": "ESPIM.out", "QuarnAppNSPIM": "NSPIM.out", "QuarnAppESRPIM": "ESRPIM.out",
           "QuarnAppEFGold": ".out", "QuarnAppEFGNew": ".out"}
+KINDS = ("plain", "hole", "notch", "slit", "crack", "touching", "joined")
 parser = argparse.ArgumentParser()
 parser.add_argument("--models", type=int, default=60)
 parser.add_argument("--seed", type=int, default=1)
 parser.add_argument("--jitter", type=float, default=0.33)
+parser.add_argument("--kinds", default="plates")
+parser.add_argument("--by-kind", action="store_true")
 parser.add_argument("--programs", default=",".join(SUFFIX))
 parser.add_argument("--transforms", default="renumber,rotate,mirror,scale:1e-3,scale:1e3")
 parser.add_argument("--reference", metavar="BUILD")
@@ -81,6 +102,12 @@ programs = [p for p in args.programs.split(",") if p]
 for p in programs:
     if p not in SUFFIX:
         sys.exit(f"invariance.py: no program {p}; the programs are {', '.join(SUFFIX)}")
+kinds = [k for k in args.kinds.split(",") if k]
+if kinds == ["all"]:
+    kinds = list(KINDS)
+for k in kinds:
+    if k != "plates" and k not in KINDS:
+        sys.exit(f"invariance.py: no kind {k}; the kinds are plates, {', '.join(KINDS)} and all")
 transforms = [t for t in args.transforms.split(",") if t]
 for t in transforms:
     if t not in ("renumber", "rotate", "mirror") and not t.startswith(("scale:", "rotate:")):
@@ -154,23 +181,39 @@ def random_model(rng):
                  [number[i1, j] for j in range(j1, j0, -1)] + [number[i, j0] for i in range(i1, i0, -1)])
         loops.append(inner)  # clockwise: the body on its left
 
-    model = {"nodes": nodes, "loops": loops, "cells": cells, "type": rng.choice((1, 2)),
-             "E": 10 ** rng.uniform(3.0, 6.0), "nu": rng.uniform(0.0, 0.45),
-             "point_loads": [], "load_lines": [], "pres_nodes": [], "pres_lines": []}
+    model = {"nodes": nodes, "loops": loops, "cells": cells}
+    add_conditions(model, rng, sides, width)
+    return model
+
+
+def add_conditions(model, rng, sides, width, allowed=None, held=None):
+    """A random material, one side held and another loaded (see the top). `sides` maps bottom,
+    right, top and left to their nodes in loop order; only the `allowed` ones (all by default)
+    are held or loaded, and when `held` lists sides, those are held and one of the allowed
+    ones loaded."""
+    model.update({"type": rng.choice((1, 2)), "E": 10 ** rng.uniform(3.0, 6.0), "nu": rng.uniform(0.0, 0.45),
+                  "point_loads": [], "load_lines": [], "pres_nodes": [], "pres_lines": []})
     names = list(sides)
-    held = rng.choice(names)
-    opposite = names[(names.index(held) + 2) % 4]
-    loaded = opposite if rng.random() < 0.7 else names[(names.index(held) + rng.choice((1, 3))) % 4]
-    vertical = held in ("left", "right")
-    run = sides[held]
-    kind = rng.choice(("clamp line", "clamp nodes", "roller"))
-    if kind == "clamp line":
-        model["pres_lines"].append((3, [(k, (0.0, 0.0)) for k in run]))
-    elif kind == "clamp nodes":
-        model["pres_nodes"] += [(k, 3, (0.0, 0.0)) for k in run]
+    allowed = names if allowed is None else allowed
+    chosen = list(held) if held else [rng.choice(allowed)]
+    opposite = names[(names.index(chosen[-1]) + 2) % 4]
+    others = [n for n in allowed if n not in chosen]
+    if opposite in others and rng.random() < 0.7:
+        loaded = opposite
     else:
-        model["pres_lines"].append((1 if vertical else 2, [(k, (0.0,)) for k in run]))
-        model["pres_nodes"].append((run[len(run) // 2], 2 if vertical else 1, (0.0,)))
+        turns = [n for n in (names[(names.index(chosen[-1]) + t) % 4] for t in (1, 3)) if n in others]
+        loaded = rng.choice(turns or others)
+    for side in chosen:
+        vertical = side in ("left", "right")
+        run = sides[side]
+        kind = rng.choice(("clamp line", "clamp nodes", "roller"))
+        if kind == "clamp line":
+            model["pres_lines"].append((3, [(k, (0.0, 0.0)) for k in run]))
+        elif kind == "clamp nodes":
+            model["pres_nodes"] += [(k, 3, (0.0, 0.0)) for k in run]
+        else:
+            model["pres_lines"].append((1 if vertical else 2, [(k, (0.0,)) for k in run]))
+            model["pres_nodes"].append((run[len(run) // 2], 2 if vertical else 1, (0.0,)))
     scale = 10 ** rng.uniform(-1.0, 1.0)
     load = rng.choice(("traction", "points", "displacement"))
     run = sides[loaded]
@@ -187,6 +230,167 @@ def random_model(rng):
         kind = rng.choice((1, 2, 3))
         value = tuple(rng.uniform(-1, 1) * 1e-3 * width for _ in range(2 if kind == 3 else 1))
         model["pres_lines"].append((kind, [(k, value) for k in run]))
+
+
+def trace_loops(cells):
+    """The boundary loops of a set of counter-clockwise cells, the cells on their left: every
+    cell edge that no cell runs the other way, chained; each node may start one such edge."""
+    edges = {(c[i], c[(i + 1) % 3]) for c in cells for i in range(3)}
+    following = {}
+    for a, b in edges:
+        if (b, a) not in edges:
+            assert a not in following, "a node where the boundary passes twice"
+            following[a] = b
+    loops = []
+    while following:
+        start = min(following)
+        loop = [start]
+        while following[loop[-1]] != start:
+            loop.append(following.pop(loop[-1]))
+        following.pop(loop[-1])
+        loops.append(loop)
+    return loops
+
+
+def kind_model(rng, kind):
+    """A model of one kind (see the top), as random_model gives it."""
+    X, Y = rng.randint(4, 7), rng.randint(3, 5)  # squares along x and y
+    # Cells at most 2.5 times longer than wide: slender cells make the element-free Galerkin
+    # programs refuse a model whatever its boundary (see the README).
+    dx = 10 ** rng.uniform(-0.5, 0.8)
+    dy = dx * 10 ** rng.uniform(-0.4, 0.4)
+    width = X * dx
+    jitter = rng.uniform(0.0, args.jitter)
+    removed = set()   # squares (i, j) left out
+    halves = {}       # square (i, j): the one of its two triangles, "lower" or "upper", kept
+    crack = None      # (j, i0, i1): a crack along the line j from node i0 to node i1, doubled inside
+    fixed = set()     # nodes (i, j) that stay where the grid puts them
+    diagonal = {}     # square (i, j): True for the diagonal from (i, j) to (i + 1, j + 1)
+    excluded = set()  # sides neither held nor loaded
+    if kind == "hole":
+        i0, j0 = rng.randint(1, X - 2), rng.randint(1, Y - 2)
+        i1, j1 = rng.randint(i0 + 1, X - 1), rng.randint(j0 + 1, Y - 1)
+        removed = {(i, j) for i in range(i0, i1) for j in range(j0, j1)}
+    elif kind == "notch":
+        side = rng.choice(("bottom", "right", "top", "left"))
+        along, across = (X, Y) if side in ("bottom", "top") else (Y, X)
+        a = rng.randint(1, along - 2)
+        b = min(along - 1, a + rng.randint(1, 2))
+        depth = rng.randint(1, across - 1)
+        for u in range(a, b):
+            for v in range(depth):
+                removed.add({"bottom": (u, v), "top": (u, Y - 1 - v), "left": (v, u), "right": (X - 1 - v, u)}[side])
+        excluded.add(side)
+    elif kind in ("slit", "crack"):
+        j = rng.randint(1, Y - 1)
+        if kind == "slit":
+            i0 = rng.randint(1, X - 2)
+            crack = (j, i0, rng.randint(i0 + 1, X - 1))
+        else:
+            crack = (j, 0, rng.randint(1, X - 1))
+            excluded.add("left")
+    elif kind == "touching":
+        j0 = rng.randint(1, Y - 2)
+        i1 = rng.randint(2, X - 1)
+        removed = {(i, j0) for i in range(1, i1)}
+        # The square at x = 0 keeps the triangle that touches the hole at one node only.
+        low = rng.random() < 0.5
+        diagonal[0, j0] = low
+        halves[0, j0] = "upper" if low else "lower"
+        excluded.add("left")
+    if kind == "joined":
+        return joined_model(rng, X, Y, dx, dy, jitter)
+
+    def key(i, j, above):  # the node at (i, j) of a square above or below the line j
+        if crack and j == crack[0] and (crack[1] < i < crack[2] or (crack[1] == 0 and i == 0)) and above:
+            return (i, j, "upper")
+        return (i, j)
+
+    on_hole = {(i + a, j + b) for i, j in removed | set(halves) for a in (0, 1) for b in (0, 1)}
+    # Corner triangles of every square, the hole's squares included, for the loops below.
+    cells_of = {}
+    for j in range(Y):
+        for i in range(X):
+            a, b = key(i, j, True), key(i + 1, j, True)
+            c, d = key(i + 1, j + 1, False), key(i, j + 1, False)
+            if diagonal.setdefault((i, j), rng.random() < 0.5):
+                cells_of[i, j] = {"lower": (a, b, c), "upper": (a, c, d)}
+            else:
+                cells_of[i, j] = {"lower": (a, b, d), "upper": (b, c, d)}
+    kept = {(i, j): [half for half in cells_of[i, j] if (i, j) not in removed and halves.get((i, j), half) == half]
+            for (i, j) in cells_of}
+    keys = sorted({v for ij, halves_ij in kept.items() for half in halves_ij for v in cells_of[ij][half]})
+    number = {k: n for n, k in enumerate(keys, 1)}
+    nodes = {}
+    for k in keys:
+        i, j = k[0], k[1]
+        x, y = i * dx, j * dy
+        if (i, j) not in on_hole:
+            if 0 < i < X and not (crack and j == crack[0] and crack[1] <= i <= crack[2]):
+                x += rng.uniform(-jitter, jitter) * dx
+            if 0 < j < Y and not (crack and j == crack[0] and crack[1] <= i <= crack[2]):
+                y += rng.uniform(-jitter, jitter) * dy
+        nodes[number[k]] = (x, y)
+    for k in keys:  # the two faces of a crack stay together
+        if len(k) == 3:
+            nodes[number[k]] = nodes[number[k[:2]]]
+    cells, void = [], []
+    for ij, halves_ij in cells_of.items():
+        for half, c in halves_ij.items():
+            if half in kept[ij]:
+                cells.append(tuple(number[v] for v in c))
+            elif kind == "touching":  # the hole holds no node of its own
+                void.append(tuple(number[v] for v in c))
+    if kind == "touching":
+        # The outer loop runs round the whole plate and the hole's loop round the hole, the
+        # body on its left: two loops through the node they share.
+        loops = trace_loops(cells + void) + [list(reversed(lp)) for lp in trace_loops(void)]
+    else:
+        loops = trace_loops(cells)
+    # The sides' nodes in loop order; a side that a notch or a crack cuts is never used.
+    sides = {"bottom": [number.get(key(i, 0, True)) for i in range(X + 1)],
+             "right": [number.get(key(X, j, False)) for j in range(Y + 1)],
+             "top": [number.get(key(i, Y, False)) for i in reversed(range(X + 1))],
+             "left": [number.get(key(0, j, j < Y)) for j in reversed(range(Y + 1))]}
+    model = {"nodes": nodes, "loops": loops, "cells": cells}
+    add_conditions(model, rng, sides, width, [s for s in sides if s not in excluded])
+    return model
+
+
+def joined_model(rng, X, Y, dx, dy, jitter):
+    """Two jittered rectangles, the second standing on the top right corner of the first and
+    sharing that node, each with its own loop; each held on its outer side."""
+    X2, Y2 = rng.randint(2, 4), rng.randint(2, 4)
+    keys = [("a", i, j) for j in range(Y + 1) for i in range(X + 1)]
+    keys += [("b", i, j) for j in range(Y2 + 1) for i in range(X2 + 1) if (i, j) != (0, 0)]
+    number = {k: n for n, k in enumerate(keys, 1)}
+    number["b", 0, 0] = number["a", X, Y]
+    size = {"a": (X, Y, 0.0, 0.0), "b": (X2, Y2, X * dx, Y * dy)}
+    nodes = {}
+    for body, i, j in keys:
+        nx_, ny_, x0, y0 = size[body]
+        x, y = x0 + i * dx, y0 + j * dy
+        if 0 < i < nx_ and 0 < j < ny_:
+            x += rng.uniform(-jitter, jitter) * dx
+            y += rng.uniform(-jitter, jitter) * dy
+        nodes[number[body, i, j]] = (x, y)
+    cells, loops = [], []
+    for body in ("a", "b"):
+        nx_, ny_ = size[body][:2]
+        own = []
+        for j in range(ny_):
+            for i in range(nx_):
+                a, b = number[body, i, j], number[body, i + 1, j]
+                c, d = number[body, i + 1, j + 1], number[body, i, j + 1]
+                own += [(a, b, c), (a, c, d)] if rng.random() < 0.5 else [(a, b, d), (b, c, d)]
+        cells += own
+        loops += trace_loops(own)
+    sides = {"bottom": [number["a", i, 0] for i in range(X + 1)],
+             "right": [number["b", X2, j] for j in range(Y2 + 1)],
+             "top": [number["b", i, Y2] for i in reversed(range(X2 + 1))],
+             "left": [number["a", 0, j] for j in reversed(range(Y + 1))]}
+    model = {"nodes": nodes, "loops": loops, "cells": cells}
+    add_conditions(model, rng, sides, X * dx, ["bottom", "top"], held=["left", "right"])
     return model
 
 
@@ -265,7 +469,11 @@ def transform(model, how, rng):
             r = rng.randrange(3)
             cells.append(tuple(to[v] for v in c[r:] + c[:r]))
         m["cells"] = cells
-        m["loops"] = [[to[k] for k in loop] for loop in model["loops"]]
+        loops = [[to[k] for k in loop] for loop in model["loops"]]
+        m["loops"] = []
+        for loop in rng.sample(loops, len(loops)):
+            start = rng.randrange(len(loop))
+            m["loops"].append(loop[start:] + loop[:start])
         m["point_loads"] = [(to[k], fx, fy) for k, fx, fy in model["point_loads"]]
         m["load_lines"] = [[(to[k], tx, ty) for k, tx, ty in line] for line in model["load_lines"]]
         m["pres_nodes"] = [(to[k], t, v) for k, t, v in model["pres_nodes"]]
@@ -388,7 +596,9 @@ def run_model(index, work):
     """Draws model `index`, writes it and its transforms into folders of their own and returns
     {(program, transformation): (energy as drawn, energy transformed)}."""
     rng = random.Random(args.seed * 1000003 + index)
-    model = random_model(rng)
+    kind = kinds[0] if len(kinds) == 1 else rng.choice(kinds)
+    model = random_model(rng) if kind == "plates" else kind_model(rng, kind)
+    model["kind"] = kind
     variants = {"": model}
     for how in transforms:
         if how != "reference":
@@ -407,7 +617,7 @@ def run_model(index, work):
         for program in programs:
             energies[program, "reference"] = solve(os.path.join(work, f"model{index:03d}", "drawn"), program,
                                                    bins["reference"], "model")
-    found = {}
+    found = {"index": index, "kind": kind}
     for program in programs:
         for how in transforms:
             factor = float(how.split(":")[1]) ** 2 if how.startswith("scale:") else 1.0
@@ -417,14 +627,18 @@ def run_model(index, work):
     return found
 
 
-def report(results):
+def report(results, kind=None):
     width = max(len(t) for t in transforms)
-    print(f"{args.models} models (seed {args.seed}), a change is more than {args.tolerance:g} relative")
+    if kind:
+        print(f"\n{len(results)} models of the kind {kind}")
+    else:
+        print(f"{args.models} models (seed {args.seed}), a change is more than {args.tolerance:g} relative")
     print(f"{'program':<15} {'transformation':<{width}}  changed  median change  largest change  failed as drawn")
     for program in programs:
         for how in transforms:
             changes, failed, compared = [], 0, 0
-            for index, found in enumerate(results):
+            for found in results:
+                index = found["index"]
                 before, after = found[program, how]
                 if before is None:
                     failed += 1
@@ -436,7 +650,7 @@ def report(results):
                 if change > args.tolerance:
                     changes.append(change)
                     if args.list:
-                        print(f"  {program} {how} model {index}: {before!r} -> {after!r}")
+                        print(f"  {program} {how} model {index} ({found['kind']}): {before!r} -> {after!r}")
             median = f"{statistics.median(changes):.3g}" if changes else "-"
             largest = f"{max(changes):.3g}" if changes else "-"
             print(f"{program:<15} {how:<{width}}  {len(changes):3d}/{compared:<3d}  {median:>13}  {largest:>14}"
@@ -447,6 +661,9 @@ def main(work):
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         results = list(pool.map(lambda i: run_model(i, work), range(args.models)))
     report(results)
+    if args.by_kind:
+        for kind in kinds:
+            report([found for found in results if found["kind"] == kind], kind)
 
 
 benchrun.in_work_folder(args.keep, main)

@@ -277,6 +277,21 @@ void AnalysisModel::SetUpBoundaryCorners() {
             b.CornerGeometry();
         }
     }
+    // At a node that several loops share the material lies in the sectors between the loops'
+    // edges (where every loop's material sector holds, for a hole that touches the outer
+    // boundary): every member there takes them all, whichever loop the file lists first.
+    std::vector<BoundaryNode*> members;
+    for (std::size_t i = 0; i < sharedLoops_.size();) {
+        const int number = sharedLoops_[i].first;
+        members.clear();
+        for (int l : LoopsHolding(number)) {
+            BoundaryLoop& loop = Loops[static_cast<std::size_t>(l)];
+            const int at = LoopPosition(loop, number);
+            if (at >= 0) members.push_back(&loop.ValueAt(at));
+        }
+        if (members.size() > 1) JoinLoopsAtNode(members);
+        while (i < sharedLoops_.size() && sharedLoops_[i].first == number) ++i;
+    }
 }
 
 void AnalysisModel::Release() {

@@ -8,6 +8,32 @@
 namespace quarn {
 
 class Node;
+class BoundaryNode;
+
+// A sector of material at a boundary node: from the edge towards `next` counter-clockwise to
+// the edge towards `previous`. At a node of one loop the two edges are that loop's; at a node
+// that several loops share, each sector lies between one loop's edge towards its next node
+// and the first edge towards a previous node counter-clockwise from it, of whichever loop.
+struct CornerSector {
+    Node* previous = nullptr;
+    Node* next = nullptr;
+    double epx = 0.0, epy = 0.0;   // towards previous
+    double enx = 0.0, eny = 0.0;   // towards next
+    double angle = 3.141592653589793;  // counter-clockwise from e_p to e_n: outside the sector
+    int corner = 0;                    // 1 when the sector is re-entrant (angle below pi)
+
+    // 1 when the direction (dx, dy) from the corner lies in the sector, edges included.
+    int Holds(double dx, double dy) const;
+    // 1 when the corner hides part of the sector from a source in direction (dx, dy); 2 when
+    // the source lies behind a corner whose two edges run the same way (the tip of a crack),
+    // on their line, where the side of the crack the source sees decides.
+    int CastsShadow(double dx, double dy) const;
+};
+
+// The sectors of material at a node that several loops share, from the members the loops
+// have there: one from each member's edge towards its next node, so one per loop. Every
+// member keeps them all; the node is a re-entrant corner when one of them is.
+void JoinLoopsAtNode(const std::vector<BoundaryNode*>& members);
 
 class BoundaryNode {
 public:
@@ -21,13 +47,29 @@ public:
     void CornerGeometry();
     bool IsReentrantCorner() const { return corner != 0; }
     // 1 when the corner hides part of the material from a source at (x, y): everywhere
-    // except in the closed sector vertically opposite the sector outside the material.
+    // except in the closed sector vertically opposite the sector outside the material. At a
+    // node that several loops share, the sector of material the source lies in decides: a
+    // corner that is not re-entrant there, or a source in none of them, hides nothing.
+    // A point on the line of a crack's faces behind its tip sees both sides: no shadow.
     int CastsShadowFromPoint(double x, double y) const;
     int CastsShadowFromNode(const Node& n) const;
+    // The same for a boundary node as the source: on the faces' line behind a crack's tip,
+    // the tip hides the side of the crack that the source's own material does not reach.
+    int CastsShadowFromBoundaryNode(const BoundaryNode& source) const;
     // 1 when the direction from the corner to (x, y) lies in the material sector, from the
     // direction towards the next node counter-clockwise to that towards the previous one,
-    // edges included.
+    // edges included; at a node that several loops share, in any of its sectors.
     int InMaterialSector(double x, double y) const;
+    // The same for the direction (dx, dy) from the corner.
+    int MaterialHolds(double dx, double dy) const;
+    // The sector of material in the direction of (x, y), edges included: the loop's own at a
+    // node of one loop. False at a shared node when no sector holds the direction.
+    bool SectorToward(double x, double y, CornerSector& sector) const;
+    // The loop's own sector.
+    CornerSector OwnSector() const;
+    // True when n is the previous or next node of any loop through this node.
+    bool IsLoopNeighbour(const Node* n) const;
+    bool IsShared() const { return !sectors.empty(); }
 
     Node* node = nullptr;
     Node* previous = nullptr;
@@ -37,6 +79,9 @@ public:
     double enx = 0.0, eny = 0.0;   // towards the next node
     double angle = 3.141592653589793;
     int corner = 0;
+    // At a node that several loops share, the sectors of material between them (as
+    // JoinLoopsAtNode leaves them); empty at a node of one loop.
+    std::vector<CornerSector> sectors;
 };
 
 // A closed loop in loop order: the first member's previous is the last member.

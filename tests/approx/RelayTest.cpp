@@ -1,9 +1,11 @@
 // Relay points: the curve that bends a support round a corner, the equivalent distance
 // through one or two corners and its gradient, and what a relay record can reach.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,40 @@ TEST(RelayPoint, LevelTwoIsPreferredToLevelOne) {
     ASSERT_NE(ru, rv);
     ASSERT_EQ(t.record.RelayDistanceToPoint(px, py, r, gx, gy), 1);
     EXPECT_EQ(r, rv);
+}
+
+// Which relay point counts does not follow the order of the list: the level-2 one with its
+// upper listed last, and of two level-1 ones whose shadows overlap, the shorter path.
+TEST(RelayPoints, TheGeometryChoosesTheRelayPointNotTheListOrder) {
+    TwoCorners t;
+    const double px = -0.559, py = 1.294;  // behind both corners
+    double rv, r, gx, gy;
+    ASSERT_EQ(t.v->DistanceToPoint(px, py, rv, gx, gy), 1);
+    std::swap(t.record.relays[0], t.record.relays[1]);  // the upper now comes last
+    ASSERT_EQ(t.record.RelayDistanceToPoint(px, py, r, gx, gy), 1);
+    EXPECT_EQ(r, rv);
+
+    // A second corner at level 1, whose shadow overlaps the first's: the shorter path counts,
+    // listed before the other or after it.
+    FreeCorner k3{0.2, 0.1, 1, 0, 0, 1, 12};
+    auto w = std::make_unique<RelayPoint>(&k3.b);
+    w->SetCurve(&t.curve);
+    w->InitFromPoint(t.source.x, t.source.y, t.source.radius);
+    const double qx = -0.2, qy = 0.6;
+    double ru, rw;
+    ASSERT_EQ(t.u->DistanceToPoint(qx, qy, ru, gx, gy), 1);
+    ASSERT_EQ(w->DistanceToPoint(qx, qy, rw, gx, gy), 1);
+    ASSERT_NE(ru, rw);
+    RelayPoints pair;
+    pair.source = &t.source;
+    pair.relays.push_back(std::make_unique<RelayPoint>(*t.u));
+    pair.relays.back()->SetCurve(&t.curve);
+    pair.relays.push_back(std::move(w));
+    for (int order = 0; order < 2; ++order) {
+        ASSERT_EQ(pair.RelayDistanceToPoint(qx, qy, r, gx, gy), 1);
+        EXPECT_EQ(r, std::min(ru, rw)) << "order " << order;
+        std::swap(pair.relays[0], pair.relays[1]);
+    }
 }
 
 TEST(RelayPoint, GradientsMatchCentralDifferences) {

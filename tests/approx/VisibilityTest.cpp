@@ -49,6 +49,27 @@ TEST(Corners, SquareLShapeAndStraightRuns) {
     EXPECT_TRUE(square.block.CornerNodes.empty());
 }
 
+// The tip of a crack, whose two faces are doubled nodes at one position: its edges run the
+// same way, and it is a re-entrant corner of no outside angle in whatever direction the crack
+// runs, also where the product of the two unit edges rounds a little above 1.
+TEST(Corners, TheTipOfACrackInAnyDirection) {
+    for (int degrees = 0; degrees < 360; degrees += 7) {
+        const double a = degrees * kPi / 180.0;
+        Node tip, face, other;
+        tip.x = 0.3;
+        tip.y = 0.7;
+        face.x = other.x = tip.x + 1.7 * std::cos(a);
+        face.y = other.y = tip.y + 1.7 * std::sin(a);
+        BoundaryNode b;
+        b.node = &tip;
+        b.previous = &face;
+        b.next = &other;
+        b.CornerGeometry();
+        EXPECT_EQ(b.angle, 0.0) << degrees << " degrees";
+        EXPECT_TRUE(b.IsReentrantCorner()) << degrees << " degrees";
+    }
+}
+
 TEST(Corners, ShadowAndMaterialSectorsOfTheInnerCorner) {
     MeshBlock l(LShapeMesh(2));
     const BoundaryNode& k = *l.BoundaryAt(1.0, 1.0);  // e_p = (1, 0), e_n = (0, 1)
@@ -127,12 +148,14 @@ TEST(Fragments, RunsOfTheSupportWithOneLoopNodeBeyondEachEnd) {
     EXPECT_EQ(Positions(apart[1]),
               (std::vector<std::pair<double, double>>{{1.25, 0.0}, {1.5, 0.0}, {1.75, 0.0}, {2.0, 0.0}}));
 
-    // A support holding the whole loop gives one fragment of exactly the loop's members.
+    // A support holding the whole loop gives one fragment of the loop's members that closes
+    // on its first member, so that it keeps every segment of the loop.
     const Support all(l, 1.0, 1.0, 10.0);
     FragmentList whole;
     l.block.BuildFragments(all.Count(), all.Data(), whole);
     ASSERT_EQ(whole.size(), 1u);
-    EXPECT_EQ(whole[0].size(), static_cast<std::size_t>(l.model.Loops[0].Count()));
+    EXPECT_EQ(whole[0].size(), static_cast<std::size_t>(l.model.Loops[0].Count()) + 1);
+    EXPECT_EQ(whole[0].front(), whole[0].back());
 }
 
 TEST(Fragments, SidesOfPointsAndBoundaryNodes) {

@@ -391,6 +391,173 @@ PlaneMesh HingedSquares(int n) {
 }
 
 namespace {
+
+// The boundary loops of counter-clockwise cells: every edge that no cell runs the other way,
+// chained with the body on the left. Where several such edges leave a node, the one that
+// keeps to the sector of the body the loop arrived in goes on: the first clockwise from the
+// way back. A loop that then passes a node twice is cut there into two.
+std::vector<std::vector<int>> TraceLoops(const PlaneMesh& m) {
+    std::vector<std::pair<int, int>> edges;
+    for (const auto& c : m.cells)
+        for (int k = 0; k < 3; ++k) edges.push_back({c[static_cast<std::size_t>(k)], c[static_cast<std::size_t>((k + 1) % 3)]});
+    std::sort(edges.begin(), edges.end());
+    std::vector<std::vector<int>> leaving(m.nodes.size());
+    for (const auto& e : edges)
+        if (!std::binary_search(edges.begin(), edges.end(), std::make_pair(e.second, e.first)))
+            leaving[static_cast<std::size_t>(e.first)].push_back(e.second);
+    auto angle = [&m](int from, int to) {
+        const auto& a = m.nodes[static_cast<std::size_t>(from)];
+        const auto& b = m.nodes[static_cast<std::size_t>(to)];
+        return std::atan2(b[1] - a[1], b[0] - a[0]);
+    };
+    std::vector<std::vector<int>> loops;
+    for (std::size_t start = 0; start < leaving.size(); ++start) {
+        if (leaving[start].empty()) continue;
+        std::vector<int> loop{static_cast<int>(start)};
+        int previous = -1, at = static_cast<int>(start);
+        for (;;) {
+            std::vector<int>& out = leaving[static_cast<std::size_t>(at)];
+            std::size_t pick = 0;
+            if (previous >= 0 && out.size() > 1) {
+                const double back = angle(at, previous);
+                double best = 10.0;
+                for (std::size_t k = 0; k < out.size(); ++k) {
+                    double turn = back - angle(at, out[k]);
+                    while (turn <= 0.0) turn += 2.0 * std::acos(-1.0);
+                    if (turn < best) {
+                        best = turn;
+                        pick = k;
+                    }
+                }
+            }
+            const int next = out[pick];
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(pick));
+            if (next == static_cast<int>(start) && leaving[start].empty()) break;
+            previous = at;
+            at = next;
+            loop.push_back(at);
+        }
+        loops.push_back(loop);
+    }
+    // A node passed twice: the stretch between the two passes becomes a loop of its own.
+    for (std::size_t l = 0; l < loops.size(); ++l)
+        for (bool cut = true; cut;) {
+            cut = false;
+            std::vector<int>& loop = loops[l];
+            for (std::size_t p = 0; p < loop.size() && !cut; ++p) {
+                const auto q = std::find(loop.begin() + static_cast<std::ptrdiff_t>(p) + 1, loop.end(), loop[p]);
+                if (q == loop.end()) continue;
+                std::vector<int> inner(loop.begin() + static_cast<std::ptrdiff_t>(p), q);
+                loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(p) + 1, q + 1);
+                loops.push_back(std::move(inner));
+                cut = true;
+            }
+        }
+    return loops;
+}
+
+}  // namespace
+
+PlaneMesh CutPlate(const PlateCuts& cuts) {
+    const int nx = cuts.nx, ny = cuts.ny;
+    auto square = [nx](int i, int j) { return static_cast<std::size_t>(i + nx * j); };
+    std::vector<int> keep(static_cast<std::size_t>(nx * ny), 3);  // bit 1: below, bit 2: above the diagonal
+    for (const auto& r : cuts.removed) keep[square(r[0], r[1])] = 0;
+    for (const auto& h : cuts.halves) keep[square(h.i, h.j)] = h.above ? 2 : 1;
+    // A grid node's key is i + (nx + 1) j; a crack's second copy adds (nx + 1)(ny + 1).
+    const int grid = (nx + 1) * (ny + 1);
+    auto doubled = [&cuts](int i, int j) {
+        for (const auto& c : cuts.cracks)
+            if (j == c.j && ((c.i0 < i && i < c.i1) || (i == 0 && c.i0 == 0))) return true;
+        return false;
+    };
+    auto onCrack = [&cuts](int i, int j) {
+        for (const auto& c : cuts.cracks)
+            if (j == c.j && c.i0 <= i && i <= c.i1) return true;
+        return false;
+    };
+    // The key of corner (i, j) of a square whose bottom edge lies on line `row`.
+    auto key = [&](int i, int j, int row) { return i + (nx + 1) * j + (j == row && doubled(i, j) ? grid : 0); };
+    std::vector<std::array<int, 3>> cells;
+    std::vector<char> cut(static_cast<std::size_t>(grid), 0);
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int k = keep[square(i, j)];
+            if (k != 3)
+                for (int a = 0; a < 2; ++a)
+                    for (int b = 0; b < 2; ++b) cut[static_cast<std::size_t>(i + a + (nx + 1) * (j + b))] = 1;
+            if (k == 0) continue;
+            const int a = key(i, j, j), b = key(i + 1, j, j), c = key(i + 1, j + 1, j), d = key(i, j + 1, j);
+            if (k != 3 || !cuts.alternate || (i + j) % 2 == 0) {
+                if (k & 1) cells.push_back({a, b, c});
+                if (k & 2) cells.push_back({a, c, d});
+            } else {
+                cells.push_back({a, b, d});
+                cells.push_back({b, c, d});
+            }
+        }
+    std::vector<int> number(static_cast<std::size_t>(2 * grid), -1);
+    PlaneMesh m;
+    for (const auto& c : cells)
+        for (int v : c) number[static_cast<std::size_t>(v)] = 0;
+    for (int v = 0; v < 2 * grid; ++v) {
+        if (number[static_cast<std::size_t>(v)] < 0) continue;
+        number[static_cast<std::size_t>(v)] = static_cast<int>(m.nodes.size());
+        const int i = (v % grid) % (nx + 1), j = (v % grid) / (nx + 1);
+        double x = i * cuts.dx, y = j * cuts.dy;
+        if (0 < i && i < nx && 0 < j && j < ny && !cut[static_cast<std::size_t>(v % grid)] && !onCrack(i, j)) {
+            x += cuts.jitter * cuts.dx * std::sin(1.7 * i + 2.3 * j);
+            y += cuts.jitter * cuts.dy * std::cos(2.9 * i + 1.1 * j);
+        }
+        m.nodes.push_back({x, y});
+    }
+    for (auto& c : cells) {
+        for (int& v : c) v = number[static_cast<std::size_t>(v)];
+        m.cells.push_back(c);
+    }
+    m.loops = TraceLoops(m);
+    return m;
+}
+
+std::vector<int> LoopRun(const PlaneMesh& mesh, const std::function<bool(double x, double y)>& on) {
+    std::vector<int> longest;
+    for (const auto& loop : mesh.loops) {
+        const std::size_t n = loop.size();
+        auto holds = [&](std::size_t k) {
+            const auto& xy = mesh.nodes[static_cast<std::size_t>(loop[k % n])];
+            return on(xy[0], xy[1]);
+        };
+        for (std::size_t k = 0; k < n; ++k) {
+            if (holds(k) || !holds(k + 1)) continue;
+            std::vector<int> run;
+            for (std::size_t j = k + 1; j <= k + n && holds(j); ++j) run.push_back(loop[j % n]);
+            if (run.size() > longest.size()) longest = run;
+        }
+    }
+    return longest;
+}
+
+Problem TouchingHolePlate(bool holeFirst) {
+    PlateCuts cuts;
+    cuts.nx = 6;
+    cuts.ny = 5;
+    cuts.removed = {{1, 1}, {2, 1}, {3, 1}};
+    cuts.halves = {{0, 1, true}};
+    Problem p;
+    p.mesh = CutPlate(cuts);
+    p.analysis.material = "Plate Elastic 1000.0 0.3 1.0";
+    AnalysisSpec::Line held{3, {}};
+    for (int n : LoopRun(p.mesh, [](double x, double) { return x == 6.0; })) held.rows.push_back({n, 3, 0.0, 0.0});
+    p.analysis.fixedLines.push_back(held);
+    std::vector<LoadRow> pressed;
+    for (int n : LoopRun(p.mesh, [](double x, double y) { return y == 1.0 && x <= 4.0; }))
+        pressed.push_back({n, 0.0, -1.0});
+    p.analysis.loadLines.push_back(pressed);
+    if (holeFirst) std::reverse(p.mesh.loops.begin(), p.mesh.loops.end());
+    return p;
+}
+
+namespace {
 constexpr double kBarExx = 1.0e-3, kBarEyy = -0.4e-3, kBarGxy = 0.6e-3;
 constexpr double kBarE = 2.0e5, kBarNu = 0.3;
 }  // namespace

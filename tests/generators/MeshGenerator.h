@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,41 @@ constexpr double kPlasticPlateLimitTension = 125.0;
 // its node 0 the hinge.
 PlaneMesh HingedSquares(int n);
 inline int HingedSquaresIndex(int n, int k) { return k == 0 ? GridIndex(n, n, n) : n * (n + 2) + k; }
+
+// A plate of nx x ny squares of dx x dy that something cuts: squares left out, squares that
+// keep one of the two triangles of their diagonal from (i, j) to (i + 1, j + 1), and cracks
+// along grid lines whose nodes are doubled, the squares above a crack taking the second
+// copies. The other squares are split along that diagonal too, or along alternating ones.
+// Interior nodes away from every cut move by a fixed pattern of up to `jitter` times the
+// spacing. Nodes are numbered row by row from the bottom left, a node that no cell uses
+// left out, the second copies of crack nodes after the rest. The loops run round the cells
+// with the body on their left; where the boundary passes a node twice (a hole that touches
+// another boundary there, two bodies that meet there) it is written as two loops that share
+// the node, each passing it once.
+struct PlateCuts {
+    int nx = 4, ny = 4;
+    double dx = 1.0, dy = 1.0;
+    bool alternate = false;
+    double jitter = 0.0;
+    std::vector<std::array<int, 2>> removed;
+    struct Half { int i, j; bool above; };
+    std::vector<Half> halves;
+    // Along y = j dy from node i0 to node i1: the nodes strictly between are doubled, and node
+    // i0 too when it lies on the edge x = 0 (the mouth of an edge crack).
+    struct Crack { int j, i0, i1; };
+    std::vector<Crack> cracks;
+};
+PlaneMesh CutPlate(const PlateCuts& cuts);
+// The longest run of consecutive members of a loop that `on` holds, in loop order (a side of
+// the plate, say).
+std::vector<int> LoopRun(const PlaneMesh& mesh, const std::function<bool(double x, double y)>& on);
+
+// The plate 6 x 5 of unit squares whose hole, the triangle (0, 1), (1, 1), (1, 2) and the
+// squares [1, 4] x [1, 2], touches the edge x = 0 at the node (0, 1): two loops share that
+// node. Plane stress, E 1000, nu 0.3; held along x = 6 by a prescribed line, pressed down by
+// the traction ty = -1 along the hole's lower face, both in loop order. The loops are
+// listed outer first, or the hole first.
+Problem TouchingHolePlate(bool holeFirst = false);
 
 // The constant-strain patch on slender cells: a bar 20 long of 8 x 4 cells of aspect
 // `aspect` : 1 (RectangleMesh's checkerboard of diagonals), turned by `degrees` about the

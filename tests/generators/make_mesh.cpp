@@ -15,6 +15,8 @@
 //       centre)
 //   quarn_make_mesh slit-plate <cells per unit> <base>   (the 4 x 2 plate with an interior
 //       slit of length 2)
+//   quarn_make_mesh touching-hole <base> [--hole-first]   (the plate 6 x 5 whose hole touches
+//       its edge x = 0 at one node: two loops share the node; the hole's loop listed first)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -75,6 +77,9 @@ int main(int argc, char** argv) {
     } else if (kind == "slit-plate" && argc == 4 && std::atoi(argv[2]) >= 1) {
         p = quarn_gen::SlitPlate(std::atoi(argv[2]));
         base = argv[3];
+    } else if (kind == "touching-hole" && (argc == 3 || (argc == 4 && std::string(argv[3]) == "--hole-first"))) {
+        p = quarn_gen::TouchingHolePlate(argc == 4);
+        base = argv[2];
     } else if (kind == "plastic-plate" && argc == 6) {
         p = quarn_gen::PlasticPlate(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
         base = argv[5];
@@ -89,7 +94,8 @@ int main(int argc, char** argv) {
                      " | strip <nx> <base>"
                      " | slender-bar <aspect> <degrees> <base>"
                      " | cracked-square <even n> <base>"
-                     " | slit-plate <cells per unit> <base>\n");
+                     " | slit-plate <cells per unit> <base>"
+                     " | touching-hole <base> [--hole-first]\n");
         return 2;
     }
     if (!quarn_gen::WriteProblem(p, base)) {

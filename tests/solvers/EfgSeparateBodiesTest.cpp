@@ -48,11 +48,6 @@ Problem Squares(bool withB, double gap) {
     return p;
 }
 
-double FirstFigure(const std::string& console, const std::string& label) {
-    const std::size_t at = console.find(label);
-    return at == std::string::npos ? -1.0 : std::strtod(console.c_str() + at + label.size(), nullptr);
-}
-
 }  // namespace
 
 TEST(EfgSeparateBodies, AClampedBodyBesideALoadedOneStaysWhereItIs) {

@@ -1,7 +1,8 @@
 // The same problem written again in a way that leaves its physics as it was: renumbered,
-// turned by 90 degrees or by any angle, or measured in another unit of length. A method whose
-// answer follows the physics alone gives the same energy (times s^2 in a unit s times
-// smaller) and the same displacements, carried along.
+// its loops listed in another order and from other members, turned by 90 degrees or by any
+// angle, mirrored or measured in another unit of length. A method whose answer follows the
+// physics alone gives the same energy (times s^2 in a unit s times smaller) and the same
+// displacements, carried along.
 #pragma once
 
 #include <algorithm>
@@ -57,6 +58,38 @@ inline RenumberedProblem Renumbered(const quarn_gen::Problem& p, unsigned seed) 
     for (auto& line : q.analysis.fixedLines)
         for (auto& row : line.rows) row.node = to(row.node);
     return out;
+}
+
+// The loops listed in an order shuffled by `seed`, each from a member the shuffle picks: the
+// same boundary, written otherwise.
+inline quarn_gen::Problem LoopsReordered(const quarn_gen::Problem& p, unsigned seed) {
+    std::mt19937 random(seed);
+    quarn_gen::Problem q = p;
+    std::shuffle(q.mesh.loops.begin(), q.mesh.loops.end(), random);
+    for (auto& loop : q.mesh.loops)
+        std::rotate(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(random() % loop.size()), loop.end());
+    return q;
+}
+
+// Mirrored in the y axis: (x, y) becomes (-x, y), and so do loads and prescribed values.
+// Cells and loops run the other way, so that they stay counter-clockwise and keep the body
+// on their left, and the rows of every line with them.
+inline quarn_gen::Problem Mirrored(const quarn_gen::Problem& p) {
+    quarn_gen::Problem q = p;
+    for (auto& xy : q.mesh.nodes) xy = {-xy[0], xy[1]};
+    for (auto& c : q.mesh.cells) std::swap(c[1], c[2]);
+    for (auto& loop : q.mesh.loops) std::reverse(loop.begin(), loop.end());
+    for (auto& load : q.analysis.pointLoads) load.fx = -load.fx;
+    for (auto& line : q.analysis.loadLines) {
+        for (auto& row : line) row.tx = -row.tx;
+        std::reverse(line.begin(), line.end());
+    }
+    for (auto& fix : q.analysis.fixedNodes) fix.ux = -fix.ux;
+    for (auto& line : q.analysis.fixedLines) {
+        for (auto& row : line.rows) row.ux = -row.ux;
+        std::reverse(line.rows.begin(), line.rows.end());
+    }
+    return q;
 }
 
 // Turned by 90 degrees counter-clockwise about the origin: (x, y) becomes (-y, x), and so do

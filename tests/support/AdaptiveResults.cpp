@@ -141,6 +141,11 @@ std::string StopLinesOf(const std::string& console) {
     return console.substr(at + head.size(), end == std::string::npos ? std::string::npos : end - at - head.size());
 }
 
+double FirstFigure(const std::string& console, const std::string& label) {
+    const std::size_t at = console.find(label);
+    return at == std::string::npos ? -1.0 : std::strtod(console.c_str() + at + label.size(), nullptr);
+}
+
 int StepLines(const std::string& console) {
     int n = 0;
     for (std::size_t at = console.find("Refinement step: "); at != std::string::npos;

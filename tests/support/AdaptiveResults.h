@@ -61,6 +61,10 @@ std::string StopLinesOf(const std::string& console);
 // How many passes the console announced.
 int StepLines(const std::string& console);
 
+// The number printed right after the first `label` in a console ("Block energy: "); -1 when
+// the label is missing.
+double FirstFigure(const std::string& console, const std::string& label);
+
 // The strain energy of a stored pass of the element-free Galerkin programs: half of stress
 // times strain over the three equal-weight points of every cell.
 double StrainEnergy(const Step& s);

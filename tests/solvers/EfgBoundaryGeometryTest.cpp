@@ -1,0 +1,215 @@
+// The element-free Galerkin programs take what the boundary hides, and how far a support
+// reaches round a corner, from the geometry alone: a hole that touches the edge of a plate
+// at one node keeps the supports on either side of that node apart, and neither the order
+// of the nodes, cells and loops in the files, nor a turn, a mirror image or the unit of
+// length changes the answer near re-entrant corners, cracks and shared nodes.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/RefineMeshFile.h"
+#include "tests/generators/MeshGenerator.h"
+#include "tests/solvers/ProblemTransforms.h"
+#include "tests/support/AdaptiveResults.h"
+#include "tests/support/TestSupport.h"
+
+using namespace quarn_test;
+using namespace quarn_gen;
+
+namespace {
+
+const char* const kEfgPrograms[] = {"QuarnAppEFGold", "QuarnAppEFGNew"};
+
+// The energy of the first pass of an element-free Galerkin program on base.in in the current
+// folder (the refiner leaves no mesh, so the run ends there); -1 after a failed run.
+double FirstPassEnergy(const char* program, const std::string& base) {
+    const AdaptiveRunResult run = RunAdaptive(program, base + ".in", "none");
+    if (run.result.exitCode != 1 || !FileExists(base + ".out")) {
+        ADD_FAILURE() << program << " on " << base << "\n" << run.console;
+        return -1.0;
+    }
+    const AdaptiveResults r = ReadAdaptiveResults(base + ".out");
+    if (!r.valid || r.steps.empty()) {
+        ADD_FAILURE() << program << " on " << base << ": " << r.fault << "\n" << run.console;
+        return -1.0;
+    }
+    return StrainEnergy(r.steps[0]);
+}
+
+double FirstPassEnergy(const char* program, const Problem& p, const std::string& base) {
+    if (!WriteProblem(p, base)) {
+        ADD_FAILURE() << "cannot write " << base;
+        return -1.0;
+    }
+    return FirstPassEnergy(program, base);
+}
+
+// Every node of the refiner's block mesh `mesh` listed but the first, at the factor 1: the
+// stand-in refiner then refines the whole mesh evenly.
+void ListEveryNode(const std::string& mesh, const std::string& list) {
+    int nodes = 0, loops = 0, cells = 0;
+    std::string error;
+    ASSERT_TRUE(quarn::RefineMeshFile::ReadCounts(mesh, nodes, loops, cells, error)) << error;
+    std::string text = std::to_string(nodes - 1) + "\n";
+    char line[64];
+    for (int n = 2; n <= nodes; ++n) {
+        std::snprintf(line, sizeof line, "%6d%15.5E\n", n, 1.0);
+        text += line;
+    }
+    text += "Global Energy in Block:     1.00000E+00\nGlobal Error in Block:     1.00000E-01\n"
+            "Error Ratio in Block:     1.00000E-01\n";
+    WriteFile(list, text);
+}
+
+// A plate of cut squares held along its right edge (x = nx dx), and along its left edge
+// too when `bothSides`, and pulled along its top edge by a traction that varies along it,
+// every line in loop order.
+Problem HeldAndPulled(const PlateCuts& cuts, bool bothSides = false) {
+    Problem p;
+    p.mesh = CutPlate(cuts);
+    p.analysis.material = "Steel Elastic 2.0e5 0.3 7.8";
+    double right = 0.0, top = 0.0;
+    for (const auto& xy : p.mesh.nodes) {
+        right = std::max(right, xy[0]);
+        top = std::max(top, xy[1]);
+    }
+    AnalysisSpec::Line held{3, {}};
+    for (int n : LoopRun(p.mesh, [right](double x, double) { return x == right; }))
+        held.rows.push_back({n, 3, 0.0, 0.0});
+    p.analysis.fixedLines.push_back(held);
+    if (bothSides) {
+        AnalysisSpec::Line left{3, {}};
+        for (int n : LoopRun(p.mesh, [](double x, double) { return x == 0.0; })) left.rows.push_back({n, 3, 0.0, 0.0});
+        p.analysis.fixedLines.push_back(left);
+    }
+    std::vector<LoadRow> pulled;
+    for (int n : LoopRun(p.mesh, [top](double, double y) { return y == top; })) {
+        const double x = p.mesh.nodes[static_cast<std::size_t>(n)][0];
+        pulled.push_back({n, 3.0 + x, 20.0 - 2.0 * x});
+    }
+    p.analysis.loadLines.push_back(pulled);
+    return p;
+}
+
+}  // namespace
+
+// The plate whose hole touches its edge x = 0 at the node (0, 1): refined evenly by the
+// stand-in refiner to 243, 484, 911 and 1,818 nodes, both programs approach the finite
+// elements, which give 0.0538, 0.0865, 0.0918, 0.0978 and 0.1010. A support that reached
+// round the shared node into the other side gave QuarnAppEFGold 6.5 times the energy on
+// every other mesh. Listing the hole's loop first changes nothing.
+TEST(EfgTouchingHole, ConvergesWithTheFiniteElementsWhicheverLoopComesFirst) {
+    ScopedTempDir dir;
+    const Problem plate = TouchingHolePlate();
+    for (const char* program : kEfgPrograms) {
+        SCOPED_TRACE(program);
+        const double outerFirst = FirstPassEnergy(program, plate, "outer");
+        const double holeFirst = FirstPassEnergy(program, TouchingHolePlate(true), "hole");
+        EXPECT_NEAR(holeFirst, outerFirst, 1e-9 * outerFirst);
+    }
+
+    ASSERT_TRUE(WriteProblem(plate, "m"));
+    // The first run leaves the block mesh for the refiner; the refiner keeps its own copy.
+    FirstPassEnergy("QuarnAppEFGold", "m");
+    WriteFile("chain.msh", ReadFile("Block1.msh"));
+    const int nodes[] = {42, 243, 484, 911, 1818};
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        if (step > 0) {
+            ListEveryNode("chain.msh", "Block1.adp");
+            const std::string refined = "m_" + std::to_string(step) + ".tem";
+            const RunResult refine = RunProgram(BinaryPath("refine"), {"chain.msh", "Block1.adp", refined, "chain.msh"});
+            ASSERT_EQ(refine.exitCode, 0) << refine.output;
+            WriteFile("m.tem", ReadFile(refined));
+        }
+        ASSERT_EQ(ReadMeshText("m.tem").nodes, nodes[step]);
+        const RunResult fem = RunProgram(BinaryPath("QuarnAppFEM"), {"m.in"}, 120);
+        ASSERT_EQ(fem.exitCode, 0) << fem.output;
+        const double exact = FirstFigure(fem.output, " Block energy: ");
+        for (const char* program : kEfgPrograms) {
+            const double energy = FirstPassEnergy(program, "m");
+            std::printf("[ touching  ] %d nodes: QuarnAppFEM %.4g, %s %.4g\n", nodes[step], exact, program, energy);
+            if (step >= 1) {
+                EXPECT_NEAR(energy, exact, 0.25 * exact) << program;
+            }
+            if (step == 4) {
+                EXPECT_NEAR(energy, 0.1010, 0.1 * 0.1010) << program;
+            }
+        }
+    }
+}
+
+// Small models with what makes supports bend round the boundary: a hole touching the edge,
+// a hole, an edge crack and a slit (their faces doubled nodes), two squares joined at one
+// node. Renumbered (nodes, cells, the loops' order and first members), turned by 90 and by 30
+// degrees, mirrored and measured in units 2^20, 2^-20, 1e6 and 1e-6 times the drawn one, each
+// gives the same energy to 1e-7. Before, the relay points were tried newest first (an order the
+// support search, the numbering and the loops' direction set) and ties of the side tests
+// were left to the rounding of the coordinates.
+TEST(EfgBoundaryOrder, TheEnergyFollowsTheGeometryAlone) {
+    struct Model {
+        const char* name;
+        Problem problem;
+    };
+    std::vector<Model> models;
+    models.push_back({"hole touching the edge", TouchingHolePlate()});
+    PlateCuts hole;
+    hole.nx = 6;
+    hole.ny = 4;
+    hole.dy = 0.8;
+    hole.jitter = 0.12;
+    hole.alternate = true;
+    hole.removed = {{2, 1}, {3, 1}};
+    models.push_back({"hole", HeldAndPulled(hole)});
+    PlateCuts edgeCrack;
+    edgeCrack.nx = 5;
+    edgeCrack.ny = 4;
+    edgeCrack.jitter = 0.1;
+    edgeCrack.cracks = {{2, 0, 2}};
+    models.push_back({"edge crack", HeldAndPulled(edgeCrack)});
+    PlateCuts slit;
+    slit.nx = 5;
+    slit.ny = 4;
+    slit.dx = 0.7;
+    slit.jitter = 0.2;
+    slit.alternate = true;
+    slit.cracks = {{2, 1, 3}};
+    models.push_back({"slit", HeldAndPulled(slit)});
+    // Two squares of 2 x 2 cells meeting at the node (2, 2), each held on its outer side.
+    PlateCuts joined;
+    joined.jitter = 0.1;
+    joined.alternate = true;
+    joined.removed = {{0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {3, 0}, {3, 1}};
+    models.push_back({"two squares joined at a node", HeldAndPulled(joined, true)});
+
+    for (const Model& m : models) {
+        const struct {
+            const char* name;
+            Problem problem;
+            double unit;
+        } variants[] = {
+            {"renumbered", LoopsReordered(Renumbered(m.problem, 7).problem, 11), 1.0},
+            {"turned", Rotated(m.problem), 1.0},
+            {"turned by 30 degrees", Rotated(m.problem, 30.0), 1.0},
+            {"mirrored", Mirrored(m.problem), 1.0},
+            {"unit 2^20", Scaled(m.problem, 1048576.0), 1048576.0},
+            {"unit 2^-20", Scaled(m.problem, 1.0 / 1048576.0), 1.0 / 1048576.0},
+            {"unit 1e6", Scaled(m.problem, 1e6), 1e6},
+            {"unit 1e-6", Scaled(m.problem, 1e-6), 1e-6},
+        };
+        for (const char* program : kEfgPrograms) {
+            SCOPED_TRACE(std::string(program) + ", " + m.name);
+            ScopedTempDir dir;
+            const double drawn = FirstPassEnergy(program, m.problem, "drawn");
+            if (drawn <= 0.0) continue;  // reported
+            for (const auto& v : variants) {
+                const double energy = FirstPassEnergy(program, v.problem, "model") / (v.unit * v.unit);
+                EXPECT_NEAR(energy, drawn, 1e-7 * drawn) << v.name;
+            }
+        }
+    }
+}
