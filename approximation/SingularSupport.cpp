@@ -105,11 +105,11 @@ void approx::ReportSingularSupport(const BlockAnalysis& block, double x, double 
     // have spread it over the plane, the boundary has taken them, however the cells are
     // shaped.
     const bool hidden = found.size() > weighted.size() && !OnOneLine(found, size);
+    // Neither: the supports there reach no further than these nodes.
     const char* const advice =
-        !hidden && AmongSlenderCells(block, x, y)
-            ? "cells much longer than wide leave such supports: refine across them"
-            : "the boundary hides the rest of the point's support, as at the mouth of a crack or at a node two loops "
-              "share: refine around the point";
+        hidden ? "the boundary hides the rest of the point's support: refine around the point"
+        : AmongSlenderCells(block, x, y) ? "cells much longer than wide leave such supports: refine across them"
+                                         : "no other node reaches the point: refine around it";
     if (k < m)
         Reportf("Error: the support of the point (%g, %g) holds %d nodes with a weight, fewer than the %d terms of "
                 "the basis; %s.\n",

@@ -1,6 +1,7 @@
 // The cause the reason after a singular moment matrix names, decided from the geometry at the
-// point: slender cells only where the cells there are slender and the boundary took no node
-// that would have spread the support over the plane; otherwise the boundary.
+// point: the boundary where it took a node that would have spread the support over the plane;
+// otherwise slender cells where the cells there are slender, and else the reach of the
+// supports.
 #include <array>
 #include <cmath>
 #include <string>
@@ -17,9 +18,8 @@ using namespace quarn_test;
 namespace {
 
 const char* const kSlender = "; cells much longer than wide leave such supports: refine across them.\n";
-const char* const kBoundary =
-    "; the boundary hides the rest of the point's support, as at the mouth of a crack or at a node two loops share: "
-    "refine around the point.\n";
+const char* const kBoundary = "; the boundary hides the rest of the point's support: refine around the point.\n";
+const char* const kReach = "; no other node reaches the point: refine around it.\n";
 
 // A support node at (x, y) with its weight; `hidden` marks it as one whose support the
 // boundary affects (an irregular node), which is how a node the boundary hides from the point
@@ -58,7 +58,7 @@ TEST(SingularSupport, SlenderCellsAreNamedOnlyWhereTheBoundaryHidNothing) {
          "3 nodes with a weight, and they lie on one line", kSlender},
         {"square cells, the edge's nodes alone", false,
          {{0.25, 0, 0.4, false}, {0.5, 0, 0.6, false}, {0.75, 0, 0.4, false}}, "3 nodes with a weight, and they lie on one line",
-         kBoundary},
+         kReach},
         {"square cells, nodes above hidden", false,
          {{0.5, 0, 0.6, true}, {0.25, square, 0.0, true}, {0.75, square, 0.0, true}},
          "1 nodes with a weight, fewer than the 3 terms of the basis", kBoundary},

@@ -282,11 +282,10 @@ TEST(BucketEfgOperations, CollinearSupportStopsWithALineNamingThePoint) {
     const Matrix& d = plate.model.GetMaterial(0)->GetElasticMatrix();
     std::vector<double> force = plate.Zero();
     // The reason follows the inversion's line: the three nodes of the edge within reach. The
-    // cells there are nearly square, so it does not blame slender cells.
+    // cells there are nearly square and the boundary hid nothing, so it blames the reach.
     const std::string kCollinear =
-        "Error: the support of the point (1.5, 0) holds 3 nodes with a weight, and they lie on one line; the "
-        "boundary hides the rest of the point's support, as at the mouth of a crack or at a node two loops share: "
-        "refine around the point.\n";
+        "Error: the support of the point (1.5, 0) holds 3 nodes with a weight, and they lie on one line; no other "
+        "node reaches the point: refine around it.\n";
     struct Case {
         const char* what;
         bool (*run)(BucketEfgBlock&, std::vector<double>&, const Matrix&);

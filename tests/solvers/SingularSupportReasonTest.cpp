@@ -47,32 +47,35 @@ Problem SlenderBlock(const std::vector<double>& rows, int held, int loaded) {
     return p;
 }
 
-// A plate of 4 x 4 unit squares with an edge crack along y = 1 from its mouth (0, 1) to its
-// tip (2, 1): the nodes (0, 1) and (1, 1) doubled, the copies above the crack numbered 26 and
-// 27, one loop round the plate and both faces. Held node by node along the top, pulled down
-// along the bottom.
-Problem EdgeCrackedPlate() {
-    constexpr int n = 4;
+// A plate 1.22 x 8.07 of jittered cells 0.2 wide and about 2 high, whose hole, two cells
+// high, leaves a strip one cell wide along its left edge. Held along the bottom in y (and
+// node 4 in x), pulled up along the top. Above the hole's upper left corner the hole hides
+// from an integration point all but two of the nodes within reach.
+Problem HoleBesideTheEdge() {
     Problem p;
-    p.mesh = RectangleMesh(4.0, 4.0, n, n);
-    const int mouth = GridIndex(n, 0, 1), inner = GridIndex(n, 1, 1), tip = GridIndex(n, 2, 1);
-    const int mouthAbove = static_cast<int>(p.mesh.nodes.size()), innerAbove = mouthAbove + 1;
-    p.mesh.nodes.push_back({0.0, 1.0});
-    p.mesh.nodes.push_back({1.0, 1.0});
-    // The cells of the second row of squares take the copies above the crack.
-    for (std::size_t c = 2 * n; c < 4 * n; ++c)
-        for (int& v : p.mesh.cells[c]) v = v == mouth ? mouthAbove : v == inner ? innerAbove : v;
-    std::vector<int> loop;
-    for (int i = 0; i <= n; ++i) loop.push_back(GridIndex(n, i, 0));
-    for (int j = 1; j <= n; ++j) loop.push_back(GridIndex(n, n, j));
-    for (int i = n - 1; i >= 0; --i) loop.push_back(GridIndex(n, i, n));
-    for (int j = n - 1; j >= 2; --j) loop.push_back(GridIndex(n, 0, j));
-    for (int k : {mouthAbove, innerAbove, tip, inner, mouth}) loop.push_back(k);
-    p.mesh.loops = {loop};
-    for (int i = 0; i <= n; ++i) p.analysis.fixedNodes.push_back({GridIndex(n, i, n), 3, 0.0, 0.0});
-    std::vector<LoadRow> bottom;
-    for (int i = 0; i <= n; ++i) bottom.push_back({GridIndex(n, i, 0), 0.0, -1.0});
-    p.analysis.loadLines.push_back(bottom);
+    p.mesh.nodes = {{0, 0},       {0.19, 0},    {0.39, 0},    {0.61, 0},    {0.78, 0},    {1.04, 0},
+                    {1.22, 0},    {0, 2.42},    {0.2, 2.02},  {0.4, 2.02},  {0.64, 1.69}, {0.83, 2.37},
+                    {0.97, 1.92}, {1.22, 1.92}, {0, 3.71},    {0.2, 4.03},  {0.4, 4.03},  {0.61, 3.67},
+                    {0.85, 4.46}, {1.06, 4.5},  {1.22, 4.01}, {0, 5.64},    {0.2, 6.05},  {0.4, 6.05},
+                    {0.59, 6.2},  {0.77, 6.19}, {1.06, 6.5},  {1.22, 6.36}, {0, 8.07},    {0.25, 8.07},
+                    {0.38, 8.07}, {0.62, 8.07}, {0.86, 8.07}, {1.02, 8.07}, {1.22, 8.07}};
+    p.mesh.loops = {{0, 1, 2, 3, 4, 5, 6, 13, 20, 27, 34, 33, 32, 31, 30, 29, 28, 21, 14, 7}, {8, 15, 22, 23, 16, 9}};
+    p.mesh.cells = {{0, 1, 8},    {0, 8, 7},    {1, 2, 9},    {1, 9, 8},    {2, 3, 9},    {3, 10, 9},
+                    {3, 4, 11},   {3, 11, 10},  {4, 5, 12},   {4, 12, 11},  {5, 6, 12},   {6, 13, 12},
+                    {7, 8, 15},   {7, 15, 14},  {9, 10, 17},  {9, 17, 16},  {10, 11, 18}, {10, 18, 17},
+                    {11, 12, 18}, {12, 19, 18}, {12, 13, 19}, {13, 20, 19}, {14, 15, 21}, {15, 22, 21},
+                    {16, 17, 24}, {16, 24, 23}, {17, 18, 24}, {18, 25, 24}, {18, 19, 26}, {18, 26, 25},
+                    {19, 20, 27}, {19, 27, 26}, {21, 22, 29}, {21, 29, 28}, {22, 23, 30}, {22, 30, 29},
+                    {23, 24, 31}, {23, 31, 30}, {24, 25, 31}, {25, 32, 31}, {25, 26, 33}, {25, 33, 32},
+                    {26, 27, 33}, {27, 34, 33}};
+    std::vector<LoadRow> top;
+    for (int k = 34; k >= 28; --k) top.push_back({k, 0.0, 1.0});
+    p.analysis.loadLines.push_back(top);
+    p.analysis.fixedNodes.push_back({3, 1, 0.0, 0.0});
+    AnalysisSpec::Line bottom{2, {}};
+    for (int k = 0; k <= 6; ++k) bottom.rows.push_back({k, 2, 0.0, 0.0});
+    p.analysis.fixedLines.push_back(bottom);
+    p.analysis.material = "Steel Elastic 2.0e5 0.3 1.0";
     return p;
 }
 
@@ -83,14 +86,12 @@ Problem EdgeCrackedPlate() {
 // (0, 0) cannot take its prescribed displacement (the kernel's moving least squares, in both
 // programs); held along the top of two thin rows and pushed up along the bottom, the first
 // integration point cannot have its shape functions (the bucket program's own): slender cells
-// left the nodes of those supports on one line. At the mouth of an edge crack in square cells
-// the strains of the node above the crack cannot be recovered: the crack hides all but two
-// nodes of the support there, and slender cells are not to blame.
+// left the nodes of those supports on one line. Beside a hole the shape functions of a point
+// above its corner cannot be formed: the hole hides all but two nodes of its support, and
+// the nodes it hides would have spread the support over the plane.
 TEST(SingularSupportReason, TheReasonNamesTheCauseTheGeometryShows) {
     const std::string slender = "cells much longer than wide leave such supports: refine across them.\n";
-    const std::string boundary =
-        "the boundary hides the rest of the point's support, as at the mouth of a crack or at a node two loops share: "
-        "refine around the point.\n";
+    const std::string boundary = "the boundary hides the rest of the point's support: refine around the point.\n";
     struct Case {
         const char* program;
         Problem problem;
@@ -108,10 +109,10 @@ TEST(SingularSupportReason, TheReasonNamesTheCauseTheGeometryShows) {
          "Error: the support of the point (0.0833333, 0.3) holds 6 nodes with a weight, and they lie on one line; " +
              slender,
          "Error: the shape functions of integration point 1 at (0.0833333, 0.3) in cell 1 cannot be formed.\n"},
-        {"QuarnAppEFGold", EdgeCrackedPlate(),
-         "Error: the support of the point (0, 1) holds 2 nodes with a weight, fewer than the 3 terms of the basis; " +
-             boundary,
-         "Error: the strains at node 26 at (0, 1) cannot be recovered.\n"},
+        {"QuarnAppEFGold", HoleBesideTheEdge(),
+         "Error: the support of the point (0.0333333, 4.085) holds 2 nodes with a weight, fewer than the 3 terms of "
+         "the basis; " + boundary,
+         "Error: the shape functions of integration point 67 at (0.0333333, 4.085) in cell 23 cannot be formed.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + ", " + c.place);
