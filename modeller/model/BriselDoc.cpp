@@ -100,7 +100,7 @@ void CBriselDoc::DeleteEntity(CEntity* entity) {
     const int index = FindEntity(entity);
     if (index >= 0) entities_.erase(entities_.begin() + index);
     ClearUndo();
-    MarkModified();
+    SetModifiedFlag();
 }
 
 int CBriselDoc::FindEntity(const CEntity* entity) const {
@@ -121,19 +121,19 @@ void CBriselDoc::ClearSelection() {
 void CBriselDoc::AddSourceNode(std::unique_ptr<CSourceNode> node) {
     if (!node) return;
     sourceNodes_.push_back(std::move(node));
-    MarkModified();
+    SetModifiedFlag();
 }
 
 CBoundary* CBriselDoc::AddBoundary(std::unique_ptr<CBoundary> boundary) {
     CBoundary* added = domain_->AddBoundary(std::move(boundary));
-    if (added) MarkModified();
+    if (added) SetModifiedFlag();
     return added;
 }
 
 void CBriselDoc::DeleteBoundary(CBoundary* boundary) {
     domain_->RemoveBoundary(boundary);
     ClearUndo();
-    MarkModified();
+    SetModifiedFlag();
 }
 
 int CBriselDoc::DiscretizeDomain() {
@@ -141,33 +141,27 @@ int CBriselDoc::DiscretizeDomain() {
     domain_->SetBeta(m_dBeta);
     domain_->SetMaxWeightRatio(m_dWeightScale);
     // A new mesh, or none where there was one.
-    MarkModified();
+    SetModifiedFlag();
     return domain_->Discretize();
 }
 
 void CBriselDoc::SetMeshCoefficients(double alpha, double beta) {
     // NaN compares unequal to itself: a NaN kept is no change.
     const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-    if (!same(alpha, m_dAlpha) || !same(beta, m_dBeta)) MarkModified();
+    if (!same(alpha, m_dAlpha) || !same(beta, m_dBeta)) SetModifiedFlag();
     m_dAlpha = alpha;
     m_dBeta = beta;
 }
 
 void CBriselDoc::SelectMaterial(const std::string& name) {
-    if (name != m_strMaterialName) MarkModified();
+    if (name != m_strMaterialName) SetModifiedFlag();
     m_strMaterialName = name;
 }
 
-void CBriselDoc::MarkModified() {
-    modified_ = true;
-    ForgetSolverFiles();
-}
-
 void CBriselDoc::SetModifiedFlag(bool modified) {
-    if (modified)
-        MarkModified();
-    else
-        modified_ = false;
+    modified_ = modified;
+    // A change of the model: no solver files stand for it any longer.
+    if (modified) ForgetSolverFiles();
 }
 
 std::string CBriselDoc::CurrentMaterialText() const {
@@ -178,7 +172,7 @@ std::string CBriselDoc::CurrentMaterialText() const {
 }
 
 void CBriselDoc::MaterialLibraryEdited(const std::string& before) {
-    if (CurrentMaterialText() != before) MarkModified();
+    if (CurrentMaterialText() != before) SetModifiedFlag();
 }
 
 void CBriselDoc::RecordSolverFiles(const std::string& base) {
@@ -210,7 +204,7 @@ void CBriselDoc::PushUndo(std::unique_ptr<CUndoAction> action) {
     undoStack_.push_back(std::move(action));
     DeleteActions(redoStack_, false);
     // Every change that can be taken back is a change of the model.
-    MarkModified();
+    SetModifiedFlag();
 }
 
 bool CBriselDoc::UndoLastAction() {
@@ -220,7 +214,7 @@ bool CBriselDoc::UndoLastAction() {
     redoStack_.back()->Undo();
     // An entity taken back can no longer be the picked one.
     if (m_pPickedEntity && FindEntity(m_pPickedEntity) < 0) m_pPickedEntity = nullptr;
-    MarkModified();
+    SetModifiedFlag();
     return true;
 }
 
@@ -229,7 +223,7 @@ bool CBriselDoc::RedoLastAction() {
     undoStack_.push_back(std::move(redoStack_.back()));
     redoStack_.pop_back();
     undoStack_.back()->Redo();
-    MarkModified();
+    SetModifiedFlag();
     return true;
 }
 
@@ -239,7 +233,7 @@ void CBriselDoc::ClearUndo() {
 }
 
 void CBriselDoc::ClearModel() {
-    if (!entities_.empty() || !sourceNodes_.empty() || domain_->GetBoundaryCount() > 0) MarkModified();
+    if (!entities_.empty() || !sourceNodes_.empty() || domain_->GetBoundaryCount() > 0) SetModifiedFlag();
     ClearUndo();
     domain_ = std::make_unique<CDomain>();
     domain_->SetSourceNodes(&sourceNodes_);

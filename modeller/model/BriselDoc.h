@@ -226,7 +226,7 @@ public:
     // boundaries, conditions, seeds, the material chosen, the coefficients or the mesh.
     // Nothing else sets it, so a document is never asked about work it does not hold.
     bool IsModified() const { return modified_; }
-    // A change (true) also means that no solver files stand for the model any longer.
+    // A change (true) of the model: unsaved work, and no solver files stand for it any longer.
     void SetModifiedFlag(bool modified = true);
     // The meshing coefficients; a change marks the model modified.
     void SetMeshCoefficients(double alpha, double beta);
@@ -273,8 +273,6 @@ private:
     CEntity previewEntity_;
     std::vector<CMaterial> materials_;
     std::string librarySource_;
-    // A change of the model: unsaved work, and the solver files no longer stand for it.
-    void MarkModified();
     // The solver files were written for the model held, beside this base path; or none do.
     void RecordSolverFiles(const std::string& base);
     void ForgetSolverFiles();

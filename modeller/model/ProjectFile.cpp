@@ -188,7 +188,6 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     // The solver files beside it were written from the whole of this file; a file read in
     // part (an older version's, a malformed one) or a library that could not be read leaves
     // that in doubt.
-    ForgetSolverFiles();
     if (correct && !oldFormat && libraryRead) RecordSolverFiles(m_strBasePath);
     m_bRepaint = true;
     window.ModelReplaced();
