@@ -24,6 +24,10 @@ std::string CurrentFolder() {
     return error ? std::string() : folder.string();
 }
 
+// The analysis file up to its conditions: plane stress (problem type 1, option 0), then the
+// material block.
+std::string AnalysisHead(const std::string& material) { return "1 0\n" + material; }
+
 // Deletes the actions of a stack from the last or from the first.
 void DeleteActions(CBriselDoc::UndoStack& stack, bool lastFirst) {
     if (lastFirst)
@@ -161,7 +165,7 @@ void CBriselDoc::SelectMaterial(const std::string& name) {
 void CBriselDoc::SetModifiedFlag(bool modified) {
     modified_ = modified;
     // A change of the model: no solver files stand for it any longer.
-    if (modified) ForgetSolverFiles();
+    if (modified) solverFilesBase_.clear();
 }
 
 std::string CBriselDoc::CurrentMaterialText() const {
@@ -175,28 +179,25 @@ void CBriselDoc::MaterialLibraryEdited(const std::string& before) {
     if (CurrentMaterialText() != before) SetModifiedFlag();
 }
 
-void CBriselDoc::RecordSolverFiles(const std::string& base) {
-    solverFilesBase_ = base;
-    solverFilesMaterial_ = CurrentMaterialText();
-}
-
-void CBriselDoc::ForgetSolverFiles() {
-    solverFilesBase_.clear();
-    solverFilesMaterial_.clear();
-}
-
 bool CBriselDoc::SolverFilesStandFor(const std::string& base) const {
     if (base.empty() || solverFilesBase_.empty()) return false;
     // The same file under another spelling of its path counts as the same.
+    std::error_code baseError, keptError;
+    if (std::filesystem::weakly_canonical(base, baseError) !=
+            std::filesystem::weakly_canonical(solverFilesBase_, keptError) ||
+        baseError || keptError)
+        return false;
     std::error_code error;
-    const auto canonical = [&error](const std::string& path) {
-        return std::filesystem::weakly_canonical(std::filesystem::path(path), error);
-    };
-    if (canonical(base) != canonical(solverFilesBase_) || error) return false;
-    if (CurrentMaterialText() != solverFilesMaterial_) return false;
     for (const char* ending : {".tem", ".in"})
         if (!std::filesystem::is_regular_file(base + ending, error)) return false;
-    return true;
+    // The analysis file carries the current material's values, which the library holds apart
+    // from the project file: a library changed since the file was written (also before the
+    // project was opened), or one that no longer gives the material, leaves the file stale.
+    WriteReport report;
+    const std::string material = MaterialBlock(report);
+    std::string analysis;
+    return !material.empty() && ReadTextFile(base + ".in", analysis) &&
+           analysis.rfind(AnalysisHead(material), 0) == 0;
 }
 
 void CBriselDoc::PushUndo(std::unique_ptr<CUndoAction> action) {
@@ -313,14 +314,14 @@ int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
         meshWritten = failure.empty();
         if (meshWritten) failure = WriteTextFile(base + ".in", analysis, ".in");
         if (failure.empty()) {
-            RecordSolverFiles(base);
+            solverFilesBase_ = base;
             return 1;
         }
         report.Refuse(failure);
     }
     // Files an earlier write left beside the project must not pass for this model's: a
     // solver is only started while both are there.
-    ForgetSolverFiles();
+    solverFilesBase_.clear();
     std::vector<std::string> earlier = {base + ".in"};
     if (!meshWritten) earlier.push_back(base + ".tem");
     for (const std::string& file : earlier) {
@@ -335,7 +336,7 @@ bool CBriselDoc::ComposeSolverFiles(std::string& mesh, std::string& analysis, Wr
     if (!domain_->WriteMesh(mesh, report)) return false;
     const std::string material = MaterialBlock(report);
     if (material.empty()) return false;
-    analysis = "1 0\n" + material;
+    analysis = AnalysisHead(material);
     if (!domain_->WriteConditions(analysis, report)) return false;
     analysis += "0\n";
     // The rows follow the boundaries' nodes: an entity outside every boundary has none.
