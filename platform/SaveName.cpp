@@ -51,4 +51,15 @@ std::string ReplaceQuestionText(const std::string& path) {
     return path + " already exists.\nDo you want to replace it?";
 }
 
+std::optional<std::string> AskSaveName(const std::function<std::optional<SaveAnswer>()>& ask,
+                                       const std::function<std::string(const SaveAnswer&)>& complete,
+                                       const std::function<bool(const std::string& question)>& replace) {
+    for (;;) {
+        const std::optional<SaveAnswer> answer = ask();
+        if (!answer) return std::nullopt;
+        std::string path = complete(*answer);
+        if (!ReplacesUnaskedFile(answer->path, path) || replace(ReplaceQuestionText(path))) return path;
+    }
+}
+
 }  // namespace quarn::platform

@@ -4,6 +4,8 @@
 // was asked about. These rules decide; the window layer only shows the question.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace quarn::platform {
@@ -26,5 +28,21 @@ bool ReplacesUnaskedFile(const std::string& typed, const std::string& path);
 // The question before such a file is replaced: "<path> already exists.\nDo you want to
 // replace it?"
 std::string ReplaceQuestionText(const std::string& path);
+
+// A save dialog's answer: the name as given, and the position of the filter left chosen
+// (from 0; -1 when it is not known).
+struct SaveAnswer {
+    std::string path;
+    int filterIndex = -1;
+};
+
+// The name a save is written under, asked for until one is taken: `ask` shows the dialog
+// (none: cancelled), and `complete` gives the name its answer is written under (with an
+// ending added, or as given). Where that replaces a file the dialog did not ask about
+// (ReplacesUnaskedFile), `replace` is asked ReplaceQuestionText; No shows the dialog again.
+// None once the dialog is cancelled.
+std::optional<std::string> AskSaveName(const std::function<std::optional<SaveAnswer>()>& ask,
+                                       const std::function<std::string(const SaveAnswer&)>& complete,
+                                       const std::function<bool(const std::string& question)>& replace);
 
 }  // namespace quarn::platform

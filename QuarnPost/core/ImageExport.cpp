@@ -173,11 +173,6 @@ std::string PictureFileName(const std::string& chosen, int filterIndex, bool jpe
     return chosen + (jpegOffered && filterIndex == kJpegFilter ? ".jpg" : ".bmp");
 }
 
-std::optional<std::string> ReplaceQuestion(const std::string& chosen, const std::string& path) {
-    if (!quarn::platform::ReplacesUnaskedFile(chosen, path)) return std::nullopt;
-    return quarn::platform::ReplaceQuestionText(path);
-}
-
 std::optional<std::vector<std::uint8_t>> BitmapToDib(const CDib& bitmap, std::uint32_t compression) {
     // Only uncompressed rows: bit fields have no meaning for these pixels and run-length
     // encodings do not hold 32 bits.
@@ -310,31 +305,28 @@ SaveImageDialog ImageExport::SaveDialog() const {
 }
 
 bool ImageExport::OnSaveImageAs() {
-    // No to the question about a name that was given an ending asks for a name again.
-    for (;;) {
-        const std::optional<SaveImageChoice> chosen = host_.AskSaveImagePath(SaveDialog());
-        if (!chosen) return false;
-        bool declined = false;
-        const bool saved = SaveChosen(chosen->path, chosen->filterIndex, declined);
-        if (!declined) return saved;
-    }
+    return SaveAnswered([this] { return host_.AskSaveImagePath(SaveDialog()); });
 }
 
 bool ImageExport::SaveImageAs(const std::optional<std::string>& chosen, int filterIndex) {
-    if (!chosen) return false;
-    bool declined = false;
-    return SaveChosen(*chosen, filterIndex, declined);
+    // That answer alone: after No to the question there is none, as after Cancel.
+    std::optional<SaveImageChoice> answer;
+    if (chosen) answer = SaveImageChoice{*chosen, filterIndex};
+    return SaveAnswered([&answer] { return std::exchange(answer, std::nullopt); });
 }
 
-bool ImageExport::SaveChosen(const std::string& chosen, int filterIndex, bool& declined) {
-    host_.UpdateWindow();
-    const std::string path = PictureFileName(chosen, filterIndex);
-    if (const auto question = ReplaceQuestion(chosen, path); question && !host_.AskYesNo(*question, kSaveImageTitle)) {
-        declined = true;
-        return false;
-    }
-    view_.GetDocument().ImageFileName = path;
-    return SaveWithMessage(path);
+bool ImageExport::SaveAnswered(const std::function<std::optional<SaveImageChoice>()>& ask) {
+    const std::optional<std::string> path = quarn::platform::AskSaveName(
+        [&]() {
+            std::optional<SaveImageChoice> chosen = ask();
+            if (chosen) host_.UpdateWindow();
+            return chosen;
+        },
+        [](const SaveImageChoice& chosen) { return PictureFileName(chosen.path, chosen.filterIndex); },
+        [this](const std::string& question) { return host_.AskYesNo(question, kSaveImageTitle); });
+    if (!path) return false;
+    view_.GetDocument().ImageFileName = *path;
+    return SaveWithMessage(*path);
 }
 
 bool ImageExport::OnSaveImage() {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 
 #include "QuarnPost/core/Canvas.h"
 #include "QuarnPost/core/Dib.h"
+#include "platform/SaveName.h"
 
 namespace quarn::post {
 
@@ -34,10 +36,7 @@ struct SaveImageDialog {
 
 // The answer of the save-file dialog: the path and the position of the filter the user left
 // chosen (from 0; -1 when it is not known).
-struct SaveImageChoice {
-    std::string path;
-    int filterIndex = -1;
-};
+using SaveImageChoice = quarn::platform::SaveAnswer;
 
 // What the export commands ask of the window around them. The wx view gives its own; tests
 // record the calls and script the answers.
@@ -149,9 +148,6 @@ constexpr const char* kSaveImageFilter =
     "Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg)|*.jpg|All Files (*.*)|*.*||";
 // The position of the JPEG filter in it.
 constexpr int kJpegFilter = 1;
-// The question before a name that was given an ending replaces a file the dialog did not ask
-// about.
-constexpr const char* kReplaceQuestion = "%s already exists.\nDo you want to replace it?";
 constexpr std::uint32_t kBitFields = 3;
 
 // True for a name ending in ".jpg" or ".jpeg" in any case: such a file gets JPEG content.
@@ -162,10 +158,6 @@ bool IsJpegName(const std::string& path);
 // stays as it is; any other gets the ending of the filter chosen in the dialog added:
 // ".jpg" for the JPEG filter (when offered), ".bmp" for the others and when none is known.
 std::string PictureFileName(const std::string& chosen, int filterIndex, bool jpegOffered = true);
-// The question to ask before `path`, the name `chosen` became, is written: the dialog asked
-// before replacing the name it gave, not one with an ending added. None when the name stayed
-// or nothing is there. Worded as the file dialogs ask it (platform/SaveName.h).
-std::optional<std::string> ReplaceQuestion(const std::string& chosen, const std::string& path);
 
 // The packed bitmap of a 32-bit frame: its 40-byte information header, no colour table, then
 // its pixel rows bottom-up. None for a compression other than uncompressed rows, a bitmap
@@ -195,8 +187,8 @@ public:
     ImageExport(CQuarnPostView& view, const ViewHost& viewHost, ImageExportHost& host);
 
     void OnCopyImage();
-    // Save Image As: the dialog, then SaveImageAs with its answer; No to its question shows
-    // the dialog again.
+    // Save Image As: the dialog, its answer saved as SaveImageAs saves it, except that No to
+    // the question shows the dialog again.
     bool OnSaveImageAs();
     // The answer of the dialog: none (cancelled) saves nothing; a path, given the ending of
     // its type when it has another one (PictureFileName), becomes the image name and is
@@ -217,8 +209,9 @@ public:
     void OnEndPrinting() {}
 
 private:
-    // SaveImageAs; `declined` tells a No to the question about a name given an ending.
-    bool SaveChosen(const std::string& chosen, int filterIndex, bool& declined);
+    // The picture under the name `ask` gives (PictureFileName), asked for again after No to
+    // the question before a name given an ending replaces a file (quarn::platform::AskSaveName).
+    bool SaveAnswered(const std::function<std::optional<SaveImageChoice>()>& ask);
     // SaveBitmap, and the failure message when it gives false.
     bool SaveWithMessage(const std::string& path);
 

@@ -9,6 +9,7 @@
 #include "QuarnPost/core/OriginCanvas.h"
 #include "QuarnPost/core/SectionLine.h"
 #include "QuarnPost/core/SoftwareCanvas.h"
+#include "platform/SaveName.h"
 
 namespace quarn::post {
 
@@ -499,21 +500,22 @@ void SectionCurveCommands::OnQuantity(int id) {
 bool SectionCurveCommands::OnSaveCurve() {
     if (view_.QuantityCode <= 0) return false;
     const SaveImageDialog dialog{std::string(), std::string(), "bmp", SectionView::kSaveFilter};
-    std::string path;
     // No to the question about a name given an ending shows the dialog again.
-    for (;;) {
-        const std::optional<std::string> chosen = host_.AskSavePath(dialog);
-        if (!chosen) return false;
-        host_.UpdateWindow();
+    const std::optional<std::string> path = quarn::platform::AskSaveName(
+        [&]() -> std::optional<quarn::platform::SaveAnswer> {
+            const std::optional<std::string> chosen = host_.AskSavePath(dialog);
+            if (!chosen) return std::nullopt;
+            host_.UpdateWindow();
+            return quarn::platform::SaveAnswer{*chosen};
+        },
         // Bitmaps only: a name with another ending is given ".bmp".
-        path = PictureFileName(*chosen, -1, false);
-        const auto question = ReplaceQuestion(*chosen, path);
-        if (!question || host_.AskYesNo(*question, kSaveImageTitle)) break;
-    }
+        [](const quarn::platform::SaveAnswer& chosen) { return PictureFileName(chosen.path, -1, false); },
+        [this](const std::string& question) { return host_.AskYesNo(question, kSaveImageTitle); });
+    if (!path) return false;
     const std::unique_ptr<CDib> frame = view_.RenderFrame();
-    if (frame && WriteFrameBitmapFile(path, *frame)) return true;
+    if (frame && WriteFrameBitmapFile(*path, *frame)) return true;
     std::string text = kSaveImageFailure;
-    text.replace(text.find("%s"), 2, path);
+    text.replace(text.find("%s"), 2, *path);
     host_.ShowMessage(text, kSaveImageTitle);
     return false;
 }

@@ -24,6 +24,10 @@ std::string CurrentFolder() {
     return error ? std::string() : folder.string();
 }
 
+// The analysis file up to its conditions: plane stress (problem type 1, option 0), then the
+// material block.
+std::string AnalysisHead(const std::string& material) { return "1 0\n" + material; }
+
 // Deletes the actions of a stack from the last or from the first.
 void DeleteActions(CBriselDoc::UndoStack& stack, bool lastFirst) {
     if (lastFirst)
@@ -100,7 +104,7 @@ void CBriselDoc::DeleteEntity(CEntity* entity) {
     const int index = FindEntity(entity);
     if (index >= 0) entities_.erase(entities_.begin() + index);
     ClearUndo();
-    MarkModified();
+    SetModifiedFlag();
 }
 
 int CBriselDoc::FindEntity(const CEntity* entity) const {
@@ -121,19 +125,19 @@ void CBriselDoc::ClearSelection() {
 void CBriselDoc::AddSourceNode(std::unique_ptr<CSourceNode> node) {
     if (!node) return;
     sourceNodes_.push_back(std::move(node));
-    MarkModified();
+    SetModifiedFlag();
 }
 
 CBoundary* CBriselDoc::AddBoundary(std::unique_ptr<CBoundary> boundary) {
     CBoundary* added = domain_->AddBoundary(std::move(boundary));
-    if (added) MarkModified();
+    if (added) SetModifiedFlag();
     return added;
 }
 
 void CBriselDoc::DeleteBoundary(CBoundary* boundary) {
     domain_->RemoveBoundary(boundary);
     ClearUndo();
-    MarkModified();
+    SetModifiedFlag();
 }
 
 int CBriselDoc::DiscretizeDomain() {
@@ -141,33 +145,27 @@ int CBriselDoc::DiscretizeDomain() {
     domain_->SetBeta(m_dBeta);
     domain_->SetMaxWeightRatio(m_dWeightScale);
     // A new mesh, or none where there was one.
-    MarkModified();
+    SetModifiedFlag();
     return domain_->Discretize();
 }
 
 void CBriselDoc::SetMeshCoefficients(double alpha, double beta) {
     // NaN compares unequal to itself: a NaN kept is no change.
     const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-    if (!same(alpha, m_dAlpha) || !same(beta, m_dBeta)) MarkModified();
+    if (!same(alpha, m_dAlpha) || !same(beta, m_dBeta)) SetModifiedFlag();
     m_dAlpha = alpha;
     m_dBeta = beta;
 }
 
 void CBriselDoc::SelectMaterial(const std::string& name) {
-    if (name != m_strMaterialName) MarkModified();
+    if (name != m_strMaterialName) SetModifiedFlag();
     m_strMaterialName = name;
 }
 
-void CBriselDoc::MarkModified() {
-    modified_ = true;
-    ForgetSolverFiles();
-}
-
 void CBriselDoc::SetModifiedFlag(bool modified) {
-    if (modified)
-        MarkModified();
-    else
-        modified_ = false;
+    modified_ = modified;
+    // A change of the model: no solver files stand for it any longer.
+    if (modified) solverFilesBase_.clear();
 }
 
 std::string CBriselDoc::CurrentMaterialText() const {
@@ -178,31 +176,28 @@ std::string CBriselDoc::CurrentMaterialText() const {
 }
 
 void CBriselDoc::MaterialLibraryEdited(const std::string& before) {
-    if (CurrentMaterialText() != before) MarkModified();
-}
-
-void CBriselDoc::RecordSolverFiles(const std::string& base) {
-    solverFilesBase_ = base;
-    solverFilesMaterial_ = CurrentMaterialText();
-}
-
-void CBriselDoc::ForgetSolverFiles() {
-    solverFilesBase_.clear();
-    solverFilesMaterial_.clear();
+    if (CurrentMaterialText() != before) SetModifiedFlag();
 }
 
 bool CBriselDoc::SolverFilesStandFor(const std::string& base) const {
     if (base.empty() || solverFilesBase_.empty()) return false;
     // The same file under another spelling of its path counts as the same.
+    std::error_code baseError, keptError;
+    if (std::filesystem::weakly_canonical(base, baseError) !=
+            std::filesystem::weakly_canonical(solverFilesBase_, keptError) ||
+        baseError || keptError)
+        return false;
     std::error_code error;
-    const auto canonical = [&error](const std::string& path) {
-        return std::filesystem::weakly_canonical(std::filesystem::path(path), error);
-    };
-    if (canonical(base) != canonical(solverFilesBase_) || error) return false;
-    if (CurrentMaterialText() != solverFilesMaterial_) return false;
     for (const char* ending : {".tem", ".in"})
         if (!std::filesystem::is_regular_file(base + ending, error)) return false;
-    return true;
+    // The analysis file carries the current material's values, which the library holds apart
+    // from the project file: a library changed since the file was written (also before the
+    // project was opened), or one that no longer gives the material, leaves the file stale.
+    WriteReport report;
+    const std::string material = MaterialBlock(report);
+    std::string analysis;
+    return !material.empty() && ReadTextFile(base + ".in", analysis) &&
+           analysis.rfind(AnalysisHead(material), 0) == 0;
 }
 
 void CBriselDoc::PushUndo(std::unique_ptr<CUndoAction> action) {
@@ -210,7 +205,7 @@ void CBriselDoc::PushUndo(std::unique_ptr<CUndoAction> action) {
     undoStack_.push_back(std::move(action));
     DeleteActions(redoStack_, false);
     // Every change that can be taken back is a change of the model.
-    MarkModified();
+    SetModifiedFlag();
 }
 
 bool CBriselDoc::UndoLastAction() {
@@ -220,7 +215,7 @@ bool CBriselDoc::UndoLastAction() {
     redoStack_.back()->Undo();
     // An entity taken back can no longer be the picked one.
     if (m_pPickedEntity && FindEntity(m_pPickedEntity) < 0) m_pPickedEntity = nullptr;
-    MarkModified();
+    SetModifiedFlag();
     return true;
 }
 
@@ -229,7 +224,7 @@ bool CBriselDoc::RedoLastAction() {
     undoStack_.push_back(std::move(redoStack_.back()));
     redoStack_.pop_back();
     undoStack_.back()->Redo();
-    MarkModified();
+    SetModifiedFlag();
     return true;
 }
 
@@ -239,7 +234,7 @@ void CBriselDoc::ClearUndo() {
 }
 
 void CBriselDoc::ClearModel() {
-    if (!entities_.empty() || !sourceNodes_.empty() || domain_->GetBoundaryCount() > 0) MarkModified();
+    if (!entities_.empty() || !sourceNodes_.empty() || domain_->GetBoundaryCount() > 0) SetModifiedFlag();
     ClearUndo();
     domain_ = std::make_unique<CDomain>();
     domain_->SetSourceNodes(&sourceNodes_);
@@ -319,14 +314,14 @@ int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
         meshWritten = failure.empty();
         if (meshWritten) failure = WriteTextFile(base + ".in", analysis, ".in");
         if (failure.empty()) {
-            RecordSolverFiles(base);
+            solverFilesBase_ = base;
             return 1;
         }
         report.Refuse(failure);
     }
     // Files an earlier write left beside the project must not pass for this model's: a
     // solver is only started while both are there.
-    ForgetSolverFiles();
+    solverFilesBase_.clear();
     std::vector<std::string> earlier = {base + ".in"};
     if (!meshWritten) earlier.push_back(base + ".tem");
     for (const std::string& file : earlier) {
@@ -341,7 +336,7 @@ bool CBriselDoc::ComposeSolverFiles(std::string& mesh, std::string& analysis, Wr
     if (!domain_->WriteMesh(mesh, report)) return false;
     const std::string material = MaterialBlock(report);
     if (material.empty()) return false;
-    analysis = "1 0\n" + material;
+    analysis = AnalysisHead(material);
     if (!domain_->WriteConditions(analysis, report)) return false;
     analysis += "0\n";
     // The rows follow the boundaries' nodes: an entity outside every boundary has none.

@@ -192,8 +192,8 @@ public:
     int WriteProjectFiles(const std::string& base, WriteReport& report);
     // Whether base + ".tem" and base + ".in" were written for the model the document holds:
     // the model is unchanged since a project read whole from base + ".proj", or since a save
-    // under that base wrote them, the current material reads as it did then, and both files
-    // are there. Any doubt is a no.
+    // under that base wrote them, both files are there, and the analysis file carries the
+    // current material as the library gives it now. Any doubt is a no.
     bool SolverFilesStandFor(const std::string& base) const;
     // The project file's text; stamps every entity with its number in it.
     std::string ProjectText();
@@ -223,10 +223,11 @@ public:
 
     // ---- unsaved work ----
     // Whether the model changed since the project file was last written or read: entities,
-    // boundaries, conditions, seeds, the material chosen, the coefficients or the mesh.
+    // boundaries, conditions, seeds, the material chosen or its values in the library (from
+    // the material dialog), the coefficients or the mesh.
     // Nothing else sets it, so a document is never asked about work it does not hold.
     bool IsModified() const { return modified_; }
-    // A change (true) also means that no solver files stand for the model any longer.
+    // A change (true) of the model: unsaved work, and no solver files stand for it any longer.
     void SetModifiedFlag(bool modified = true);
     // The meshing coefficients; a change marks the model modified.
     void SetMeshCoefficients(double alpha, double beta);
@@ -273,18 +274,13 @@ private:
     CEntity previewEntity_;
     std::vector<CMaterial> materials_;
     std::string librarySource_;
-    // A change of the model: unsaved work, and the solver files no longer stand for it.
-    void MarkModified();
-    // The solver files were written for the model held, beside this base path; or none do.
-    void RecordSolverFiles(const std::string& base);
-    void ForgetSolverFiles();
 
     // Unsaved work.
     bool modified_ = false;
-    // The base path whose ".tem" and ".in" hold the model held, and the current material's
-    // text then; an empty base when no files are known to.
+    // The base path whose ".tem" and ".in" were written for the model held (read whole from
+    // its project file, or saved with them since, and nothing changed); empty when none are
+    // known to be.
     std::string solverFilesBase_;
-    std::string solverFilesMaterial_;
 };
 
 }  // namespace brisel::model

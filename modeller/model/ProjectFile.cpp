@@ -143,7 +143,7 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     window.SetDisplayTitle(name);
     m_strBasePath = BaseOf(path);
     // The model held is no longer the one of a project of this name.
-    ForgetSolverFiles();
+    solverFilesBase_.clear();
     std::string text;
     if (!ReadTextFile(path, text)) {
         window.ShowMessage("Unable to open file", "");
@@ -188,8 +188,7 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     // The solver files beside it were written from the whole of this file; a file read in
     // part (an older version's, a malformed one) or a library that could not be read leaves
     // that in doubt.
-    ForgetSolverFiles();
-    if (correct && !oldFormat && libraryRead) RecordSolverFiles(m_strBasePath);
+    if (correct && !oldFormat && libraryRead) solverFilesBase_ = m_strBasePath;
     m_bRepaint = true;
     window.ModelReplaced();
     return correct ? 1 : 0;

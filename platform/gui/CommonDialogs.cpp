@@ -1,6 +1,7 @@
 #include "platform/gui/CommonDialogs.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,42 +46,46 @@ bool ShowFileDialog(wxWindow* parent, const FileRequest& request, std::string& p
 bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path, int* filterIndex) {
     if (filterIndex) *filterIndex = -1;
     FileRequest shown = request;
-    for (;;) {
+    int index = -1;  // the filter of the last answer
+    const auto ask = [&]() -> std::optional<quarn::platform::SaveAnswer> {
         std::string typed;
-        int index = -1;
+        index = -1;
         TestHarness* harness = TestHarness::Active();
         if (harness) {
             harness->LogDialog((request.save ? "save\t" : "open\t") + request.filter);
             if (!harness->NextChoice("file", typed))
-                return false;
+                return std::nullopt;
         }
-        if (!harness || typed == TestHarness::kToolkitFileDialog) {
-            if (!ShowFileDialog(parent, shown, typed, index))
-                return false;
-        }
+        if ((!harness || typed == TestHarness::kToolkitFileDialog) && !ShowFileDialog(parent, shown, typed, index))
+            return std::nullopt;
         if (typed.empty())
-            return false;
-        // A name typed without an ending gets that of the kind of file chosen, as the system's
-        // dialog does; only where the caller asks for endings at all.
-        const std::string ending = request.defaultExtension.empty()
-                                       ? std::string()
-                                       : quarn::platform::SaveEnding(request.filter, index, request.defaultExtension);
-        const std::string chosen = quarn::platform::WithEnding(typed, ending);
-        // The toolkit asked about the name as typed; the name with its ending is asked about
-        // here, and No asks for a name again.
-        if (request.save && request.promptOverwrite && quarn::platform::ReplacesUnaskedFile(typed, chosen) &&
-            MessageBox(parent, quarn::platform::ReplaceQuestionText(chosen),
-                       request.title.empty() ? kReplaceCaption : request.title,
-                       wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxYES) {
-            const wxFileName again(wxString::FromUTF8(typed));
-            shown.folder = again.GetPath().utf8_string();
-            shown.defaultFile = again.GetFullName().utf8_string();
-            continue;
-        }
-        path = chosen;
-        if (filterIndex) *filterIndex = index;
-        return true;
-    }
+            return std::nullopt;
+        // Shown again, the dialog starts from the name as typed.
+        const wxFileName again(wxString::FromUTF8(typed));
+        shown.folder = again.GetPath().utf8_string();
+        shown.defaultFile = again.GetFullName().utf8_string();
+        return quarn::platform::SaveAnswer{typed, index};
+    };
+    // A name typed without an ending gets that of the kind of file chosen, as the system's
+    // dialog does; only where the caller asks for endings at all.
+    const auto complete = [&request](const quarn::platform::SaveAnswer& answer) {
+        if (request.defaultExtension.empty())
+            return answer.path;
+        return quarn::platform::WithEnding(
+            answer.path, quarn::platform::SaveEnding(request.filter, answer.filterIndex, request.defaultExtension));
+    };
+    // The toolkit asked about the name as typed; the name with its ending is asked about here.
+    const auto replace = [&](const std::string& question) {
+        return !request.save || !request.promptOverwrite ||
+               MessageBox(parent, question, request.title.empty() ? kReplaceCaption : request.title,
+                          wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxYES;
+    };
+    const std::optional<std::string> chosen = quarn::platform::AskSaveName(ask, complete, replace);
+    if (!chosen)
+        return false;
+    path = *chosen;
+    if (filterIndex) *filterIndex = index;
+    return true;
 }
 
 namespace {

@@ -86,34 +86,6 @@ brisel::RgbImage ReadImage(const std::string& path) {
     return image;
 }
 
-namespace {
-
-constexpr const char* kFileDialogCaption = "Select a file";
-
-}  // namespace
-
-std::vector<std::string> ToolkitSaveSteps(const std::string& command, const std::string& name,
-                                          const std::string& ending, const std::string& question,
-                                          const std::string& dumps) {
-    const std::string dialog = std::string("dialog:") + kFileDialogCaption;
-    return {"file-dialog", "answer:no", "file-dialog", command, dialog, "type::" + name, "key:Return",
-            "until:message=" + question, dialog, "dump:" + dumps + "-again.txt", "key:Escape",
-            "file-dialog", command, dialog, "type::" + name + ending, "key:Return", "until:window=\t1",
-            "dump:" + dumps + "-own.txt", "key:Escape", "dump:" + dumps + "-declined.txt", "key:Escape"};
-}
-
-void ExpectToolkitSaveAsked(const std::string& dumps, const std::string& question) {
-    const std::string window = std::string("window=") + kFileDialogCaption + "\t1\n";
-    const std::string again = ReadFile(dumps + "-again.txt");
-    EXPECT_NE(again.find("message=" + question + "\n"), std::string::npos) << again;
-    EXPECT_NE(again.find(window), std::string::npos) << again;
-    const std::string own = ReadFile(dumps + "-own.txt");
-    EXPECT_NE(own.find("window=\t1\n"), std::string::npos) << own;
-    const std::string declined = ReadFile(dumps + "-declined.txt");
-    EXPECT_NE(declined.find(window), std::string::npos) << declined;
-    EXPECT_EQ(declined.find("window=\t1\n"), std::string::npos) << declined;
-}
-
 std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << '(' << c.r << ',' << c.g << ',' << c.b << ')';
 }
@@ -244,6 +216,63 @@ void BriselGui::Run(const std::vector<std::string>& steps, const std::string& fi
     const RunResult result = screen == Screen::Desktop ? RunDesktop("Brisel", steps, file) : RunBrisel(steps, file);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
+}
+
+namespace {
+
+constexpr const char* kFileDialogCaption = "Select a file";
+
+// What save N of ToolkitSaveSteps types, and the dumps it leaves.
+std::string TakenName(std::size_t save) { return "taken" + std::to_string(save); }
+std::string SaveDumps(std::size_t save) { return "save" + std::to_string(save); }
+// Our question before a name given its ending replaces `path`, as a dump lists it.
+std::string ReplaceAsked(const std::string& path) {
+    return "Confirm Save As\t" + path + " already exists.|Do you want to replace it?";
+}
+
+}  // namespace
+
+std::vector<std::string> BriselGui::ToolkitSaveSteps(const std::vector<ToolkitSave>& saves) {
+    const std::string dialog = std::string("dialog:") + kFileDialogCaption;
+    std::vector<std::string> steps;
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        const std::string name = TakenName(i), dumps = File(SaveDumps(i));
+        const std::string path = File(name + saves[i].ending);
+        WriteFile(path, "kept " + name + "\n");
+        const std::string question = ReplaceAsked(path);
+        steps.insert(steps.end(),
+                     {"file-dialog", "answer:no", "file-dialog", saves[i].command, dialog, "type::" + name, "key:Return",
+                      "until:message=" + question, dialog, "dump:" + dumps + "-again.txt", "key:Escape", "file-dialog",
+                      saves[i].command, dialog, "type::" + name + saves[i].ending, "key:Return", "until:window=\t1",
+                      "dump:" + dumps + "-own.txt", "key:Escape", "dump:" + dumps + "-declined.txt", "key:Escape"});
+    }
+    steps.push_back("dump:" + File("saves-end.txt"));
+    return steps;
+}
+
+State BriselGui::ExpectToolkitSavesAsked(const std::vector<ToolkitSave>& saves) {
+    const std::string window = std::string("window=") + kFileDialogCaption + "\t1\n";
+    std::string asked;
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        SCOPED_TRACE(saves[i].command);
+        const std::string name = TakenName(i), dumps = File(SaveDumps(i));
+        const std::string path = File(name + saves[i].ending);
+        const std::string question = ReplaceAsked(path);
+        const std::string again = ReadFile(dumps + "-again.txt");
+        EXPECT_NE(again.find("message=" + question + "\n"), std::string::npos) << again;
+        EXPECT_NE(again.find(window), std::string::npos) << again;
+        const std::string own = ReadFile(dumps + "-own.txt");
+        EXPECT_NE(own.find("window=\t1\n"), std::string::npos) << own;
+        const std::string declined = ReadFile(dumps + "-declined.txt");
+        EXPECT_NE(declined.find(window), std::string::npos) << declined;
+        EXPECT_EQ(declined.find("window=\t1\n"), std::string::npos) << declined;
+        EXPECT_EQ(ReadFile(path), "kept " + name + "\n");
+        EXPECT_FALSE(FileExists(File(name)));
+        asked += (asked.empty() ? "" : "\n") + question;
+    }
+    State end = ReadState(File("saves-end.txt"));
+    EXPECT_EQ(end["message"], asked);
+    return end;
 }
 
 std::string BriselGui::WritePlateProject(brisel::model::CBriselDoc& doc) {

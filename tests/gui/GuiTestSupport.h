@@ -62,20 +62,12 @@ bool ColorNear(const brisel::RgbImage& image, const brisel::DrawingViewState& vi
 // places, decorates and maximises the windows.
 enum class Screen { Bare, Desktop };
 
-// A save through the toolkit's own file dialog (caption "Select a file"), worked with real
-// keys as a desktop user works it. `command` opens the dialog; `name` (typed as it stands,
-// relative to the folder the dialog shows) with `ending` names a file already there, which
-// our `question` names (CAPTION<tab>TEXT as a dump lists it). The steps: the name without
-// its ending and Return; the question, No, and the dialog again (dump DUMPS-again.txt);
-// Escape. The dialog once more, the name with its ending and Return: the dialog's own
-// question (dump DUMPS-own.txt); Escape there (dump DUMPS-declined.txt), and Escape in the
-// dialog. The run fails where the question or a dialog never comes.
-std::vector<std::string> ToolkitSaveSteps(const std::string& command, const std::string& name,
-                                          const std::string& ending, const std::string& question,
-                                          const std::string& dumps);
-// Checks what those dumps show: the question and the dialog again after No; the toolkit's
-// question, a window without a title, over its dialog; the dialog alone after Escape there.
-void ExpectToolkitSaveAsked(const std::string& dumps, const std::string& question);
+// A save through the toolkit's own file dialog: the command that opens it, and the ending its
+// dialog gives a name typed without one.
+struct ToolkitSave {
+    std::string command;
+    std::string ending;
+};
 
 // A test of Brisel under a virtual X server of its own, in a temporary folder of its own (the
 // current folder while it runs, and the configuration folder of the program). The server
@@ -113,6 +105,21 @@ protected:
     // The quarter plate with a hole, saved as a project; `doc` keeps the model as opening the
     // project gives it back, meshed.
     std::string WritePlateProject(brisel::model::CBriselDoc& doc);
+
+    // Saves through the toolkit's own file dialog (caption "Select a file"), worked with real
+    // keys as a desktop user works it, one after the other; then a dump. Save N first writes
+    // "takenN" with its ending in the test's folder; its steps: "takenN" typed and Return; our
+    // question ("Confirm Save As"), No, and the dialog again (dumped); Escape. The dialog once
+    // more, "takenN" with its ending and Return: the dialog's own question (dumped); Escape
+    // there (dumped), and Escape in the dialog. The run fails where a question or a dialog
+    // never comes.
+    std::vector<std::string> ToolkitSaveSteps(const std::vector<ToolkitSave>& saves);
+    // Checks what those steps left: for each save our question and its dialog again after No,
+    // the toolkit's question (a window without a title) over its dialog, the dialog alone after
+    // Escape there, the file as it was and nothing under the name without its ending; our
+    // question once for each save (the toolkit's own is not ours). The last dump, for what a
+    // test checks besides.
+    State ExpectToolkitSavesAsked(const std::vector<ToolkitSave>& saves);
 
     // The view transform the drawing view reports in a dump.
     static void ReadTransform(const State& s, brisel::DrawingViewState& view);

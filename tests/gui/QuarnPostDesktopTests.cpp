@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -224,39 +223,18 @@ TEST_F(QuarnPostGui, CurveMenuChecksThePlottedQuantity) {
 // file too.
 TEST_F(QuarnPostGui, EverySaveDialogAsksBeforeANameGivenItsEndingReplacesAFile) {
     const std::string file = GeneratedSteps(0);
-    const struct {
-        std::string command;
-        const char* ending;
-    } saves[] = {{PostCommand(ID_SAVE_IMAGE_AS), ".bmp"},
-                 {PostCommand(ID_EXPORT_SECTION_DATA), ".dat"},
-                 {CurveCommand(ID_CURVE_SAVE), ".bmp"}};
-    std::vector<std::string> steps = CurveOfStressXX(), questions;
-    for (std::size_t i = 0; i < std::size(saves); ++i) {
-        const std::string name = "taken" + std::to_string(i);
-        WriteFile(File(name + saves[i].ending), "kept " + name + "\n");
-        questions.push_back("Confirm Save As\t" + File(name + saves[i].ending) +
-                            " already exists.|Do you want to replace it?");
-        const std::vector<std::string> save =
-            ToolkitSaveSteps(saves[i].command, name, saves[i].ending, questions[i], File("save" + std::to_string(i)));
-        steps.insert(steps.end(), save.begin(), save.end());
-    }
-    steps.push_back("dump:" + File("end.txt"));
+    const std::vector<ToolkitSave> saves = {{PostCommand(ID_SAVE_IMAGE_AS), ".bmp"},
+                                            {PostCommand(ID_EXPORT_SECTION_DATA), ".dat"},
+                                            {CurveCommand(ID_CURVE_SAVE), ".bmp"}};
+    std::vector<std::string> steps = CurveOfStressXX();
+    const std::vector<std::string> save = ToolkitSaveSteps(saves);
+    steps.insert(steps.end(), save.begin(), save.end());
     Post(steps, file, Screen::Desktop);
     if (HasFatalFailure()) return;
 
-    std::string asked;
-    for (std::size_t i = 0; i < std::size(saves); ++i) {
-        SCOPED_TRACE(saves[i].command);
-        const std::string name = "taken" + std::to_string(i);
-        ExpectToolkitSaveAsked(File("save" + std::to_string(i)), questions[i]);
-        EXPECT_EQ(ReadFile(File(name + saves[i].ending)), "kept " + name + "\n");
-        EXPECT_FALSE(FileExists(File(name)));
-        asked += (asked.empty() ? "" : "\n") + questions[i];
-    }
-    // Our question once for each save (the toolkit's own is not ours), and each save's dialog
-    // three times: the name, the dialog again after No, the name with its ending.
-    const State end = ReadState(File("end.txt"));
-    EXPECT_EQ(end.at("message"), asked);
+    const State end = ExpectToolkitSavesAsked(saves);
+    // Each save's dialog three times: the name, the dialog again after No, the name with its
+    // ending.
     std::istringstream dialogs(end.at("dialog"));
     int shown = 0;
     for (std::string line; std::getline(dialogs, line);) shown += line.rfind("save\t", 0) == 0;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -95,40 +94,19 @@ TEST_F(BriselGui, ANameTypedWithoutItsEndingAsksBeforeReplacingAProject) {
 TEST_F(BriselGui, SaveImageAndFigureExportAskBeforeANameGivenItsEndingReplacesAFile) {
     brisel::model::CBriselDoc plate;
     const std::string project = WritePlateProject(plate);
-    const struct {
-        int command;
-        const char* ending;
-        const char* filter;
-    } saves[] = {{brisel::ID_SAVE_IMAGE, ".bmp", "save\tBitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*"},
-                 {brisel::ID_EXPORT_FIG, ".fig", "save\tFigure Files (*.fig)|*.fig|All Files (*.*)|*.*"}};
-    std::vector<std::string> steps = {"pane:drawing"}, questions;
-    std::string dialogs;
-    for (std::size_t i = 0; i < std::size(saves); ++i) {
-        const std::string name = "taken" + std::to_string(i);
-        WriteFile(File(name + saves[i].ending), "kept " + name + "\n");
-        questions.push_back("Confirm Save As\t" + File(name + saves[i].ending) +
-                            " already exists.|Do you want to replace it?");
-        const std::vector<std::string> save = ToolkitSaveSteps("post:" + std::to_string(saves[i].command), name,
-                                                               saves[i].ending, questions[i],
-                                                               File("save" + std::to_string(i)));
-        steps.insert(steps.end(), save.begin(), save.end());
-        for (int shown = 0; shown < 3; ++shown) dialogs += std::string(dialogs.empty() ? "" : "\n") + saves[i].filter;
-    }
-    steps.push_back("dump:" + File("end.txt"));
+    const std::vector<ToolkitSave> saves = {{"post:" + std::to_string(brisel::ID_SAVE_IMAGE), ".bmp"},
+                                            {"post:" + std::to_string(brisel::ID_EXPORT_FIG), ".fig"}};
+    const char* const filters[] = {"save\tBitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*",
+                                   "save\tFigure Files (*.fig)|*.fig|All Files (*.*)|*.*"};
+    std::vector<std::string> steps = {"pane:drawing"};
+    const std::vector<std::string> save = ToolkitSaveSteps(saves);
+    steps.insert(steps.end(), save.begin(), save.end());
     Run(steps, project, Screen::Desktop);
     if (HasFatalFailure()) return;
 
-    std::string asked;
-    for (std::size_t i = 0; i < std::size(saves); ++i) {
-        SCOPED_TRACE(saves[i].ending);
-        const std::string name = "taken" + std::to_string(i);
-        ExpectToolkitSaveAsked(File("save" + std::to_string(i)), questions[i]);
-        EXPECT_EQ(ReadFile(File(name + saves[i].ending)), "kept " + name + "\n");
-        EXPECT_FALSE(fs::exists(File(name)));
-        asked += (asked.empty() ? "" : "\n") + questions[i];
-    }
-    // Our question once for each (the toolkit's own is not ours); each dialog three times.
-    const State end = ReadState(File("end.txt"));
-    EXPECT_EQ(end.at("message"), asked);
-    EXPECT_EQ(end.at("dialog"), dialogs);
+    // Each dialog three times: the name, the dialog again after No, the name with its ending.
+    std::string dialogs;
+    for (const char* filter : filters)
+        for (int shown = 0; shown < 3; ++shown) dialogs += std::string(dialogs.empty() ? "" : "\n") + filter;
+    EXPECT_EQ(ExpectToolkitSavesAsked(saves).at("dialog"), dialogs);
 }

@@ -103,6 +103,8 @@ TEST_F(CopiedPlate, AChangedModelSavedWithoutMeshLosesItsSolverFiles) {
              // What the condition dialog's OK does.
              d.SetModifiedFlag();
          }},
+        {"a line drawn", [](CBriselDoc& d) { d.AddEntity("LINE", 0, 0, 1, 1, 0, 0, "", 0); }},
+        {"a boundary deleted", [](CBriselDoc& d) { d.DeleteBoundary(d.GetBoundary(0)); }},
         {"the meshing coefficients", [](CBriselDoc& d) { d.SetMeshCoefficients(0.5, d.m_dBeta); }},
         {"a seed node", [](CBriselDoc& d) { d.AddSourceNode(std::make_unique<CSourceNode>(5.0, 5.0, 0.5, 1.0)); }},
         {"the material chosen", [](CBriselDoc& d) { d.SelectMaterial(""); }},
@@ -165,6 +167,53 @@ TEST_F(CopiedPlate, AChangedModelSavedWithoutMeshLosesItsSolverFiles) {
         EXPECT_EQ(Save(doc, "part", error), 0) << p.what;
         EXPECT_FALSE(fs::exists(Base("part") + ".tem")) << p.what;
         EXPECT_FALSE(fs::exists(Base("part") + ".in")) << p.what;
+    }
+}
+
+// The analysis file carries the current material's values, which the library holds apart from
+// the project file: a library changed after the files were written leaves them stale however
+// unchanged the project opens, and one that lacks the material leaves them unchecked. A save
+// without a mesh removes both and says why.
+TEST_F(CopiedPlate, ALibraryChangedSinceTheFilesWereWrittenLosesThem) {
+    const std::string library = dir.Path() + "/material.mat";
+    const struct {
+        const char* what;
+        std::function<void(CBriselDoc&)> before;  // done before the project is opened
+    } cases[] = {
+        {"values changed by hand",
+         [&](CBriselDoc&) {
+             quarn_test::WriteFile(library, "1\nSteel\n0 0 -1 -1 -1\n2.1e+05 3.0e-01 7.8e+00 0 0 0 0\n");
+         }},
+        {"values changed in the Material dialog, the project not saved",
+         [this](CBriselDoc& d) {
+             ASSERT_TRUE(Open(d));
+             const std::string before = d.CurrentMaterialText();
+             CMaterial::Properties properties;
+             d.GetMaterials().front().GetProperties(properties);
+             properties[0] *= 2.0;
+             d.GetMaterials().front().SetProperties(properties);
+             ASSERT_EQ(d.SaveMaterialFile(), 1);
+             d.MaterialLibraryEdited(before);
+         }},
+        {"the material gone from the library",
+         [&](CBriselDoc&) {
+             quarn_test::WriteFile(library, "1\nOther\n0 0 -1 -1 -1\n2.1e+05 3.0e-01 7.8e+00 0 0 0 0\n");
+         }},
+    };
+    const std::string bundledLibrary =
+        quarn_test::ReadFile(std::string(QUARN_SOURCE_DIR) + "/examples/plate-with-hole/material.mat");
+    for (const auto& c : cases) {
+        for (const char* ending : quarn_gen::kExampleEndings) quarn_test::WriteFile(Base() + ending, bundled[ending]);
+        quarn_test::WriteFile(library, bundledLibrary);
+        CBriselDoc doc;
+        c.before(doc);
+        ASSERT_TRUE(Open(doc)) << c.what;
+        EXPECT_FALSE(doc.SolverFilesStandFor(Base())) << c.what;
+        std::string error;
+        EXPECT_EQ(Save(doc, "plate", error), 0) << c.what;
+        EXPECT_EQ(error, std::string("Error\t") + kNoMesh + "\n") << c.what;
+        EXPECT_FALSE(fs::exists(Base() + ".tem")) << c.what;
+        EXPECT_FALSE(fs::exists(Base() + ".in")) << c.what;
     }
 }
 

@@ -16,8 +16,10 @@
 #include "modeller/model/ConditionEditor.h"
 #include "modeller/model/ConditionRecord.h"
 #include "modeller/model/Entity.h"
+#include "modeller/model/WriteReport.h"
 #include "modeller/ui/core/EditEntityLogic.h"
 #include "tests/generators/ModelExamples.h"
+#include "tests/support/TestSupport.h"
 
 using namespace brisel::model;
 using brisel::EditEntityHost;
@@ -200,11 +202,23 @@ TEST(EditEntityDialog, ALineNamingAConditionAttachedTwiceGoesWithIt) {
 TEST(EditEntityDialog, DeletingAConditionPlacesTheNodesAgainAndClearsTheMesh) {
     Fixture f;
     ASSERT_TRUE(f.Meshed());
+    quarn_test::ScopedTempDir dir;
+    const std::string base = dir.Path() + "/model";
+    WriteReport report;
     const int generation = f.boundary->GetNodeGeneration();
     FakeHost host;
     EditEntityLogic dialog(*f.bottom, f.doc, host);
     dialog.Select(2);
+    // A condition confirmed in its dialog, or taken off, makes the solver files written for the
+    // model another model's.
+    ASSERT_EQ(f.doc.WriteSolverFiles(base, report), 1) << report.error;
+    CountingEditor editor;
+    ASSERT_TRUE(dialog.EditCondition(editor));
+    EXPECT_FALSE(f.doc.SolverFilesStandFor(base));
+    ASSERT_EQ(f.doc.WriteSolverFiles(base, report), 1) << report.error;
+    ASSERT_TRUE(f.doc.SolverFilesStandFor(base));
     ASSERT_TRUE(dialog.DeleteCondition());
+    EXPECT_FALSE(f.doc.SolverFilesStandFor(base));
     EXPECT_FALSE(f.Meshed());
     EXPECT_EQ(f.doc.GetDomain().GetCellCount(), 0);
     EXPECT_GT(f.boundary->GetNodeGeneration(), generation);
@@ -237,6 +251,11 @@ TEST(EditEntityDialog, AChangedWeightClearsTheMeshAndAnUnchangedOkKeepsIt) {
         SCOPED_TRACE(std::string(c.start) + " / " + c.end);
         Fixture f;
         ASSERT_TRUE(f.Meshed());
+        // Solver files written for the model as it stands.
+        quarn_test::ScopedTempDir dir;
+        const std::string base = dir.Path() + "/model";
+        WriteReport report;
+        ASSERT_EQ(f.doc.WriteSolverFiles(base, report), 1) << report.error;
         const int cells = f.doc.GetDomain().GetCellCount();
         const int generation = f.boundary->GetNodeGeneration();
         FakeHost host;
@@ -244,6 +263,8 @@ TEST(EditEntityDialog, AChangedWeightClearsTheMeshAndAnUnchangedOkKeepsIt) {
         int bad = -1;
         std::string message;
         ASSERT_TRUE(dialog.Ok(c.start, c.end, bad, message)) << message;
+        // A weight changed makes them another model's.
+        EXPECT_EQ(f.doc.SolverFilesStandFor(base), !c.changes);
         double start = 0.0, end = 0.0;
         f.bottom->GetOwnDefaultWeights(start, end);
         EXPECT_EQ(start, c.ownStart);

@@ -2,8 +2,11 @@
 // whether the name so completed replaces a file the dialog did not ask about.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/SaveName.h"
 #include "tests/support/TestSupport.h"
@@ -59,6 +62,53 @@ TEST(SaveName, OnlyAnExistingNameTheDialogDidNotAskAboutIsAskedAbout) {
     EXPECT_TRUE(ReplacesUnaskedFile(dir.Path() + "/link", dir.Path() + "/link.proj"));
 
     EXPECT_EQ(ReplaceQuestionText(taken), taken + " already exists.\nDo you want to replace it?");
+}
+
+// The dialog comes again after No as often as No is answered; Cancel there, or at first, gives
+// no name; a name typed with its ending, or one that names nothing yet, is not asked about.
+TEST(SaveName, NoShowsTheDialogAgainAndCancelGivesNoName) {
+    quarn_test::ScopedTempDir dir;
+    const std::string taken = dir.Path() + "/cantilever.proj";
+    quarn_test::WriteFile(taken, "kept\n");
+    const struct {
+        const char* what;
+        std::vector<std::optional<std::string>> typed;  // the dialog's answers (none: Cancel)
+        std::vector<bool> replies;                      // the answers to the question, in turn
+        std::optional<std::string> saved;               // relative to the folder
+        int asked;                                      // questions asked
+    } cases[] = {
+        {"No, then a new name", {"cantilever", "beam"}, {false}, "beam.proj", 1},
+        {"No twice, then Yes", {"cantilever", "cantilever", "cantilever"}, {false, false, true}, "cantilever.proj", 3},
+        {"No, then Cancel", {"cantilever", std::nullopt}, {false}, std::nullopt, 1},
+        {"Cancel at once", {std::nullopt}, {}, std::nullopt, 0},
+        {"typed with its ending", {"cantilever.proj"}, {}, "cantilever.proj", 0},
+        {"a new name", {"beam"}, {}, "beam.proj", 0},
+    };
+    for (const auto& c : cases) {
+        std::deque<std::optional<std::string>> typed(c.typed.begin(), c.typed.end());
+        std::deque<bool> replies(c.replies.begin(), c.replies.end());
+        std::vector<std::string> questions;
+        int shown = 0;
+        const std::optional<std::string> saved = AskSaveName(
+            [&]() -> std::optional<SaveAnswer> {
+                ++shown;
+                if (typed.empty() || !typed.front()) return std::nullopt;
+                SaveAnswer answer{dir.Path() + "/" + *typed.front()};
+                typed.pop_front();
+                return answer;
+            },
+            [](const SaveAnswer& answer) { return WithEnding(answer.path, "proj"); },
+            [&](const std::string& question) {
+                questions.push_back(question);
+                const bool yes = !replies.empty() && replies.front();
+                if (!replies.empty()) replies.pop_front();
+                return yes;
+            });
+        EXPECT_EQ(saved, c.saved ? std::optional<std::string>(dir.Path() + "/" + *c.saved) : std::nullopt) << c.what;
+        EXPECT_EQ(shown, static_cast<int>(c.typed.size())) << c.what;
+        EXPECT_EQ(questions, std::vector<std::string>(c.asked, ReplaceQuestionText(taken))) << c.what;
+    }
+    EXPECT_EQ(quarn_test::ReadFile(taken), "kept\n");
 }
 
 }  // namespace
