@@ -1,6 +1,7 @@
 #include "solvers/smoothed/RadialSmoothedBlock.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "kernel/Cell.h"
 #include "kernel/Node.h"
 #include "kernel/Reporter.h"
+#include "approximation/PlaneGeometry.h"
 
 namespace quarn {
 
@@ -44,28 +46,16 @@ RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, i
     const double dc = CharacteristicLength();
     f.length = dc > 0.0 && std::isfinite(dc) ? dc : 1.0;
     // The second moments of the nodes about their mean, from the centre in units of dc.
-    double mx = 0.0, my = 0.0;
-    for (int i = 0; i < n; ++i) {
+    const approx::SecondMoments m = approx::SecondMomentsOf(n, [&](int i) {
         const Node* a = GetNode(nodes[i]);
-        mx += f.U(a->x, a->y);
-        my += f.V(a->x, a->y);
-    }
-    mx /= n;
-    my /= n;
-    double sxx = 0.0, sxy = 0.0, syy = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const Node* a = GetNode(nodes[i]);
-        const double dx = f.U(a->x, a->y) - mx, dy = f.V(a->x, a->y) - my;
-        sxx += dx * dx;
-        sxy += dx * dy;
-        syy += dy * dy;
-    }
-    const double half = 0.5 * (sxx - syy);
-    const double radius = std::sqrt(half * half + sxy * sxy);
-    const double major = 0.5 * (sxx + syy) + radius, minor = 0.5 * (sxx + syy) - radius;
+        return std::array<double, 2>{f.U(a->x, a->y), f.V(a->x, a->y)};
+    });
+    const double half = 0.5 * (m.uu - m.vv);
+    const double radius = std::sqrt(half * half + m.uv * m.uv);
+    const double major = 0.5 * (m.uu + m.vv) + radius, minor = 0.5 * (m.uu + m.vv) - radius;
     // Nodes on one line have no width to stretch; the moment matrix tells of them.
     if (!(minor > 0.0) || !std::isfinite(major) || major <= kLongestSupport * kLongestSupport * minor) return f;
-    const double angle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
+    const double angle = 0.5 * std::atan2(2.0 * m.uv, m.uu - m.vv);
     const double c = std::cos(angle), s = std::sin(angle);
     const double stretch = std::sqrt(major / minor) / kLongestSupport;
     f.ux = c;
