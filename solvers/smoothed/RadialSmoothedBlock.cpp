@@ -65,7 +65,7 @@ RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, i
     return f;
 }
 
-bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, std::vector<double>& moment) {
+bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, const Frame& f, std::vector<double>& moment) {
     const int d = n + 3;
     const std::size_t size = static_cast<std::size_t>(d);
     moment.assign(size * size, 0.0);
@@ -77,7 +77,6 @@ bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, std::vector<doub
     // were, while the matrix holds no power of the unit of length for the pivot test to meet.
     // A slender support's frame also stretches it across; the linear terms still span the
     // linear fields of the model, which the values reproduce as before.
-    const Frame f = SupportFrame(nodes, n);
     const double dc = CharacteristicLength() / f.length;
     const double alpha = RbfShapeParameter;
     const double c = dc * alpha;
@@ -117,15 +116,21 @@ int RadialSmoothedBlock::Interpolate(double x, double y, const int* nodes, int n
     const std::size_t size = static_cast<std::size_t>(d);
     const std::vector<double>* inverse = &moment_;
     bool invertible = false;
+    Frame own;
+    const Frame* frame = &own;
     if (kept && !kept->inverse.empty()) {
         inverse = &kept->inverse;
         invertible = kept->invertible;
+        frame = &kept->frame;
     } else if (kept) {
-        kept->invertible = invertible = InvertMoment(nodes, n, kept->inverse);
+        kept->frame = SupportFrame(nodes, n);
+        kept->invertible = invertible = InvertMoment(nodes, n, kept->frame, kept->inverse);
         kept->nodes.assign(nodes, nodes + n);
         inverse = &kept->inverse;
+        frame = &kept->frame;
     } else {
-        invertible = InvertMoment(nodes, n, moment_);
+        own = SupportFrame(nodes, n);
+        invertible = InvertMoment(nodes, n, own, moment_);
     }
     if (!invertible) {
         Reportf("Error: not invertible\n");
@@ -137,7 +142,7 @@ int RadialSmoothedBlock::Interpolate(double x, double y, const int* nodes, int n
     rhsY_.resize(size);
     // The point in the frame of the moment matrix; the slopes in it are along the frame's
     // axes per unit of its length, and come back along x and y per unit of the model's below.
-    const Frame f = SupportFrame(nodes, n);
+    const Frame& f = *frame;
     const double px = f.U(x, y), py = f.V(x, y);
     const double c = CharacteristicLength() / f.length * RbfShapeParameter;
     const double q = RbfExponent;
