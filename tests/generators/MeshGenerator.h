@@ -160,11 +160,11 @@ Problem TouchingHolePlate(bool holeFirst = false);
 Problem ConstantStrainBar(double aspect, double degrees);
 void ConstantStrainDisplacement(double x, double y, double& ux, double& uy);
 
-// Two bodies with a cut of no width: the nodes along the cut are doubled, the cells on each
-// side take their own copies, and a loop runs along both faces, so that the material lies
-// to its left on each face. Both are rectangles of squares split in the checkerboard of
-// RectangleMesh (E 1000, nu 0.3, plane stress), held along the bottom by a prescribed line
-// and pulled by ty = 1 along the top.
+// Two plates with a cut of no width along a grid row (a crack of CutPlate): the nodes along
+// the cut are doubled, the cells on each side take their own copies, and a loop runs along
+// both faces, so that the material lies to its left on each face. Both are rectangles of
+// squares split in the checkerboard of RectangleMesh (E 1000, nu 0.3, plane stress), held
+// along the bottom by a prescribed line and pulled by ty = 1 along the top.
 // The square [0, 2]^2 of n x n squares (n even) with an edge crack along y = 1 from x = 0 to
 // the tip at x = 1; the outer loop runs down the left edge to the crack's mouth, along the
 // upper face to the tip and back along the lower face.
