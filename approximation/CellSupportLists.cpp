@@ -29,12 +29,8 @@ bool HasBoundaryEdge(const Cell& c) {
 
 // Ordered by x, then y; the number decides only between nodes on one place.
 bool PlacedBefore(const Node* a, const Node* b) {
-    if (a->x != b->x) return a->x < b->x;
-    if (a->y != b->y) return a->y < b->y;
-    return a->number < b->number;
+    return BeforeByCoordinates(*a, *b) || (SamePlace(*a, *b) && a->number < b->number);
 }
-
-bool SamePlace(const Node* a, const Node* b) { return a->x == b->x && a->y == b->y; }
 
 // Whether an edge of the boundary, from a to b, stands between the point (px, py) and the
 // node w: it meets the segment from the point to the node short of the node, at one of its
@@ -53,7 +49,7 @@ bool Blocks(const Node* a, const Node* b, double px, double py, const Node* w) {
     // Whether q lies on the line strictly between the point and the node.
     auto between = [&](const Node* q) {
         const double t = (q->x - px) * dx + (q->y - py) * dy;
-        return t > 0.0 && t < length * length && !SamePlace(q, w);
+        return t > 0.0 && t < length * length && !SamePlace(*q, *w);
     };
     const int sa = side(a), sb = side(b);
     if (sa == 0 && between(a)) return true;
@@ -132,7 +128,7 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
         // singular: a support holds one node of a place at most.
         auto placeTaken = [this, &list](const Node* n) {
             for (int k : list)
-                if (SamePlace(&Nodes[static_cast<std::size_t>(k)], n)) return true;
+                if (SamePlace(Nodes[static_cast<std::size_t>(k)], *n)) return true;
             return false;
         };
         for (const Node* o : c.opposites)
@@ -181,7 +177,7 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
         // does not single one out, the place gives none.
         for (std::size_t k = 0; k < candidates.size() && list.Count() < kFullSupport;) {
             std::size_t end = k + 1;
-            while (end < candidates.size() && SamePlace(candidates[end], candidates[k])) ++end;
+            while (end < candidates.size() && SamePlace(*candidates[end], *candidates[k])) ++end;
             const Node* chosen = placeTaken(candidates[k]) ? nullptr : candidates[k];
             if (chosen && end - k > 1) {
                 chosen = nullptr;

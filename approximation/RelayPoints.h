@@ -95,7 +95,7 @@ int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, dou
         if (best && e.r == best->r) {
             const Node* a = e.relay->GetNode();
             const Node* b = best->relay->GetNode();
-            if (!(a->x < b->x || (a->x == b->x && a->y < b->y))) continue;
+            if (!BeforeByCoordinates(*a, *b)) continue;
         }
         best = &e;
     }

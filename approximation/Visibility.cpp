@@ -69,9 +69,6 @@ int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMate
 // A fragment that runs round its whole loop ends where it starts.
 bool IsClosed(const Fragment& f) { return f.size() > 2 && f.front() == f.back(); }
 
-// Coordinates in ascending x, then y: what settles an order the distances leave open.
-bool BeforeByCoordinates(const Node* a, const Node* b) { return a->x < b->x || (a->x == b->x && a->y < b->y); }
-
 // The member of a fragment inside the support (the second to the last but one; any of a
 // closed one) nearest (x, y), ties by coordinates: where the fragment lies as seen from
 // there, whichever way its loop runs.
@@ -81,7 +78,7 @@ const BoundaryNode* NearestInnerMember(double x, double y, const Fragment& f) {
     for (std::size_t i = IsClosed(f) ? 0 : 1; i + 1 < f.size(); ++i) {
         const Node* n = f[i]->node;
         const double d = Length(n->x - x, n->y - y);
-        if (!nearest || d < best || (d == best && BeforeByCoordinates(n, nearest->node))) {
+        if (!nearest || d < best || (d == best && BeforeByCoordinates(*n, *nearest->node))) {
             nearest = f[i];
             best = d;
         }
@@ -165,7 +162,7 @@ void OrderFragments(double x, double y, FragmentList& fragments) {
             const Node* a = f[i]->node;
             const Node* b = f[start]->node;
             const double da = Length(a->x - x, a->y - y), db = Length(b->x - x, b->y - y);
-            if (da < db || (da == db && BeforeByCoordinates(a, b))) start = i;
+            if (da < db || (da == db && BeforeByCoordinates(*a, *b))) start = i;
         }
         std::rotate(f.begin(), f.begin() + static_cast<std::ptrdiff_t>(start), f.end());
         f.push_back(f.front());
@@ -186,7 +183,7 @@ void OrderFragments(double x, double y, FragmentList& fragments) {
         if (a.py != b.py) return a.py < b.py;
         return std::lexicographical_compare(
             a.fragment.begin(), a.fragment.end(), b.fragment.begin(), b.fragment.end(),
-            [](const BoundaryNode* p, const BoundaryNode* q) { return BeforeByCoordinates(p->node, q->node); });
+            [](const BoundaryNode* p, const BoundaryNode* q) { return BeforeByCoordinates(*p->node, *q->node); });
     });
     fragments.clear();
     for (Keyed& k : keyed) fragments.push_back(std::move(k.fragment));
@@ -208,7 +205,7 @@ void CollectInnerCorners(double x, double y, const FragmentList& fragments, cons
         }
     std::stable_sort(found.begin(), found.end(), [x, y](const BoundaryNode* a, const BoundaryNode* b) {
         const double da = Length(a->node->x - x, a->node->y - y), db = Length(b->node->x - x, b->node->y - y);
-        return da < db || (da == db && BeforeByCoordinates(a->node, b->node));
+        return da < db || (da == db && BeforeByCoordinates(*a->node, *b->node));
     });
     corners.insert(corners.end(), found.begin(), found.end());
 }
