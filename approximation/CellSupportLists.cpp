@@ -64,46 +64,24 @@ bool Blocks(const Node* a, const Node* b, double px, double py, const Node* w) {
 
 // Whether the material at a boundary node's own loop lies towards (x, y): the corner of the
 // node between its neighbours on that loop, as the loops are listed, holds the direction.
-// The corners are not yet set up while the mesh is read, so the node's is formed here. A node
-// on no loop has no sector.
-class MaterialSectors {
-public:
-    MaterialSectors(const std::vector<BoundaryLoop>& loops, std::size_t nodes) : loops_(loops), nodes_(nodes) {}
-
-    bool Hold(const Node* n, double x, double y) {
-        if (places_.empty()) IndexPlaces();
-        const int j = places_[static_cast<std::size_t>(n->number)];
-        if (j < 0) return false;
-        const BoundaryLoop& loop = loops_[static_cast<std::size_t>(n->loop)];
-        const int m = loop.Count();
-        BoundaryNode corner = loop.ValueAt(j);
-        corner.previous = loop.ValueAt(j == 0 ? m - 1 : j - 1).node;
-        corner.next = loop.ValueAt(j + 1 == m ? 0 : j + 1).node;
-        corner.CornerGeometry();
-        return corner.InMaterialSector(x, y) != 0;
-    }
-
-private:
-    // Each node's place in its own loop, -1 for a node on none; formed at the first question,
-    // which only a mesh with nodes on one place asks.
-    void IndexPlaces() {
-        places_.assign(nodes_, -1);
-        for (std::size_t l = 0; l < loops_.size(); ++l)
-            for (int j = 0; j < loops_[l].Count(); ++j) {
-                const Node* n = loops_[l].ValueAt(j).node;
-                int& place = places_[static_cast<std::size_t>(n->number)];
-                if (n->loop == static_cast<int>(l) && place < 0) place = j;
-            }
-    }
-
-    const std::vector<BoundaryLoop>& loops_;
-    std::size_t nodes_;
-    std::vector<int> places_;
-};
+// The corners are not yet set up while the mesh is read, so the node's is formed here, at its
+// place in the loop. A node on no loop has no sector.
+bool OwnMaterialHolds(AnalysisModel& model, const Node& n, double x, double y) {
+    if (!n.IsOnBoundary()) return false;
+    const BoundaryLoop* loop = model.GetBoundaryLoop(n.loop);
+    const int j = loop ? model.LoopPosition(*loop, n.number) : -1;
+    if (j < 0) return false;
+    const int m = loop->Count();
+    BoundaryNode corner = loop->ValueAt(j);
+    corner.previous = loop->ValueAt(j == 0 ? m - 1 : j - 1).node;
+    corner.next = loop->ValueAt(j + 1 == m ? 0 : j + 1).node;
+    corner.CornerGeometry();
+    return corner.InMaterialSector(x, y) != 0;
+}
 
 }  // namespace
 
-void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSupportRule rule) const {
+void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSupportRule rule) {
     lists.assign(Cells.size(), IndexList());
     // Marks of the nodes already offered for the cell in hand: its index + 1, so that nothing
     // needs clearing between cells.
@@ -112,7 +90,6 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
     // The edges of the cells around the three vertices that have no neighbour: the boundary
     // near the cell, both faces of a crack among it.
     std::vector<std::pair<const Node*, const Node*>> boundary;
-    MaterialSectors sectors(Loops, Nodes.size());
     for (std::size_t ci = 0; ci < Cells.size(); ++ci) {
         const Cell& c = Cells[ci];
         IndexList& list = lists[ci];
@@ -183,7 +160,7 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
                 chosen = nullptr;
                 int holding = 0;
                 for (std::size_t i = k; i < end; ++i)
-                    if (sectors.Hold(candidates[i], cx, cy)) {
+                    if (OwnMaterialHolds(*this, *candidates[i], cx, cy)) {
                         chosen = candidates[i];
                         ++holding;
                     }
