@@ -113,17 +113,16 @@ void PruneWith(double x, double y, FragmentList& fragments, SourceSide sourceSid
     fragments.resize(kept);
 }
 
-// 1 when the straight line from the source at (sx, sy) to the target at (tx, ty) crosses a
-// fragment segment that has neither of them as an end (the source or target node is null for
-// a point).
-int CrossesFragments(double sx, double sy, const Node* source, double tx, double ty, const Node* target,
-                     const FragmentList& fragments) {
+// 1 when the straight line from the source at (sx, sy) to the target crosses a fragment
+// segment that has neither of them as an end (the source node is null for a point source).
+int CrossesFragments(double sx, double sy, const Node* source, const Node* target, const FragmentList& fragments) {
     for (const Fragment& f : fragments)
         for (std::size_t i = 0; i + 1 < f.size(); ++i) {
             const Node* a = f[i]->node;
             const Node* e = f[i + 1]->node;
-            if ((target && (a == target || e == target)) || (source && (a == source || e == source))) continue;
-            if (BlockAnalysis::SegmentIntersection(sx, sy, tx, ty, a->x, a->y, e->x, e->y) == 3) return 1;
+            if (a == target || e == target || (source && (a == source || e == source))) continue;
+            if (BlockAnalysis::SegmentIntersection(sx, sy, target->x, target->y, a->x, a->y, e->x, e->y) == 3)
+                return 1;
         }
     return 0;
 }
@@ -355,11 +354,11 @@ int BlockAnalysis::IsHiddenFromBoundaryNode(const BoundaryNode& source, const No
                                             const FragmentList& fragments) {
     if (source.IsLoopNeighbour(target)) return 0;
     if (!source.InMaterialSector(target->x, target->y)) return 1;
-    return CrossesFragments(source.node->x, source.node->y, source.node, target->x, target->y, target, fragments);
+    return CrossesFragments(source.node->x, source.node->y, source.node, target, fragments);
 }
 
 int BlockAnalysis::IsHiddenFromPoint(double x, double y, const Node* target, const FragmentList& fragments) {
-    return CrossesFragments(x, y, nullptr, target->x, target->y, target, fragments);
+    return CrossesFragments(x, y, nullptr, target, fragments);
 }
 
 int BlockAnalysis::IsHidden(const Node* source, const Node* target, const FragmentList& fragments) {
