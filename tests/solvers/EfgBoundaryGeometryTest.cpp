@@ -25,19 +25,10 @@ namespace {
 const char* const kEfgPrograms[] = {"QuarnAppEFGold", "QuarnAppEFGNew"};
 
 // The energy of the first pass of an element-free Galerkin program on base.in in the current
-// folder (the refiner leaves no mesh, so the run ends there); -1 after a failed run.
+// folder (RunFirstPass); -1 after a failed run.
 double FirstPassEnergy(const char* program, const std::string& base) {
-    const AdaptiveRunResult run = RunAdaptive(program, base + ".in", "none");
-    if (run.result.exitCode != 1 || !FileExists(base + ".out")) {
-        ADD_FAILURE() << program << " on " << base << "\n" << run.console;
-        return -1.0;
-    }
-    const AdaptiveResults r = ReadAdaptiveResults(base + ".out");
-    if (!r.valid || r.steps.empty()) {
-        ADD_FAILURE() << program << " on " << base << ": " << r.fault << "\n" << run.console;
-        return -1.0;
-    }
-    return StrainEnergy(r.steps[0]);
+    const Step pass = RunFirstPass(program, base + ".in");
+    return pass.nodes > 0 ? StrainEnergy(pass) : -1.0;
 }
 
 double FirstPassEnergy(const char* program, const Problem& p, const std::string& base) {
