@@ -506,8 +506,8 @@ PlaneMesh CutPlate(const PlateCuts& cuts) {
         const int i = (v % grid) % (nx + 1), j = (v % grid) / (nx + 1);
         double x = i * cuts.dx, y = j * cuts.dy;
         if (0 < i && i < nx && 0 < j && j < ny && !cut[static_cast<std::size_t>(v % grid)] && !onCrack(i, j)) {
-            x += cuts.jitter * cuts.dx * std::sin(1.7 * i + 2.3 * j);
-            y += cuts.jitter * cuts.dy * std::cos(2.9 * i + 1.1 * j);
+            x += cuts.jitter[0] * cuts.dx * std::sin(1.7 * i + 2.3 * j);
+            y += cuts.jitter[1] * cuts.dy * std::cos(2.9 * i + 1.1 * j);
         }
         m.nodes.push_back({x, y});
     }
