@@ -10,10 +10,6 @@
 #include "kernel/Node.h"
 #include "approximation/RelayPoint.h"
 
-namespace quarn {
-class Node;
-}  // namespace quarn
-
 namespace quarn::approx {
 
 
@@ -55,10 +51,6 @@ private:
     const BoundaryNode* FindMember(int modelNumber) const;
     void StraightDistance(double x, double y, double& r, double& drdx, double& drdy) const;
 };
-
-}  // namespace quarn::approx
-
-namespace quarn::approx {
 
 template <class Relays, class Distance>
 int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, double& drdx, double& drdy) {
