@@ -29,12 +29,8 @@ bool HasBoundaryEdge(const Cell& c) {
 
 // Ordered by x, then y; the number decides only between nodes on one place.
 bool PlacedBefore(const Node* a, const Node* b) {
-    if (a->x != b->x) return a->x < b->x;
-    if (a->y != b->y) return a->y < b->y;
-    return a->number < b->number;
+    return BeforeByCoordinates(*a, *b) || (SamePlace(*a, *b) && a->number < b->number);
 }
-
-bool SamePlace(const Node* a, const Node* b) { return a->x == b->x && a->y == b->y; }
 
 // Whether an edge of the boundary, from a to b, stands between the point (px, py) and the
 // node w: it meets the segment from the point to the node short of the node, at one of its
@@ -53,7 +49,7 @@ bool Blocks(const Node* a, const Node* b, double px, double py, const Node* w) {
     // Whether q lies on the line strictly between the point and the node.
     auto between = [&](const Node* q) {
         const double t = (q->x - px) * dx + (q->y - py) * dy;
-        return t > 0.0 && t < length * length && !SamePlace(q, w);
+        return t > 0.0 && t < length * length && !SamePlace(*q, *w);
     };
     const int sa = side(a), sb = side(b);
     if (sa == 0 && between(a)) return true;
@@ -68,46 +64,24 @@ bool Blocks(const Node* a, const Node* b, double px, double py, const Node* w) {
 
 // Whether the material at a boundary node's own loop lies towards (x, y): the corner of the
 // node between its neighbours on that loop, as the loops are listed, holds the direction.
-// The corners are not yet set up while the mesh is read, so the node's is formed here. A node
-// on no loop has no sector.
-class MaterialSectors {
-public:
-    MaterialSectors(const std::vector<BoundaryLoop>& loops, std::size_t nodes) : loops_(loops), nodes_(nodes) {}
-
-    bool Hold(const Node* n, double x, double y) {
-        if (places_.empty()) IndexPlaces();
-        const int j = places_[static_cast<std::size_t>(n->number)];
-        if (j < 0) return false;
-        const BoundaryLoop& loop = loops_[static_cast<std::size_t>(n->loop)];
-        const int m = loop.Count();
-        BoundaryNode corner = loop.ValueAt(j);
-        corner.previous = loop.ValueAt(j == 0 ? m - 1 : j - 1).node;
-        corner.next = loop.ValueAt(j + 1 == m ? 0 : j + 1).node;
-        corner.CornerGeometry();
-        return corner.InMaterialSector(x, y) != 0;
-    }
-
-private:
-    // Each node's place in its own loop, -1 for a node on none; formed at the first question,
-    // which only a mesh with nodes on one place asks.
-    void IndexPlaces() {
-        places_.assign(nodes_, -1);
-        for (std::size_t l = 0; l < loops_.size(); ++l)
-            for (int j = 0; j < loops_[l].Count(); ++j) {
-                const Node* n = loops_[l].ValueAt(j).node;
-                int& place = places_[static_cast<std::size_t>(n->number)];
-                if (n->loop == static_cast<int>(l) && place < 0) place = j;
-            }
-    }
-
-    const std::vector<BoundaryLoop>& loops_;
-    std::size_t nodes_;
-    std::vector<int> places_;
-};
+// The corners are not yet set up while the mesh is read, so the node's is formed here, at its
+// place in the loop. A node on no loop has no sector.
+bool OwnMaterialHolds(AnalysisModel& model, const Node& n, double x, double y) {
+    if (!n.IsOnBoundary()) return false;
+    const BoundaryLoop* loop = model.GetBoundaryLoop(n.loop);
+    const int j = loop ? model.LoopPosition(*loop, n.number) : -1;
+    if (j < 0) return false;
+    const int m = loop->Count();
+    BoundaryNode corner = loop->ValueAt(j);
+    corner.previous = loop->ValueAt(j == 0 ? m - 1 : j - 1).node;
+    corner.next = loop->ValueAt(j + 1 == m ? 0 : j + 1).node;
+    corner.CornerGeometry();
+    return corner.InMaterialSector(x, y) != 0;
+}
 
 }  // namespace
 
-void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSupportRule rule) const {
+void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSupportRule rule) {
     lists.assign(Cells.size(), IndexList());
     // Marks of the nodes already offered for the cell in hand: its index + 1, so that nothing
     // needs clearing between cells.
@@ -116,7 +90,6 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
     // The edges of the cells around the three vertices that have no neighbour: the boundary
     // near the cell, both faces of a crack among it.
     std::vector<std::pair<const Node*, const Node*>> boundary;
-    MaterialSectors sectors(Loops, Nodes.size());
     for (std::size_t ci = 0; ci < Cells.size(); ++ci) {
         const Cell& c = Cells[ci];
         IndexList& list = lists[ci];
@@ -132,7 +105,7 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
         // singular: a support holds one node of a place at most.
         auto placeTaken = [this, &list](const Node* n) {
             for (int k : list)
-                if (SamePlace(&Nodes[static_cast<std::size_t>(k)], n)) return true;
+                if (SamePlace(Nodes[static_cast<std::size_t>(k)], *n)) return true;
             return false;
         };
         for (const Node* o : c.opposites)
@@ -181,13 +154,13 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
         // does not single one out, the place gives none.
         for (std::size_t k = 0; k < candidates.size() && list.Count() < kFullSupport;) {
             std::size_t end = k + 1;
-            while (end < candidates.size() && SamePlace(candidates[end], candidates[k])) ++end;
+            while (end < candidates.size() && SamePlace(*candidates[end], *candidates[k])) ++end;
             const Node* chosen = placeTaken(candidates[k]) ? nullptr : candidates[k];
             if (chosen && end - k > 1) {
                 chosen = nullptr;
                 int holding = 0;
                 for (std::size_t i = k; i < end; ++i)
-                    if (sectors.Hold(candidates[i], cx, cy)) {
+                    if (OwnMaterialHolds(*this, *candidates[i], cx, cy)) {
                         chosen = candidates[i];
                         ++holding;
                     }

@@ -1,12 +1,14 @@
 // Polynomial point interpolation: as many monomials as support nodes, with the dependent
 // nodes and monomials of a degenerate support found and dropped.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <utility>
 
 #include "kernel/BlockAnalysis.h"
 #include "kernel/Reporter.h"
+#include "approximation/PlaneGeometry.h"
 
 namespace quarn {
 
@@ -45,34 +47,22 @@ struct PimFrame {
 PimFrame PrincipalFrame(const BlockAnalysis& block, double x, double y, const int* nodes, int n) {
     PimFrame frame;
     if (n != 3 && n != 6) return frame;
-    double cx = 0.0, cy = 0.0;
-    for (int i = 0; i < n; ++i) {
+    const SecondMoments m = SecondMomentsOf(n, [&](int i) {
         const Node* node = block.GetNode(nodes[i]);
-        cx += node->x - x;
-        cy += node->y - y;
-    }
-    cx /= n;
-    cy /= n;
-    double ixx = 0.0, iyy = 0.0, ixy = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const Node* node = block.GetNode(nodes[i]);
-        const double dx = node->x - x - cx, dy = node->y - y - cy;
-        ixx += dx * dx;
-        iyy += dy * dy;
-        ixy += dx * dy;
-    }
-    const double mean = 0.5 * (ixx + iyy);
-    const double half = std::hypot(0.5 * (ixx - iyy), ixy);
+        return std::array<double, 2>{node->x - x, node->y - y};
+    });
+    const double mean = 0.5 * (m.uu + m.vv);
+    const double half = std::hypot(0.5 * (m.uu - m.vv), m.uv);
     if (!(2.0 * half > kRoundSupport * (mean + half))) return frame;
     // The eigenvector of the larger moment from the row of the larger diagonal entry, so that
     // a support lying along x or y gets that axis exactly.
     double ex, ey;
-    if (ixx >= iyy) {
-        ex = mean + half - iyy;
-        ey = ixy;
+    if (m.uu >= m.vv) {
+        ex = mean + half - m.vv;
+        ey = m.uv;
     } else {
-        ex = ixy;
-        ey = mean + half - ixx;
+        ex = m.uv;
+        ey = mean + half - m.uu;
     }
     const double length = std::hypot(ex, ey);
     frame.ux = ex / length;

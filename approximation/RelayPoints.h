@@ -10,10 +10,6 @@
 #include "kernel/Node.h"
 #include "approximation/RelayPoint.h"
 
-namespace quarn {
-class Node;
-}  // namespace quarn
-
 namespace quarn::approx {
 
 
@@ -56,10 +52,6 @@ private:
     void StraightDistance(double x, double y, double& r, double& drdx, double& drdy) const;
 };
 
-}  // namespace quarn::approx
-
-namespace quarn::approx {
-
 template <class Relays, class Distance>
 int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, double& drdx, double& drdy) {
     struct Reached {
@@ -95,7 +87,7 @@ int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, dou
         if (best && e.r == best->r) {
             const Node* a = e.relay->GetNode();
             const Node* b = best->relay->GetNode();
-            if (!(a->x < b->x || (a->x == b->x && a->y < b->y))) continue;
+            if (!BeforeByCoordinates(*a, *b)) continue;
         }
         best = &e;
     }

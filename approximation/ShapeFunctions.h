@@ -32,10 +32,10 @@ bool OnOneLine(const std::vector<const Node*>& nodes, double size);
 // After "Error: not invertible" for the moment matrix at (x, y): one line saying why, from the
 // n support nodes (block-local numbers) and their weights w: fewer nodes with a weight than
 // the m basis terms, or all of them on one line (relative to the support's size); then the
-// cause and what the user can do about it: slender cells where a cell of the block that
-// holds the point is slender (or none holds it) and the boundary took the weight of no
-// support node off the line of the others, otherwise the boundary hiding the rest of the
-// support.
+// cause and what the user can do about it: the boundary hiding the rest of the support where
+// it took the weight of support nodes that would have spread it off one line; else slender
+// cells where a cell of the block that holds the point is slender (or none holds it); else
+// the reach of the supports: no other node's support reaches the point.
 void ReportSingularSupport(const BlockAnalysis& block, double x, double y, const int* nodes, int n, const double* w,
                            int m);
 

@@ -21,7 +21,7 @@ void ThirdAreaDerivatives(const Cell& cell, double gx[3], double gy[3]);
 // derivatives times areas) keeps their products from overflowing or underflowing in any
 // unit of length.
 void SmoothedStiffnessProduct(const double* bx, const double* by, int n, const Matrix& d, Matrix& k,
-                              double scale = 1.0);
+                              double scale);
 
 // K = B^T D B x area for B = (bx, by) / area: the product above with the factor
 // 1 / sqrt(area) on both sides.

@@ -69,9 +69,6 @@ int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMate
 // A fragment that runs round its whole loop ends where it starts.
 bool IsClosed(const Fragment& f) { return f.size() > 2 && f.front() == f.back(); }
 
-// Coordinates in ascending x, then y: what settles an order the distances leave open.
-bool BeforeByCoordinates(const Node* a, const Node* b) { return a->x < b->x || (a->x == b->x && a->y < b->y); }
-
 // The member of a fragment inside the support (the second to the last but one; any of a
 // closed one) nearest (x, y), ties by coordinates: where the fragment lies as seen from
 // there, whichever way its loop runs.
@@ -81,7 +78,7 @@ const BoundaryNode* NearestInnerMember(double x, double y, const Fragment& f) {
     for (std::size_t i = IsClosed(f) ? 0 : 1; i + 1 < f.size(); ++i) {
         const Node* n = f[i]->node;
         const double d = Length(n->x - x, n->y - y);
-        if (!nearest || d < best || (d == best && BeforeByCoordinates(n, nearest->node))) {
+        if (!nearest || d < best || (d == best && BeforeByCoordinates(*n, *nearest->node))) {
             nearest = f[i];
             best = d;
         }
@@ -116,17 +113,16 @@ void PruneWith(double x, double y, FragmentList& fragments, SourceSide sourceSid
     fragments.resize(kept);
 }
 
-// 1 when the straight line from the source at (sx, sy) to the target at (tx, ty) crosses a
-// fragment segment that has neither of them as an end (the source or target node is null for
-// a point).
-int CrossesFragments(double sx, double sy, const Node* source, double tx, double ty, const Node* target,
-                     const FragmentList& fragments) {
+// 1 when the straight line from the source at (sx, sy) to the target crosses a fragment
+// segment that has neither of them as an end (the source node is null for a point source).
+int CrossesFragments(double sx, double sy, const Node* source, const Node* target, const FragmentList& fragments) {
     for (const Fragment& f : fragments)
         for (std::size_t i = 0; i + 1 < f.size(); ++i) {
             const Node* a = f[i]->node;
             const Node* e = f[i + 1]->node;
-            if ((target && (a == target || e == target)) || (source && (a == source || e == source))) continue;
-            if (BlockAnalysis::SegmentIntersection(sx, sy, tx, ty, a->x, a->y, e->x, e->y) == 3) return 1;
+            if (a == target || e == target || (source && (a == source || e == source))) continue;
+            if (BlockAnalysis::SegmentIntersection(sx, sy, target->x, target->y, a->x, a->y, e->x, e->y) == 3)
+                return 1;
         }
     return 0;
 }
@@ -165,7 +161,7 @@ void OrderFragments(double x, double y, FragmentList& fragments) {
             const Node* a = f[i]->node;
             const Node* b = f[start]->node;
             const double da = Length(a->x - x, a->y - y), db = Length(b->x - x, b->y - y);
-            if (da < db || (da == db && BeforeByCoordinates(a, b))) start = i;
+            if (da < db || (da == db && BeforeByCoordinates(*a, *b))) start = i;
         }
         std::rotate(f.begin(), f.begin() + static_cast<std::ptrdiff_t>(start), f.end());
         f.push_back(f.front());
@@ -186,7 +182,7 @@ void OrderFragments(double x, double y, FragmentList& fragments) {
         if (a.py != b.py) return a.py < b.py;
         return std::lexicographical_compare(
             a.fragment.begin(), a.fragment.end(), b.fragment.begin(), b.fragment.end(),
-            [](const BoundaryNode* p, const BoundaryNode* q) { return BeforeByCoordinates(p->node, q->node); });
+            [](const BoundaryNode* p, const BoundaryNode* q) { return BeforeByCoordinates(*p->node, *q->node); });
     });
     fragments.clear();
     for (Keyed& k : keyed) fragments.push_back(std::move(k.fragment));
@@ -208,7 +204,7 @@ void CollectInnerCorners(double x, double y, const FragmentList& fragments, cons
         }
     std::stable_sort(found.begin(), found.end(), [x, y](const BoundaryNode* a, const BoundaryNode* b) {
         const double da = Length(a->node->x - x, a->node->y - y), db = Length(b->node->x - x, b->node->y - y);
-        return da < db || (da == db && BeforeByCoordinates(a->node, b->node));
+        return da < db || (da == db && BeforeByCoordinates(*a->node, *b->node));
     });
     corners.insert(corners.end(), found.begin(), found.end());
 }
@@ -358,11 +354,11 @@ int BlockAnalysis::IsHiddenFromBoundaryNode(const BoundaryNode& source, const No
                                             const FragmentList& fragments) {
     if (source.IsLoopNeighbour(target)) return 0;
     if (!source.InMaterialSector(target->x, target->y)) return 1;
-    return CrossesFragments(source.node->x, source.node->y, source.node, target->x, target->y, target, fragments);
+    return CrossesFragments(source.node->x, source.node->y, source.node, target, fragments);
 }
 
 int BlockAnalysis::IsHiddenFromPoint(double x, double y, const Node* target, const FragmentList& fragments) {
-    return CrossesFragments(x, y, nullptr, target->x, target->y, target, fragments);
+    return CrossesFragments(x, y, nullptr, target, fragments);
 }
 
 int BlockAnalysis::IsHidden(const Node* source, const Node* target, const FragmentList& fragments) {

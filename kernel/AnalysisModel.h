@@ -207,7 +207,7 @@ public:
     // that does not single one out; nor a node that an edge without a neighbour, among the
     // cells around the vertices, hides from the centroid. Needs the neighbours.
     enum class CellSupportRule { kQuadratic, kGrownToSix };
-    void BuildCellSupportLists(std::vector<IndexList>& lists, CellSupportRule rule) const;
+    void BuildCellSupportLists(std::vector<IndexList>& lists, CellSupportRule rule);
 
     // --- settings and data --------------------------------------------------------------
     int ProblemType = 1;

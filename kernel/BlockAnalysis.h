@@ -111,8 +111,7 @@ public:
     // shape values that a penalty term there takes (PenaltyValuesAtPoint): the force does
     // work on the displacement the approximation gives at the point, which a penalty term
     // at a held node holds, and not on the parameter of a node, which it does not.
-    bool AddPointLoadMeshfree(double x, double y, double fx, double fy, std::vector<double>& force,
-                              int body = kAnyBody);
+    bool AddPointLoadMeshfree(double x, double y, double fx, double fy, std::vector<double>& force, int body);
     // Gravity through the cached shape values into BodyForce, then added to `force`.
     bool AssembleBodyForce(std::vector<double>& force);
     // The distributed loads with the traction of a benchmark (DistributedLoad::

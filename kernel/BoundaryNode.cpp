@@ -127,13 +127,15 @@ bool BoundaryNode::SectorToward(double x, double y, CornerSector& sector) const 
     return false;
 }
 
+bool BoundaryNode::ShadowingSector(double x, double y, CornerSector& sector) const {
+    return SectorToward(x, y, sector) && (sectors.empty() || sector.corner);
+}
+
 int BoundaryNode::CastsShadowFromPoint(double x, double y) const {
-    const double dx = x - node->x, dy = y - node->y;
     CornerSector s;
-    if (!sectors.empty() && !(SectorToward(x, y, s) && s.corner)) return 0;
-    if (sectors.empty()) s = OwnSector();
+    if (!ShadowingSector(x, y, s)) return 0;
     // A point on the line of a crack's faces behind its tip sees both sides of the crack.
-    return s.CastsShadow(dx, dy) == 1 ? 1 : 0;
+    return s.CastsShadow(x - node->x, y - node->y) == 1 ? 1 : 0;
 }
 
 int BoundaryNode::CastsShadowFromNode(const Node& n) const { return CastsShadowFromPoint(n.x, n.y); }
@@ -142,8 +144,7 @@ int BoundaryNode::CastsShadowFromBoundaryNode(const BoundaryNode& source) const 
     const double x = source.node->x, y = source.node->y;
     const double dx = x - node->x, dy = y - node->y;
     CornerSector s;
-    if (!sectors.empty() && !(SectorToward(x, y, s) && s.corner)) return 0;
-    if (sectors.empty()) s = OwnSector();
+    if (!ShadowingSector(x, y, s)) return 0;
     const int shadow = s.CastsShadow(dx, dy);
     if (shadow != 2) return shadow;
     // On the faces of a crack behind its tip, a source sees one side and the tip hides the

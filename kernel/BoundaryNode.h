@@ -82,6 +82,12 @@ public:
     // At a node that several loops share, the sectors of material between them (as
     // JoinLoopsAtNode leaves them); empty at a node of one loop.
     std::vector<CornerSector> sectors;
+
+private:
+    // The sector towards (x, y) in which the corner may hide something from a source there:
+    // the loop's own at a node of one loop; false at a shared node where no sector holds the
+    // direction or the one that does is not re-entrant.
+    bool ShadowingSector(double x, double y, CornerSector& sector) const;
 };
 
 // A closed loop in loop order: the first member's previous is the last member.

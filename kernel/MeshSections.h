@@ -86,7 +86,7 @@ void ReadMeshSections(AnalysisModel& model, Reader& in, const BlockHeadLayout& b
         for (int j = 0; j < m; ++j) {
             const Node* a = loop.ValueAt(j).node;
             const Node* b = loop.ValueAt(j + 1 == m ? 0 : j + 1).node;
-            if (a->x == b->x && a->y == b->y)
+            if (SamePlace(*a, *b))
                 in.Fail(what + ": members " + Num(j + 1) + " and " + Num(j + 1 == m ? 1 : j + 2) +
                         " (nodes " + Num(a->number + 1) + " and " + Num(b->number + 1) +
                         ") lie at the same point");

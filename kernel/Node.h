@@ -73,4 +73,10 @@ public:
     double radius = 0.0;
 };
 
+// Whether two nodes stand on one place (the two faces of a crack, say).
+inline bool SamePlace(const Node& a, const Node& b) { return a.x == b.x && a.y == b.y; }
+// Ascending x, then y: what settles an order that the distances leave open, whatever the
+// numbering.
+inline bool BeforeByCoordinates(const Node& a, const Node& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
 }  // namespace quarn

@@ -1,6 +1,7 @@
 #include "solvers/smoothed/RadialSmoothedBlock.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "kernel/Cell.h"
 #include "kernel/Node.h"
 #include "kernel/Reporter.h"
+#include "approximation/PlaneGeometry.h"
 
 namespace quarn {
 
@@ -44,28 +46,16 @@ RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, i
     const double dc = CharacteristicLength();
     f.length = dc > 0.0 && std::isfinite(dc) ? dc : 1.0;
     // The second moments of the nodes about their mean, from the centre in units of dc.
-    double mx = 0.0, my = 0.0;
-    for (int i = 0; i < n; ++i) {
+    const approx::SecondMoments m = approx::SecondMomentsOf(n, [&](int i) {
         const Node* a = GetNode(nodes[i]);
-        mx += f.U(a->x, a->y);
-        my += f.V(a->x, a->y);
-    }
-    mx /= n;
-    my /= n;
-    double sxx = 0.0, sxy = 0.0, syy = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const Node* a = GetNode(nodes[i]);
-        const double dx = f.U(a->x, a->y) - mx, dy = f.V(a->x, a->y) - my;
-        sxx += dx * dx;
-        sxy += dx * dy;
-        syy += dy * dy;
-    }
-    const double half = 0.5 * (sxx - syy);
-    const double radius = std::sqrt(half * half + sxy * sxy);
-    const double major = 0.5 * (sxx + syy) + radius, minor = 0.5 * (sxx + syy) - radius;
+        return std::array<double, 2>{f.U(a->x, a->y), f.V(a->x, a->y)};
+    });
+    const double half = 0.5 * (m.uu - m.vv);
+    const double radius = std::sqrt(half * half + m.uv * m.uv);
+    const double major = 0.5 * (m.uu + m.vv) + radius, minor = 0.5 * (m.uu + m.vv) - radius;
     // Nodes on one line have no width to stretch; the moment matrix tells of them.
     if (!(minor > 0.0) || !std::isfinite(major) || major <= kLongestSupport * kLongestSupport * minor) return f;
-    const double angle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
+    const double angle = 0.5 * std::atan2(2.0 * m.uv, m.uu - m.vv);
     const double c = std::cos(angle), s = std::sin(angle);
     const double stretch = std::sqrt(major / minor) / kLongestSupport;
     f.ux = c;
@@ -75,7 +65,7 @@ RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, i
     return f;
 }
 
-bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, std::vector<double>& moment) {
+bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, const Frame& f, std::vector<double>& moment) {
     const int d = n + 3;
     const std::size_t size = static_cast<std::size_t>(d);
     moment.assign(size * size, 0.0);
@@ -87,7 +77,6 @@ bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, std::vector<doub
     // were, while the matrix holds no power of the unit of length for the pivot test to meet.
     // A slender support's frame also stretches it across; the linear terms still span the
     // linear fields of the model, which the values reproduce as before.
-    const Frame f = SupportFrame(nodes, n);
     const double dc = CharacteristicLength() / f.length;
     const double alpha = RbfShapeParameter;
     const double c = dc * alpha;
@@ -127,15 +116,21 @@ int RadialSmoothedBlock::Interpolate(double x, double y, const int* nodes, int n
     const std::size_t size = static_cast<std::size_t>(d);
     const std::vector<double>* inverse = &moment_;
     bool invertible = false;
+    Frame own;
+    const Frame* frame = &own;
     if (kept && !kept->inverse.empty()) {
         inverse = &kept->inverse;
         invertible = kept->invertible;
+        frame = &kept->frame;
     } else if (kept) {
-        kept->invertible = invertible = InvertMoment(nodes, n, kept->inverse);
+        kept->frame = SupportFrame(nodes, n);
+        kept->invertible = invertible = InvertMoment(nodes, n, kept->frame, kept->inverse);
         kept->nodes.assign(nodes, nodes + n);
         inverse = &kept->inverse;
+        frame = &kept->frame;
     } else {
-        invertible = InvertMoment(nodes, n, moment_);
+        own = SupportFrame(nodes, n);
+        invertible = InvertMoment(nodes, n, own, moment_);
     }
     if (!invertible) {
         Reportf("Error: not invertible\n");
@@ -147,7 +142,7 @@ int RadialSmoothedBlock::Interpolate(double x, double y, const int* nodes, int n
     rhsY_.resize(size);
     // The point in the frame of the moment matrix; the slopes in it are along the frame's
     // axes per unit of its length, and come back along x and y per unit of the model's below.
-    const Frame f = SupportFrame(nodes, n);
+    const Frame& f = *frame;
     const double px = f.U(x, y), py = f.V(x, y);
     const double c = CharacteristicLength() / f.length * RbfShapeParameter;
     const double q = RbfExponent;

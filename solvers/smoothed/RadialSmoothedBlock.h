@@ -54,17 +54,6 @@ protected:
     bool AssembleDomains() override;
 
 private:
-    // A moment matrix inverted for one support, and the points of that support still to come.
-    struct KeptInverse {
-        std::vector<int> nodes;
-        std::vector<double> inverse;
-        bool invertible = false;
-        int uses = 0;
-    };
-    // The values of RpimValues; with `kept`, the inverse is taken from it, or built and left
-    // in it when it holds none yet.
-    int Interpolate(double x, double y, const int* nodes, int n, KeptInverse* kept, double* phi, double* phix,
-                    double* phiy);
     // Where the moment matrix of a support measures from, the centre of the support's
     // bounding box, along which axes and in what length, the characteristic length dc (1
     // should the block have no area). A support up to kLongestSupport times as long as wide
@@ -80,9 +69,21 @@ private:
         double V(double px, double py) const { return (vx * (px - x) + vy * (py - y)) / length; }
     };
     Frame SupportFrame(const int* nodes, int n) const;
-    // Builds the moment matrix of the support in `moment`, in the support's frame, and
-    // inverts it in place; false when it is singular.
-    bool InvertMoment(const int* nodes, int n, std::vector<double>& moment);
+    // A moment matrix inverted for one support, in the support's frame, both kept while
+    // points of that support remain.
+    struct KeptInverse {
+        std::vector<int> nodes;
+        Frame frame;
+        std::vector<double> inverse;
+        bool invertible = false;
+    };
+    // The values of RpimValues; with `kept`, the frame and inverse are taken from it, or
+    // built and left in it when it holds none yet.
+    int Interpolate(double x, double y, const int* nodes, int n, KeptInverse* kept, double* phi, double* phix,
+                    double* phiy);
+    // Builds the moment matrix of the support in `moment`, in its frame `f`, and inverts it
+    // in place; false when it is singular.
+    bool InvertMoment(const int* nodes, int n, const Frame& f, std::vector<double>& moment);
     // A point's support by its cell and flag.
     static long SupportKey(const BoundaryPoint& p) { return 2L * p.cell + (p.flag ? 1 : 0); }
 

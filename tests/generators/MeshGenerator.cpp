@@ -506,8 +506,8 @@ PlaneMesh CutPlate(const PlateCuts& cuts) {
         const int i = (v % grid) % (nx + 1), j = (v % grid) / (nx + 1);
         double x = i * cuts.dx, y = j * cuts.dy;
         if (0 < i && i < nx && 0 < j && j < ny && !cut[static_cast<std::size_t>(v % grid)] && !onCrack(i, j)) {
-            x += cuts.jitter * cuts.dx * std::sin(1.7 * i + 2.3 * j);
-            y += cuts.jitter * cuts.dy * std::cos(2.9 * i + 1.1 * j);
+            x += cuts.jitter[0] * cuts.dx * std::sin(1.7 * i + 2.3 * j);
+            y += cuts.jitter[1] * cuts.dy * std::cos(2.9 * i + 1.1 * j);
         }
         m.nodes.push_back({x, y});
     }
@@ -607,51 +607,19 @@ Problem ConstantStrainBar(double aspect, double degrees) {
 
 namespace {
 
-// A plate of nx x ny squares, length x height, with a cut of no width along the grid row
-// `row` between the columns `from` and `to`: nodes (i, row) for from < i < to get a copy
-// (from = -1: the cut reaches the left edge, whose node (0, row) gets a copy too), which the
-// cells above the cut take. The outer loop follows RectangleMesh's; a cut from the left edge
-// joins it, any other is a loop of its own. Held along the bottom, pulled along the top.
-Problem CutPlate(double length, double height, int nx, int ny, int row, int from, int to) {
+// A plate of nx x ny squares, length x height, in RectangleMesh's checkerboard, with a cut of
+// no width along the grid row `row` from node i0 to node i1 (CutPlate; i0 = 0: an edge crack,
+// its mouth doubled too). Held along the bottom, pulled along the top.
+Problem CutAlongARow(double length, double height, int nx, int ny, int row, int i0, int i1) {
+    PlateCuts cuts;
+    cuts.nx = nx;
+    cuts.ny = ny;
+    cuts.dx = length / nx;
+    cuts.dy = height / ny;
+    cuts.alternate = true;
+    cuts.cracks = {{row, i0, i1}};
     Problem p;
-    PlaneMesh& m = p.mesh;
-    m = RectangleMesh(length, height, nx, ny);
-    const int first = std::max(from + 1, 0);
-    std::vector<int> upper(static_cast<std::size_t>(nx) + 1, -1);
-    for (int i = first; i < to; ++i) {
-        upper[static_cast<std::size_t>(i)] = static_cast<int>(m.nodes.size());
-        m.nodes.push_back(m.nodes[static_cast<std::size_t>(GridIndex(nx, i, row))]);
-    }
-    // A cell above the cut lies in a row of squares from `row` up.
-    for (std::size_t c = 0; c < m.cells.size(); ++c) {
-        if (static_cast<int>(c / 2) / nx < row) continue;
-        for (int& v : m.cells[c])
-            if (v / (nx + 1) == row && upper[static_cast<std::size_t>(v % (nx + 1))] >= 0)
-                v = upper[static_cast<std::size_t>(v % (nx + 1))];
-    }
-    std::vector<int> upperFace, lowerFace;  // both from left to right
-    for (int i = first; i < to; ++i) {
-        upperFace.push_back(upper[static_cast<std::size_t>(i)]);
-        lowerFace.push_back(GridIndex(nx, i, row));
-    }
-    const int rightTip = GridIndex(nx, to, row);
-    if (from < 0) {
-        // Down the left edge to the mouth, along the upper face to the tip, back along the
-        // lower face, and on down the left edge.
-        std::vector<int>& loop = m.loops[0];
-        const auto mouth = std::find(loop.begin(), loop.end(), GridIndex(nx, 0, row));
-        std::vector<int> faces = upperFace;
-        faces.push_back(rightTip);
-        faces.insert(faces.end(), lowerFace.rbegin(), lowerFace.rend());
-        const auto at = loop.erase(mouth);
-        loop.insert(at, faces.begin(), faces.end());
-    } else {
-        std::vector<int> slit = {GridIndex(nx, from, row)};
-        slit.insert(slit.end(), upperFace.begin(), upperFace.end());
-        slit.push_back(rightTip);
-        slit.insert(slit.end(), lowerFace.rbegin(), lowerFace.rend());
-        m.loops.push_back(slit);
-    }
+    p.mesh = CutPlate(cuts);
     AnalysisSpec::Line bottom{3, {}};
     for (int i = 0; i <= nx; ++i) bottom.rows.push_back({GridIndex(nx, i, 0), 3, 0.0, 0.0});
     p.analysis.fixedLines.push_back(bottom);
@@ -664,9 +632,11 @@ Problem CutPlate(double length, double height, int nx, int ny, int row, int from
 
 }  // namespace
 
-Problem EdgeCrackedSquare(int n) { return CutPlate(2.0, 2.0, n, n, n / 2, -1, n / 2); }
+Problem EdgeCrackedSquare(int n) { return CutAlongARow(2.0, 2.0, n, n, n / 2, 0, n / 2); }
 
-Problem SlitPlate(int perUnit) { return CutPlate(4.0, 2.0, 4 * perUnit, 2 * perUnit, perUnit, perUnit, 3 * perUnit); }
+Problem SlitPlate(int perUnit) {
+    return CutAlongARow(4.0, 2.0, 4 * perUnit, 2 * perUnit, perUnit, perUnit, 3 * perUnit);
+}
 
 bool WriteProblem(const Problem& p, const std::string& base) {
     std::ofstream tem(base + ".tem"), in(base + ".in");

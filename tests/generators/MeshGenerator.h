@@ -121,7 +121,7 @@ inline int HingedSquaresIndex(int n, int k) { return k == 0 ? GridIndex(n, n, n)
 // along grid lines whose nodes are doubled, the squares above a crack taking the second
 // copies. The other squares are split along that diagonal too, or along alternating ones.
 // Interior nodes away from every cut move by a fixed pattern of up to `jitter` times the
-// spacing. Nodes are numbered row by row from the bottom left, a node that no cell uses
+// spacing along x and y. Nodes are numbered row by row from the bottom left, a node that no cell uses
 // left out, the second copies of crack nodes after the rest. The loops run round the cells
 // with the body on their left; where the boundary passes a node twice (a hole that touches
 // another boundary there, two bodies that meet there) it is written as two loops that share
@@ -130,7 +130,7 @@ struct PlateCuts {
     int nx = 4, ny = 4;
     double dx = 1.0, dy = 1.0;
     bool alternate = false;
-    double jitter = 0.0;
+    std::array<double, 2> jitter{0.0, 0.0};
     std::vector<std::array<int, 2>> removed;
     struct Half { int i, j; bool above; };
     std::vector<Half> halves;
@@ -160,11 +160,11 @@ Problem TouchingHolePlate(bool holeFirst = false);
 Problem ConstantStrainBar(double aspect, double degrees);
 void ConstantStrainDisplacement(double x, double y, double& ux, double& uy);
 
-// Two bodies with a cut of no width: the nodes along the cut are doubled, the cells on each
-// side take their own copies, and a loop runs along both faces, so that the material lies
-// to its left on each face. Both are rectangles of squares split in the checkerboard of
-// RectangleMesh (E 1000, nu 0.3, plane stress), held along the bottom by a prescribed line
-// and pulled by ty = 1 along the top.
+// Two plates with a cut of no width along a grid row (a crack of CutPlate): the nodes along
+// the cut are doubled, the cells on each side take their own copies, and a loop runs along
+// both faces, so that the material lies to its left on each face. Both are rectangles of
+// squares split in the checkerboard of RectangleMesh (E 1000, nu 0.3, plane stress), held
+// along the bottom by a prescribed line and pulled by ty = 1 along the top.
 // The square [0, 2]^2 of n x n squares (n even) with an edge crack along y = 1 from x = 0 to
 // the tip at x = 1; the outer loop runs down the left edge to the crack's mouth, along the
 // upper face to the tip and back along the lower face.

@@ -25,19 +25,10 @@ namespace {
 const char* const kEfgPrograms[] = {"QuarnAppEFGold", "QuarnAppEFGNew"};
 
 // The energy of the first pass of an element-free Galerkin program on base.in in the current
-// folder (the refiner leaves no mesh, so the run ends there); -1 after a failed run.
+// folder (RunFirstPass); -1 after a failed run.
 double FirstPassEnergy(const char* program, const std::string& base) {
-    const AdaptiveRunResult run = RunAdaptive(program, base + ".in", "none");
-    if (run.result.exitCode != 1 || !FileExists(base + ".out")) {
-        ADD_FAILURE() << program << " on " << base << "\n" << run.console;
-        return -1.0;
-    }
-    const AdaptiveResults r = ReadAdaptiveResults(base + ".out");
-    if (!r.valid || r.steps.empty()) {
-        ADD_FAILURE() << program << " on " << base << ": " << r.fault << "\n" << run.console;
-        return -1.0;
-    }
-    return StrainEnergy(r.steps[0]);
+    const Step pass = RunFirstPass(program, base + ".in");
+    return pass.nodes > 0 ? StrainEnergy(pass) : -1.0;
 }
 
 double FirstPassEnergy(const char* program, const Problem& p, const std::string& base) {
@@ -161,27 +152,27 @@ TEST(EfgBoundaryOrder, TheEnergyFollowsTheGeometryAlone) {
     hole.nx = 6;
     hole.ny = 4;
     hole.dy = 0.8;
-    hole.jitter = 0.12;
+    hole.jitter = {0.12, 0.12};
     hole.alternate = true;
     hole.removed = {{2, 1}, {3, 1}};
     models.push_back({"hole", HeldAndPulled(hole)});
     PlateCuts edgeCrack;
     edgeCrack.nx = 5;
     edgeCrack.ny = 4;
-    edgeCrack.jitter = 0.1;
+    edgeCrack.jitter = {0.1, 0.1};
     edgeCrack.cracks = {{2, 0, 2}};
     models.push_back({"edge crack", HeldAndPulled(edgeCrack)});
     PlateCuts slit;
     slit.nx = 5;
     slit.ny = 4;
     slit.dx = 0.7;
-    slit.jitter = 0.2;
+    slit.jitter = {0.2, 0.2};
     slit.alternate = true;
     slit.cracks = {{2, 1, 3}};
     models.push_back({"slit", HeldAndPulled(slit)});
     // Two squares of 2 x 2 cells meeting at the node (2, 2), each held on its outer side.
     PlateCuts joined;
-    joined.jitter = 0.1;
+    joined.jitter = {0.1, 0.1};
     joined.alternate = true;
     joined.removed = {{0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {3, 0}, {3, 1}};
     models.push_back({"two squares joined at a node", HeldAndPulled(joined, true)});

@@ -71,19 +71,10 @@ std::vector<std::array<double, 8>> FirstPass(const char* program, const Problem&
         ADD_FAILURE() << "cannot write the model";
         return {};
     }
-    const AdaptiveRunResult run = RunAdaptive(program, "model.in", "none");
-    EXPECT_EQ(run.result.exitCode, 1) << run.console;
-    EXPECT_EQ(run.console.find("Error: not invertible"), std::string::npos) << run.console;
-    if (!FileExists("model.out")) {
-        ADD_FAILURE() << "no result file\n" << run.console;
-        return {};
-    }
-    const AdaptiveResults r = ReadAdaptiveResults("model.out");
-    if (!r.valid || r.steps.empty()) {
-        ADD_FAILURE() << r.fault << run.console;
-        return {};
-    }
-    return r.steps[0].nodeResults;
+    std::string console;
+    const Step pass = RunFirstPass(program, "model.in", &console);
+    EXPECT_EQ(console.find("Error: not invertible"), std::string::npos) << console;
+    return pass.nodeResults;
 }
 
 }  // namespace

@@ -24,13 +24,7 @@ const char* const kPrograms[] = {"QuarnAppEFGold", "QuarnAppEFGNew"};
 // after it with status 1 and the pass stays stored.
 Step FirstPass(const char* program, const Problem& p, std::string& console) {
     EXPECT_TRUE(WriteProblem(p, "model"));
-    const AdaptiveRunResult run = RunAdaptive(program, "model.in", "none");
-    console = run.console;
-    EXPECT_EQ(run.result.exitCode, 1) << run.console;
-    const AdaptiveResults r = ReadAdaptiveResults("model.out");
-    EXPECT_TRUE(r.valid) << r.fault;
-    EXPECT_EQ(r.count, 1);
-    return r.count == 1 ? r.steps[0] : Step{};
+    return RunFirstPass(program, "model.in", &console);
 }
 
 }  // namespace

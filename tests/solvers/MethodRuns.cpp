@@ -1,5 +1,8 @@
 #include "tests/solvers/MethodRuns.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -55,6 +58,18 @@ MethodRun RunProgram(quarn::SolverProgram program, const quarn_gen::Problem& p, 
     run.transcript = MaskTimeStamps(testing::internal::GetCapturedStdout());
     if (run.status == 0) run.result = ReadResultFile(base + program.resultSuffix);
     return run;
+}
+
+double ConstantStrainError(const quarn_gen::Problem& p, const MethodRun& run) {
+    double worst = 0.0, largest = 0.0;
+    for (std::size_t i = 0; i < p.mesh.nodes.size(); ++i) {
+        double ux = 0.0, uy = 0.0;
+        quarn_gen::ConstantStrainDisplacement(p.mesh.nodes[i][0], p.mesh.nodes[i][1], ux, uy);
+        const auto& r = run.result.nodeResults.at(0).at(i);
+        worst = std::max(worst, std::hypot(r[0] - ux, r[1] - uy));
+        largest = std::max(largest, std::hypot(ux, uy));
+    }
+    return worst / largest;
 }
 
 }  // namespace quarn_test

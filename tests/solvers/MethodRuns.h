@@ -36,4 +36,8 @@ MethodRun RunMethod(Method m, const quarn_gen::Problem& p, const std::string& ba
 // The same with a program description of the caller's (a method's, its hooks wrapped).
 MethodRun RunProgram(quarn::SolverProgram program, const quarn_gen::Problem& p, const std::string& base);
 
+// The largest nodal error of a run of the constant-strain bar (quarn_gen::ConstantStrainBar,
+// in problem `p`) against quarn_gen::ConstantStrainDisplacement, over the largest displacement.
+double ConstantStrainError(const quarn_gen::Problem& p, const MethodRun& run);
+
 }  // namespace quarn_test

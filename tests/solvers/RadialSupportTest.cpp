@@ -1,9 +1,6 @@
 // The radial point-interpolation program on the models that its six-node supports find hard:
 // bodies cut by a crack or a slit, whose faces hold two nodes on each place along the cut,
 // and cells far longer than wide, turned any way.
-#include <algorithm>
-#include <cmath>
-#include <cstddef>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -71,15 +68,7 @@ TEST(RadialSupports, SlenderCellsPassThePatchTurnedAnyWay) {
             const Problem p = ConstantStrainBar(aspect, degrees);
             const MethodRun run = RunMethod(Method::kRadialPim, p, "bar");
             ASSERT_EQ(run.status, 0) << what << "\n" << run.transcript;
-            double largest = 0.0, worst = 0.0;
-            for (std::size_t i = 0; i < p.mesh.nodes.size(); ++i) {
-                double ux = 0.0, uy = 0.0;
-                ConstantStrainDisplacement(p.mesh.nodes[i][0], p.mesh.nodes[i][1], ux, uy);
-                const auto& r = run.result.nodeResults.at(0).at(i);
-                largest = std::max(largest, std::hypot(ux, uy));
-                worst = std::max(worst, std::hypot(r[0] - ux, r[1] - uy));
-            }
-            EXPECT_LT(worst, 1e-8 * largest) << what;
+            EXPECT_LT(ConstantStrainError(p, run), 1e-8) << what;
 
             const MethodRun renumbered = RunMethod(Method::kRadialPim, Renumbered(p, 1).problem, "bar");
             ASSERT_EQ(renumbered.status, 0) << what << "\n" << renumbered.transcript;

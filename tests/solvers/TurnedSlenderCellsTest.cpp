@@ -2,9 +2,6 @@
 // support is measured along its own axes, so a bar of cells far longer than high passes the
 // constant-strain patch whichever way it lies, and a model turned by any angle gives the
 // energy it gives as drawn.
-#include <algorithm>
-#include <cmath>
-#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,19 +17,6 @@ using namespace quarn_test;
 using namespace quarn_gen;
 
 namespace {
-
-// The largest nodal error of a run of the constant-strain bar over the largest displacement.
-double PatchError(const Problem& p, const MethodRun& run) {
-    double worst = 0.0, largest = 0.0;
-    for (std::size_t i = 0; i < p.mesh.nodes.size(); ++i) {
-        double ux = 0.0, uy = 0.0;
-        ConstantStrainDisplacement(p.mesh.nodes[i][0], p.mesh.nodes[i][1], ux, uy);
-        const auto& r = run.result.nodeResults.at(0).at(i);
-        worst = std::max(worst, std::hypot(r[0] - ux, r[1] - uy));
-        largest = std::max(largest, std::hypot(ux, uy));
-    }
-    return worst / largest;
-}
 
 std::string BarName(Method m, double aspect, double degrees) {
     char text[80];
@@ -52,7 +36,7 @@ TEST(TurnedSlenderCells, QuadraticPointInterpolationPassesThePatchAtAnyAngle) {
                 const Problem p = ConstantStrainBar(aspect, degrees);
                 const MethodRun run = RunMethod(m, p, "bar");
                 ASSERT_EQ(run.status, 0) << what << "\n" << run.transcript;
-                EXPECT_LT(PatchError(p, run), 1e-9) << what;
+                EXPECT_LT(ConstantStrainError(p, run), 1e-9) << what;
             }
     // At 200:1 the round-off of the cells' proportions reaches the finite elements as well:
     // the bar keeps within ten times their error on the same mesh.
@@ -60,12 +44,12 @@ TEST(TurnedSlenderCells, QuadraticPointInterpolationPassesThePatchAtAnyAngle) {
         const Problem p = ConstantStrainBar(200.0, degrees);
         const MethodRun fem = RunMethod(Method::kFiniteElements, p, "bar");
         ASSERT_EQ(fem.status, 0) << BarName(Method::kFiniteElements, 200.0, degrees) << "\n" << fem.transcript;
-        const double bound = 10.0 * PatchError(p, fem);
+        const double bound = 10.0 * ConstantStrainError(p, fem);
         for (const Method m : {Method::kQuadraticPim, Method::kNodeQuadraticPim}) {
             const std::string what = BarName(m, 200.0, degrees);
             const MethodRun run = RunMethod(m, p, "bar");
             ASSERT_EQ(run.status, 0) << what << "\n" << run.transcript;
-            EXPECT_LT(PatchError(p, run), bound) << what;
+            EXPECT_LT(ConstantStrainError(p, run), bound) << what;
         }
     }
 }

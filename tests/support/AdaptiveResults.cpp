@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include "kernel/BinaryIO.h"
 #include "tests/support/TestSupport.h"
 
@@ -27,6 +29,22 @@ AdaptiveRunResult RunAdaptive(const std::string& program, const std::string& arg
     run.result = RunProgram(BinaryPath(program), {argument}, timeoutSeconds);
     run.console = MaskTimeStamps(run.result.output);
     return run;
+}
+
+Step RunFirstPass(const std::string& program, const std::string& in, std::string* console) {
+    const AdaptiveRunResult run = RunAdaptive(program, in, "none");
+    if (console) *console = run.console;
+    const std::string out = in.substr(0, in.rfind('.')) + ".out";
+    if (run.result.exitCode != 1 || !FileExists(out)) {
+        ADD_FAILURE() << program << " on " << in << ": status " << run.result.exitCode << "\n" << run.console;
+        return Step();
+    }
+    const AdaptiveResults r = ReadAdaptiveResults(out);
+    if (!r.valid || r.count != 1) {
+        ADD_FAILURE() << program << " on " << in << ": " << r.fault << " (" << r.count << " steps)\n" << run.console;
+        return Step();
+    }
+    return r.steps[0];
 }
 
 AdaptiveResults ReadAdaptiveResults(const std::string& path) {

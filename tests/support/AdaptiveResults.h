@@ -80,4 +80,11 @@ struct AdaptiveRunResult {
 AdaptiveRunResult RunAdaptive(const std::string& program, const std::string& argument, const std::string& refinerMode,
                               int timeoutSeconds = 120);
 
+// The first pass of an element-free Galerkin program on `in` (base.in, whose result file is
+// base.out) in the current folder, run with the test refiner's mode "none": the refiner
+// leaves no mesh, so the run ends after that pass with status 1 and the pass stays stored as
+// the result file's one step. A run that ends otherwise adds a failure to the test and gives
+// an empty step. `console`, when given, receives the console.
+Step RunFirstPass(const std::string& program, const std::string& in, std::string* console = nullptr);
+
 }  // namespace quarn_test
