@@ -83,8 +83,9 @@ Problem HoleBesideTheEdge() {
 
 // The reason follows the inversion's own lines once, before the line that names what could
 // not be done there, and the run ends with status 1. Held along the bottom, the corner node
-// (0, 0) cannot take its prescribed displacement (the kernel's moving least squares, in both
-// programs); held along the top of two thin rows and pushed up along the bottom, the first
+// (0, 0) cannot take its prescribed displacement (the kernel's moving least squares of the
+// candidate-list program; the bucket program stops first at the finer stiffness points of
+// the slender cells); held along the top of two thin rows and pushed up along the bottom, the first
 // integration point cannot have its shape functions (the bucket program's own): slender cells
 // left the nodes of those supports on one line. Beside a hole the shape functions of a point
 // above its corner cannot be formed: the hole hides all but two nodes of its support, and
@@ -103,7 +104,13 @@ TEST(SingularSupportReason, TheReasonNamesTheCauseTheGeometryShows) {
         "Error: the support of the point (0, 0) holds 6 nodes with a weight, and they lie on one line; " + slender;
     const std::string prescribed = "Error: the prescribed displacement at (0, 0) cannot be imposed.\n";
     const Case cases[] = {
-        {"QuarnAppEFGold", heldBelow, corner, prescribed},
+        // The bucket program integrates those slender cells at finer points before it
+        // imposes the held line, and the first of them meets the same support.
+        {"QuarnAppEFGold", heldBelow,
+         "Error: the support of the point (0.0416667, 0.15) holds 6 nodes with a weight, and they lie on one line; " +
+             slender,
+         "Error: the stiffness of cell 1 cannot be integrated: the shape functions at (0.0416667, 0.15) cannot be "
+         "formed.\n"},
         {"QuarnAppEFGNew", heldBelow, corner, prescribed},
         {"QuarnAppEFGold", heldAbove,
          "Error: the support of the point (0.0833333, 0.3) holds 6 nodes with a weight, and they lie on one line; " +
