@@ -11,6 +11,7 @@
 #include "kernel/BlockAnalysis.h"
 #include "kernel/Reporter.h"
 #include "kernel/ShapeCache.h"
+#include "approximation/ShapeFunctions.h"
 
 namespace quarn {
 
@@ -246,7 +247,13 @@ bool BlockAnalysis::ComputeProfileFromCache() {
     auto penaltySupport = [&](double x, double y, int body) {
         int count = 0;
         if (!FindSupportNodesOfPoint(x, y, nodes.data(), count, body)) {
-            Reportf("Error: the prescribed displacement at (%g, %g) has too few support nodes.\n", x, y);
+            // Amid slender cells the nodes that reach the point are few for the same cause as a
+            // support whose moment matrix cannot be inverted there.
+            if (approx::HeldBySlenderCell(*this, x, y))
+                Reportf("Error: the prescribed displacement at (%g, %g) has too few support nodes; %s.\n", x, y,
+                        approx::SlenderCellsAdvice());
+            else
+                Reportf("Error: the prescribed displacement at (%g, %g) has too few support nodes.\n", x, y);
             return false;
         }
         couple(nodes.data(), count);

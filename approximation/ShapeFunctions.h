@@ -53,6 +53,14 @@ constexpr double kReproductionLimit = 1e-6;
 bool ReproducesLinearField(const BlockAnalysis& block, double x, double y, const int* nodes, int n, const double* w,
                            const double* phi, const double* phix, const double* phiy, double length);
 
+// Whether a cell of the block that holds (x, y) is slender enough to leave supports of nodes
+// on one line; `held`, when given, is set when some cell holds the point.
+bool HeldBySlenderCell(const BlockAnalysis& block, double x, double y, bool* held = nullptr);
+
+// What to do where slender cells leave a support short: "cells much longer than wide leave
+// such supports: refine across them".
+const char* SlenderCellsAdvice();
+
 // The cell's longest edge over its height onto that edge, L^2 / (2 area); infinite for a cell
 // of no area. A square's halves give 2, an equilateral triangle 1.15.
 double Slenderness(const Cell& cell);

@@ -46,13 +46,7 @@ bool HoldsPoint(const Cell& cell, double x, double y) {
 // cell that holds the point is slender, or no cell holds it (a block of nodes alone).
 bool AmongSlenderCells(const BlockAnalysis& block, double x, double y) {
     bool held = false;
-    for (int k = 0; k < block.CellCount; ++k) {
-        const Cell& cell = *block.GetCell(k);
-        if (!HoldsPoint(cell, x, y)) continue;
-        if (approx::Slenderness(cell) >= kSlenderCell) return true;
-        held = true;
-    }
-    return !held;
+    return approx::HeldBySlenderCell(block, x, y, &held) || !held;
 }
 
 }  // namespace
@@ -114,11 +108,26 @@ void approx::ReportSingularSupport(const BlockAnalysis& block, double x, double 
                 x, y, k, m, advice);
 }
 
+bool approx::HeldBySlenderCell(const BlockAnalysis& block, double x, double y, bool* held) {
+    for (int k = 0; k < block.CellCount; ++k) {
+        const Cell& cell = *block.GetCell(k);
+        if (!HoldsPoint(cell, x, y)) continue;
+        if (Slenderness(cell) >= kSlenderCell) return true;
+        if (held) *held = true;
+    }
+    return false;
+}
+
+const char* approx::SlenderCellsAdvice() { return kSlenderAdvice; }
+
 bool approx::ReproducesLinearField(const BlockAnalysis& block, double x, double y, const int* nodes, int n,
                                    const double* w, const double* phi, const double* phix, const double* phiy,
                                    double length) {
     // Sums of phi, phi dx and phi dy, and of the derivatives the same, with the offsets dx,
     // dy of the nodes from the point in the support's size; the derivatives in that size too.
+    // One array given for both slopes is a caller's scratch for slopes it does not want (each
+    // overwrites the other there): only the values are checked then.
+    if (phix == phiy) phix = phiy = nullptr;
     double sums[3][3] = {};
     int weighted = 0;
     for (int i = 0; i < n; ++i) {

@@ -62,9 +62,11 @@ bool BlockAnalysis::FindSlenderCellPoints() {
     StiffnessPoints.clear();
     FinerCells.clear();
     edgePieces_.clear();
-    // The slender cells and the cells whose cached points a corner of one of them supports:
-    // the radii round a slender cell follow its small nodal areas, and the supports they
-    // leave reach into the cells around it.
+    // The slender cells, and the cells whose cached points a corner of one of them supports
+    // where these are themselves long (kAlongSlenderCells): the radii round a slender cell
+    // follow its small nodal areas, and the supports they leave reach into the cells around
+    // it. Ordinary cells round a slender one keep their three points, so that a model with a
+    // few slender cells among ordinary ones keeps its cost and, but for those, its figures.
     std::vector<char> slenderCorner(Model->Nodes.size(), 0);
     for (int k = 0; k < CellCount; ++k) {
         const Cell& cell = *GetCell(k);
@@ -75,10 +77,13 @@ bool BlockAnalysis::FindSlenderCellPoints() {
     }
     if (FinerCells.empty()) return true;
     for (int k = 0; k < CacheSupports.Records() && k < GaussPointCount; ++k) {
+        const GaussPoint& p = *GetGaussPoint(k);
+        if (IsFinerCell(p.cell)) continue;
+        if (approx::Slenderness(Model->Cells[static_cast<std::size_t>(p.cell)]) < kAlongSlenderCells) continue;
         const int* support = CacheSupports.Nodes(k);
         for (int i = 0; i < CacheSupports.Count(k); ++i)
             if (slenderCorner[static_cast<std::size_t>(GetModelNodeNumber(support[i]))])
-                FinerCells[static_cast<std::size_t>(GetGaussPoint(k)->cell)] = 1;
+                FinerCells[static_cast<std::size_t>(p.cell)] = 1;
     }
 
     const std::size_t capacity = static_cast<std::size_t>(std::max(MaxNodes, 1));

@@ -105,19 +105,26 @@ public:
     // than one row of nodes, where the shape functions' derivatives grow steeply. A cell whose
     // longest edge is at least kFinelyIntegrated times its height onto that edge (above the
     // 4.8 that the mesher and the refiner leave in the bundled examples and their refinements),
-    // and every cell whose cached points a corner of such a cell supports, takes its stiffness
+    // and every cell at least kAlongSlenderCells slender whose cached points a corner of such
+    // a cell supports, takes its stiffness
     // from finer points (FindSlenderCellPoints); their edges take the loads and penalty terms
     // along them on parts no longer than a quarter of the smaller support radius of their ends
     // (SegmentPieces). The integration points of the result files, of the estimate and of
     // the plastic analysis stay the cells' own three.
     static constexpr double kFinelyIntegrated = 5.0;
+    // A cell round a slender one is integrated finely too where it is at least this slender:
+    // among jittered cells of 4:1 turned by 73 degrees the supports the slender ones leave
+    // spoil the three points of their neighbours as well (the patch was off by 2.6 % with 3
+    // here), while the halves of squares round the few slender cells of a jittered mesh (2)
+    // keep their three points and their cost.
+    static constexpr double kAlongSlenderCells = 2.5;
     // The stiffness points of those cells into StiffnessPoints, cell by cell, the cells
     // marked in FinerCells, and the parts of their edges. Each cell's triangle is cut into
     // four similar ones for as long as the three points of a part and the twelve of its
     // quarters integrate the squared gradients of the shape functions differently, at most
     // kFinerLevels times; the quarters' points of the last cut serve. False after a message
     // when the shape functions at a point cannot be formed.
-    static constexpr int kFinerLevels = 6;
+    static constexpr int kFinerLevels = 4;
     bool FindSlenderCellPoints();
     std::vector<GaussPoint> StiffnessPoints;
     std::vector<char> FinerCells;  // by model cell number; empty when no cell is slender
