@@ -192,8 +192,10 @@ public:
     int WriteProjectFiles(const std::string& base, WriteReport& report);
     // Whether base + ".tem" and base + ".in" were written for the model the document holds:
     // the model is unchanged since a project read whole from base + ".proj", or since a save
-    // under that base wrote them, both files are there, and the analysis file carries the
-    // current material as the library gives it now. Any doubt is a no.
+    // under that base wrote them (saves under other names that wrote none between do not
+    // count), both files are there, and the analysis file carries the current material as
+    // the library gives it now. The base is the same whatever spelling of its path names it.
+    // Any doubt is a no.
     bool SolverFilesStandFor(const std::string& base) const;
     // The project file's text; stamps every entity with its number in it.
     std::string ProjectText();
@@ -251,6 +253,9 @@ private:
     std::string MaterialBlock(WriteReport& report) const;
     // The texts of the two solver files; false with the report's error set when refused.
     bool ComposeSolverFiles(std::string& mesh, std::string& analysis, WriteReport& report);
+    // Notes that base + ".tem" and base + ".in" stand for the model held, by the base's
+    // absolute path against the folder current now.
+    void KeepSolverFiles(const std::string& base);
     // At a save into another folder than the library's: the library goes into the library
     // file beside the project, which keeps the materials it has (those of the same name
     // win, with a warning when their values differ), and the document holds the result.
@@ -277,9 +282,9 @@ private:
 
     // Unsaved work.
     bool modified_ = false;
-    // The base path whose ".tem" and ".in" were written for the model held (read whole from
-    // its project file, or saved with them since, and nothing changed); empty when none are
-    // known to be.
+    // The absolute base path whose ".tem" and ".in" were written for the model held (read
+    // whole from its project file, or saved with them since, and nothing changed); empty
+    // when none are known to be.
     std::string solverFilesBase_;
 };
 
