@@ -194,6 +194,20 @@ void CBriselDoc::MaterialLibraryEdited(const std::string& before) {
     if (CurrentMaterialText() != before) SetModifiedFlag();
 }
 
+CBriselDoc::InPlaceEdit::InPlaceEdit(CBriselDoc& doc)
+    : doc_(doc), projectText_(doc.ProjectText()), modified_(doc.modified_), solverFilesBase_(doc.solverFilesBase_) {}
+
+void CBriselDoc::InPlaceEdit::Settle() {
+    if (doc_.ProjectText() != projectText_) {
+        doc_.SetModifiedFlag();
+        return;
+    }
+    // The steps on the way may have marked the model changed (a condition taken off places
+    // the boundary's nodes again); what a save writes says they came to nothing.
+    doc_.modified_ = modified_;
+    doc_.solverFilesBase_ = solverFilesBase_;
+}
+
 void CBriselDoc::KeepSolverFiles(const std::string& base) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(base, error);

@@ -243,6 +243,25 @@ public:
     // longer reads as `before` (CurrentMaterialText before the edit).
     void MaterialLibraryEdited(const std::string& before);
 
+    // A dialog that changes the model in place ("Edit entity", a condition's dialog) notes
+    // the model as it opens and settles as it closes. Only a change of what a save writes
+    // into the project file counts: closed with OK and no change, or with its change put
+    // back (a condition taken off, then Cancel), it leaves the unsaved work and the solver
+    // files that stand for the model as they were, whatever its steps did on the way.
+    class InPlaceEdit {
+    public:
+        explicit InPlaceEdit(CBriselDoc& doc);
+        // Marks the model changed where its project text differs from the one noted, else
+        // puts back the unsaved-work flag and the solver files noted.
+        void Settle();
+
+    private:
+        CBriselDoc& doc_;
+        std::string projectText_;
+        bool modified_;
+        std::string solverFilesBase_;
+    };
+
 private:
     // The project file's entity list and old condition count; false when the file is not
     // correct. Sets oldFormat when only the entities can be read.
