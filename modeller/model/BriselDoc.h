@@ -192,8 +192,10 @@ public:
     int WriteProjectFiles(const std::string& base, WriteReport& report);
     // Whether base + ".tem" and base + ".in" were written for the model the document holds:
     // the model is unchanged since a project read whole from base + ".proj", or since a save
-    // under that base wrote them, both files are there, and the analysis file carries the
-    // current material as the library gives it now. Any doubt is a no.
+    // under that base wrote them (saves under other names that wrote none between do not
+    // count), both files are there, and the analysis file carries the current material as
+    // the library gives it now. The base is the same whatever spelling of its path names it.
+    // Any doubt is a no.
     bool SolverFilesStandFor(const std::string& base) const;
     // The project file's text; stamps every entity with its number in it.
     std::string ProjectText();
@@ -241,6 +243,25 @@ public:
     // longer reads as `before` (CurrentMaterialText before the edit).
     void MaterialLibraryEdited(const std::string& before);
 
+    // A dialog that changes the model in place ("Edit entity", a condition's dialog) notes
+    // the model as it opens and settles as it closes. Only a change of what a save writes
+    // into the project file counts: closed with OK and no change, or with its change put
+    // back (a condition taken off, then Cancel), it leaves the unsaved work and the solver
+    // files that stand for the model as they were, whatever its steps did on the way.
+    class InPlaceEdit {
+    public:
+        explicit InPlaceEdit(CBriselDoc& doc);
+        // Marks the model changed where its project text differs from the one noted, else
+        // puts back the unsaved-work flag and the solver files noted.
+        void Settle();
+
+    private:
+        CBriselDoc& doc_;
+        std::string projectText_;
+        bool modified_;
+        std::string solverFilesBase_;
+    };
+
 private:
     // The project file's entity list and old condition count; false when the file is not
     // correct. Sets oldFormat when only the entities can be read.
@@ -251,6 +272,9 @@ private:
     std::string MaterialBlock(WriteReport& report) const;
     // The texts of the two solver files; false with the report's error set when refused.
     bool ComposeSolverFiles(std::string& mesh, std::string& analysis, WriteReport& report);
+    // Notes that base + ".tem" and base + ".in" stand for the model held, by the base's
+    // absolute path against the folder current now.
+    void KeepSolverFiles(const std::string& base);
     // At a save into another folder than the library's: the library goes into the library
     // file beside the project, which keeps the materials it has (those of the same name
     // win, with a warning when their values differ), and the document holds the result.
@@ -277,9 +301,9 @@ private:
 
     // Unsaved work.
     bool modified_ = false;
-    // The base path whose ".tem" and ".in" were written for the model held (read whole from
-    // its project file, or saved with them since, and nothing changed); empty when none are
-    // known to be.
+    // The absolute base path whose ".tem" and ".in" were written for the model held (read
+    // whole from its project file, or saved with them since, and nothing changed); empty
+    // when none are known to be.
     std::string solverFilesBase_;
 };
 

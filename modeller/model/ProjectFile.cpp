@@ -125,7 +125,10 @@ int CBriselDoc::SaveProject(const std::string& path, ProjectWindow& window) {
     window.SetDisplayTitle(name);
     WriteReport report;
     if (!WriteProjectFiles(BaseOf(path), report)) {
-        window.ShowMessage(report.error, "Error");
+        // What the save warned of before it failed holds all the same (the project written
+        // may name a material the library beside it gives other values).
+        window.ShowMessage(report.warnings.empty() ? report.error : report.error + "\n\n" + report.WarningText(),
+                           "Error");
         return 0;
     }
     if (!report.warnings.empty()) window.ShowMessage(report.WarningText(), "Warning");
@@ -188,7 +191,7 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     // The solver files beside it were written from the whole of this file; a file read in
     // part (an older version's, a malformed one) or a library that could not be read leaves
     // that in doubt.
-    if (correct && !oldFormat && libraryRead) solverFilesBase_ = m_strBasePath;
+    if (correct && !oldFormat && libraryRead) KeepSolverFiles(m_strBasePath);
     m_bRepaint = true;
     window.ModelReplaced();
     return correct ? 1 : 0;

@@ -110,3 +110,38 @@ TEST_F(BriselGui, SaveImageAndFigureExportAskBeforeANameGivenItsEndingReplacesAF
         for (int shown = 0; shown < 3; ++shown) dialogs += std::string(dialogs.empty() ? "" : "\n") + filter;
     EXPECT_EQ(ExpectToolkitSavesAsked(saves).at("dialog"), dialogs);
 }
+
+// Started in the plate's folder with the project's bare name, as a user in a terminal starts
+// it: saved unchanged through the toolkit's dialog as "plate" (Yes to the question), the
+// project keeps its solver files. So it does after a save under another name that wrote none
+// ("copyB": the domain has no mesh), saved back under its own name.
+TEST_F(BriselGui, AnUnchangedProjectKeepsItsSolverFilesWhateverNameItWasOpenedAndSavedUnder) {
+    const fs::path example = fs::path(QUARN_SOURCE_DIR) / "examples" / "plate-with-hole";
+    std::map<std::string, std::string> bundled;
+    for (const fs::directory_entry& entry : fs::directory_iterator(example)) {
+        const std::string name = entry.path().filename().string();
+        fs::copy_file(entry.path(), File(name));
+        bundled[name] = ReadFile(File(name));
+    }
+    const std::string caption = "Save Parameter Set";
+    const std::string asked = caption + "\t" + File("plate.proj") + " already exists.|Do you want to replace it?";
+    const std::string noMesh = "Error\tThe domain has no mesh; discretise it before the solver files are written.";
+    // Yes to the question where one comes.
+    const auto saveAs = [&](const std::string& name, const std::string& answer, const std::string& until) {
+        return std::vector<std::string>{"file-dialog", answer, "post:" + std::to_string(brisel::ID_SAVE_PROJECT),
+                                        "dialog:" + caption, "key:Ctrl+a", "type::" + name, "key:Return", until};
+    };
+    std::vector<std::string> steps = {"pane:drawing"};
+    for (const std::vector<std::string>& save :
+         {saveAs("plate", "answer:yes", "until:message=" + asked), saveAs("copyB", "answer:ok", "until:message=" + noMesh),
+          saveAs("plate", "answer:yes", "until:doc.title=plate.proj")})
+        steps.insert(steps.end(), save.begin(), save.end());
+    steps.push_back("dump:" + File("end.txt"));
+    Run(steps, "plate.proj", Screen::Desktop);
+
+    EXPECT_EQ(ReadState(File("end.txt"))["message"], asked + "\n" + noMesh + "\n" + asked);
+    for (const auto& [name, bytes] : bundled) EXPECT_TRUE(FileExists(File(name)) && ReadFile(File(name)) == bytes) << name;
+    EXPECT_EQ(ReadFile(File("copyB.proj")), bundled["plate.proj"]);
+    EXPECT_FALSE(FileExists(File("copyB.tem")));
+    EXPECT_FALSE(FileExists(File("copyB.in")));
+}
