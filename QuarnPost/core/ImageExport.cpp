@@ -299,6 +299,16 @@ PrintGeometry ComputePrintGeometry(const Rect& client, const PrintDevice& device
     return g;
 }
 
+std::optional<std::string> ScriptedSaveAnswer(const std::optional<std::string>& first,
+                                              std::deque<std::optional<std::string>>& again, bool& declined) {
+    if (!declined) return first;
+    declined = false;
+    if (again.empty()) return std::nullopt;
+    const std::optional<std::string> next = again.front();
+    again.pop_front();
+    return next;
+}
+
 ImageExport::ImageExport(CQuarnPostView& view, const ViewHost& viewHost, ImageExportHost& host)
     : view_(view), viewHost_(viewHost), host_(host) {}
 

@@ -61,6 +61,12 @@ public:
     virtual const CDib* ShownFrame() { return nullptr; }
 };
 
+// What a recording host's save dialog answers: `first` until a question before a file is
+// replaced was answered No (`declined`, which this resets), then the next of `again` (Cancel
+// once none is left).
+std::optional<std::string> ScriptedSaveAnswer(const std::optional<std::string>& first,
+                                              std::deque<std::optional<std::string>>& again, bool& declined);
+
 // Keeps every call; answers the dialog and encodes as told.
 class RecordingImageExportHost : public ImageExportHost {
 public:
@@ -73,18 +79,9 @@ public:
     }
     std::optional<SaveImageChoice> AskSaveImagePath(const SaveImageDialog& dialog) override {
         dialogs.push_back(dialog);
-        if (!declined_) {
-            if (!chosenPath) return std::nullopt;
-            return SaveImageChoice{*chosenPath, chosenFilter};
-        }
-        // After a No the dialog comes again: the next queued answer, or Cancel.
-        declined_ = false;
-        if (againPaths.empty()) return std::nullopt;
-        const bool cancelled = !againPaths.front();
-        SaveImageChoice again{cancelled ? std::string() : *againPaths.front(), chosenFilter};
-        againPaths.pop_front();
-        if (cancelled) return std::nullopt;
-        return again;
+        const std::optional<std::string> path = ScriptedSaveAnswer(chosenPath, againPaths, declined_);
+        if (!path) return std::nullopt;
+        return SaveImageChoice{*path, chosenFilter};
     }
     bool AskReplace(const std::string& text, const std::string& title) override {
         questions.push_back(Message{text, title});

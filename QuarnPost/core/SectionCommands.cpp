@@ -105,12 +105,7 @@ bool RecordingSectionHost::AskYesNo(const std::string& caption, const std::strin
 
 std::optional<std::string> RecordingSectionHost::AskExportPath(const SaveImageDialog& dialog) {
     exportDialogs.push_back(dialog);
-    if (!declined_) return chosenPath;
-    declined_ = false;
-    if (againPaths.empty()) return std::nullopt;
-    const std::optional<std::string> again = againPaths.front();
-    againPaths.pop_front();
-    return again;
+    return ScriptedSaveAnswer(chosenPath, againPaths, declined_);
 }
 
 bool RecordingSectionHost::AskReplace(const std::string& text, const std::string& caption) {

@@ -91,12 +91,7 @@ public:
     }
     std::optional<std::string> AskSavePath(const SaveImageDialog& dialog) override {
         saveDialogs.push_back(dialog);
-        if (!declined_) return savePath;
-        declined_ = false;
-        if (againPaths.empty()) return std::nullopt;
-        const std::optional<std::string> again = againPaths.front();
-        againPaths.pop_front();
-        return again;
+        return ScriptedSaveAnswer(savePath, againPaths, declined_);
     }
     void ShowMessage(const std::string& text, const std::string& title) override {
         messages.push_back(Message{text, title});
