@@ -175,7 +175,8 @@ std::string SavedFileName(const SaveImageDialog& dialog, const SaveImageChoice& 
 }
 
 std::string PictureFileName(const std::string& chosen, int filterIndex, bool jpegOffered) {
-    const SaveImageDialog dialog{std::string(), std::string(), "bmp", jpegOffered ? kSaveImageFilter : kSaveBitmapFilter};
+    const SaveImageDialog dialog{std::string(), std::string(), "bmp",
+                                 jpegOffered ? kSaveImageFilter : kSaveBitmapFilter};
     return SavedFileName(dialog, SaveImageChoice{chosen, filterIndex});
 }
 

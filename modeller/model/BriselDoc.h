@@ -199,8 +199,8 @@ public:
     std::string ProjectText();
     // The Save project command once its dialog gave a path: the base path is the path without
     // ".proj" (a path without it is the base), the title the name of the project file written
-    // and the project folder its folder, then the files; a failure is shown in a box captioned "Error", and what
-    // the files leave out in one captioned "Warning".
+    // and the project folder its folder, then the files; a failure is shown in a box captioned
+    // "Error", and what the files leave out in one captioned "Warning".
     int SaveProject(const std::string& path, ProjectWindow& window);
     // The Open project command: the dialog, then OpenProject.
     void OnOpenProject(ProjectWindow& window);

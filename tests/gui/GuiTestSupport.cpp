@@ -253,8 +253,9 @@ std::vector<std::string> BriselGui::ToolkitSaveSteps(const std::vector<ToolkitSa
         }
         const std::string own = TakenNames(i).back() + saves[i].ending;
         steps.insert(steps.end(), {"dump:" + dumps + "-again.txt", "key:Escape", "file-dialog", saves[i].command,
-                                   dialog, "type::" + own, "key:Return", "until:window=\t1", "dump:" + dumps + "-own.txt",
-                                   "key:Escape", "dump:" + dumps + "-declined.txt", "key:Escape"});
+                                   dialog, "type::" + own, "key:Return", "until:window=\t1",
+                                   "dump:" + dumps + "-own.txt", "key:Escape", "dump:" + dumps + "-declined.txt",
+                                   "key:Escape"});
     }
     steps.push_back("dump:" + File("saves-end.txt"));
     return steps;

@@ -51,7 +51,8 @@ TEST(SaveName, OnlyANameWithoutEndingGetsOne) {
 // of the filter chosen.
 TEST(SaveName, ANameKeepsOnlyAnEndingOfTheKindsOffered) {
     const SaveKinds project{"*.proj|*.proj", "proj", {}, true};
-    const SaveKinds pictures{"Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg)|*.jpg|All Files (*.*)|*.*||", "bmp", {}, false};
+    const SaveKinds pictures{"Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg)|*.jpg|All Files (*.*)|*.*||", "bmp", {},
+                             false};
     const SaveKinds data{"Data (*.dat;*.txt)|*.dat;*.txt|All Files (*.*)|*.*", "dat", {}, false};
     const SaveKinds any{"All Files (*.*)|*.*", "", {}, false};
     const struct {
@@ -108,7 +109,8 @@ TEST(SaveName, OnlyAnExistingNameTheDialogDidNotAskAboutIsAskedAbout) {
 // and a name with a dot in it is asked about as the file it is saved as.
 TEST(SaveName, NoShowsTheDialogAgainAndCancelGivesNoName) {
     quarn_test::ScopedTempDir dir;
-    for (const char* name : {"cantilever.proj", "cantilever.v2.proj"}) quarn_test::WriteFile(dir.Path() + "/" + name, "kept\n");
+    for (const char* name : {"cantilever.proj", "cantilever.v2.proj"})
+        quarn_test::WriteFile(dir.Path() + "/" + name, "kept\n");
     const SaveKinds project{"*.proj|*.proj", "proj", {}, true};
     const std::string taken = "cantilever.proj";
     const struct {
@@ -119,7 +121,8 @@ TEST(SaveName, NoShowsTheDialogAgainAndCancelGivesNoName) {
         std::vector<std::string> asked;                 // the files asked about
     } cases[] = {
         {"No, then a new name", {"cantilever", "beam"}, {false}, "beam.proj", {taken}},
-        {"No twice, then Yes", {"cantilever", "cantilever", "cantilever"}, {false, false, true}, taken, {taken, taken, taken}},
+        {"No twice, then Yes", {"cantilever", "cantilever", "cantilever"}, {false, false, true}, taken,
+         {taken, taken, taken}},
         {"No, then Cancel", {"cantilever", std::nullopt}, {false}, std::nullopt, {taken}},
         {"Cancel at once", {std::nullopt}, {}, std::nullopt, {}},
         {"typed with its ending", {"cantilever.proj"}, {}, taken, {}},
