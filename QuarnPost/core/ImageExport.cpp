@@ -168,9 +168,23 @@ bool IsJpegName(const std::string& path) {
     return EndsWithIgnoringCase(path, ".jpg") || EndsWithIgnoringCase(path, ".jpeg");
 }
 
+std::string SavedFileName(const SaveImageDialog& dialog, const SaveImageChoice& answer) {
+    quarn::platform::SaveKinds kinds{dialog.filter, dialog.defaultExtension, {}, false};
+    if (dialog.filter.find("*.jpg") != std::string::npos) kinds.alsoKept = {"jpeg"};
+    return quarn::platform::SavedFileName(answer, kinds);
+}
+
 std::string PictureFileName(const std::string& chosen, int filterIndex, bool jpegOffered) {
-    if (EndsWithIgnoringCase(chosen, ".bmp") || (jpegOffered && IsJpegName(chosen))) return chosen;
-    return chosen + (jpegOffered && filterIndex == kJpegFilter ? ".jpg" : ".bmp");
+    const SaveImageDialog dialog{std::string(), std::string(), "bmp",
+                                 jpegOffered ? kSaveImageFilter : kSaveBitmapFilter};
+    return SavedFileName(dialog, SaveImageChoice{chosen, filterIndex});
+}
+
+std::optional<std::string> AskSaveFile(const SaveImageDialog& dialog,
+                                       const std::function<std::optional<SaveImageChoice>()>& ask,
+                                       const std::function<bool(const std::string& question)>& replace) {
+    return quarn::platform::AskSaveName(
+        ask, [&dialog](const SaveImageChoice& answer) { return SavedFileName(dialog, answer); }, replace);
 }
 
 std::optional<std::vector<std::uint8_t>> BitmapToDib(const CDib& bitmap, std::uint32_t compression) {
@@ -286,6 +300,16 @@ PrintGeometry ComputePrintGeometry(const Rect& client, const PrintDevice& device
     return g;
 }
 
+std::optional<std::string> ScriptedSaveAnswer(const std::optional<std::string>& first,
+                                              std::deque<std::optional<std::string>>& again, bool& declined) {
+    if (!declined) return first;
+    declined = false;
+    if (again.empty()) return std::nullopt;
+    const std::optional<std::string> next = again.front();
+    again.pop_front();
+    return next;
+}
+
 ImageExport::ImageExport(CQuarnPostView& view, const ViewHost& viewHost, ImageExportHost& host)
     : view_(view), viewHost_(viewHost), host_(host) {}
 
@@ -316,14 +340,14 @@ bool ImageExport::SaveImageAs(const std::optional<std::string>& chosen, int filt
 }
 
 bool ImageExport::SaveAnswered(const std::function<std::optional<SaveImageChoice>()>& ask) {
-    const std::optional<std::string> path = quarn::platform::AskSaveName(
+    const std::optional<std::string> path = AskSaveFile(
+        SaveDialog(),
         [&]() {
             std::optional<SaveImageChoice> chosen = ask();
             if (chosen) host_.UpdateWindow();
             return chosen;
         },
-        [](const SaveImageChoice& chosen) { return PictureFileName(chosen.path, chosen.filterIndex); },
-        [this](const std::string& question) { return host_.AskYesNo(question, kSaveImageTitle); });
+        [this](const std::string& question) { return host_.AskReplace(question, kSaveImageTitle); });
     if (!path) return false;
     view_.GetDocument().ImageFileName = *path;
     return SaveWithMessage(*path);

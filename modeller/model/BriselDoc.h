@@ -199,9 +199,10 @@ public:
     bool SolverFilesStandFor(const std::string& base) const;
     // The project file's text; stamps every entity with its number in it.
     std::string ProjectText();
-    // The Save project command once its dialog gave a path: title, project folder and base
-    // path from it, then the files; a failure is shown in a box captioned "Error", and what
-    // the files leave out in one captioned "Warning".
+    // The Save project command once its dialog gave a path: the base path is the path without
+    // ".proj" (a path without it is the base), the title the name of the project file written
+    // and the project folder its folder, then the files; a failure is shown in a box captioned
+    // "Error", and what the files leave out in one captioned "Warning".
     int SaveProject(const std::string& path, ProjectWindow& window);
     // The Open project command: the dialog, then OpenProject.
     void OnOpenProject(ProjectWindow& window);

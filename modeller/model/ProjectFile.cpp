@@ -120,11 +120,13 @@ int CBriselDoc::WriteProjectFiles(const std::string& base, WriteReport& report) 
 }
 
 int CBriselDoc::SaveProject(const std::string& path, ProjectWindow& window) {
+    // The title names the file written: a path without ".proj" is the base of one with it.
+    const std::string base = BaseOf(path);
     std::string name;
-    SplitPath(path, m_strProjectFolder, name);
+    SplitPath(base + ".proj", m_strProjectFolder, name);
     window.SetDisplayTitle(name);
     WriteReport report;
-    if (!WriteProjectFiles(BaseOf(path), report)) {
+    if (!WriteProjectFiles(base, report)) {
         // What the save warned of before it failed holds all the same (the project written
         // may name a material the library beside it gives other values).
         window.ShowMessage(report.warnings.empty() ? report.error : report.error + "\n\n" + report.WarningText(),

@@ -8,8 +8,11 @@ namespace quarn::gui {
 
 int MessageBox(wxWindow* parent, const std::string& text, const std::string& caption,
                long style) {
-    if (TestHarness* harness = TestHarness::Active())
-        return harness->AnswerMessage(text, caption, style);
+    if (TestHarness* harness = TestHarness::Active()) {
+        const int answer = harness->AnswerMessage(text, caption, style);
+        if (answer != TestHarness::kToolkitMessageBox)
+            return answer;
+    }
     return wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), style, parent);
 }
 

@@ -123,13 +123,15 @@ TEST(ProjectFile, EmptyModelAndFileNames) {
     CBriselDoc doc;
     EXPECT_EQ(doc.ProjectText().rfind("0\n0\nExtendedFileFormat\nVersion 2 1 1\nAlpha 1 ", 0), 0u);
 
-    // Only a ".proj" ending leaves the name; paths have no length limit.
+    // Only a ".proj" ending leaves the name, and the title is the project file's name; paths
+    // have no length limit.
     const std::string deep = folder.Path() + "/" + std::string(200, 'd') + "/" + std::string(200, 'e');
     std::filesystem::create_directories(deep);
     RecordingWindow window;
     EXPECT_EQ(doc.SaveProject(deep + "/v1.proj.bak", window), 0);  // no mesh: the solver files are refused
     EXPECT_EQ(doc.m_strBasePath, deep + "/v1.proj.bak");
     EXPECT_TRUE(quarn_test::FileExists(deep + "/v1.proj.bak.proj"));
+    EXPECT_EQ(window.title, "v1.proj.bak.proj");
     ASSERT_EQ(window.captions, std::vector<std::string>{"Error"});
     EXPECT_EQ(window.messages[0], "The domain has no mesh; discretise it before the solver files are written.");
 
