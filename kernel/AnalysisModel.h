@@ -270,6 +270,10 @@ public:
     IntensiveDisplacementList EliminatedConstraints;  // one per node held, line nodes included
     DistributedLoadList LoadSegments;
     DistributedDisplacementList PrescribedSegments;
+    // What the analysis file read last holds that is analysed, but likely not as meant (a
+    // load line of fewer than two rows), one line of text each, ready to print. The program
+    // prints them once, after its first read.
+    std::vector<std::string> InputWarnings;
     std::array<std::string, 8> FileNames;
     std::vector<BlockTableRow> BlockTable;
     int PlasticFlag = 0;
