@@ -1,6 +1,7 @@
 // Writing a user's files: a write cut short leaves the earlier file whole and no temporary
 // behind, the replaced file's permissions stay, a symbolic link is written through to its
-// target, and what is not a regular file is never replaced.
+// target, and what is not a regular file is never replaced. Also the text a window shows for
+// a file name that is not UTF-8.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "modeller/ui/core/BitmapFile.h"
 #include "platform/OutputFile.h"
+#include "platform/ReadableText.h"
 #include "tests/support/TestSupport.h"
 
 using namespace quarn::platform;
@@ -189,6 +191,26 @@ TEST(OutputFile, TheTemporaryIsANameOfItsOwnBesideTheTarget) {
         ASSERT_TRUE(dropped.Write("x", 1));
     }
     EXPECT_EQ(Names().size(), 2u);
+}
+
+TEST(ReadableText, BytesThatAreNoUtf8ShowAsReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD";
+    const struct {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"plate.proj", "plate.proj"},
+        {"Pl\xC3\xA4tte mit Loch.proj", "Pl\xC3\xA4tte mit Loch.proj"},
+        {"\xE2\x82\xAC \xF0\x9F\x98\x80", "\xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"a\xFF.msg", "a" + r + ".msg"},
+        {"Pl\xE4tte", "Pl" + r + "tte"},             // Latin-1
+        {"\xC0\x80", r + r},                         // an overlong NUL
+        {"\xED\xA0\x80", r + r + r},                 // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r},         // beyond U+10FFFF
+        {"end\xE2\x82", "end" + r + r},              // cut short
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadableText(c.bytes), c.shown) << c.bytes;
 }
 
 }  // namespace
