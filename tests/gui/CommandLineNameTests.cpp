@@ -51,11 +51,12 @@ protected:
     }
 
     // What Brisel, or the viewer, shows once started on the file under the locale (LANG, or
-    // none at all); the start shows no message.
-    State Opened(const char* lang, bool viewer, const std::string& file) {
+    // none at all) and its main window has taken the title; the start shows no message.
+    // The modeller's frame follows its project's title when it next falls idle.
+    State Opened(const char* lang, bool viewer, const std::string& file, const std::string& title) {
         const ScopedLocale locale(lang);
         fs::remove(File("opened.txt"));
-        const std::vector<std::string> steps = {"dump:" + File("opened.txt")};
+        const std::vector<std::string> steps = {"until:frame.title=" + title, "dump:" + File("opened.txt")};
         if (viewer) Post(steps, file);
         else Run(steps, file);
         const State opened = ReadState(File("opened.txt"));
@@ -66,8 +67,9 @@ protected:
 
 TEST_F(CommandLineName, AProjectInAFolderOutsideAsciiOpensWithNoLocaleSet) {
     const std::string project = CopyPlate(File("somewhere/Ordner \xC3\xA4"), "Pl\xC3\xA4tte mit Loch");
-    const State opened = Opened(nullptr, false, project);
-    EXPECT_EQ(opened.at("frame.title"), "Quarn2D - Pl\xC3\xA4tte mit Loch.proj");
+    const std::string title = "Quarn2D - Pl\xC3\xA4tte mit Loch.proj";
+    const State opened = Opened(nullptr, false, project, title);
+    EXPECT_EQ(opened.at("frame.title"), title);
     // The plate's five entities and its one boundary.
     EXPECT_EQ(opened.at("doc.model").substr(0, 4), "5 1 ");
 }
@@ -76,8 +78,9 @@ TEST_F(CommandLineName, AProjectWhoseNameIsNoTextOpensUnderEveryLocale) {
     const std::string project = CopyPlate(File("plates"), "pl\xFFte");
     for (const char* lang : kLocales) {
         SCOPED_TRACE(LocaleName(lang));
-        const State opened = Opened(lang, false, project);
-        EXPECT_EQ(opened.at("frame.title"), "Quarn2D - pl" + kShownFF + "te.proj");
+        const std::string title = "Quarn2D - pl" + kShownFF + "te.proj";
+        const State opened = Opened(lang, false, project, title);
+        EXPECT_EQ(opened.at("frame.title"), title);
         EXPECT_EQ(opened.at("doc.model").substr(0, 4), "5 1 ");
     }
 }
@@ -88,9 +91,10 @@ TEST_F(CommandLineName, AResultFileWhoseNameIsNoTextOpensUnderEveryLocale) {
     fs::copy_file(File("plate.msg"), msg);
     for (const char* lang : kLocales) {
         SCOPED_TRACE(LocaleName(lang));
-        const State opened = Opened(lang, true, msg);
+        const std::string title = "QuarnPost - plate" + kShownFF + ".msg";
+        const State opened = Opened(lang, true, msg, title);
         EXPECT_EQ(opened.at("doc.path"), msg);
-        EXPECT_EQ(opened.at("frame.title"), "QuarnPost - plate" + kShownFF + ".msg");
+        EXPECT_EQ(opened.at("frame.title"), title);
         EXPECT_GT(Int(opened, "doc.nodes"), 0);
     }
 }
