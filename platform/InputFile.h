@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/types.h>
+
 namespace quarn::platform {
 
 enum class InputProblem {
@@ -28,6 +30,10 @@ struct InputCheck {
     // large for the memory"; empty when nothing is.
     std::string Text() const;
 };
+
+// What a file of that mode is when it is not a regular file: "a directory", "a named pipe",
+// "a character device", "a block device", "a socket".
+const char* FileKind(mode_t mode);
 
 // A descriptor open for reading on a regular file (closed on exec), or -1 with the reason in
 // `check`.

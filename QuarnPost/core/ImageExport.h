@@ -181,7 +181,8 @@ std::optional<std::vector<std::uint8_t>> BitmapToDib(const CDib& bitmap, std::ui
 // changed, when there is no block or the file was not written completely.
 bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* block);
 
-// The bytes as the whole content of the file at path, or false with the file untouched.
+// The bytes as the whole content of the file at path, or false with the file untouched
+// (platform/OutputFile.h).
 bool WriteFileCompletely(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // A 32-bit frame as a bitmap file, its file-size field holding the file's size: the one

@@ -1,5 +1,6 @@
 #include "modeller/model/TextFormat.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <iterator>
 #include <utility>
 #include <vector>
+
+#include "platform/OutputFile.h"
 
 namespace brisel::model {
 
@@ -53,12 +56,13 @@ std::string ExactExponent(double value, int minDecimals, int width) {
 }
 
 std::string WriteTextFile(const std::string& path, const std::string& text, const char* kind) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return Format("Unable to open the following %s file for writing\n'%s'", kind, path.c_str());
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) return Format("Unable to write the following %s file\n'%s'", kind, path.c_str());
-    return std::string();
+    const quarn::platform::OutputCheck written = quarn::platform::WriteWholeFile(path, text);
+    if (written) return std::string();
+    // Callers may add what the system said.
+    errno = written.error;
+    if (written.problem == quarn::platform::OutputProblem::kCannotCreate)
+        return Format("Unable to open the following %s file for writing\n'%s'", kind, path.c_str());
+    return Format("Unable to write the following %s file\n'%s'", kind, path.c_str());
 }
 
 bool ReadTextFile(const std::string& path, std::string& text) {

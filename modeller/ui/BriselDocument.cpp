@@ -13,6 +13,7 @@
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DocumentTemplate.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/WindowText.h"
 #include "modeller/model/ModelArchive.h"
 #include "modeller/ui/Displacementview.h"
 #include "modeller/ui/QuarnTreeView.h"
@@ -77,7 +78,7 @@ BriselDocument::BriselDocument()
 
 BriselDocument::~BriselDocument() = default;
 
-wxString BriselDocument::GetUserReadableName() const { return wxString::FromUTF8(m_title); }
+wxString BriselDocument::GetUserReadableName() const { return quarn::gui::WindowText(m_title); }
 
 void BriselDocument::SetDisplayTitle(const std::string& title) {
     m_title = title;

@@ -3,6 +3,7 @@
 #include <wx/msgdlg.h>
 
 #include "platform/gui/TestHarness.h"
+#include "platform/gui/WindowText.h"
 
 namespace quarn::gui {
 
@@ -13,7 +14,7 @@ int MessageBox(wxWindow* parent, const std::string& text, const std::string& cap
         if (answer != TestHarness::kToolkitMessageBox)
             return answer;
     }
-    return wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), style, parent);
+    return wxMessageBox(WindowText(text), WindowText(caption), style, parent);
 }
 
 }  // namespace quarn::gui

@@ -40,6 +40,26 @@ ScopedEnv::~ScopedEnv() {
         unsetenv(name_.c_str());
 }
 
+ScopedFileSizeLimit::ScopedFileSizeLimit(unsigned long long bytes) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= bytes))
+        return;
+    before_ = limit.rlim_cur;
+    handler_ = signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    applied_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    if (!applied_) signal(SIGXFSZ, handler_);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+    if (!applied_) return;
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = before_;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, handler_);
+}
+
 ScopedTempDir::ScopedTempDir() {
     previous_ = std::filesystem::current_path().string();
     std::string pattern = (std::filesystem::temp_directory_path() / "quarn-test-XXXXXX").string();

@@ -49,6 +49,24 @@ struct RunResult {
     std::string output;     // standard output and standard error, interleaved
 };
 
+// Caps the size of the files this process writes at `bytes` for the lifetime of the object,
+// with SIGXFSZ ignored, so that a write beyond the cap fails (EFBIG) rather than ending the
+// process; both are put back afterwards. Applied() is false, and nothing is changed, where
+// a cap at or below `bytes` was already in force.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(unsigned long long bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+    bool Applied() const { return applied_; }
+
+private:
+    bool applied_ = false;
+    unsigned long long before_ = 0;
+    void (*handler_)(int) = nullptr;
+};
+
 // Runs a program with an argument vector (no shell) in the current directory; kills it
 // after timeoutSeconds. Its standard input is a pipe that stays open and silent until the
 // program ends, so a program that waits for input runs into the timeout instead of reading

@@ -5,7 +5,6 @@
 // a presented copy, and the section data file read back.
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,8 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -764,17 +761,13 @@ TEST(ViewerSectionLine, ExportWritesTheSamples) {
                                                    MessageIcon::kExclamation}));
 
     // A write that fails after the file was opened: the process may write only 4 KiB.
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    if (before.rlim_cur != RLIM_INFINITY && before.rlim_cur < 8192) GTEST_SKIP() << "file size already limited";
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    f.section.chosenPath = "full.dat";
-    const bool written = f.commands.ExportSectionData();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = false;
+    {
+        const ScopedFileSizeLimit limit(4096);
+        if (!limit.Applied()) GTEST_SKIP() << "file size already limited";
+        f.section.chosenPath = "full.dat";
+        written = f.commands.ExportSectionData();
+    }
     EXPECT_FALSE(written);
     ASSERT_EQ(f.section.messages.size(), 3u);
     EXPECT_EQ(f.section.messages[2].text, "Can not save to file full.dat.\n");
