@@ -3,10 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <utility>
 #include <vector>
 
 namespace brisel::model {
@@ -61,16 +58,8 @@ std::string WriteTextFile(const std::string& path, const std::string& text, cons
     return std::string();
 }
 
-bool ReadTextFile(const std::string& path, std::string& text) {
-    // A folder opens like a file but reads as nothing.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::string read((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return false;
-    text = std::move(read);
-    return true;
+quarn::platform::InputCheck ReadTextFile(const std::string& path, std::string& text) {
+    return quarn::platform::ReadRegularFile(path, text);
 }
 
 }  // namespace brisel::model
