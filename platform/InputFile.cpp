@@ -135,4 +135,20 @@ InputCheck ReadRegularFile(const std::string& path, std::string& text) {
     return check;
 }
 
+std::string ShownToken(const std::string& token) {
+    std::string out;
+    for (const char c : token) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace quarn::platform

@@ -46,4 +46,8 @@ std::FILE* OpenRegularStream(const std::string& path, const char* mode, InputChe
 // file takes its own size in memory and no more.
 InputCheck ReadRegularFile(const std::string& path, std::string& text);
 
+// A token of a text file as a message shows it: a byte that prints as nothing (a NUL, a
+// control character) appears as \xNN, so that the message neither ends early nor hides it.
+std::string ShownToken(const std::string& token);
+
 }  // namespace quarn::platform

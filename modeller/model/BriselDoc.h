@@ -140,13 +140,15 @@ public:
     int SaveMaterialFile(std::string& message);
     // Reads the library file in front of the materials held. 1 when it was read or there is
     // none; 0, with the library unchanged and the reason in the message, when the file is
-    // short or malformed.
+    // short or malformed, or a named pipe, a device or a socket (never opened). A folder in
+    // its place counts as none: 1, with a note in the message.
     int LoadMaterialFile(std::string& message);
     // The library shown and written is the one of MaterialFilePath(): one that belongs to
     // another file (a project opened elsewhere, a project saved elsewhere) is replaced by
     // what that file holds, once for each place. 1 when the library is that file's (or
-    // there is none); 0 with the reason in the message when the file is malformed, which
-    // leaves the library empty.
+    // there is none); 0 with the reason in the message when the file is malformed or not a
+    // file, which leaves the library empty. A folder in its place counts as none: 1, with a
+    // note in the message. The message is set only when there is something to say.
     int FollowMaterialLibrary(std::string& message);
     // The file the library held was read from or written to; empty before either.
     const std::string& MaterialLibrarySource() const { return librarySource_; }
@@ -207,14 +209,19 @@ public:
     // The Open project command: the dialog, then OpenProject.
     void OnOpenProject(ProjectWindow& window);
     // Replaces the model by the project file's, and the current material by the one the
-    // project carries (a project of an older version keeps the document's). The title,
-    // project folder and base path are set first; a file that cannot be read leaves the
-    // model as it was, a malformed one leaves it empty and the material as it was. 1 when
-    // the file was read.
+    // project carries (a project of an older version keeps the document's). Only a regular
+    // file is read; one that cannot be read changes nothing (model, title, project folder,
+    // base path, modified state, solver files), with the reason shown. Once it is read, the
+    // title, project folder and base path are its; a malformed file leaves the model empty
+    // and the material as it was. 1 when the file was read.
     int OpenProject(const std::string& path, ProjectWindow& window);
     // One keyword section, its keyword already read: 0 read and applied, 1 not a keyword of
     // this program (its values skipped), 2 malformed.
     int ReadProjectKeyword(const std::string& keyword, TokenReader& in);
+    // Whether a meshing coefficient lies above its floor both as it is and as the project
+    // file writes it ("%24.12f"): a value above it only by digits the file drops would be
+    // refused when the saved project is opened again.
+    static bool CoefficientKept(double value, double floor);
 
     // ---- figure export ----
     // The xfig 3.2 text: the header, then what the answers ask for.
@@ -287,6 +294,9 @@ private:
     // Where the project reader stopped and what it expected there; shown when it stopped on
     // something other than a file cut short at a section's end.
     std::string readWhere_;
+    // Where the project reader stopped reading a file it still counts as read, leaving
+    // sections of it unread; shown as a warning.
+    std::string readPart_;
 
     ColorRef backgroundColor_ = 0xffffff;
     ColorRef lineColor_ = 255;

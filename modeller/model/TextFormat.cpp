@@ -4,10 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <utility>
 #include <vector>
 
 #include "platform/OutputFile.h"
@@ -65,16 +62,8 @@ std::string WriteTextFile(const std::string& path, const std::string& text, cons
     return Format("Unable to write the following %s file\n'%s'", kind, path.c_str());
 }
 
-bool ReadTextFile(const std::string& path, std::string& text) {
-    // A folder opens like a file but reads as nothing.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::string read((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return false;
-    text = std::move(read);
-    return true;
+quarn::platform::InputCheck ReadTextFile(const std::string& path, std::string& text) {
+    return quarn::platform::ReadRegularFile(path, text);
 }
 
 }  // namespace brisel::model

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/InputFile.h"
+
 namespace brisel::model {
 
 #if defined(__GNUC__)
@@ -24,7 +26,9 @@ std::string ExactExponent(double value, int minDecimals, int width = 0);
 // (platform/OutputFile.h). "" when it was; otherwise the reason, naming the kind of file
 // (".proj", ".tem", ...) and the path, with errno set to what the system said.
 std::string WriteTextFile(const std::string& path, const std::string& text, const char* kind);
-// The whole file; false when it cannot be opened or read.
-bool ReadTextFile(const std::string& path, std::string& text);
+// The whole of a regular file; what kept it from being read, when anything did. A named
+// pipe, a device or a folder is refused at once, without waiting for a writer or reading
+// without end.
+quarn::platform::InputCheck ReadTextFile(const std::string& path, std::string& text);
 
 }  // namespace brisel::model

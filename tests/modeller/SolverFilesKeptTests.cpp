@@ -153,13 +153,17 @@ TEST_F(CopiedPlate, AChangedModelSavedWithoutMeshLosesItsSolverFiles) {
     }
 
     // Read only in part, the project's solver files are in doubt: an older version's file
-    // (entities only) and one whose format was not correct (nothing).
+    // (entities only), one whose format was not correct (nothing), one with another word in
+    // place of the marker (entities only) and one with a count that runs over the sections
+    // after it.
     const struct {
         const char* what;
         std::string text;
     } partial[] = {
         {"older version", "1\nLINE 0 0 1 0\n3\n"},
         {"format not correct", "1\nLINE 0 0 1 0\n0\nExtendedFileFormat\nAlpha 1 x\nBeta 1 1\n"},
+        {"another word for the marker", "1\nLINE 0 0 1 0\n0\nExtendedFormat\nBeta 1 1\n"},
+        {"a count past the end", "1\nLINE 0 0 1 0\n0\nExtendedFileFormat\nVersion 9 2 1 1\nBeta 1 1\n"},
     };
     for (const auto& p : partial) {
         quarn_test::WriteFile(Base("part") + ".proj", p.text);
@@ -219,6 +223,22 @@ TEST_F(CopiedPlate, ALibraryChangedSinceTheFilesWereWrittenLosesThem) {
         EXPECT_FALSE(fs::exists(Base() + ".tem")) << c.what;
         EXPECT_FALSE(fs::exists(Base() + ".in")) << c.what;
     }
+}
+
+// A project that cannot be opened changes nothing: the files that stand for the model held
+// still do, and an unchanged save under its own name keeps them.
+TEST_F(CopiedPlate, AFailedOpenKeepsTheFilesThatStandForTheModel) {
+    CBriselDoc doc;
+    ASSERT_TRUE(Open(doc));
+    RecordingWindow window;
+    EXPECT_EQ(doc.OpenProject(Base("nosuch") + ".proj", window), 0);
+    EXPECT_EQ(window.messages.size(), 1u);
+    EXPECT_TRUE(doc.SolverFilesStandFor(Base()));
+    std::string error;
+    ASSERT_EQ(Save(doc, "plate", error), 1) << error;
+    for (const char* ending : quarn_gen::kExampleEndings)
+        EXPECT_EQ(quarn_test::ReadFile(Base() + ending), bundled[ending]) << ending;
+    EXPECT_FALSE(fs::exists(Base("nosuch") + ".proj"));
 }
 
 // Under another name the files beside the old one do not count: a save without a mesh

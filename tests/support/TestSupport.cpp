@@ -76,6 +76,33 @@ ScopedTempDir::~ScopedTempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+namespace {
+
+void OnTimeLimit(int) {
+    static const char kText[] = "\nThe time limit ran out: a call that should return at once is still waiting.\n";
+    if (write(STDERR_FILENO, kText, sizeof kText - 1) < 0) _exit(2);
+    _exit(1);
+}
+
+}  // namespace
+
+TimeLimit::TimeLimit(unsigned seconds) {
+    signal(SIGALRM, OnTimeLimit);
+    alarm(seconds);
+}
+
+TimeLimit::~TimeLimit() { alarm(0); }
+
+void MakeNotAFile(const std::string& path, NotAFile kind) {
+    bool made = false;
+    switch (kind) {
+    case NotAFile::NamedPipe: made = mkfifo(path.c_str(), 0600) == 0; break;
+    case NotAFile::DeviceLink: made = symlink("/dev/zero", path.c_str()) == 0; break;
+    case NotAFile::Folder: made = std::filesystem::create_directory(path); break;
+    }
+    if (!made) throw std::runtime_error("cannot make " + path);
+}
+
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;

@@ -37,6 +37,23 @@ private:
     std::string previous_;
 };
 
+// Ends the test program with a message when it is still inside the object's scope after
+// `seconds`: for calls that must return at once whatever stands at a path (a reader that
+// opened a named pipe would wait for a writer for ever, one that read /dev/zero never ends).
+class TimeLimit {
+public:
+    explicit TimeLimit(unsigned seconds);
+    ~TimeLimit();
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
+};
+
+// What stands in a file's place in the tests of readers that take regular files only.
+enum class NotAFile { NamedPipe, DeviceLink, Folder };
+// Makes it at the path: a named pipe that no one writes to, a symbolic link to /dev/zero
+// (a device that never ends), or a folder.
+void MakeNotAFile(const std::string& path, NotAFile kind);
+
 void WriteFile(const std::string& path, const std::string& text);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
