@@ -29,9 +29,10 @@ int NearestSide(double nearestPositive, double nearestNegative) {
 
 // Which side of a fragment P lies on: 1 when the nearest piece of the fragment has P on
 // its left (the material side). zeroIsMaterial decides a point on the fragment's line,
-// and the corner at a segment's end a point on its line beyond it. A point on the boundary
-// with a `side` is the limit of the points of that material beside it: the pieces it lies
-// on are then the nearest, and their side of those points decides.
+// and the corner at a segment's end a point on its line beyond it (where the corner is
+// straight, the side the point's material leans to). A point on the boundary with a `side`
+// is the limit of the points of that material beside it: the pieces it lies on are then the
+// nearest, and their side of those points decides.
 int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMaterial, const MaterialSide* side) {
     // No piece found yet on either side: not a bound taken from the first member, which would
     // make a point on that member lie on both sides at once, and only when the loop runs one way.
@@ -54,6 +55,9 @@ int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMate
         const double across = side ? Cross(sx, sy, side->x, side->y) / length : 0.0;
         const double along = side ? Dot(sx, sy, side->x, side->y) / length : 0.0;
         const int lean = across > kParallelSine ? 1 : across < -kParallelSine ? -1 : 0;
+        // The side of a point on the segment's line beyond an end: the corner at that end
+        // decides, and where it is straight the side the point's material leans to; 0: none.
+        auto beyond = [lean](double angle) { return angle < kPi ? 1 : angle > kPi ? -1 : lean; };
         // So does a point within a part in 1e10 of the segment's ends: it lies on the segment.
         const double end = kSnapFraction * length;
         const bool onSegment = t >= -end && t <= length + end;
@@ -62,17 +66,11 @@ int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMate
             // from that end; the others are `across` from the segment.
             const bool pastStart = t <= end && along < -kParallelSine;
             const bool pastEnd = t >= length - end && along > kParallelSine;
-            double beside = across;
+            double beside = lean == 0 ? 0.0 : across;
             if (pastStart || pastEnd) {
-                const double angle = pastStart ? a.angle : fragment[i + 1]->angle;
-                if (lean != 0)
-                    beside = lean;
-                else if (angle != kPi)
-                    beside = angle < kPi ? 1.0 : -1.0;
-                else
-                    continue;
-            } else if (lean == 0) {
-                beside = 0.0;
+                const int past = beyond(pastStart ? a.angle : fragment[i + 1]->angle);
+                if (past == 0) continue;
+                beside = past;
             }
             if (beside > 0.0 || (beside == 0.0 && zeroIsMaterial))
                 besidePositive = std::min(besidePositive, beside);
@@ -84,20 +82,10 @@ int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMate
             v = l;
         } else {
             // Beyond an end of the segment the point is as far from the segment as from that
-            // end, whichever way the loop runs; on its line, the side it leans to or else the
-            // corner there decides.
+            // end, whichever way the loop runs.
             const double h = t < 0.0 ? Length(px - ax, py - ay) : Length(px - a.next->x, py - a.next->y);
-            const double angle = t < 0.0 ? a.angle : fragment[i + 1]->angle;
-            if (l > 0.0)
-                v = h;
-            else if (l < 0.0)
-                v = -h;
-            else if (lean != 0)
-                v = lean * h;
-            else if (angle < kPi)
-                v = h;
-            else if (angle > kPi)
-                v = -h;
+            const int past = l > 0.0 ? 1 : l < 0.0 ? -1 : beyond(t < 0.0 ? a.angle : fragment[i + 1]->angle);
+            if (past != 0) v = past * h;
         }
         if (v > 0.0 || (zeroIsMaterial && v == 0.0)) {
             if (v < nearestPositive) nearestPositive = v;
