@@ -30,7 +30,9 @@ public:
     // the other bends round), and the shortest of the rest counts, ties by the corners'
     // coordinates.
     int RelayDistance(const Node& target, double& r, double& drdx, double& drdy) const;
-    int RelayDistanceToPoint(double x, double y, double& r, double& drdx, double& drdy) const;
+    // A point on the boundary with a `side` is seen from that side of the material.
+    int RelayDistanceToPoint(double x, double y, double& r, double& drdx, double& drdy,
+                             const MaterialSide* side = nullptr) const;
     // For a member of the fragments; no side test.
     int RelayDistanceToBoundaryNode(const BoundaryNode& b, double& r, double& drdx, double& drdy) const;
     // 1 when b's node is a member of any fragment.

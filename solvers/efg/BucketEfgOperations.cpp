@@ -57,16 +57,17 @@ bool BucketEfgBlock::AssembleDistributedLoads(std::vector<double>& force) {
     SizeSupport();
     double tx = 0.0, ty = 0.0;
     for (const DistributedLoad& load : DistributedLoads) {
-        const int body = BodyOf(load.GetStartNode());
+        const LoadSite sites[2] = {SegmentSite(load, true), SegmentSite(load, false)};
         double x[4], y[4], w[4];
         load.GaussPoints(4, x, y, w);
         for (int j = 0; j < 4; ++j) {
             // A point computed on a vertical or horizontal segment can fall an ulp outside
             // its box; it still lies on the segment.
             if (!load.InterpolateLinear(x[j], y[j], tx, ty)) load.InterpolateNearest(x[j], y[j], tx, ty);
+            const LoadSite& site = sites[j < 2 ? 0 : 1];
             int count = 0;
-            if (!FindSupportNodesOfPoint(x[j], y[j], support_.data(), count, body) ||
-                !MlsValuesAtPoint(x[j], y[j], support_.data(), count, phi_.data(), BasisSize)) {
+            if (!FindSupportNodesOfPoint(x[j], y[j], support_.data(), count, site.body) ||
+                !MlsValuesAtPoint(x[j], y[j], support_.data(), count, phi_.data(), BasisSize, site.sides)) {
                 Reportf("Error: the distributed load at (%g, %g) cannot be spread over its support.\n", x[j], y[j]);
                 return false;
             }
@@ -83,15 +84,16 @@ bool BucketEfgBlock::AssembleDistributedLoads(std::vector<double>& force) {
 
 bool BucketEfgBlock::AssemblePointLoads(std::vector<double>& force) {
     for (const IntensiveLoad& load : PointLoads)
-        if (!AddPointLoad(load.node->x, load.node->y, load.fx, load.fy, force, BodyOf(load.node))) return false;
+        if (!AddPointLoad(load.node->x, load.node->y, load.fx, load.fy, force, NodeSite(load.node))) return false;
     return true;
 }
 
-bool BucketEfgBlock::AddPointLoad(double x, double y, double fx, double fy, std::vector<double>& force, int body) {
+bool BucketEfgBlock::AddPointLoad(double x, double y, double fx, double fy, std::vector<double>& force,
+                                  const LoadSite& site) {
     SizeSupport();
     int count = 0;
-    if (!FindSupportNodesOfPoint(x, y, support_.data(), count, body) ||
-        !MlsValuesAtPoint(x, y, support_.data(), count, phi_.data(), BasisSize)) {
+    if (!FindSupportNodesOfPoint(x, y, support_.data(), count, site.body) ||
+        !MlsValuesAtPoint(x, y, support_.data(), count, phi_.data(), BasisSize, site.sides)) {
         Reportf("Error: the point load at (%g, %g) cannot be spread over its support.\n", x, y);
         return false;
     }
