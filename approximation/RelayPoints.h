@@ -27,8 +27,9 @@ public:
     // visibility test). Through a relay point whose shadow holds the target, else in a
     // straight line: of the relay points that give a distance, those that lie on the path of
     // another that does are passed over (the straight leg from them would cross the boundary
-    // the other bends round), and the shortest of the rest counts, ties by the corners'
-    // coordinates.
+    // the other bends round), and the shortest of the rest counts. Where several of them are
+    // as short as each other (ways round either side of a hole), the distance has a ridge:
+    // its gradient is the mean of theirs, whichever way the model is turned or numbered.
     int RelayDistance(const Node& target, double& r, double& drdx, double& drdy) const;
     // A point on the boundary with a `side` is seen from that side of the material.
     int RelayDistanceToPoint(double x, double y, double& r, double& drdx, double& drdy,
@@ -44,10 +45,13 @@ public:
     std::vector<std::unique_ptr<RelayPoint>> relays;  // in creation order
 
     // Of the relay points in `relays` (pointers) for which `distance` gives one (true and r,
-    // dr/dx, dr/dy), the position of the one that counts by the rule above; -1 when none
-    // gives a distance.
+    // dr/dx, dr/dy), the position of one that counts by the rule above, -1 when none gives a
+    // distance, with its distance and the gradient the rule gives. `tied`, when given,
+    // receives how many count as the shortest: within a part in 1e10 of each other, so that
+    // the rounding of the coordinates does not part them.
     template <class Relays, class Distance>
-    static int Nearest(const Relays& relays, Distance distance, double& r, double& drdx, double& drdy);
+    static int Nearest(const Relays& relays, Distance distance, double& r, double& drdx, double& drdy,
+                       int* tied = nullptr);
 
 private:
     const BoundaryNode* FindMember(int modelNumber) const;
@@ -55,7 +59,7 @@ private:
 };
 
 template <class Relays, class Distance>
-int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, double& drdx, double& drdy) {
+int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, double& drdx, double& drdy, int* tied) {
     struct Reached {
         const RelayPoint* relay;
         int position;
@@ -77,27 +81,33 @@ int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, dou
         ++count;
     }
     auto at = [&](std::size_t i) -> const Reached& { return i < kKept ? kept[i] : more[i - kKept]; };
-    const Reached* best = nullptr;
+    // Passed over when it is the upper, at any level, of another that reaches the point.
+    auto onPath = [&](const Reached& e) {
+        for (std::size_t j = 0; j < count; ++j)
+            for (const RelayPoint* u = at(j).relay->upper; u; u = u->upper)
+                if (u == e.relay) return true;
+        return false;
+    };
+    const Reached* nearest = nullptr;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!onPath(at(i)) && (!nearest || at(i).r < nearest->r)) nearest = &at(i);
+    if (tied) *tied = 0;
+    if (!nearest) return -1;
+    const double reach = nearest->r * (1.0 + 1e-10);
+    int ties = 0;
+    double gx = 0.0, gy = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
         const Reached& e = at(i);
-        // Passed over when it is the upper, at any level, of another that reaches the point.
-        bool onPath = false;
-        for (std::size_t j = 0; j < count && !onPath; ++j)
-            for (const RelayPoint* u = at(j).relay->upper; u && !onPath; u = u->upper) onPath = u == e.relay;
-        if (onPath) continue;
-        if (best && e.r > best->r) continue;
-        if (best && e.r == best->r) {
-            const Node* a = e.relay->GetNode();
-            const Node* b = best->relay->GetNode();
-            if (!BeforeByCoordinates(*a, *b)) continue;
-        }
-        best = &e;
+        if (e.r > reach || onPath(e)) continue;
+        gx += e.drdx;
+        gy += e.drdy;
+        ++ties;
     }
-    if (!best) return -1;
-    r = best->r;
-    drdx = best->drdx;
-    drdy = best->drdy;
-    return best->position;
+    r = nearest->r;
+    drdx = ties > 1 ? gx / ties : nearest->drdx;
+    drdy = ties > 1 ? gy / ties : nearest->drdy;
+    if (tied) *tied = ties;
+    return nearest->position;
 }
 
 }  // namespace quarn::approx
