@@ -4,6 +4,7 @@
 // penalty terms, because meshfree shape functions do not pass through the nodal values;
 // the penalty part of the store is saved so that the plastic iterations can rebuild it.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -43,7 +44,7 @@ bool SpreadSegmentTractions(BlockAnalysis& block, std::vector<double>& force, bo
     std::vector<int> nodes(static_cast<std::size_t>(block.MaxNodes));
     std::vector<double> phi(static_cast<std::size_t>(block.MaxNodes));
     for (const DistributedLoad& load : block.DistributedLoads) {
-        const LoadSite sites[2] = {block.SegmentSite(load, true), block.SegmentSite(load, false)};
+        const std::array<LoadSite, 2> sites = block.SegmentSites(load);
         double x[4], y[4], w[4];
         load.GaussPoints(4, x, y, w);
         for (int j = 0; j < 4; ++j) {
@@ -238,7 +239,7 @@ bool BlockAnalysis::ComputeProfileFromCache() {
     for (const IntensiveDisplacement& rec : PenaltyConstraints)
         if (!penaltySupport(rec.node->x, rec.node->y, NodeSite(rec.node))) return false;
     for (const DistributedDisplacement& seg : SegmentConstraints) {
-        const LoadSite sites[2] = {SegmentSite(seg, true), SegmentSite(seg, false)};
+        const std::array<LoadSite, 2> sites = SegmentSites(seg);
         double x[4], y[4], w[4];
         seg.GaussPoints(4, x, y, w);
         for (int j = 0; j < 4; ++j)
@@ -491,13 +492,16 @@ bool BlockAnalysis::ApplyPenaltyNodes(double factor, std::vector<double>& force)
 
 bool BlockAnalysis::ApplyPenaltySegments(double factor, std::vector<double>& force) {
     const KeptValues kept(EliminatedConstraints, Model->Nodes.size());
+    // The sites of the segment whose points these are, found at the first of its four points.
+    std::array<LoadSite, 2> sites;
     return ForEachSegmentPenaltyPoint(
         *this, kept,
         [&](const DistributedDisplacement& seg, double ec, int j, double x, double y, double weight) {
             double ux = 0.0, uy = 0.0;
             // A point an ulp outside the segment's box still lies on it.
             if (!seg.InterpolateLinear(x, y, ux, uy)) seg.InterpolateNearest(x, y, ux, uy);
-            return AddPenaltyAtPoint(x, y, ec, seg.type, ux, uy, factor * weight, force, SegmentSite(seg, j < 2));
+            if (j == 0) sites = SegmentSites(seg);
+            return AddPenaltyAtPoint(x, y, ec, seg.type, ux, uy, factor * weight, force, sites[j < 2 ? 0 : 1]);
         });
 }
 
@@ -537,16 +541,18 @@ LoadSite BlockAnalysis::NodeSite(const Node* node) {
     return site;
 }
 
-LoadSite BlockAnalysis::SegmentSite(const Segment& segment, bool nearStart) {
+std::array<LoadSite, 2> BlockAnalysis::SegmentSites(const Segment& segment) {
     LoadSite site;
     const Node* start = segment.GetStartNode();
     const Node* end = segment.GetEndNode();
     site.body = BodyOf(start);
-    site.face = CrackFaceNode(segment, nearStart);
     // The material lies to the left of the direction of the loop that runs along the segment.
     if (const BoundaryNode* b = LoopMemberToward(start, end))
         site.sides.push_back(b->next == end ? MaterialSide{-b->eny, b->enx} : MaterialSide{b->epy, -b->epx});
-    return site;
+    std::array<LoadSite, 2> sites = {site, site};
+    sites[0].face = CrackFaceNode(segment, true);
+    sites[1].face = CrackFaceNode(segment, false);
+    return sites;
 }
 
 bool BlockAnalysis::AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,

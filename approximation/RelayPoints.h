@@ -64,6 +64,7 @@ int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, dou
         const RelayPoint* relay;
         int position;
         double r, drdx, drdy;
+        bool passed;  // the upper, at some level, of another that reaches the point
     };
     // Few relay points reach a point; the rest are passed over without allocation.
     constexpr std::size_t kKept = 16;
@@ -72,7 +73,7 @@ int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, dou
     std::size_t count = 0;
     int position = -1;
     for (const auto& p : relays) {
-        Reached e{&*p, ++position, 0.0, 0.0, 0.0};
+        Reached e{&*p, ++position, 0.0, 0.0, 0.0, false};
         if (!distance(*p, e.r, e.drdx, e.drdy)) continue;
         if (count < kKept)
             kept[count] = e;
@@ -80,17 +81,15 @@ int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, dou
             more.push_back(e);
         ++count;
     }
-    auto at = [&](std::size_t i) -> const Reached& { return i < kKept ? kept[i] : more[i - kKept]; };
+    auto at = [&](std::size_t i) -> Reached& { return i < kKept ? kept[i] : more[i - kKept]; };
     // Passed over when it is the upper, at any level, of another that reaches the point.
-    auto onPath = [&](const Reached& e) {
-        for (std::size_t j = 0; j < count; ++j)
-            for (const RelayPoint* u = at(j).relay->upper; u; u = u->upper)
-                if (u == e.relay) return true;
-        return false;
-    };
+    for (std::size_t j = 0; j < count; ++j)
+        for (const RelayPoint* u = at(j).relay->upper; u; u = u->upper)
+            for (std::size_t i = 0; i < count; ++i)
+                if (at(i).relay == u) at(i).passed = true;
     const Reached* nearest = nullptr;
     for (std::size_t i = 0; i < count; ++i)
-        if (!onPath(at(i)) && (!nearest || at(i).r < nearest->r)) nearest = &at(i);
+        if (!at(i).passed && (!nearest || at(i).r < nearest->r)) nearest = &at(i);
     if (tied) *tied = 0;
     if (!nearest) return -1;
     const double reach = nearest->r * (1.0 + 1e-10);
@@ -98,7 +97,7 @@ int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, dou
     double gx = 0.0, gy = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
         const Reached& e = at(i);
-        if (e.r > reach || onPath(e)) continue;
+        if (e.r > reach || e.passed) continue;
         gx += e.drdx;
         gy += e.drdy;
         ++ties;

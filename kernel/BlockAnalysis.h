@@ -158,9 +158,9 @@ public:
     // of material, whose load acts on all its sectors together) the middle of each of its
     // sectors; the node itself as the face when a second node stands on its place.
     LoadSite NodeSite(const Node* node);
-    // At the points of a boundary segment nearer its start (or its end): the segment's body,
-    // square to it into the material of its loop, and CrackFaceNode.
-    LoadSite SegmentSite(const Segment& segment, bool nearStart);
+    // At the points of a boundary segment nearer its start, and at those nearer its end: the
+    // segment's body, square to it into the material of its loop, and CrackFaceNode.
+    std::array<LoadSite, 2> SegmentSites(const Segment& segment);
     // Saves every non-zero entry of the store with its position (the store holds the penalty
     // terms alone when this runs).
     void PenaltyTerms();

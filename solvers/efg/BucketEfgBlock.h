@@ -44,7 +44,7 @@ public:
     bool AssembleLoads();
     // Every distributed load over four points per segment, each point's traction spread over
     // its support by the shape values seen from the segment's side of the material
-    // (SegmentSite).
+    // (SegmentSites).
     bool AssembleDistributedLoads(std::vector<double>& force);
     // Every point load at its node's position and site (NodeSite) through AddPointLoad.
     bool AssemblePointLoads(std::vector<double>& force);

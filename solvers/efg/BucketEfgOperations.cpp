@@ -3,6 +3,7 @@
 // estimate. A support that falls short or a moment matrix that cannot be inverted stops the
 // operation: going on would spread loads or recover stresses with values of no meaning.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "kernel/Node.h"
@@ -57,7 +58,7 @@ bool BucketEfgBlock::AssembleDistributedLoads(std::vector<double>& force) {
     SizeSupport();
     double tx = 0.0, ty = 0.0;
     for (const DistributedLoad& load : DistributedLoads) {
-        const LoadSite sites[2] = {SegmentSite(load, true), SegmentSite(load, false)};
+        const std::array<LoadSite, 2> sites = SegmentSites(load);
         double x[4], y[4], w[4];
         load.GaussPoints(4, x, y, w);
         for (int j = 0; j < 4; ++j) {
