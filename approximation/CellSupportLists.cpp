@@ -152,7 +152,13 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
         // Nodes on one place sort side by side. Of several candidates there, the one whose
         // material lies towards the centroid is on the cell's side of the crack; where that
         // does not single one out, the place gives none.
-        for (std::size_t k = 0; k < candidates.size() && list.Count() < kFullSupport;) {
+        // Candidates as far from the centroid as the sixth node, to a part in 1e10, come with
+        // it: which of them would complete the six (a node on either side of a cell that is
+        // symmetric about an axis) is not a question the geometry answers, and neither the
+        // order of the coordinates nor their rounding may.
+        double sixth = -1.0;
+        for (std::size_t k = 0; k < candidates.size();) {
+            if (sixth >= 0.0 && distance(candidates[k]) > sixth * (1.0 + 2e-10)) break;
             std::size_t end = k + 1;
             while (end < candidates.size() && SamePlace(*candidates[end], *candidates[k])) ++end;
             const Node* chosen = placeTaken(candidates[k]) ? nullptr : candidates[k];
@@ -166,7 +172,10 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
                     }
                 if (holding != 1) chosen = nullptr;
             }
-            if (chosen && !hidden(chosen)) list.Append(chosen->number);
+            if (chosen && !hidden(chosen)) {
+                list.Append(chosen->number);
+                if (list.Count() == kFullSupport) sixth = distance(chosen);
+            }
             k = end;
         }
     }

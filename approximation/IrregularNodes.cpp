@@ -20,7 +20,8 @@ using RelayList = std::vector<std::unique_ptr<RelayPoint>>;
 // the corners that a relay point of the earlier passes holds in its shadow and that see it;
 // of several, the one that counts as in RelayPoints::RelayDistance becomes the upper. The
 // relay points of a pass settle corners from the next pass on, so that no corner's upper
-// depends on the order in which the corners come.
+// depends on the order in which the corners come; a corner that several relay points settle
+// alike gets no relay point.
 template <class HiddenFromSource, class InitFirstLevel, class InShadow>
 int BuildRelayLevels(BlockAnalysis& block, const BoundaryNode* source, double sx, double sy,
                      std::vector<BoundaryNode*>& candidates, const FragmentList& fragments, RelayList& relays,
@@ -46,6 +47,7 @@ int BuildRelayLevels(BlockAnalysis& block, const BoundaryNode* source, double sx
         remaining.clear();
         for (BoundaryNode* k : candidates) {
             double r = 0.0, drdx = 0.0, drdy = 0.0;
+            int tied = 0;
             const int upper = RelayPoints::Nearest(
                 earlier,
                 [&](const RelayPoint& u, double& d, double& dx, double& dy) {
@@ -53,11 +55,16 @@ int BuildRelayLevels(BlockAnalysis& block, const BoundaryNode* source, double sx
                         return false;
                     return u.DistanceThroughCorner(k->node->x, k->node->y, d, dx, dy) != 0;
                 },
-                r, drdx, drdy);
+                r, drdx, drdy, &tied);
             if (upper < 0) {
                 remaining.push_back(k);
                 continue;
             }
+            // Reached as far round either side of a hole, the corner is settled without a
+            // relay point: what it hides from either way, the other way reaches no longer than
+            // through the corner, and the shadow of either way would bend distances that run
+            // straight from the source past the hole.
+            if (tied > 1) continue;
             RelayPoint* settledBy = earlier[static_cast<std::size_t>(upper)];
             if (k->CastsShadowFromBoundaryNode(*settledBy->corner)) {
                 auto p = std::make_unique<RelayPoint>(k);

@@ -4,6 +4,7 @@
 // penalty terms, because meshfree shape functions do not pass through the nodal values;
 // the penalty part of the store is saved so that the plastic iterations can rebuild it.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -36,7 +37,8 @@ inline void NodePairBlock(const Matrix& d, double xi, double yi, double xj, doub
 // Spreads a traction given along each distributed load over the supports of the load's four
 // Gauss points (of each of its parts, SegmentPieces). The support is the point's own (searchPoint) or that of the segment's end
 // node nearer the point; `traction` gives the value at a point and `values` the shape
-// functions there (and may narrow the support); `what` names the traction in the error.
+// functions there, seen from the segment's side of the material (and may narrow the
+// support); `what` names the traction in the error.
 template <class Traction, class Values>
 bool SpreadSegmentTractions(BlockAnalysis& block, std::vector<double>& force, bool searchPoint, Traction traction,
                             Values values, const char* what) {
@@ -44,22 +46,25 @@ bool SpreadSegmentTractions(BlockAnalysis& block, std::vector<double>& force, bo
     std::vector<double> phi(static_cast<std::size_t>(block.MaxNodes));
     std::vector<double> xs, ys, ws;
     for (const DistributedLoad& load : block.DistributedLoads) {
+        const std::array<LoadSite, 2> sites = block.SegmentSites(load);
         const int points = load.GaussPoints(4, block.SegmentPieces(load), xs, ys, ws);
         for (int j = 0; j < points; ++j) {
             const double x = xs[static_cast<std::size_t>(j)], y = ys[static_cast<std::size_t>(j)];
             const double w = ws[static_cast<std::size_t>(j)];
             double tx = 0.0, ty = 0.0;
             traction(load, x, y, tx, ty);
-            const Node* end = 2 * j < points ? load.GetStartNode() : load.GetEndNode();
+            const LoadSite& site = sites[2 * j < points ? 0 : 1];
+            // On a crack's face the end that stands alone (the tip) has both faces around it.
+            const Node* end = site.face ? site.face : 2 * j < points ? load.GetStartNode() : load.GetEndNode();
             int count = 0;
             int found = 0;
             if (searchPoint) {
-                found = block.FindSupportNodesOfPoint(x, y, nodes.data(), count, block.BodyOf(end));
+                found = block.FindSupportNodesOfPoint(x, y, nodes.data(), count, site.body);
             } else {
                 block.FindSupportNodesOfNode(end->number, nodes.data(), count);
                 found = count >= block.BasisSize;
             }
-            if (!found || !values(x, y, end, nodes.data(), count, phi.data())) {
+            if (!found || !values(x, y, end, site.sides, nodes.data(), count, phi.data())) {
                 Reportf("Error: the %s at (%g, %g) cannot be spread over its support.\n", what, x, y);
                 return false;
             }
@@ -112,6 +117,7 @@ bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()
     BuildGlobalToLocal();
     FindBodies();
     MakeBlockFileNames();
+    FindSharedPlaces();
     Meshfree = true;
     meshfreeRecovery_ = &RecoverAfterSolve;
     profileFault_ = false;
@@ -244,9 +250,9 @@ bool BlockAnalysis::ComputeProfileFromCache() {
     }
     // A penalty term couples the whole support of its point, which no integration point
     // need couple.
-    auto penaltySupport = [&](double x, double y, int body) {
+    auto penaltySupport = [&](double x, double y, const LoadSite& site) {
         int count = 0;
-        if (!FindSupportNodesOfPoint(x, y, nodes.data(), count, body)) {
+        if (!LoadPointSupport(x, y, site, nodes.data(), count)) {
             // Amid slender cells the nodes that reach the point are few for the same cause as a
             // support whose moment matrix cannot be inverted there.
             if (approx::HeldBySlenderCell(*this, x, y))
@@ -260,13 +266,14 @@ bool BlockAnalysis::ComputeProfileFromCache() {
         return true;
     };
     for (const IntensiveDisplacement& rec : PenaltyConstraints)
-        if (!penaltySupport(rec.node->x, rec.node->y, BodyOf(rec.node))) return false;
+        if (!penaltySupport(rec.node->x, rec.node->y, NodeSite(rec.node))) return false;
     std::vector<double> x, y, w;
     for (const DistributedDisplacement& seg : SegmentConstraints) {
+        const std::array<LoadSite, 2> sites = SegmentSites(seg);
         const int points = seg.GaussPoints(4, SegmentPieces(seg), x, y, w);
         for (int j = 0; j < points; ++j)
             if (!penaltySupport(x[static_cast<std::size_t>(j)], y[static_cast<std::size_t>(j)],
-                                BodyOf(seg.GetStartNode())))
+                                sites[2 * j < points ? 0 : 1]))
                 return false;
     }
     for (int k = 0; k < NodeCount; ++k)
@@ -383,27 +390,26 @@ bool BlockAnalysis::AssembleDistributedLoadsMeshfree(std::vector<double>& force)
         // box; it still lies on the segment.
         if (!load.InterpolateLinear(x, y, tx, ty)) load.InterpolateNearest(x, y, tx, ty);
     };
-    const auto values = [this](double x, double y, const Node*, int* nodes, int& count, double* phi) {
-        return MlsValuesAtPoint(x, y, nodes, count, phi, BasisSize) != 0;
-    };
+    const auto values = [this](double x, double y, const Node*, const MaterialSides& sides, int* nodes, int& count,
+                               double* phi) { return MlsValuesAtPoint(x, y, nodes, count, phi, BasisSize, sides) != 0; };
     return SpreadSegmentTractions(*this, force, SearchMode != SearchModes::kCandidateLists, traction, values,
                                   "distributed load");
 }
 
 bool BlockAnalysis::AssemblePointLoadsMeshfree(std::vector<double>& force) {
     for (const IntensiveLoad& load : PointLoads)
-        if (!AddPointLoadMeshfree(load.node->x, load.node->y, load.fx, load.fy, force, BodyOf(load.node)))
+        if (!AddPointLoadMeshfree(load.node->x, load.node->y, load.fx, load.fy, force, NodeSite(load.node)))
             return false;
     return true;
 }
 
 bool BlockAnalysis::AddPointLoadMeshfree(double x, double y, double fx, double fy, std::vector<double>& force,
-                                         int body) {
+                                         const LoadSite& site) {
     // On the loaded node's parameter alone, the force would work on a value the
     // approximation does not take there: at a held node it would strain the body while the
     // penalty holds the displacement at the node still.
     int count = 0;
-    if (!PenaltyValuesAtPoint(x, y, body, count)) {
+    if (!PenaltyValuesAtPoint(x, y, site, count)) {
         Reportf("Error: the point load at (%g, %g) cannot be spread over its support.\n", x, y);
         return false;
     }
@@ -427,8 +433,10 @@ bool BlockAnalysis::AssembleBenchmarkTractions(std::vector<double>& force, int f
     // Odd codes search the point's support, even ones take the nearer end node's; the point
     // interpolations then give the values of that end node, moving least squares those of
     // the point.
-    const auto values = [this](double x, double y, const Node* end, int* nodes, int& count, double* phi) {
-        if (MethodCode <= MethodCodes::kMlsCandidates) return MlsValuesAtPoint(x, y, nodes, count, phi, BasisSize) != 0;
+    const auto values = [this](double x, double y, const Node* end, const MaterialSides& sides, int* nodes, int& count,
+                               double* phi) {
+        if (MethodCode <= MethodCodes::kMlsCandidates)
+            return MlsValuesAtPoint(x, y, nodes, count, phi, BasisSize, sides) != 0;
         if (MethodCode <= MethodCodes::kRpimCandidates) return RpimValuesAtNode(*end, nodes, count, phi) != 0;
         return PimValuesAtNode(*end, nodes, count, phi) != 0;
     };
@@ -508,7 +516,7 @@ bool ForEachSegmentPenaltyPoint(const BlockAnalysis& block, const KeptValues& ke
         const int points = held.GaussPoints(4, block.SegmentPieces(seg), x, y, w);
         for (int j = 0; j < points; ++j) {
             const std::size_t k = static_cast<std::size_t>(j);
-            if (!add(held, ec, 2 * j < points, x[k], y[k], w[k] / length)) return false;
+            if (!add(held, ec, j, 2 * j < points, x[k], y[k], w[k] / length)) return false;
         }
     }
     return true;
@@ -533,14 +541,16 @@ bool BlockAnalysis::ApplyPenaltyNodes(double factor, std::vector<double>& force)
 
 bool BlockAnalysis::ApplyPenaltySegments(double factor, std::vector<double>& force) {
     const KeptValues kept(EliminatedConstraints, Model->Nodes.size());
+    // The sites of the segment whose points these are, found at the first of its four points.
+    std::array<LoadSite, 2> sites;
     return ForEachSegmentPenaltyPoint(
         *this, kept,
-        [&](const DistributedDisplacement& seg, double ec, bool, double x, double y, double weight) {
+        [&](const DistributedDisplacement& seg, double ec, int j, bool nearStart, double x, double y, double weight) {
             double ux = 0.0, uy = 0.0;
             // A point an ulp outside the segment's box still lies on it.
             if (!seg.InterpolateLinear(x, y, ux, uy)) seg.InterpolateNearest(x, y, ux, uy);
-            return AddPenaltyAtPoint(x, y, ec, seg.type, ux, uy, factor * weight, force,
-                                     BodyOf(seg.GetStartNode()));
+            if (j == 0) sites = SegmentSites(seg);
+            return AddPenaltyAtPoint(x, y, ec, seg.type, ux, uy, factor * weight, force, sites[nearStart ? 0 : 1]);
         });
 }
 
@@ -548,7 +558,7 @@ bool BlockAnalysis::ApplyPenaltySegmentsAtNodes(double factor, std::vector<doubl
     const KeptValues kept(EliminatedConstraints, Model->Nodes.size());
     return ForEachSegmentPenaltyPoint(
         *this, kept,
-        [&](const DistributedDisplacement& seg, double ec, bool nearStart, double, double, double weight) {
+        [&](const DistributedDisplacement& seg, double ec, int, bool nearStart, double, double, double weight) {
             // The term holds the node, so it takes the node's value: a field the function
             // gives is then held exactly wherever it is linear.
             const Node* node = nearStart ? seg.GetStartNode() : seg.GetEndNode();
@@ -559,22 +569,50 @@ bool BlockAnalysis::ApplyPenaltySegmentsAtNodes(double factor, std::vector<doubl
         });
 }
 
-bool BlockAnalysis::PenaltyValuesAtPoint(double x, double y, int body, int& count) {
+bool BlockAnalysis::PenaltyValuesAtPoint(double x, double y, const LoadSite& site, int& count) {
     SizePointBuffers();
     count = 0;
-    return FindSupportNodesOfPoint(x, y, penaltyNodes_.data(), count, body) &&
-           MlsValuesAtPoint(x, y, penaltyNodes_.data(), count, penaltyValues_.data(), BasisSize);
+    return LoadPointSupport(x, y, site, penaltyNodes_.data(), count) &&
+           MlsValuesAtPoint(x, y, penaltyNodes_.data(), count, penaltyValues_.data(), BasisSize, site.sides);
+}
+
+LoadSite BlockAnalysis::NodeSite(const Node* node) {
+    LoadSite site;
+    site.body = BodyOf(node);
+    const BoundaryNode* b = node->IsOnBoundary() ? FindBoundaryNode(node) : nullptr;
+    if (!b) return site;
+    if (HasTwin(node)) site.face = node;
+    if (site.face || !b->IsShared()) {
+        site.sides.push_back(b->OwnSector().Middle());
+    } else {
+        for (const CornerSector& s : b->sectors) site.sides.push_back(s.Middle());
+    }
+    return site;
+}
+
+std::array<LoadSite, 2> BlockAnalysis::SegmentSites(const Segment& segment) {
+    LoadSite site;
+    const Node* start = segment.GetStartNode();
+    const Node* end = segment.GetEndNode();
+    site.body = BodyOf(start);
+    // The material lies to the left of the direction of the loop that runs along the segment.
+    if (const BoundaryNode* b = LoopMemberToward(start, end))
+        site.sides.push_back(b->next == end ? MaterialSide{-b->eny, b->enx} : MaterialSide{b->epy, -b->epx});
+    std::array<LoadSite, 2> sites = {site, site};
+    sites[0].face = CrackFaceNode(segment, true);
+    sites[1].face = CrackFaceNode(segment, false);
+    return sites;
 }
 
 bool BlockAnalysis::AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,
                                      std::vector<double>& force) {
-    return AddPenaltyAtPoint(node->x, node->y, ec, type, ux, uy, factor, force, BodyOf(node));
+    return AddPenaltyAtPoint(node->x, node->y, ec, type, ux, uy, factor, force, NodeSite(node));
 }
 
 bool BlockAnalysis::AddPenaltyAtPoint(double x, double y, double ec, int type, double ux, double uy, double factor,
-                                      std::vector<double>& force, int body) {
+                                      std::vector<double>& force, const LoadSite& site) {
     int count = 0;
-    if (!PenaltyValuesAtPoint(x, y, body, count)) {
+    if (!PenaltyValuesAtPoint(x, y, site, count)) {
         Reportf("Error: the prescribed displacement at (%g, %g) cannot be imposed.\n", x, y);
         return false;
     }

@@ -169,7 +169,8 @@ int BlockAnalysis::MlsFromWeights(double x, double y, double ox, double oy, cons
 }
 
 int BlockAnalysis::MlsEvaluate(double x, double y, const Node* at, const int* nodes, int n, double* phi, double* phix,
-                               double* phiy, int m, WeightRule rule, bool linearShapeAtPoint) {
+                               double* phiy, int m, WeightRule rule, bool linearShapeAtPoint,
+                               const MaterialSides& sides) {
     ShapeScratch& s = shapeScratch_;
     const std::size_t size = static_cast<std::size_t>(n);
     s.w.resize(size);
@@ -178,7 +179,7 @@ int BlockAnalysis::MlsEvaluate(double x, double y, const Node* at, const int* no
     // The plain weights follow each node's own radius; the scaled ones also reach the
     // candidates of the mesh lists that lie beyond it.
     const bool scaled = rule == WeightRule::kBySearchMode && SearchMode == SearchModes::kCandidateLists;
-    SupportWeights(x, y, at, nodes, n, s.w.data(), s.wx.data(), s.wy.data(), scaled);
+    SupportWeights(x, y, at, sides, nodes, n, s.w.data(), s.wx.data(), s.wy.data(), scaled);
     // The candidate-list program words a singular moment matrix in a line of its own.
     const SingularTail tail = !Model->CandidateEfgShapes ? SingularTail::kWeights
                               : linearShapeAtPoint       ? SingularTail::kCapitalMatrixLine
@@ -206,8 +207,9 @@ int BlockAnalysis::MlsShapeAtPoint(double x, double y, const int* nodes, int n, 
                        Model->CandidateEfgShapes ? WeightRule::kBySearchMode : WeightRule::kPlain);
 }
 
-int BlockAnalysis::MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m) {
-    return MlsEvaluate(x, y, nullptr, nodes, n, phi, nullptr, nullptr, m, WeightRule::kBySearchMode);
+int BlockAnalysis::MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m,
+                                    const MaterialSides& sides) {
+    return MlsEvaluate(x, y, nullptr, nodes, n, phi, nullptr, nullptr, m, WeightRule::kBySearchMode, false, sides);
 }
 
 int BlockAnalysis::MlsShapeAtNode(const Node& node, const int* nodes, int n, double* phi, double* phix, double* phiy,

@@ -124,9 +124,19 @@ void RelayPoint::InitNextLevel() {
     ChooseEdge(kTolerance, tie, upper->corner);
 }
 
-bool RelayPoint::InSector(double nx, double ny, double tolerance, const BoundaryNode* b) const {
-    const double f = nx * directionY - ny * directionX;  // cross(n, direction)
-    const double g = nx * edgeY - ny * edgeX;            // cross(n, edge)
+bool RelayPoint::InSector(double nx, double ny, double tolerance, const BoundaryNode* b,
+                          const MaterialSide* side) const {
+    double f = nx * directionY - ny * directionX;  // cross(n, direction)
+    double g = nx * edgeY - ny * edgeX;            // cross(n, edge)
+    // A point on the line of the continued leg or of the edge, seen from its side of the
+    // material: the points inside that material beside it decide, as the side leans.
+    auto lean = [tolerance, side](double cross, double ux, double uy) {
+        if (!side || std::fabs(cross) > tolerance) return cross;
+        const double sine = side->x * uy - side->y * ux;
+        return std::fabs(sine) > tolerance ? sine : cross;
+    };
+    f = lean(f, directionX, directionY);
+    g = lean(g, edgeX, edgeY);
     const bool inside = sign < 1 ? (f < tolerance && g >= -tolerance) : (f > -tolerance && g <= tolerance);
     if (!inside || !b || std::fabs(g) > kTolerance) return inside;
     // On the edge line: the node's own loop must run away from the shadow. A node that loops
@@ -146,14 +156,14 @@ int RelayPoint::InShadowOfPoint(double x, double y) const {
     const Node& k = *corner->node;
     const double e = Length(x - k.x, y - k.y);
     if (e <= kCoincident * sourceRadius) return 0;
-    return InSector((x - k.x) / e, (y - k.y) / e, kTolerance, nullptr) ? 1 : 0;
+    return InSector((x - k.x) / e, (y - k.y) / e, kTolerance, nullptr, nullptr) ? 1 : 0;
 }
 
 int RelayPoint::InShadowOfBoundaryNode(const BoundaryNode& b) const {
     const Node& k = *corner->node;
     const double e = Length(b.node->x - k.x, b.node->y - k.y);
     if (e <= kCoincident * sourceRadius) return 0;
-    return InSector((b.node->x - k.x) / e, (b.node->y - k.y) / e, kTolerance, &b) ? 1 : 0;
+    return InSector((b.node->x - k.x) / e, (b.node->y - k.y) / e, kTolerance, &b, nullptr) ? 1 : 0;
 }
 
 void RelayPoint::Bend(double nx, double ny, double dist, double theta, double& r, double& drdx, double& drdy,
@@ -183,13 +193,14 @@ void RelayPoint::Bend(double nx, double ny, double dist, double theta, double& r
     }
 }
 
-int RelayPoint::DistanceInSector(double x, double y, double tolerance, const BoundaryNode* b, bool testSector,
-                                 double& r, double& drdx, double& drdy) const {
+int RelayPoint::DistanceInSector(double x, double y, double tolerance, const BoundaryNode* b,
+                                 const MaterialSide* side, bool testSector, double& r, double& drdx,
+                                 double& drdy) const {
     const Node& k = *corner->node;
     const double dist = Length(x - k.x, y - k.y);
     if (dist <= kCoincident * sourceRadius) return 0;
     const double nx = (x - k.x) / dist, ny = (y - k.y) / dist;
-    if (testSector && !InSector(nx, ny, tolerance, b)) return 0;
+    if (testSector && !InSector(nx, ny, tolerance, b, side)) return 0;
     const double q = -(nx * directionX + ny * directionY);
     const double theta = q >= 0.9999999999 ? 0.0 : q <= -0.9999999999 ? kPi : std::acos(q);
     double u = 0.0;
@@ -197,15 +208,17 @@ int RelayPoint::DistanceInSector(double x, double y, double tolerance, const Bou
     return 1;
 }
 
-int RelayPoint::DistanceToPoint(double x, double y, double& r, double& drdx, double& drdy) const {
+int RelayPoint::DistanceToPoint(double x, double y, double& r, double& drdx, double& drdy,
+                                const MaterialSide* side) const {
     // A point within a sine of 1e-10 of the continued leg or of the edge lies on the sector's
-    // boundary, which belongs to it: on the leg the distance round the corner is the straight
-    // one, and the rounding of the point's coordinates does not decide.
-    return DistanceInSector(x, y, kTolerance, nullptr, true, r, drdx, drdy);
+    // boundary, which belongs to it unless the point's side of the material leans out of it:
+    // on the leg the distance round the corner is the straight one, and the rounding of the
+    // point's coordinates does not decide.
+    return DistanceInSector(x, y, kTolerance, nullptr, side, true, r, drdx, drdy);
 }
 
 int RelayPoint::DistanceToBoundaryNode(const BoundaryNode& b, double& r, double& drdx, double& drdy) const {
-    return DistanceInSector(b.node->x, b.node->y, kTolerance, &b, true, r, drdx, drdy);
+    return DistanceInSector(b.node->x, b.node->y, kTolerance, &b, nullptr, true, r, drdx, drdy);
 }
 
 int RelayPoint::DistanceThroughCorner(double x, double y, double& r, double& drdx, double& drdy) const {
@@ -216,7 +229,7 @@ int RelayPoint::DistanceThroughCorner(double x, double y, double& r, double& drd
         drdy = gradientY;
         return 1;
     }
-    return DistanceInSector(x, y, 0.0, nullptr, false, r, drdx, drdy);
+    return DistanceInSector(x, y, 0.0, nullptr, nullptr, false, r, drdx, drdy);
 }
 
 }  // namespace quarn::approx

@@ -34,7 +34,10 @@ public:
     int InShadowOfBoundaryNode(const BoundaryNode& b) const;
     // 1 and the equivalent distance from the source with its gradient in the point, when the
     // point lies in the shadow sector; else 0.
-    int DistanceToPoint(double x, double y, double& r, double& drdx, double& drdy) const;
+    // A point on the boundary seen from its `side` of the material is in the sector where
+    // the points of that material beside it are.
+    int DistanceToPoint(double x, double y, double& r, double& drdx, double& drdy,
+                        const MaterialSide* side = nullptr) const;
     int DistanceToBoundaryNode(const BoundaryNode& b, double& r, double& drdx, double& drdy) const;
     // The same distance without the sector test.
     int DistanceThroughCorner(double x, double y, double& r, double& drdx, double& drdy) const;
@@ -75,15 +78,16 @@ private:
     // decides, else the direction `tie` (from's towards its next node; none: null).
     void ChooseEdge(double tolerance, const double* tie, const BoundaryNode* from);
     // Shadow-sector test of the unit direction n from the corner; `tolerance` widens the
-    // sector, and a boundary node b on the edge line needs its loop to run away from it.
-    bool InSector(double nx, double ny, double tolerance, const BoundaryNode* b) const;
+    // sector, a boundary node b on the edge line needs its loop to run away from it, and a
+    // point with a `side` on the line of the leg or of the edge is where that side leans.
+    bool InSector(double nx, double ny, double tolerance, const BoundaryNode* b, const MaterialSide* side) const;
     // Distance from the source through this corner to a point at `dist` in unit direction n,
     // theta being the angle of n from the continued leg, with its gradient in the point; u is
     // the deformed support's radius there. Infinite when the support cannot reach round.
     void Bend(double nx, double ny, double dist, double theta, double& r, double& drdx, double& drdy,
               double& u) const;
-    int DistanceInSector(double x, double y, double tolerance, const BoundaryNode* b, bool testSector, double& r,
-                         double& drdx, double& drdy) const;
+    int DistanceInSector(double x, double y, double tolerance, const BoundaryNode* b, const MaterialSide* side,
+                         bool testSector, double& r, double& drdx, double& drdy) const;
 };
 
 }  // namespace quarn::approx

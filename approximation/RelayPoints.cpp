@@ -33,12 +33,13 @@ void RelayPoints::StraightDistance(double x, double y, double& r, double& drdx, 
     drdy = onSource ? 0.0 : dy / r;
 }
 
-int RelayPoints::RelayDistanceToPoint(double x, double y, double& r, double& drdx, double& drdy) const {
+int RelayPoints::RelayDistanceToPoint(double x, double y, double& r, double& drdx, double& drdy,
+                                      const MaterialSide* side) const {
     if (source->NeedsVisibilityTest())
         for (const Fragment& f : fragments)
-            if (BlockAnalysis::FragmentSideOfPoint(x, y, f) != 1) return 0;
-    if (Nearest(relays, [x, y](const RelayPoint& p, double& d, double& dx, double& dy) {
-            return p.DistanceToPoint(x, y, d, dx, dy) != 0;
+            if (BlockAnalysis::FragmentSideOfPoint(x, y, f, side) != 1) return 0;
+    if (Nearest(relays, [x, y, side](const RelayPoint& p, double& d, double& dx, double& dy) {
+            return p.DistanceToPoint(x, y, d, dx, dy, side) != 0;
         }, r, drdx, drdy) >= 0)
         return 1;
     StraightDistance(x, y, r, drdx, drdy);

@@ -27,10 +27,13 @@ public:
     // visibility test). Through a relay point whose shadow holds the target, else in a
     // straight line: of the relay points that give a distance, those that lie on the path of
     // another that does are passed over (the straight leg from them would cross the boundary
-    // the other bends round), and the shortest of the rest counts, ties by the corners'
-    // coordinates.
+    // the other bends round), and the shortest of the rest counts. Where several of them are
+    // as short as each other (ways round either side of a hole), the distance has a ridge:
+    // its gradient is the mean of theirs, whichever way the model is turned or numbered.
     int RelayDistance(const Node& target, double& r, double& drdx, double& drdy) const;
-    int RelayDistanceToPoint(double x, double y, double& r, double& drdx, double& drdy) const;
+    // A point on the boundary with a `side` is seen from that side of the material.
+    int RelayDistanceToPoint(double x, double y, double& r, double& drdx, double& drdy,
+                             const MaterialSide* side = nullptr) const;
     // For a member of the fragments; no side test.
     int RelayDistanceToBoundaryNode(const BoundaryNode& b, double& r, double& drdx, double& drdy) const;
     // 1 when b's node is a member of any fragment.
@@ -42,10 +45,13 @@ public:
     std::vector<std::unique_ptr<RelayPoint>> relays;  // in creation order
 
     // Of the relay points in `relays` (pointers) for which `distance` gives one (true and r,
-    // dr/dx, dr/dy), the position of the one that counts by the rule above; -1 when none
-    // gives a distance.
+    // dr/dx, dr/dy), the position of one that counts by the rule above, -1 when none gives a
+    // distance, with its distance and the gradient the rule gives. `tied`, when given,
+    // receives how many count as the shortest: within a part in 1e10 of each other, so that
+    // the rounding of the coordinates does not part them.
     template <class Relays, class Distance>
-    static int Nearest(const Relays& relays, Distance distance, double& r, double& drdx, double& drdy);
+    static int Nearest(const Relays& relays, Distance distance, double& r, double& drdx, double& drdy,
+                       int* tied = nullptr);
 
 private:
     const BoundaryNode* FindMember(int modelNumber) const;
@@ -53,11 +59,12 @@ private:
 };
 
 template <class Relays, class Distance>
-int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, double& drdx, double& drdy) {
+int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, double& drdx, double& drdy, int* tied) {
     struct Reached {
         const RelayPoint* relay;
         int position;
         double r, drdx, drdy;
+        bool passed;  // the upper, at some level, of another that reaches the point
     };
     // Few relay points reach a point; the rest are passed over without allocation.
     constexpr std::size_t kKept = 16;
@@ -66,7 +73,7 @@ int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, dou
     std::size_t count = 0;
     int position = -1;
     for (const auto& p : relays) {
-        Reached e{&*p, ++position, 0.0, 0.0, 0.0};
+        Reached e{&*p, ++position, 0.0, 0.0, 0.0, false};
         if (!distance(*p, e.r, e.drdx, e.drdy)) continue;
         if (count < kKept)
             kept[count] = e;
@@ -74,28 +81,32 @@ int RelayPoints::Nearest(const Relays& relays, Distance distance, double& r, dou
             more.push_back(e);
         ++count;
     }
-    auto at = [&](std::size_t i) -> const Reached& { return i < kKept ? kept[i] : more[i - kKept]; };
-    const Reached* best = nullptr;
+    auto at = [&](std::size_t i) -> Reached& { return i < kKept ? kept[i] : more[i - kKept]; };
+    // Passed over when it is the upper, at any level, of another that reaches the point.
+    for (std::size_t j = 0; j < count; ++j)
+        for (const RelayPoint* u = at(j).relay->upper; u; u = u->upper)
+            for (std::size_t i = 0; i < count; ++i)
+                if (at(i).relay == u) at(i).passed = true;
+    const Reached* nearest = nullptr;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!at(i).passed && (!nearest || at(i).r < nearest->r)) nearest = &at(i);
+    if (tied) *tied = 0;
+    if (!nearest) return -1;
+    const double reach = nearest->r * (1.0 + 1e-10);
+    int ties = 0;
+    double gx = 0.0, gy = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
         const Reached& e = at(i);
-        // Passed over when it is the upper, at any level, of another that reaches the point.
-        bool onPath = false;
-        for (std::size_t j = 0; j < count && !onPath; ++j)
-            for (const RelayPoint* u = at(j).relay->upper; u && !onPath; u = u->upper) onPath = u == e.relay;
-        if (onPath) continue;
-        if (best && e.r > best->r) continue;
-        if (best && e.r == best->r) {
-            const Node* a = e.relay->GetNode();
-            const Node* b = best->relay->GetNode();
-            if (!BeforeByCoordinates(*a, *b)) continue;
-        }
-        best = &e;
+        if (e.r > reach || e.passed) continue;
+        gx += e.drdx;
+        gy += e.drdy;
+        ++ties;
     }
-    if (!best) return -1;
-    r = best->r;
-    drdx = best->drdx;
-    drdy = best->drdy;
-    return best->position;
+    r = nearest->r;
+    drdx = ties > 1 ? gx / ties : nearest->drdx;
+    drdy = ties > 1 ? gy / ties : nearest->drdy;
+    if (tied) *tied = ties;
+    return nearest->position;
 }
 
 }  // namespace quarn::approx

@@ -367,6 +367,72 @@ int BlockAnalysis::BodyOfCell(int modelCell) const {
     return BodyOf(Model->Cells[static_cast<std::size_t>(modelCell)].vertices[0]);
 }
 
+// --- places -------------------------------------------------------------------------------
+
+void BlockAnalysis::FindSharedPlaces() {
+    std::vector<int> order(static_cast<std::size_t>(NodeCount));
+    for (int k = 0; k < NodeCount; ++k) order[static_cast<std::size_t>(k)] = k;
+    std::sort(order.begin(), order.end(), [this](int a, int b) {
+        const Node& p = *GetNode(a);
+        const Node& q = *GetNode(b);
+        return BeforeByCoordinates(p, q) || (SamePlace(p, q) && a < b);
+    });
+    PlaceNext.assign(static_cast<std::size_t>(NodeCount), 0);
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t end = i + 1;
+        while (end < order.size() && SamePlace(*GetNode(order[end]), *GetNode(order[i]))) ++end;
+        for (std::size_t j = i; j < end; ++j)
+            PlaceNext[static_cast<std::size_t>(order[j])] = order[j + 1 < end ? j + 1 : i];
+        i = end;
+    }
+}
+
+bool BlockAnalysis::HasTwin(const Node* node) const {
+    const std::size_t number = static_cast<std::size_t>(node->number);
+    const int local = number < EquationOrder.size() ? EquationOrder[number] : -1;
+    return local >= 0 && static_cast<std::size_t>(local) < PlaceNext.size() &&
+           PlaceNext[static_cast<std::size_t>(local)] != local;
+}
+
+const BoundaryNode* BlockAnalysis::LoopMemberToward(const Node* a, const Node* b) const {
+    for (int l : Model->LoopsHolding(a->number)) {
+        const BoundaryLoop* loop = GetBoundaryLoop(l);
+        const int j = loop ? Model->LoopPosition(*loop, a->number) : -1;
+        if (j < 0) continue;
+        const BoundaryNode& member = loop->ValueAt(j);
+        if (member.next == b || member.previous == b) return &member;
+    }
+    return nullptr;
+}
+
+const Node* BlockAnalysis::CrackFaceNode(const Segment& segment, bool nearStart) const {
+    const Node* start = segment.GetStartNode();
+    const Node* end = segment.GetEndNode();
+    if (!HasTwin(start) && !HasTwin(end)) return nullptr;
+    // Another segment of the loops between a node on the start's place and one on the end's.
+    auto place = [this](const Node* n) {
+        std::vector<const Node*> nodes{n};
+        const int local = EquationOrder[static_cast<std::size_t>(n->number)];
+        for (int k = PlaceNext[static_cast<std::size_t>(local)]; k != local; k = PlaceNext[static_cast<std::size_t>(k)])
+            nodes.push_back(GetNode(k));
+        return nodes;
+    };
+    bool shared = false;
+    for (const Node* a : place(start))
+        for (const Node* b : place(end))
+            shared = shared || ((a != start || b != end) && LoopMemberToward(a, b));
+    if (!shared) return nullptr;
+    const Node* nearer = nearStart ? start : end;
+    return HasTwin(nearer) ? nearer : nearStart ? end : start;
+}
+
+int BlockAnalysis::LoadPointSupport(double x, double y, const LoadSite& site, int* nodes, int& count) {
+    if (!site.face || SearchMode != SearchModes::kCandidateLists)
+        return FindSupportNodesOfPoint(x, y, nodes, count, site.body);
+    FindSupportNodesOfNode(site.face->number, nodes, count);
+    return count >= BasisSize ? 1 : 0;
+}
+
 const IndexList* BlockAnalysis::CandidateList(const std::vector<IndexList>& lists, int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < lists.size() ? &lists[static_cast<std::size_t>(index)]
                                                                           : nullptr;

@@ -18,13 +18,29 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kParallelSine = 1e-10;
 constexpr double kSnapFraction = 1e-10;
 
+// The side that the nearest of the pieces (signed distances, positive on the material side)
+// gives: pieces as near as each other to a part in 1e10 (the two faces of a crack, seen
+// from either side) leave the point on the material side of the one it faces. 0 when none.
+int NearestSide(double nearestPositive, double nearestNegative) {
+    const double nearest = std::fabs(nearestPositive), other = std::fabs(nearestNegative);
+    if (nearest == std::numeric_limits<double>::infinity()) return 0;
+    return nearest <= other || nearest - other <= kSnapFraction * nearest ? 1 : 0;
+}
+
 // Which side of a fragment P lies on: 1 when the nearest piece of the fragment has P on
-// its left (the material side). zeroIsMaterial decides a point on the fragment's line.
-int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMaterial) {
+// its left (the material side). zeroIsMaterial decides a point on the fragment's line,
+// and the corner at a segment's end a point on its line beyond it (where the corner is
+// straight, the side the point's material leans to). A point on the boundary with a `side`
+// is the limit of the points of that material beside it: the pieces it lies on are then the
+// nearest, and their side of those points decides.
+int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMaterial, const MaterialSide* side) {
     // No piece found yet on either side: not a bound taken from the first member, which would
     // make a point on that member lie on both sides at once, and only when the loop runs one way.
     const double none = std::numeric_limits<double>::infinity();
     double nearestPositive = none, nearestNegative = -none, v = none;
+    // The pieces that a point with a side lies on, in distances of the points beside it over
+    // their small distance from it.
+    double besidePositive = none, besideNegative = -none;
     for (std::size_t i = 0; i + 1 < fragment.size(); ++i) {
         const BoundaryNode& a = *fragment[i];
         const double ax = a.node->x, ay = a.node->y;
@@ -35,23 +51,41 @@ int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMate
         // A point within a sine of 1e-10 of the segment's line, as seen from its start, lies
         // on the line: the geometry decides its side, not the rounding of its coordinates.
         if (std::fabs(l) <= kParallelSine * Length(px - ax, py - ay)) l = 0.0;
+        // How the side leans off the segment's line and along it.
+        const double across = side ? Cross(sx, sy, side->x, side->y) / length : 0.0;
+        const double along = side ? Dot(sx, sy, side->x, side->y) / length : 0.0;
+        const int lean = across > kParallelSine ? 1 : across < -kParallelSine ? -1 : 0;
+        // The side of a point on the segment's line beyond an end: the corner at that end
+        // decides, and where it is straight the side the point's material leans to; 0: none.
+        auto beyond = [lean](double angle) { return angle < kPi ? 1 : angle > kPi ? -1 : lean; };
         // So does a point within a part in 1e10 of the segment's ends: it lies on the segment.
         const double end = kSnapFraction * length;
-        if (t >= -end && t <= length + end) {
+        const bool onSegment = t >= -end && t <= length + end;
+        if (side && l == 0.0 && onSegment) {
+            // Beside an end, the points that lean out past it are as far from the segment as
+            // from that end; the others are `across` from the segment.
+            const bool pastStart = t <= end && along < -kParallelSine;
+            const bool pastEnd = t >= length - end && along > kParallelSine;
+            double beside = lean == 0 ? 0.0 : across;
+            if (pastStart || pastEnd) {
+                const int past = beyond(pastStart ? a.angle : fragment[i + 1]->angle);
+                if (past == 0) continue;
+                beside = past;
+            }
+            if (beside > 0.0 || (beside == 0.0 && zeroIsMaterial))
+                besidePositive = std::min(besidePositive, beside);
+            else
+                besideNegative = std::max(besideNegative, beside);
+            continue;
+        }
+        if (onSegment) {
             v = l;
         } else {
             // Beyond an end of the segment the point is as far from the segment as from that
-            // end, whichever way the loop runs, and the corner there decides a point on its line.
+            // end, whichever way the loop runs.
             const double h = t < 0.0 ? Length(px - ax, py - ay) : Length(px - a.next->x, py - a.next->y);
-            const double angle = t < 0.0 ? a.angle : fragment[i + 1]->angle;
-            if (l > 0.0)
-                v = h;
-            else if (l < 0.0)
-                v = -h;
-            else if (angle < kPi)
-                v = h;
-            else if (angle > kPi)
-                v = -h;
+            const int past = l > 0.0 ? 1 : l < 0.0 ? -1 : beyond(t < 0.0 ? a.angle : fragment[i + 1]->angle);
+            if (past != 0) v = past * h;
         }
         if (v > 0.0 || (zeroIsMaterial && v == 0.0)) {
             if (v < nearestPositive) nearestPositive = v;
@@ -59,11 +93,8 @@ int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMate
             nearestNegative = v;
         }
     }
-    // Pieces as near as each other to a part in 1e10 (the two faces of a crack, seen from
-    // either side) leave the point on the material side of the one it faces.
-    const double nearest = std::fabs(nearestPositive), other = std::fabs(nearestNegative);
-    if (nearest == none) return 0;
-    return nearest <= other || nearest - other <= kSnapFraction * nearest ? 1 : 0;
+    if (besidePositive != none || besideNegative != -none) return NearestSide(besidePositive, besideNegative);
+    return NearestSide(nearestPositive, nearestNegative);
 }
 
 // A fragment that runs round its whole loop ends where it starts.
@@ -297,11 +328,11 @@ void BlockAnalysis::BuildFragments(int count, const int* nodes, FragmentList& fr
 int BlockAnalysis::FragmentSideOfBoundaryNode(const BoundaryNode& b, const Fragment& fragment) {
     for (std::size_t i = 0; i + 1 < fragment.size(); ++i)
         if (fragment[i]->node->number == b.node->number) return 2;
-    return FragmentSide(b.node->x, b.node->y, fragment, false);
+    return FragmentSide(b.node->x, b.node->y, fragment, false, nullptr);
 }
 
-int BlockAnalysis::FragmentSideOfPoint(double x, double y, const Fragment& fragment) {
-    return FragmentSide(x, y, fragment, true);
+int BlockAnalysis::FragmentSideOfPoint(double x, double y, const Fragment& fragment, const MaterialSide* side) {
+    return FragmentSide(x, y, fragment, true, side);
 }
 
 int BlockAnalysis::FragmentSideOfNode(const Node* node, const Fragment& fragment) {

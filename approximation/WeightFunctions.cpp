@@ -54,13 +54,26 @@ double approx::SupportLength(const BlockAnalysis& block, double ox, double oy, c
     return far > 0.0 && std::isfinite(far) ? far : 1.0;
 }
 
-int BlockAnalysis::SupportDistance(const Node& support, double x, double y, const Node* at, double& d, double& gx,
-                                   double& gy) {
+int BlockAnalysis::SupportDistance(const Node& support, double x, double y, const Node* at,
+                                   const MaterialSides& sides, double& d, double& gx, double& gy) {
     if (support.IsIrregular()) {
         if (const RelayPoints* relay = FindRelayPoints(&support)) {
-            const int reached =
-                at ? relay->RelayDistance(*at, d, gx, gy) : relay->RelayDistanceToPoint(x, y, d, gx, gy);
-            return reached ? kAlongRelay : kUnreached;
+            if (at || sides.empty()) {
+                const int reached =
+                    at ? relay->RelayDistance(*at, d, gx, gy) : relay->RelayDistanceToPoint(x, y, d, gx, gy);
+                return reached ? kAlongRelay : kUnreached;
+            }
+            // Seen from several sides, the nearest way from any of them counts.
+            int reached = kUnreached;
+            for (const MaterialSide& side : sides) {
+                double r = 0.0, rx = 0.0, ry = 0.0;
+                if (!relay->RelayDistanceToPoint(x, y, r, rx, ry, &side) || (reached && r >= d)) continue;
+                reached = kAlongRelay;
+                d = r;
+                gx = rx;
+                gy = ry;
+            }
+            return reached;
         }
     }
     if (at) {
@@ -73,8 +86,8 @@ int BlockAnalysis::SupportDistance(const Node& support, double x, double y, cons
     return kStraight;
 }
 
-void BlockAnalysis::SupportWeights(double x, double y, const Node* at, const int* nodes, int n, double* w, double* wx,
-                                   double* wy, bool scaled) {
+void BlockAnalysis::SupportWeights(double x, double y, const Node* at, const MaterialSides& sides, const int* nodes,
+                                   int n, double* w, double* wx, double* wy, bool scaled) {
     ShapeScratch& s = shapeScratch_;
     const std::size_t size = static_cast<std::size_t>(n);
     s.dist.resize(size);
@@ -84,7 +97,7 @@ void BlockAnalysis::SupportWeights(double x, double y, const Node* at, const int
     // Distances first: the scaled weights need the farthest one before any weight.
     double dmax = 0.0;
     for (std::size_t k = 0; k < size; ++k) {
-        s.reached[k] = SupportDistance(*GetNode(nodes[k]), x, y, at, s.dist[k], s.gradX[k], s.gradY[k]);
+        s.reached[k] = SupportDistance(*GetNode(nodes[k]), x, y, at, sides, s.dist[k], s.gradX[k], s.gradY[k]);
         if (s.reached[k] != kUnreached && s.dist[k] > dmax) dmax = s.dist[k];
     }
     const double far = RadiusScale * dmax;
@@ -105,23 +118,24 @@ void BlockAnalysis::SupportWeights(double x, double y, const Node* at, const int
     }
 }
 
-void BlockAnalysis::ComputeWeights(double x, double y, const int* nodes, int n, double* w, double* wx, double* wy) {
-    SupportWeights(x, y, nullptr, nodes, n, w, wx, wy, false);
+void BlockAnalysis::ComputeWeights(double x, double y, const int* nodes, int n, double* w, double* wx, double* wy,
+                                   const MaterialSides& sides) {
+    SupportWeights(x, y, nullptr, sides, nodes, n, w, wx, wy, false);
 }
 
 void BlockAnalysis::ComputeScaledWeights(double x, double y, const int* nodes, int n, double* w, double* wx,
                                          double* wy) {
-    SupportWeights(x, y, nullptr, nodes, n, w, wx, wy, true);
+    SupportWeights(x, y, nullptr, {}, nodes, n, w, wx, wy, true);
 }
 
 void BlockAnalysis::ComputeWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx,
                                          double* wy) {
-    SupportWeights(node.x, node.y, &node, nodes, n, w, wx, wy, false);
+    SupportWeights(node.x, node.y, &node, {}, nodes, n, w, wx, wy, false);
 }
 
 void BlockAnalysis::ComputeScaledWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx,
                                                double* wy) {
-    SupportWeights(node.x, node.y, &node, nodes, n, w, wx, wy, true);
+    SupportWeights(node.x, node.y, &node, {}, nodes, n, w, wx, wy, true);
 }
 
 }  // namespace quarn

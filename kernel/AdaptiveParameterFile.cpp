@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "kernel/TokenReader.h"
 #include "platform/InputFile.h"
+#include "platform/OutputFile.h"
 
 namespace quarn {
 
@@ -138,21 +138,6 @@ int* IntSlot(AdaptiveParameters& values, int line) {
     return line == 1 ? &values.ScalingUpdateMode : &values.MaxRefinementSteps;
 }
 
-bool WriteAll(int fd, const std::string& text, int& error) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool ValidRefineFraction(double value) { return value > 0.0 && value < 1.0; }
@@ -191,42 +176,9 @@ std::string AdaptiveParameterText(const AdaptiveParameters& values) {
 
 std::string WriteAdaptiveParameterFile(const std::string& path,
                                        const AdaptiveParameters& values) {
-    const auto failure = [&path](int error) {
-        return "Could not write " + path + ": " + std::strerror(error);
-    };
-    const std::string text = AdaptiveParameterText(values);
-
-    // A name of its own in the same folder, so the rename stays on one file system.
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return failure(errno);
-    }
-    if (fd < 0)
-        return failure(EEXIST);
-
-    int error = 0;
-    bool written = WriteAll(fd, text, error);
-    if (written && fsync(fd) != 0) {
-        error = errno;
-        written = false;
-    }
-    if (close(fd) != 0 && written) {
-        error = errno;
-        written = false;
-    }
-    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
-        written = false;
-    }
-    if (!written) {
-        unlink(temporary.c_str());
-        return failure(error);
-    }
-    return {};
+    const platform::OutputCheck written = platform::WriteWholeFile(path, AdaptiveParameterText(values));
+    if (written) return {};
+    return "Could not write " + path + ": " + std::strerror(written.error);
 }
 
 std::vector<std::string> ParseAdaptiveParameters(const std::string& text,

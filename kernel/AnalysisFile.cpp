@@ -2,8 +2,10 @@
 // prescribed nodes, prescribed lines and gravity; and the split of the line records into
 // one record per boundary segment.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -26,6 +28,25 @@ std::string ShortReal(double v) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, v);
         if (std::strtod(buf, nullptr) == v) break;
     }
+    return buf;
+}
+
+// A bound of a range as three significant digits that still lie inside the range: rounded
+// up for the lower end, down for the upper one.
+std::string InwardBound(double v, bool lower) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.2e", v);
+    double shown = std::strtod(buf, nullptr);
+    if (lower ? shown < v : shown > v) {
+        // One unit in the third digit inward: the mantissa's digits as an integer 100..999.
+        const char* exponentAt = std::strchr(buf, 'e');
+        const std::string mantissa(buf, static_cast<std::size_t>(exponentAt - buf));
+        const long digits = std::lround(std::strtod(mantissa.c_str(), nullptr) * 100.0);
+        const long exponent = std::strtol(exponentAt + 1, nullptr, 10);
+        std::snprintf(buf, sizeof buf, "%lde%ld", digits + (lower ? 1 : -1), exponent - 2);
+        shown = std::strtod(buf, nullptr);
+    }
+    std::snprintf(buf, sizeof buf, "%.3g", shown);
     return buf;
 }
 
@@ -88,12 +109,21 @@ void AnalysisModel::ReadMaterials(TokenReader& in) {
         m.SetPoissonRatio(nu);
         m.SetAnalysisType(ProblemType);
         m.ComputeElasticity();
+        const std::string plane = ProblemType == 2 ? "plane-strain" : "plane-stress";
+        if (!m.ElasticEntriesNormal()) {
+            double lowest = 0.0, highest = 0.0;
+            m.NormalModulusRange(lowest, highest);
+            in.Fail("Young's modulus " + ShortReal(e) + " of " + what + " \"" + name +
+                    "\" is outside the range in which the " + plane +
+                    " elastic matrix has finite, normal entries in double precision: with Poisson's ratio " +
+                    ShortReal(nu) + " that is E from " + InwardBound(lowest, true) + " to " +
+                    InwardBound(highest, false));
+        }
         // Inside those bounds, a Poisson's ratio a few units in the last place from 0.5 (or
         // from -1 in plane stress) still leaves D singular in double precision: the stiffness
         // loses its shear part to round-off, and the body would pass for one free to move.
         if (!(m.ElasticConditionRatio() > std::numeric_limits<double>::epsilon()))
-            in.Fail("Poisson's ratio " + ShortReal(nu) + " of " + what + " \"" + name + "\" makes the " +
-                    (ProblemType == 2 ? "plane-strain" : "plane-stress") +
+            in.Fail("Poisson's ratio " + ShortReal(nu) + " of " + what + " \"" + name + "\" makes the " + plane +
                     " elastic matrix singular in double precision; take it further from " +
                     (nu > 0.0 ? "0.5" : "-1"));
     }
@@ -166,12 +196,19 @@ void AnalysisModel::ReadAnalysisFile(TokenReader& in) {
 
     LoadSegments.Clear();
     loadLines_.clear();
+    InputWarnings.clear();
     const int lines = in.ReadCount("the load-line count", 7);
     for (int l = 0; l < lines; ++l) {
         const std::string what = "load line " + Num(l + 1);
         in.ReadInt("the number of " + what);
         loadLines_.push_back({in.Place(), what, LoadSegments.Count(), 0});
         const int rows = in.ReadCount("the node count of " + what, 3);
+        // A traction acts along the boundary between two rows; a prescribed line of one row
+        // holds its node all the same, so only a load line is told.
+        if (rows < 2)
+            InputWarnings.push_back("Warning: " + loadLines_.back().place + ": " + what + " has " +
+                                    (rows == 1 ? "one row" : "0 rows (its first row is read all the same)") +
+                                    ": a load line loads the boundary between its rows, so this one loads nothing.");
         const double h1 = in.ReadReal("the first head value of " + what);
         const double h2 = in.ReadReal("the second head value of " + what);
         // The first row is there even for a line of fewer than two nodes.

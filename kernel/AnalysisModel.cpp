@@ -167,17 +167,17 @@ void AnalysisModel::CheckMesh() const {
     const std::string file = "Error: file \"" + FileNames[kMeshFile] + "\": ";
     for (const Cell& c : Cells) {
         // Below the smallest normal double an area keeps few digits or none, and every
-        // stiffness and weight built on it would carry that error.
-        if (c.area >= std::numeric_limits<double>::min()) continue;
+        // stiffness and weight built on it would carry that error; above the largest it is
+        // infinite (or, from infinite offsets, not a number), whichever way the cell runs.
+        if (c.area >= std::numeric_limits<double>::min() && c.area <= std::numeric_limits<double>::max()) continue;
         const std::string cell = file + "cell " + std::to_string(c.number + 1);
+        if (!std::isfinite(c.area)) throw InputError(cell + " has no finite area: its coordinates are too large.");
         // Reversing the vertices mends a clockwise cell, not a flat one.
         if (c.area < 0.0) throw InputError(cell + " runs clockwise: its vertices must run counter-clockwise.");
-        if (c.area >= 0.0 && std::fabs(RelativeArea(c)) <= kFlatCellArea)
+        if (std::fabs(RelativeArea(c)) <= kFlatCellArea)
             throw InputError(cell + " has no area: its three vertices lie on one line.");
-        if (c.area >= 0.0)
-            throw InputError(cell + " is too small for double precision: its area is below 2.2e-308 (sides below "
-                                    "about 1e-154); draw the model in a larger unit of length.");
-        throw InputError(cell + " has no finite area: its coordinates are too large.");
+        throw InputError(cell + " is too small for double precision: its area is below 2.2e-308 (sides below "
+                                "about 1e-154); draw the model in a larger unit of length.");
     }
     for (int i = 0; i < NodeCount; ++i)
         if (NodeCells[static_cast<std::size_t>(i)].Empty())

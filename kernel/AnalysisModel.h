@@ -201,7 +201,9 @@ public:
     // when the cell has all three and no edge with both ends on boundary loops, else the list
     // stays at three. kGrownToSix appends each opposite node not yet listed, then, while
     // fewer than six, the other vertices of the cells around vertices 0, 1, 2 nearest the
-    // centroid first (ties by x, then y), whatever the numbering. It takes no node on the
+    // centroid first, with every node as near as the sixth (to a part in 1e10), so that
+    // neither the numbering nor the order or rounding of the coordinates picks among nodes
+    // the geometry does not part. It takes no node on the
     // place of one already listed, and of several candidates on one place (the faces of a
     // crack) the one whose material sector at its own loop holds the centroid, or none where
     // that does not single one out; nor a node that an edge without a neighbour, among the
@@ -270,6 +272,10 @@ public:
     IntensiveDisplacementList EliminatedConstraints;  // one per node held, line nodes included
     DistributedLoadList LoadSegments;
     DistributedDisplacementList PrescribedSegments;
+    // What the analysis file read last holds that is analysed, but likely not as meant (a
+    // load line of fewer than two rows), one line of text each, ready to print. The program
+    // prints them once, after its first read.
+    std::vector<std::string> InputWarnings;
     std::array<std::string, 8> FileNames;
     std::vector<BlockTableRow> BlockTable;
     int PlasticFlag = 0;

@@ -145,6 +145,7 @@ void BlockAnalysis::Release() {
     EliminatedConstraints.Clear();
     SegmentConstraints.Clear();
     NodeBody = {};
+    PlaceNext = {};
     Buckets = {};
     BucketReach = {};
     bucketTree_ = {};

@@ -28,6 +28,17 @@ class RelayPoint;
 class RelayPoints;
 }  // namespace approx
 
+// Where a load or a prescribed value acts, beside its coordinates, so that one on a face of a
+// crack takes its values from the support as that face's material sees it, never from both
+// faces: the body it belongs to (BlockAnalysis::kAnyBody, -1, for any); on the boundary the
+// sides of the material it acts from (the ties of what the boundary hides settled as from
+// inside that material); and on a crack's face the face's node, whose own support the
+// candidate lists give (BlockAnalysis::LoadPointSupport).
+struct LoadSite {
+    int body = -1;
+    MaterialSides sides;
+    const Node* face = nullptr;
+};
 
 class BlockAnalysis {
 public:
@@ -152,14 +163,16 @@ public:
     // The force vector: distributed loads through the shape functions, point loads, gravity.
     bool AssembleLoadsMeshfree();
     bool AssembleDistributedLoadsMeshfree(std::vector<double>& force);
-    // Every point load at its node's position through AddPointLoadMeshfree, within the node's
-    // body.
+    // Every point load at its node's position through AddPointLoadMeshfree, at the node's
+    // site (NodeSite).
     bool AssemblePointLoadsMeshfree(std::vector<double>& force);
     // (fx, fy) at (x, y) shared among the support nodes of the point (of `body`) by the
     // shape values that a penalty term there takes (PenaltyValuesAtPoint): the force does
     // work on the displacement the approximation gives at the point, which a penalty term
     // at a held node holds, and not on the parameter of a node, which it does not.
-    bool AddPointLoadMeshfree(double x, double y, double fx, double fy, std::vector<double>& force, int body);
+    // The point's support and values are those of `site` (the loaded node's NodeSite).
+    bool AddPointLoadMeshfree(double x, double y, double fx, double fy, std::vector<double>& force,
+                              const LoadSite& site);
     // Gravity through the cached shape values into BodyForce, then added to `force`.
     bool AssembleBodyForce(std::vector<double>& force);
     // The distributed loads with the traction of a benchmark (DistributedLoad::
@@ -182,12 +195,20 @@ public:
     // 3 the record's own linear values). No program calls it.
     bool ApplyPenaltySegmentsAtNodes(double factor, std::vector<double>& force, int functionType = 2);
     // alpha = ec x factor; alpha phi phi^T into the prescribed directions' equations and
-    // alpha u phi into the force. The node form is the point form at the node, within the
-    // node's body; the point form's support keeps to `body`.
+    // alpha u phi into the force. The node form is the point form at the node's site
+    // (NodeSite); the point form takes the support and values of `site`.
     bool AddPenaltyAtNode(const Node* node, double ec, int type, double ux, double uy, double factor,
                           std::vector<double>& force);
     bool AddPenaltyAtPoint(double x, double y, double ec, int type, double ux, double uy, double factor,
-                           std::vector<double>& force, int body = kAnyBody);
+                           std::vector<double>& force, const LoadSite& site = {});
+    // At a node: its body; on the boundary the middle of its own loop's sector of material,
+    // or at a node that loops share without a second node on its place (a pinch: one point
+    // of material, whose load acts on all its sectors together) the middle of each of its
+    // sectors; the node itself as the face when a second node stands on its place.
+    LoadSite NodeSite(const Node* node);
+    // At the points of a boundary segment nearer its start, and at those nearer its end: the
+    // segment's body, square to it into the material of its loop, and CrackFaceNode.
+    std::array<LoadSite, 2> SegmentSites(const Segment& segment);
     // Saves every non-zero entry of the store with its position (the store holds the penalty
     // terms alone when this runs).
     void PenaltyTerms();
@@ -417,8 +438,10 @@ public:
     // Cubic-spline weights of the support nodes at (x, y), the distance scaled by each
     // node's own radius; the scaled form reaches nodes beyond their radius (mesh candidate
     // lists) through RadiusScale times the farthest distance. Irregular nodes measure their
-    // distance along their relay path.
-    void ComputeWeights(double x, double y, const int* nodes, int n, double* w, double* wx, double* wy);
+    // distance along their relay path; a point on the boundary with `sides` is seen from
+    // those sides of the material (the face of a crack that a load acts on).
+    void ComputeWeights(double x, double y, const int* nodes, int n, double* w, double* wx, double* wy,
+                        const MaterialSides& sides = {});
     void ComputeScaledWeights(double x, double y, const int* nodes, int n, double* w, double* wx, double* wy);
     void ComputeWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx, double* wy);
     void ComputeScaledWeightsAtNode(const Node& node, const int* nodes, int n, double* w, double* wx, double* wy);
@@ -426,7 +449,8 @@ public:
     // takes the plain weights unless the model's CandidateEfgShapes is set; the others, and
     // MlsShapeAtPoint then, choose by SearchMode (the scaled weights under candidate lists).
     int MlsShapeAtPoint(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
-    int MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m);
+    int MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m,
+                         const MaterialSides& sides = {});
     int MlsShapeAtNode(const Node& node, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
     int MlsValuesAtNode(const Node& node, const int* nodes, int n, double* phi, int m);
     int MlsLinearShapeAtPoint(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy);
@@ -502,11 +526,30 @@ public:
         return body == kAnyBody || NodeBody.empty() || NodeBody[static_cast<std::size_t>(local)] == body;
     }
 
+    // Places: the two faces of a crack hold two nodes on each place along it, one for the
+    // cells on either side. FindSharedPlaces links, once the block is numbered, every block
+    // node to the next one on its place (PlaceNext; itself when it stands alone).
+    void FindSharedPlaces();
+    // Another block node stands on the node's place.
+    bool HasTwin(const Node* node) const;
+    // The node of a crack's face whose own support stands for a point of the segment that
+    // lies nearer its start (or its end), when another boundary segment lies on the
+    // segment's place: the nearer end, unless it stands alone (the tip), then the other.
+    // Null for a segment of no crack's face.
+    const Node* CrackFaceNode(const Segment& segment, bool nearStart) const;
+    // The support of a point where a load or a prescribed value acts, within the site's
+    // body: the point's own, except under the candidate lists on a crack's face (the site's
+    // face node), where the point's would reach both faces alike and the face's node gives
+    // the support its own side of the crack has. 1 when it holds at least BasisSize nodes.
+    int LoadPointSupport(double x, double y, const LoadSite& site, int* nodes, int& count);
+
     // Fragments: runs of the support's boundary nodes with one more loop node at each end.
     void BuildFragments(int count, const int* nodes, FragmentList& fragments);
     // 1 material side, 0 void side; the boundary-node form gives 2 for a member (not the last).
     static int FragmentSideOfBoundaryNode(const BoundaryNode& b, const Fragment& fragment);
-    static int FragmentSideOfPoint(double x, double y, const Fragment& fragment);
+    // A point on the boundary seen from its `side` of the material lies on that side of a
+    // segment whose line it lies on.
+    static int FragmentSideOfPoint(double x, double y, const Fragment& fragment, const MaterialSide* side = nullptr);
     int FragmentSideOfNode(const Node* node, const Fragment& fragment);
     // Remove the fragments the source sees from their void side and those lying beyond them.
     static void PruneFragmentsForBoundaryNode(const BoundaryNode& source, FragmentList& fragments);
@@ -603,6 +646,7 @@ public:
     std::vector<IndexList> NodeEdgeLists;
     // --- support domains, visibility and relay points -----------------------------------
     std::vector<int> NodeBody;               // per block-local node; empty for one body
+    std::vector<int> PlaceNext;              // per block-local node (FindSharedPlaces)
     std::vector<Bucket> Buckets;             // BucketCount leaf boxes of the grid
     // Per box the largest support radius of its nodes, or empty when the grid does not hold
     // every node of the block: the point scan then visits only the boxes within reach. Set
@@ -675,10 +719,14 @@ private:
     // An integration point's derivatives times the square root of its weight (AddGaussPointStiffness).
     std::vector<double> scaledDx_, scaledDy_;
     void SizePointBuffers();
-    // The support of (x, y) within `body` and the moving-least-squares values there, into
-    // penaltyNodes_ and penaltyValues_: what a penalty term and a point load at the point
-    // share. False when the support falls short or the moment matrix is singular (reported).
-    bool PenaltyValuesAtPoint(double x, double y, int body, int& count);
+    // The support of (x, y) at `site` (LoadPointSupport) and the moving-least-squares values
+    // there, seen from its side, into penaltyNodes_ and penaltyValues_: what a penalty term
+    // and a point load at the point share. False when the support falls short or the moment
+    // matrix is singular (reported).
+    bool PenaltyValuesAtPoint(double x, double y, const LoadSite& site, int& count);
+    // The member of a loop at `a` whose next or previous node is `b`: a segment of that loop
+    // runs between them. Null when none does.
+    const BoundaryNode* LoopMemberToward(const Node* a, const Node* b) const;
     // Work storage of SortNodesByDistance, which runs once per evaluation point.
     std::vector<double> sortDistances_;
     std::vector<int> sortIndices_;
@@ -707,11 +755,15 @@ private:
     // distance comes with (gx, gy) = the offset of the point from the node; a relay distance
     // with its gradient.
     enum SupportReach { kUnreached = 0, kStraight = 1, kAlongRelay = 2 };
-    int SupportDistance(const Node& support, double x, double y, const Node* at, double& d, double& gx, double& gy);
-    void SupportWeights(double x, double y, const Node* at, const int* nodes, int n, double* w, double* wx,
-                        double* wy, bool scaled);
+    // A point with `sides` is seen from those sides of the material (RelayDistanceToPoint),
+    // the nearest way from any of them counting.
+    int SupportDistance(const Node& support, double x, double y, const Node* at, const MaterialSides& sides,
+                        double& d, double& gx, double& gy);
+    void SupportWeights(double x, double y, const Node* at, const MaterialSides& sides, const int* nodes, int n,
+                        double* w, double* wx, double* wy, bool scaled);
     int MlsEvaluate(double x, double y, const Node* at, const int* nodes, int n, double* phi, double* phix,
-                    double* phiy, int m, WeightRule rule, bool linearShapeAtPoint = false);
+                    double* phiy, int m, WeightRule rule, bool linearShapeAtPoint = false,
+                    const MaterialSides& sides = {});
     // What follows "Error: not invertible\n" after a singular moment matrix: the weights one
     // a line, nothing, or "matrix not invertible\n" ("Matrix ..." in MlsLinearShapeAtPoint).
     enum class SingularTail { kWeights, kNothing, kMatrixLine, kCapitalMatrixLine };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace quarn {
 
@@ -41,17 +44,69 @@ void BlockMaterial::ComputeElasticity() {
     D[0][1] = k * n;
     D[1][0] = k * n;
     D[1][1] = k;
-    D[2][2] = k * (1.0 - n) / 2.0;
+    // Halved before the product, which is the same bits and does not overflow first.
+    D[2][2] = k * ((1.0 - n) / 2.0);
 }
 
 double BlockMaterial::ElasticConditionRatio() const {
     if (D.Rows() != 3) return 0.0;
-    // D = [[a, b, 0], [b, a, 0], [0, 0, c]] has the eigenvalues a + b, a - b and c.
-    const double a = D[0][0], b = D[0][1], c = D[2][2];
-    const double values[3] = {a + b, a - b, c};
+    // D = [[a, b, 0], [b, a, 0], [0, 0, c]] has the eigenvalues a + b, a - b and c, taken
+    // in units of a so that a + b cannot overflow near the largest double.
+    const double a = D[0][0];
+    if (!(a > 0.0)) return 0.0;
+    const double b = D[0][1] / a, c = D[2][2] / a;
+    const double values[3] = {1.0 + b, 1.0 - b, c};
     const double smallest = *std::min_element(values, values + 3), largest = *std::max_element(values, values + 3);
     const double ratio = smallest / largest;
     return std::isfinite(ratio) && ratio > 0.0 ? ratio : 0.0;
+}
+
+bool BlockMaterial::ElasticEntriesNormal() const {
+    if (D.Rows() != 3) return false;
+    const double offDiagonal = D[0][1];
+    return std::isnormal(D[0][0]) && std::isnormal(D[2][2]) &&
+           (nu == 0.0 ? offDiagonal == 0.0 : std::isnormal(offDiagonal));
+}
+
+void BlockMaterial::NormalModulusRange(double& lowest, double& highest) const {
+    BlockMaterial scaled = *this;
+    const auto normalAt = [&scaled](double e) {
+        scaled.SetYoungsModulus(e);
+        scaled.ComputeElasticity();
+        return scaled.ElasticEntriesNormal();
+    };
+    // The entries are E times those at E = 1: a modulus between the ends that those give is
+    // inside the range, whose ends the bisections then find to the last bit (the test is
+    // monotonic in E, and positive doubles are ordered as their bit patterns are).
+    normalAt(1.0);
+    double largest = 0.0, smallest = std::numeric_limits<double>::infinity();
+    for (const double entry : {scaled.D[0][0], scaled.D[0][1], scaled.D[2][2]}) {
+        if (entry == 0.0) continue;
+        largest = std::max(largest, std::fabs(entry));
+        smallest = std::min(smallest, std::fabs(entry));
+    }
+    const double inside = std::sqrt(std::numeric_limits<double>::min() / smallest) *
+                          std::sqrt(std::numeric_limits<double>::max() / largest);
+    const auto bits = [](double v) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    const auto value = [](std::uint64_t b) {
+        double v = 0.0;
+        std::memcpy(&v, &b, sizeof v);
+        return v;
+    };
+    // The last modulus on the side of `in` between `in` (inside) and `out` (outside).
+    const auto edge = [&](std::uint64_t in, std::uint64_t out) {
+        while (in + 1 != out && out + 1 != in) {
+            const std::uint64_t mid = in < out ? in + (out - in) / 2 : out + (in - out) / 2;
+            (normalAt(value(mid)) ? in : out) = mid;
+        }
+        return value(in);
+    };
+    lowest = edge(bits(inside), bits(0.0));
+    highest = edge(bits(inside), bits(std::numeric_limits<double>::infinity()));
 }
 
 double BlockMaterial::YieldStress(double ep) const {

@@ -45,6 +45,13 @@ public:
     // double precision, as a plane-strain D becomes when nu nears 0.5 (the ratio is then
     // (1 - 2 nu) / 2).
     double ElasticConditionRatio() const;
+    // True when D is set and each of its entries is a finite, normal double, or zero where
+    // Poisson's ratio 0 makes it so: below the smallest normal double an entry keeps few
+    // digits or none, above the largest it is infinite.
+    bool ElasticEntriesNormal() const;
+    // The moduli E from `lowest` to `highest` for which D, at this material's Poisson's
+    // ratio and analysis type, passes ElasticEntriesNormal (D scales with E).
+    void NormalModulusRange(double& lowest, double& highest) const;
 
     // --- von Mises plasticity with mixed isotropic and kinematic hardening ----------------
     // Stresses are (sxx, syy, sxy); the out-of-plane stress is taken as zero in the deviator.

@@ -25,8 +25,11 @@ bool BlockAnalysis::Solve() {
     Skyline.ReleaseValues();
     lastSolve_.smallPivots = solver.SmallPivots();
     if (!ok) {
+        lastSolve_.stiffnessFinite =
+            std::all_of(system.values.begin(), system.values.end(), [](double v) { return std::isfinite(v); });
         lastSolve_.failedEquation = solver.FailedEquation();
         lastSolve_.relativeResidual = std::numeric_limits<double>::quiet_NaN();
+        lastSolve_.largestSolution = std::numeric_limits<double>::quiet_NaN();
         return false;
     }
     std::vector<double> ku(Force.size());
@@ -44,6 +47,7 @@ bool BlockAnalysis::Solve() {
         norm += f * f;
     }
     lastSolve_.relativeResidual = norm > 0.0 ? std::sqrt(residual / norm) : std::sqrt(residual);
+    for (double u : Force) lastSolve_.largestSolution = std::max(lastSolve_.largestSolution, std::fabs(u));
     for (int k = 0; k < NodeCount; ++k) {
         Node* n = GetNode(k);
         const std::size_t e = static_cast<std::size_t>(EquationOf(n));

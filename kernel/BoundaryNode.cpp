@@ -53,6 +53,14 @@ int CornerSector::CastsShadow(double dx, double dy) const {
     return epx * enx + epy * eny > 0.0 ? 2 : 1;
 }
 
+MaterialSide CornerSector::Middle() const {
+    // The sector runs counter-clockwise from e_n to e_p, through the whole turn less the
+    // outside angle.
+    const double half = kPi - angle / 2.0;
+    const double c = std::cos(half), s = std::sin(half);
+    return {c * enx - s * eny, s * enx + c * eny};
+}
+
 void JoinLoopsAtNode(const std::vector<BoundaryNode*>& members) {
     std::vector<CornerSector> sectors;
     for (const BoundaryNode* from : members) {

@@ -10,6 +10,18 @@ namespace quarn {
 class Node;
 class BoundaryNode;
 
+// The side of the material that a point on the boundary belongs to, as the unit direction
+// from the point into that material. Where a test of what the boundary hides meets a tie at
+// such a point (it lies on the line of a boundary edge or of a shadow's edge), the point is
+// taken as the limit of the points inside that material: the two faces of a crack, which lie
+// on one line, are then told apart.
+struct MaterialSide {
+    double x = 0.0, y = 0.0;
+};
+// A point seen from several sides at once (a node where loops meet) counts as seen from a
+// support node when any of them sees it; none: the point itself decides its ties.
+using MaterialSides = std::vector<MaterialSide>;
+
 // A sector of material at a boundary node: from the edge towards `next` counter-clockwise to
 // the edge towards `previous`. At a node of one loop the two edges are that loop's; at a node
 // that several loops share, each sector lies between one loop's edge towards its next node
@@ -28,6 +40,9 @@ struct CornerSector {
     // the source lies behind a corner whose two edges run the same way (the tip of a crack),
     // on their line, where the side of the crack the source sees decides.
     int CastsShadow(double dx, double dy) const;
+    // The direction that halves the sector: at a face of a crack, square to the face into
+    // its material; at the tip, straight ahead of the crack.
+    MaterialSide Middle() const;
 };
 
 // The sectors of material at a node that several loops share, from the members the loops

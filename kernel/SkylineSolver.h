@@ -23,6 +23,12 @@ struct SolveReport {
     // ||K u - f|| / ||f|| of the system solved (||K u - f|| itself when f = 0); not a number
     // when there is no solution.
     double relativeResidual = 0.0;
+    // The largest magnitude of the solution (not a number when there is none): below the
+    // smallest normal double the displacements have underflowed.
+    double largestSolution = 0.0;
+    // False, after a failed solve, when an entry of the stiffness is not finite: it
+    // overflowed before the factorisation.
+    bool stiffnessFinite = true;
 };
 
 class SkylineSolver {

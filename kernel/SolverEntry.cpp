@@ -1,6 +1,7 @@
 #include "kernel/SolverEntry.h"
 
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <utility>
 #include <vector>
@@ -61,6 +62,7 @@ bool SolverRun::ReadInput(const std::string& argument) {
             if (materials[i].IsPlastic())
                 std::printf("Warning: material %zu \"%s\" is plastic; this program analyses it as elastic.\n", i + 1,
                             materials[i].GetName().c_str());
+        for (const std::string& warning : model_->InputWarnings) std::printf("%s\n", warning.c_str());
         if (model_->GravityFlag != 0 && !program_.appliesGravity)
             std::printf("Warning: the analysis file \"%s\" turns gravity on; this program does not apply gravity.\n",
                         model_->FileNames[AnalysisModel::kAnalysisFile].c_str());
@@ -162,27 +164,50 @@ bool SolverRun::SolveBlock(BlockAnalysis& block) {
         DiscardResults(false);
         return false;
     }
-    // The supports hold every part (CheckSupports), so a vanishing pivot comes from the mesh
-    // or the materials: a hinge between parts, or a modulus that underflows.
     const Node* node = block.GetNode(eq / 2);
-    std::printf(
-        "Error: the stiffness matrix is singular at node %d, %s direction: the mesh or the materials leave "
-        "the body free to move there.\n",
-        node->number + 1, eq % 2 == 0 ? "x" : "y");
+    const char* direction = eq % 2 == 0 ? "x" : "y";
+    const std::vector<BlockMaterial>& materials = model_->Materials;
+    const std::vector<bool> used = UsedMaterials(block);
+    std::size_t stiffest = materials.size();
+    for (std::size_t i = 0; i < materials.size(); ++i)
+        if (used[i] && (stiffest == materials.size() ||
+                        materials[i].GetYoungsModulus() > materials[stiffest].GetYoungsModulus()))
+            stiffest = i;
+    if (!block.LastSolve().stiffnessFinite && stiffest < materials.size()) {
+        // The elastic matrix is finite (the reader sees to it); the sums over cells and the
+        // penalty terms that scale it are not.
+        const BlockMaterial& m = materials[stiffest];
+        std::printf("Error: the stiffness matrix is not finite at node %d, %s direction: Young's modulus %s of "
+                    "material %zu \"%s\" is too large for the stiffness to be formed in double precision.\n",
+                    node->number + 1, direction, platform::ShortestText(m.GetYoungsModulus()).c_str(), stiffest + 1,
+                    m.GetNameAsWritten().c_str());
+    } else {
+        // The supports hold every part (CheckSupports), so a vanishing pivot comes from the
+        // mesh or the materials: a hinge between parts, or a modulus that underflows.
+        std::printf(
+            "Error: the stiffness matrix is singular at node %d, %s direction: the mesh or the materials leave "
+            "the body free to move there.\n",
+            node->number + 1, direction);
+    }
     ReportIllConditionedMaterials(block);
     DiscardResults(false);
     return false;
+}
+
+std::vector<bool> SolverRun::UsedMaterials(const BlockAnalysis& block) const {
+    std::vector<bool> used(model_->Materials.size(), false);
+    for (int c = 0; c < block.CellCount; ++c) {
+        const int m = block.GetCell(c)->material;
+        if (m >= 0 && static_cast<std::size_t>(m) < used.size()) used[static_cast<std::size_t>(m)] = true;
+    }
+    return used;
 }
 
 void SolverRun::ReportIllConditionedMaterials(const BlockAnalysis& block) const {
     // A ratio the reader let through still scales the volume change's stiffness so far above
     // the shear's that the factorisation loses the latter: name it before a hinge is sought.
     const std::vector<BlockMaterial>& materials = model_->Materials;
-    std::vector<bool> used(materials.size(), false);
-    for (int c = 0; c < block.CellCount; ++c) {
-        const int m = block.GetCell(c)->material;
-        if (m >= 0 && static_cast<std::size_t>(m) < used.size()) used[static_cast<std::size_t>(m)] = true;
-    }
+    const std::vector<bool> used = UsedMaterials(block);
     for (std::size_t i = 0; i < materials.size(); ++i) {
         const BlockMaterial& m = materials[i];
         if (!used[i] || !(m.ElasticConditionRatio() < kIllConditionedRatio)) continue;
@@ -205,9 +230,17 @@ bool SolverRun::CheckSolution(const BlockAnalysis& block) {
     const double residual = report.relativeResidual;
     if (residual > kResidualFailure) {
         std::printf("Error: the relative residual of the solution is %.3e, more than %.0e: the displacements do "
-                    "not solve the equations; a part of the model may hinge on a single node or be held by a "
-                    "material far softer than the rest.\n",
+                    "not solve the equations; ",
                     residual, kResidualFailure);
+        // Displacements that all lie below the smallest normal double have lost their digits
+        // to underflow, whatever holds the body.
+        if (report.largestSolution < std::numeric_limits<double>::min())
+            std::printf("the loads are too small to give displacements in double precision (the largest "
+                        "displacement is %.3g, below the smallest normal double, 2.2e-308).\n",
+                        report.largestSolution);
+        else
+            std::printf("a part of the model may hinge on a single node or be held by a material far softer than "
+                        "the rest.\n");
         ReportIllConditionedMaterials(block);
         DiscardResults(false);
         return false;

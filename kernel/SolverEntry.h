@@ -113,7 +113,11 @@ public:
     // Refuses a block whose supports leave a part free to move as a rigid body.
     bool CheckSupports(BlockAnalysis& block);
     // A singular system removes the result file, so that no unsolved result passes for one.
+    // Its message names the stiffest material of the block where the stiffness overflowed, else
+    // the mesh or the materials as leaving the body free to move.
     bool SolveBlock(BlockAnalysis& block);
+    // Per material of the model, whether a cell of the block has it.
+    std::vector<bool> UsedMaterials(const BlockAnalysis& block) const;
     // A warning line per pivot below 1e-12 of its diagonal, and one when the relative residual
     // exceeds kResidualWarning; the run goes on. A residual above kResidualFailure (or none)
     // is what a mechanism that the support check missed leaves: a failure, with its message,

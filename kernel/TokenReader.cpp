@@ -40,22 +40,6 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 }  // namespace
 
-std::string ShownToken(const std::string& token) {
-    std::string out;
-    for (const char c : token) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string IntegerRangeText(bool tooLarge) {
     return tooLarge ? "too large: the largest integer the file can hold is " + std::to_string(INT_MAX)
                     : "too small: the smallest integer the file can hold is " + std::to_string(INT_MIN);

@@ -57,9 +57,8 @@ private:
     std::size_t tokenStart_ = 0;  // where the token read last begins
 };
 
-// A token as a message shows it: a byte that prints as nothing (a NUL, a control character)
-// appears as \xNN, so that the message neither ends early nor hides it.
-std::string ShownToken(const std::string& token);
+// A token as a message shows it (platform/InputFile.h).
+using platform::ShownToken;
 
 // What an integer outside the range of int is told: "too large: the largest integer the
 // file can hold is 2147483647" or "too small: the smallest integer the file can hold is

@@ -13,19 +13,10 @@ namespace quarn::platform {
 
 namespace {
 
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "something other";
-}
-
 InputCheck NotRegular(mode_t mode) {
     InputCheck c;
     c.problem = InputProblem::kNotRegular;
-    c.kind = KindOf(mode);
+    c.kind = FileKind(mode);
     return c;
 }
 
@@ -37,6 +28,15 @@ InputCheck Failed(InputProblem problem, int error) {
 }
 
 }  // namespace
+
+const char* FileKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something other";
+}
 
 std::string InputCheck::Text() const {
     switch (problem) {
@@ -133,6 +133,22 @@ InputCheck ReadRegularFile(const std::string& path, std::string& text) {
         return Failed(InputProblem::kNoMemory, ENOMEM);
     }
     return check;
+}
+
+std::string ShownToken(const std::string& token) {
+    std::string out;
+    for (const char c : token) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 }  // namespace quarn::platform

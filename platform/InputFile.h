@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/types.h>
+
 namespace quarn::platform {
 
 enum class InputProblem {
@@ -29,6 +31,10 @@ struct InputCheck {
     std::string Text() const;
 };
 
+// What a file of that mode is when it is not a regular file: "a directory", "a named pipe",
+// "a character device", "a block device", "a socket".
+const char* FileKind(mode_t mode);
+
 // A descriptor open for reading on a regular file (closed on exec), or -1 with the reason in
 // `check`.
 int OpenRegularFile(const std::string& path, InputCheck& check);
@@ -39,5 +45,9 @@ std::FILE* OpenRegularStream(const std::string& path, const char* mode, InputChe
 // The whole of a regular file in `text`, read into one buffer of the file's size, so that a
 // file takes its own size in memory and no more.
 InputCheck ReadRegularFile(const std::string& path, std::string& text);
+
+// A token of a text file as a message shows it: a byte that prints as nothing (a NUL, a
+// control character) appears as \xNN, so that the message neither ends early nor hides it.
+std::string ShownToken(const std::string& token);
 
 }  // namespace quarn::platform

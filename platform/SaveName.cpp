@@ -1,5 +1,7 @@
 #include "platform/SaveName.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <vector>
 
@@ -38,6 +40,35 @@ std::string WithEnding(const std::string& path, const std::string& ending) {
     // A leading dot marks a hidden file, not an ending.
     if (dot != std::string::npos && dot > nameStart) return path;
     return path + "." + ending;
+}
+
+std::string SavedFileName(const SaveAnswer& answer, const SaveKinds& kinds) {
+    const std::string& path = answer.path;
+    const std::string added = SaveEnding(kinds.filter, answer.filterIndex, kinds.defaultEnding);
+    if (path.empty() || added.empty()) return path;
+    // Every ending a pattern of the filter names ("*.bmp", each of "*.dat;*.txt"), and those
+    // kept besides.
+    std::vector<std::string> endings = kinds.alsoKept;
+    const std::vector<std::string> parts = Split(kinds.filter, '|');
+    for (std::size_t at = 1; at < parts.size(); at += 2)
+        for (const std::string& pattern : Split(parts[at], ';'))
+            if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+                pattern.find_first_of("*?. ", 2) == std::string::npos)
+                endings.push_back(pattern.substr(2));
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const auto same = [&kinds](char a, char b) {
+        return kinds.caseMatters ? a == b
+                                 : std::tolower(static_cast<unsigned char>(a)) ==
+                                       std::tolower(static_cast<unsigned char>(b));
+    };
+    for (const std::string& ending : endings) {
+        // A name that is only the ending (".proj") is a hidden file without one.
+        if (ending.empty() || name.size() < ending.size() + 2) continue;
+        const std::size_t dot = name.size() - ending.size() - 1;
+        if (name[dot] == '.' && std::equal(ending.begin(), ending.end(), name.begin() + dot + 1, same)) return path;
+    }
+    return path + "." + added;
 }
 
 bool ReplacesUnaskedFile(const std::string& typed, const std::string& path) {

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -194,6 +195,8 @@ int Report(const std::string& path, bool haveStep, bool increment, int k, bool r
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A picture beyond the file-size limit is then a write that fails, reported as such.
+    std::signal(SIGXFSZ, SIG_IGN);
     bool haveStep = false, increment = false, render = false, renderOption = false;
     int k = 0;
     RenderOptions options;

@@ -1,11 +1,7 @@
 #include "QuarnPost/core/ImageExport.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +15,7 @@
 #include "QuarnPost/core/QuarnPostView.h"
 #include "QuarnPost/core/SoftwareCanvas.h"
 #include "QuarnPost/core/ViewHost.h"
+#include "platform/OutputFile.h"
 #include "platform/SaveName.h"
 
 namespace quarn::post {
@@ -65,20 +62,6 @@ Rect Normalised(const Rect& r) {
     return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
                 std::max(r.top, r.bottom)};
 }
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 
 // The view's settings scaled for the page while it lives; every one of them (the drawing
 // objects whole) gets its value back when it goes, and the node points follow.
@@ -168,9 +151,23 @@ bool IsJpegName(const std::string& path) {
     return EndsWithIgnoringCase(path, ".jpg") || EndsWithIgnoringCase(path, ".jpeg");
 }
 
+std::string SavedFileName(const SaveImageDialog& dialog, const SaveImageChoice& answer) {
+    quarn::platform::SaveKinds kinds{dialog.filter, dialog.defaultExtension, {}, false};
+    if (dialog.filter.find("*.jpg") != std::string::npos) kinds.alsoKept = {"jpeg"};
+    return quarn::platform::SavedFileName(answer, kinds);
+}
+
 std::string PictureFileName(const std::string& chosen, int filterIndex, bool jpegOffered) {
-    if (EndsWithIgnoringCase(chosen, ".bmp") || (jpegOffered && IsJpegName(chosen))) return chosen;
-    return chosen + (jpegOffered && filterIndex == kJpegFilter ? ".jpg" : ".bmp");
+    const SaveImageDialog dialog{std::string(), std::string(), "bmp",
+                                 jpegOffered ? kSaveImageFilter : kSaveBitmapFilter};
+    return SavedFileName(dialog, SaveImageChoice{chosen, filterIndex});
+}
+
+std::optional<std::string> AskSaveFile(const SaveImageDialog& dialog,
+                                       const std::function<std::optional<SaveImageChoice>()>& ask,
+                                       const std::function<bool(const std::string& question)>& replace) {
+    return quarn::platform::AskSaveName(
+        ask, [&dialog](const SaveImageChoice& answer) { return SavedFileName(dialog, answer); }, replace);
 }
 
 std::optional<std::vector<std::uint8_t>> BitmapToDib(const CDib& bitmap, std::uint32_t compression) {
@@ -203,22 +200,8 @@ std::optional<std::vector<std::uint8_t>> BitmapToDib(const CDib& bitmap, std::ui
 }
 
 bool WriteFileCompletely(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    // A name of its own in the same folder, so that the rename stays on one file system and
-    // the target is either the old file or the whole new one.
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-
-    bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) written = false;
-    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) written = false;
-    if (!written) ::unlink(temporary.c_str());
-    return written;
+    return bool(quarn::platform::WriteWholeFile(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* block) {
@@ -286,6 +269,16 @@ PrintGeometry ComputePrintGeometry(const Rect& client, const PrintDevice& device
     return g;
 }
 
+std::optional<std::string> ScriptedSaveAnswer(const std::optional<std::string>& first,
+                                              std::deque<std::optional<std::string>>& again, bool& declined) {
+    if (!declined) return first;
+    declined = false;
+    if (again.empty()) return std::nullopt;
+    const std::optional<std::string> next = again.front();
+    again.pop_front();
+    return next;
+}
+
 ImageExport::ImageExport(CQuarnPostView& view, const ViewHost& viewHost, ImageExportHost& host)
     : view_(view), viewHost_(viewHost), host_(host) {}
 
@@ -316,14 +309,14 @@ bool ImageExport::SaveImageAs(const std::optional<std::string>& chosen, int filt
 }
 
 bool ImageExport::SaveAnswered(const std::function<std::optional<SaveImageChoice>()>& ask) {
-    const std::optional<std::string> path = quarn::platform::AskSaveName(
+    const std::optional<std::string> path = AskSaveFile(
+        SaveDialog(),
         [&]() {
             std::optional<SaveImageChoice> chosen = ask();
             if (chosen) host_.UpdateWindow();
             return chosen;
         },
-        [](const SaveImageChoice& chosen) { return PictureFileName(chosen.path, chosen.filterIndex); },
-        [this](const std::string& question) { return host_.AskYesNo(question, kSaveImageTitle); });
+        [this](const std::string& question) { return host_.AskReplace(question, kSaveImageTitle); });
     if (!path) return false;
     view_.GetDocument().ImageFileName = *path;
     return SaveWithMessage(*path);

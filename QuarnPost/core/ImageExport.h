@@ -47,8 +47,9 @@ public:
     virtual void ShowMessage(const std::string& text, const std::string& title) = 0;
     // The save-file dialog: the chosen path and filter, or none when it was cancelled.
     virtual std::optional<SaveImageChoice> AskSaveImagePath(const SaveImageDialog& dialog) = 0;
-    // A question with Yes and No buttons under the title: true for Yes.
-    virtual bool AskYesNo(const std::string& text, const std::string& title) = 0;
+    // The question before a save replaces a file, under the title, with No as its default:
+    // true for Yes.
+    virtual bool AskReplace(const std::string& text, const std::string& title) = 0;
     // The frame encoded as the bytes of a JPEG file; none when it cannot be encoded.
     virtual std::optional<std::vector<std::uint8_t>> EncodeJpeg(const CDib& frame) = 0;
     // The frame onto the clipboard as a bitmap.
@@ -59,6 +60,12 @@ public:
     // window shows no frame of the view's present state, and a new one is drawn.
     virtual const CDib* ShownFrame() { return nullptr; }
 };
+
+// What a recording host's save dialog answers: `first` until a question before a file is
+// replaced was answered No (`declined`, which this resets), then the next of `again` (Cancel
+// once none is left).
+std::optional<std::string> ScriptedSaveAnswer(const std::optional<std::string>& first,
+                                              std::deque<std::optional<std::string>>& again, bool& declined);
 
 // Keeps every call; answers the dialog and encodes as told.
 class RecordingImageExportHost : public ImageExportHost {
@@ -72,20 +79,11 @@ public:
     }
     std::optional<SaveImageChoice> AskSaveImagePath(const SaveImageDialog& dialog) override {
         dialogs.push_back(dialog);
-        if (!declined_) {
-            if (!chosenPath) return std::nullopt;
-            return SaveImageChoice{*chosenPath, chosenFilter};
-        }
-        // After a No the dialog comes again: the next queued answer, or Cancel.
-        declined_ = false;
-        if (againPaths.empty()) return std::nullopt;
-        const bool cancelled = !againPaths.front();
-        SaveImageChoice again{cancelled ? std::string() : *againPaths.front(), chosenFilter};
-        againPaths.pop_front();
-        if (cancelled) return std::nullopt;
-        return again;
+        const std::optional<std::string> path = ScriptedSaveAnswer(chosenPath, againPaths, declined_);
+        if (!path) return std::nullopt;
+        return SaveImageChoice{*path, chosenFilter};
     }
-    bool AskYesNo(const std::string& text, const std::string& title) override {
+    bool AskReplace(const std::string& text, const std::string& title) override {
         questions.push_back(Message{text, title});
         declined_ = !yes;
         return yes;
@@ -146,6 +144,8 @@ constexpr const char* kSaveImageTitle = "Save Image";
 constexpr const char* kSaveImageFailure = "Can not save to file %s.\n";
 constexpr const char* kSaveImageFilter =
     "Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg)|*.jpg|All Files (*.*)|*.*||";
+// The filter of a save of bitmaps only.
+constexpr const char* kSaveBitmapFilter = "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*||";
 // The position of the JPEG filter in it.
 constexpr int kJpegFilter = 1;
 constexpr std::uint32_t kBitFields = 3;
@@ -153,11 +153,24 @@ constexpr std::uint32_t kBitFields = 3;
 // True for a name ending in ".jpg" or ".jpeg" in any case: such a file gets JPEG content.
 bool IsJpegName(const std::string& path);
 
+// The file a save of the viewer writes for an answer of its dialog: the rule of every save
+// (quarn::platform::SavedFileName) with the dialog's filter and ending, a JPEG's ".jpeg" kept
+// beside its ".jpg", in any case.
+std::string SavedFileName(const SaveImageDialog& dialog, const SaveImageChoice& answer);
+
 // The name a picture chosen as `chosen` is written under, so that its ending says what its
 // bytes are: a name ending in ".bmp", or with `jpegOffered` in ".jpg" or ".jpeg" (any case),
 // stays as it is; any other gets the ending of the filter chosen in the dialog added:
 // ".jpg" for the JPEG filter (when offered), ".bmp" for the others and when none is known.
 std::string PictureFileName(const std::string& chosen, int filterIndex, bool jpegOffered = true);
+
+// The file a save of the viewer writes, asked for until one is taken: `ask` shows `dialog`
+// (none: cancelled); where the answer's file (SavedFileName) replaces one the dialog did not
+// ask about, `replace` is asked "<file> already exists.\nDo you want to replace it?", and No
+// shows the dialog again. None once the dialog is cancelled.
+std::optional<std::string> AskSaveFile(const SaveImageDialog& dialog,
+                                       const std::function<std::optional<SaveImageChoice>()>& ask,
+                                       const std::function<bool(const std::string& question)>& replace);
 
 // The packed bitmap of a 32-bit frame: its 40-byte information header, no colour table, then
 // its pixel rows bottom-up. None for a compression other than uncompressed rows, a bitmap
@@ -168,7 +181,8 @@ std::optional<std::vector<std::uint8_t>> BitmapToDib(const CDib& bitmap, std::ui
 // changed, when there is no block or the file was not written completely.
 bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* block);
 
-// The bytes as the whole content of the file at path, or false with the file untouched.
+// The bytes as the whole content of the file at path, or false with the file untouched
+// (platform/OutputFile.h).
 bool WriteFileCompletely(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // A 32-bit frame as a bitmap file, its file-size field holding the file's size: the one

@@ -94,12 +94,13 @@ public:
 
     bool Read() {
         // Node count, loop count, the node count again (skipped), a value not used, the
-        // refinement steps, the cell count.
+        // step field, the cell count. The file holds one state, whatever its step field
+        // says (the writer puts 1 there): that field is taken and not looked at.
+        constexpr int kStepField = 4;
         int header[6];
-        if (!IntegerRecord(header, 6, "the count line")) return false;
-        const int n = header[0], loops = header[1], steps = header[4], cells = header[5];
-        if (!NonNegative(n, "node count") || !NonNegative(loops, "loop count") ||
-            !NonNegative(steps, "refinement step count") || !NonNegative(cells, "cell count"))
+        if (!IntegerRecord(header, 6, "the count line", kStepField)) return false;
+        const int n = header[0], loops = header[1], cells = header[5];
+        if (!NonNegative(n, "node count") || !NonNegative(loops, "loop count") || !NonNegative(cells, "cell count"))
             return false;
         if (n == 0) return Fail(1, "the file holds no nodes");
         // A node takes three numbers in its node line and a cell four: counts the text
@@ -112,7 +113,7 @@ public:
         out_.nodes.assign(static_cast<std::size_t>(n), Node{});
         out_.cells.assign(static_cast<std::size_t>(cells), Cell{});
         out_.loopCount = loops;
-        out_.refinementSteps = steps;
+        out_.refinementSteps = 1;
 
         std::vector<char> seen;
         StartSection(seen);
@@ -251,7 +252,9 @@ private:
     // and one of them wider than the six-character field: it cannot be taken apart again,
     // so it is refused as such rather than read shifted into the following lines. A line
     // with all its numbers is read whatever their widths (ours keep a blank before each).
-    bool IntegerRecord(int* values, int count, const char* section) {
+    // `count` integers of one record; the field at `ignored` (when given) may hold anything,
+    // is taken and reads as 0.
+    bool IntegerRecord(int* values, int count, const char* section, int ignored = -1) {
         const long long line = tokens_.Line();
         const std::vector<std::string_view> rest = tokens_.AheadOnLine(static_cast<std::size_t>(count));
         if (static_cast<int>(rest.size()) < count) {
@@ -264,8 +267,15 @@ private:
                 }
             }
         }
-        for (int k = 0; k < count; ++k)
-            if (!Integer(std::string("in ") + section, values[k])) return false;
+        for (int k = 0; k < count; ++k) {
+            if (k == ignored) {
+                values[k] = 0;
+                lastLine_ = tokens_.Line();
+                if (tokens_.Next().empty()) return Fail(lastLine_, std::string("the file ends in ") + section);
+            } else if (!Integer(std::string("in ") + section, values[k])) {
+                return false;
+            }
+        }
         lastLine_ = line;
         return true;
     }

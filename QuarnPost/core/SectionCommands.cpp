@@ -103,6 +103,17 @@ bool RecordingSectionHost::AskYesNo(const std::string& caption, const std::strin
     return yes;
 }
 
+std::optional<std::string> RecordingSectionHost::AskExportPath(const SaveImageDialog& dialog) {
+    exportDialogs.push_back(dialog);
+    return ScriptedSaveAnswer(chosenPath, againPaths, declined_);
+}
+
+bool RecordingSectionHost::AskReplace(const std::string& text, const std::string& caption) {
+    replaceQuestions.push_back({caption, text});
+    declined_ = !replaceYes;
+    return replaceYes;
+}
+
 bool RecordingSectionHost::Run(SectionDlg& dlg) {
     DialogAnswer shown{};
     dlg.GetPoints(shown.sx, shown.sy, shown.ex, shown.ey);
@@ -406,8 +417,15 @@ bool SectionCommands::ExportSectionData() {
     }
     sectionHost_.ReleaseMouse();
     // An empty name: the dialog would show the pattern as a name of its own.
-    const std::optional<std::string> path =
-        sectionHost_.AskExportPath(SaveImageDialog{doc_.FileFolder, std::string(), "dat", kExportSectionFilter});
+    const SaveImageDialog dialog{doc_.FileFolder, std::string(), "dat", kExportSectionFilter};
+    const std::optional<std::string> path = AskSaveFile(
+        dialog,
+        [&]() -> std::optional<SaveImageChoice> {
+            const std::optional<std::string> chosen = sectionHost_.AskExportPath(dialog);
+            if (!chosen) return std::nullopt;
+            return SaveImageChoice{*chosen};
+        },
+        [this](const std::string& question) { return sectionHost_.AskReplace(question, kExportSectionCaption); });
     if (!path) return false;
     const std::string text = SectionDataText(*view_.Section);
     if (WriteFileCompletely(*path, std::vector<std::uint8_t>(text.begin(), text.end()))) return true;

@@ -78,9 +78,11 @@ public:
     virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
     // Shows the dialog modally: true for OK (after its Validate accepted it), false for Cancel.
     virtual bool Run(SectionDlg& dlg) = 0;
-    // The save-file dialog of the export (it asks before replacing a file): the chosen path,
-    // or none when it was cancelled.
+    // The save-file dialog of the export: the chosen path, or none when it was cancelled.
     virtual std::optional<std::string> AskExportPath(const SaveImageDialog& dialog) = 0;
+    // The question before a save replaces a file, under the caption, with No as its default:
+    // true for Yes.
+    virtual bool AskReplace(const std::string& text, const std::string& caption) = 0;
     // Creates the section curve window, titled "Section View", and shows it; false when it
     // could not be made.
     virtual bool OpenCurveWindow() = 0;
@@ -107,10 +109,8 @@ public:
     }
     bool AskYesNo(const std::string& caption, const std::string& text) override;
     bool Run(SectionDlg& dlg) override;
-    std::optional<std::string> AskExportPath(const SaveImageDialog& dialog) override {
-        exportDialogs.push_back(dialog);
-        return chosenPath;
-    }
+    std::optional<std::string> AskExportPath(const SaveImageDialog& dialog) override;
+    bool AskReplace(const std::string& text, const std::string& caption) override;
     bool OpenCurveWindow() override {
         ++curveOpens;
         return curveOpenSucceeds;
@@ -128,10 +128,18 @@ public:
     std::vector<SettingsRefusal> refusals;
     std::vector<SaveImageDialog> exportDialogs;
     std::optional<std::string> chosenPath;
+    // The answers of the export dialog when it comes again after a No (Cancel once none is
+    // left), and the questions before a file is replaced, each answered `replaceYes`.
+    std::deque<std::optional<std::string>> againPaths;
+    std::vector<ShownMessage> replaceQuestions;  // caption and text
+    bool replaceYes = false;
     int curveOpens = 0;
     int curveRestores = 0;
     bool curveOpenSucceeds = true;
     int markChanges = 0;
+
+private:
+    bool declined_ = false;  // the last question before a file is replaced was answered No
 };
 
 class SectionCommands {

@@ -9,7 +9,6 @@
 #include "QuarnPost/core/OriginCanvas.h"
 #include "QuarnPost/core/SectionLine.h"
 #include "QuarnPost/core/SoftwareCanvas.h"
-#include "platform/SaveName.h"
 
 namespace quarn::post {
 
@@ -500,17 +499,16 @@ void SectionCurveCommands::OnQuantity(int id) {
 bool SectionCurveCommands::OnSaveCurve() {
     if (view_.QuantityCode <= 0) return false;
     const SaveImageDialog dialog{std::string(), std::string(), "bmp", SectionView::kSaveFilter};
-    // No to the question about a name given an ending shows the dialog again.
-    const std::optional<std::string> path = quarn::platform::AskSaveName(
-        [&]() -> std::optional<quarn::platform::SaveAnswer> {
+    // Bitmaps only: a name with another ending is given ".bmp".
+    const std::optional<std::string> path = AskSaveFile(
+        dialog,
+        [&]() -> std::optional<SaveImageChoice> {
             const std::optional<std::string> chosen = host_.AskSavePath(dialog);
             if (!chosen) return std::nullopt;
             host_.UpdateWindow();
-            return quarn::platform::SaveAnswer{*chosen};
+            return SaveImageChoice{*chosen};
         },
-        // Bitmaps only: a name with another ending is given ".bmp".
-        [](const quarn::platform::SaveAnswer& chosen) { return PictureFileName(chosen.path, -1, false); },
-        [this](const std::string& question) { return host_.AskYesNo(question, kSaveImageTitle); });
+        [this](const std::string& question) { return host_.AskReplace(question, kSaveImageTitle); });
     if (!path) return false;
     const std::unique_ptr<CDib> frame = view_.RenderFrame();
     if (frame && WriteFrameBitmapFile(*path, *frame)) return true;

@@ -59,8 +59,9 @@ public:
     // The save-file dialog: the chosen path, or none when it was cancelled.
     virtual std::optional<std::string> AskSavePath(const SaveImageDialog& dialog) = 0;
     virtual void ShowMessage(const std::string& text, const std::string& title) = 0;
-    // A question with Yes and No buttons under the title: true for Yes.
-    virtual bool AskYesNo(const std::string& text, const std::string& title) = 0;
+    // The question before a save replaces a file, under the title, with No as its default:
+    // true for Yes.
+    virtual bool AskReplace(const std::string& text, const std::string& title) = 0;
     virtual void PutOnClipboard(const CDib& frame) = 0;
     // The print dialog and one page drawn by SectionView::DrawScaled.
     virtual void Print() = 0;
@@ -90,17 +91,12 @@ public:
     }
     std::optional<std::string> AskSavePath(const SaveImageDialog& dialog) override {
         saveDialogs.push_back(dialog);
-        if (!declined_) return savePath;
-        declined_ = false;
-        if (againPaths.empty()) return std::nullopt;
-        const std::optional<std::string> again = againPaths.front();
-        againPaths.pop_front();
-        return again;
+        return ScriptedSaveAnswer(savePath, againPaths, declined_);
     }
     void ShowMessage(const std::string& text, const std::string& title) override {
         messages.push_back(Message{text, title});
     }
-    bool AskYesNo(const std::string& text, const std::string& title) override {
+    bool AskReplace(const std::string& text, const std::string& title) override {
         questions.push_back(Message{text, title});
         declined_ = !yes;
         return yes;
@@ -143,7 +139,7 @@ class SectionView {
 public:
     static constexpr const char* kFrameTitle = "Section View";
     static constexpr const char* kDistanceTitle = "Distance to Section Starting Point";
-    static constexpr const char* kSaveFilter = "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*||";
+    static constexpr const char* kSaveFilter = kSaveBitmapFilter;
     static constexpr int kDefaultAxisFlags = 383;  // every bit but the minor grid lines
     static constexpr int kMarkerNone = 0;
     static constexpr int kMarkerCircle = 1;

@@ -26,7 +26,7 @@ struct StepRecords {
     std::vector<Segment> segments;    // ends into `nodes`
     std::vector<GaussPoint> points;
     int loopCount = 0;        // boundary loops (text result files only)
-    int refinementSteps = 0;  // what a text result file says of its run
+    int refinementSteps = 0;  // 1 for a text result file, which holds one state
 };
 
 }  // namespace quarn::post

@@ -4,7 +4,6 @@
 
 #include "QuarnPost/ui/SettingsDialogWindow.h"
 #include "platform/gui/CommonDialogs.h"
-#include "platform/gui/MessageBox.h"
 
 namespace quarn::post {
 
@@ -28,7 +27,8 @@ std::optional<std::string> AskSavePath(wxWindow* parent, const SaveImageDialog& 
     request.save = true;
     request.folder = dialog.folder;
     request.defaultFile = dialog.fileName;
-    request.defaultExtension = dialog.defaultExtension;
+    // The viewer's saves give the name its ending and ask about the file so named themselves
+    // (AskSaveFile): the dialog returns the name as given.
     // The tables' filters end in "||"; wx takes the pairs without the end mark.
     std::string filter = dialog.filter;
     while (!filter.empty() && filter.back() == '|') filter.pop_back();
@@ -37,10 +37,6 @@ std::optional<std::string> AskSavePath(wxWindow* parent, const SaveImageDialog& 
     std::string path;
     if (!quarn::gui::AskFileName(parent, request, path, filterIndex)) return std::nullopt;
     return path;
-}
-
-bool AskYesNo(wxWindow* parent, const std::string& text, const std::string& title) {
-    return quarn::gui::MessageBox(parent, text, title, wxYES_NO | wxICON_QUESTION) == wxYES;
 }
 
 }  // namespace quarn::post

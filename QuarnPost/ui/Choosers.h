@@ -17,10 +17,9 @@ namespace quarn::post {
 bool ChooseViewFont(wxWindow* parent, FontChoice& choice, int logPixelsY);
 // The colour chooser opened on `color`: true with the chosen colour in it.
 bool ChooseViewColor(wxWindow* parent, ColorRef& color);
-// The save dialog (it asks before replacing a file): the chosen path, or none on Cancel;
-// with `filterIndex`, also the filter left chosen (-1 for a scripted answer).
+// The save dialog (the toolkit's own question covers the name as given): the chosen path as
+// given, or none on Cancel; with `filterIndex`, also the filter left chosen (-1 for a scripted
+// answer).
 std::optional<std::string> AskSavePath(wxWindow* parent, const SaveImageDialog& dialog, int* filterIndex = nullptr);
-// A question with Yes and No buttons: true for Yes.
-bool AskYesNo(wxWindow* parent, const std::string& text, const std::string& title);
 
 }  // namespace quarn::post

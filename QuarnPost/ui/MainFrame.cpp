@@ -26,6 +26,7 @@
 #include "QuarnPost/ui/SectionCurveWindow.h"
 #include "platform/gui/CommandId.h"
 #include "platform/gui/RealInput.h"
+#include "platform/gui/WindowText.h"
 
 using namespace quarn::post;
 using quarn::gui::CommandOf;
@@ -223,12 +224,12 @@ void CMainFrame::UpdateRecentFileMenu() {
         return;
     }
     for (std::size_t k = 0; k < texts.size(); ++k)
-        file->Insert(std::size_t(at) + k, WxId(ID_FILE_MRU_FILE1 + int(k)), wxString::FromUTF8(texts[k]),
+        file->Insert(std::size_t(at) + k, WxId(ID_FILE_MRU_FILE1 + int(k)), quarn::gui::WindowText(texts[k]),
                      wxString::FromUTF8(quarn::platform::StatusPrompt(PromptOf(ID_FILE_MRU_FILE1))));
 }
 
 void CMainFrame::OnDocumentChanged() {
-    SetTitle(wxString::FromUTF8(FrameTitle(m_doc.FilePath, m_doc.StrainHoldsNodalError())));
+    SetTitle(quarn::gui::WindowText(FrameTitle(m_doc.FilePath, m_doc.StrainHoldsNodalError())));
     if (m_tree) m_tree->OnInitialUpdate();
     if (m_view) m_view->OnInitialUpdate();
     UpdateRecentFileMenu();

@@ -1,10 +1,11 @@
 #include "QuarnPost/ui/QuarnPostApp.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include <wx/config.h>
 #include <wx/dnd.h>
-#include <wx/filename.h>
 #include <wx/fileconf.h>
 #include <wx/image.h>
 #include <wx/printdlg.h>
@@ -21,12 +22,13 @@
 #include "platform/gui/DocumentTemplate.h"
 #include "platform/gui/MainWindow.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ProgramStart.h"
 
 using namespace quarn::post;
 using quarn::gui::CommandOf;
 using quarn::gui::WxId;
 
-wxIMPLEMENT_APP(CQuarnPostApp);
+QUARN_IMPLEMENT_WINDOW_PROGRAM(CQuarnPostApp)
 
 namespace {
 
@@ -66,9 +68,7 @@ CQuarnPostApp::~CQuarnPostApp() = default;
 bool CQuarnPostApp::OnInit() { return InitInstance(); }
 
 bool CQuarnPostApp::InitInstance() {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(argv[i].utf8_string());
-    quarn::gui::HarnessOptions options = quarn::gui::ParseHarnessOptions(args);
+    quarn::gui::HarnessOptions options = quarn::gui::ParseHarnessOptions(quarn::gui::ProgramArguments(*this));
     if (!options.error.empty()) {
         std::fprintf(stderr, "QuarnPost: %s\n", options.error.c_str());
         return false;
@@ -114,10 +114,11 @@ bool CQuarnPostApp::InitInstance() {
 
 bool CQuarnPostApp::OpenDocumentFile(const std::string& path) {
     if (!m_doc || !m_frame) return false;
-    // The folder part and the name as the user gave them, made absolute for the recent list.
-    wxFileName name(wxString::FromUTF8(path));
-    name.MakeAbsolute();
-    const std::string absolute = name.GetFullPath().utf8_string();
+    // The folder part and the name as the user gave them, made absolute for the recent list;
+    // kept as bytes, which name the file whatever the locale.
+    std::error_code error;
+    const std::filesystem::path name = std::filesystem::absolute(path, error);
+    const std::string absolute = error ? path : name.lexically_normal().string();
     // The picks and an animation point into the records the open replaces.
     if (ResultViewWindow* view = m_frame->GetResultView()) view->EndInteraction();
     if (!m_doc->OnOpenDocument(absolute)) return false;

@@ -26,6 +26,7 @@
 #include "QuarnPost/ui/StepDialogWindow.h"
 #include "platform/gui/CommandId.h"
 #include "platform/gui/CommandRouting.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MessageBox.h"
 
 namespace quarn::post {
@@ -99,6 +100,10 @@ public:
     std::optional<std::string> AskExportPath(const SaveImageDialog& dialog) override {
         window_.DropCapture();
         return AskSavePath(&window_, dialog);
+    }
+    bool AskReplace(const std::string& text, const std::string& caption) override {
+        window_.DropCapture();
+        return quarn::gui::AskReplace(&window_, text, caption);
     }
     bool OpenCurveWindow() override { return window_.OpenCurveWindow(); }
     void RestoreCurveWindow() override { window_.RestoreCurveWindow(); }
@@ -488,8 +493,8 @@ std::optional<SaveImageChoice> ResultViewWindow::AskSaveImagePath(const SaveImag
     return SaveImageChoice{std::move(*path), filter};
 }
 
-bool ResultViewWindow::AskYesNo(const std::string& text, const std::string& title) {
-    return quarn::post::AskYesNo(this, text, title);
+bool ResultViewWindow::AskReplace(const std::string& text, const std::string& title) {
+    return quarn::gui::AskReplace(this, text, title);
 }
 
 std::optional<std::vector<std::uint8_t>> ResultViewWindow::EncodeJpeg(const CDib& frame) {

@@ -89,7 +89,7 @@ public:
     // ImageExportHost
     void ShowMessage(const std::string& text, const std::string& title) override;
     std::optional<SaveImageChoice> AskSaveImagePath(const SaveImageDialog& dialog) override;
-    bool AskYesNo(const std::string& text, const std::string& title) override;
+    bool AskReplace(const std::string& text, const std::string& title) override;
     std::optional<std::vector<std::uint8_t>> EncodeJpeg(const CDib& frame) override;
     void PutOnClipboard(const CDib& frame) override;
     void UpdateWindow() override;

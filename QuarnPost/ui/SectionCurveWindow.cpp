@@ -20,6 +20,7 @@
 #include "QuarnPost/ui/SettingsDialogWindow.h"
 #include "QuarnPost/ui/WxTextRasterizer.h"
 #include "platform/gui/CommandId.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MessageBox.h"
 
 namespace quarn::post {
@@ -81,8 +82,8 @@ public:
     void ShowMessage(const std::string& text, const std::string& title) override {
         quarn::gui::MessageBox(&frame_, text, title, wxOK);
     }
-    bool AskYesNo(const std::string& text, const std::string& title) override {
-        return quarn::post::AskYesNo(&frame_, text, title);
+    bool AskReplace(const std::string& text, const std::string& title) override {
+        return quarn::gui::AskReplace(&frame_, text, title);
     }
     void PutOnClipboard(const CDib& frame) override { quarn::post::PutOnClipboard(frame); }
     void Print() override {

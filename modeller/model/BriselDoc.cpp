@@ -28,6 +28,21 @@ std::string CurrentFolder() {
 // material block.
 std::string AnalysisHead(const std::string& material) { return "1 0\n" + material; }
 
+// Whether two base paths name the same place: weakly_canonical of their absolute forms, so
+// that "plate" in its folder, "./plate", "../folder/plate" and a path through a linked folder
+// all meet the full path a save dialog gives (weakly_canonical alone leaves a relative path
+// whose first part does not exist as it stands). Never for an empty one.
+bool SameBase(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    const auto resolved = [](const std::string& base, std::error_code& error) {
+        const std::filesystem::path absolute = std::filesystem::absolute(base, error);
+        return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
+    };
+    std::error_code errorA, errorB;
+    const std::filesystem::path resolvedA = resolved(a, errorA), resolvedB = resolved(b, errorB);
+    return !errorA && !errorB && resolvedA == resolvedB;
+}
+
 // Deletes the actions of a stack from the last or from the first.
 void DeleteActions(CBriselDoc::UndoStack& stack, bool lastFirst) {
     if (lastFirst)
@@ -179,14 +194,29 @@ void CBriselDoc::MaterialLibraryEdited(const std::string& before) {
     if (CurrentMaterialText() != before) SetModifiedFlag();
 }
 
+CBriselDoc::InPlaceEdit::InPlaceEdit(CBriselDoc& doc)
+    : doc_(doc), projectText_(doc.ProjectText()), modified_(doc.modified_), solverFilesBase_(doc.solverFilesBase_) {}
+
+void CBriselDoc::InPlaceEdit::Settle() {
+    if (doc_.ProjectText() != projectText_) {
+        doc_.SetModifiedFlag();
+        return;
+    }
+    // The steps on the way may have marked the model changed (a condition taken off places
+    // the boundary's nodes again); what a save writes says they came to nothing.
+    doc_.modified_ = modified_;
+    doc_.solverFilesBase_ = solverFilesBase_;
+}
+
+void CBriselDoc::KeepSolverFiles(const std::string& base) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(base, error);
+    solverFilesBase_ = error ? std::string() : absolute.string();
+}
+
 bool CBriselDoc::SolverFilesStandFor(const std::string& base) const {
-    if (base.empty() || solverFilesBase_.empty()) return false;
     // The same file under another spelling of its path counts as the same.
-    std::error_code baseError, keptError;
-    if (std::filesystem::weakly_canonical(base, baseError) !=
-            std::filesystem::weakly_canonical(solverFilesBase_, keptError) ||
-        baseError || keptError)
-        return false;
+    if (!SameBase(base, solverFilesBase_)) return false;
     std::error_code error;
     for (const char* ending : {".tem", ".in"})
         if (!std::filesystem::is_regular_file(base + ending, error)) return false;
@@ -314,14 +344,15 @@ int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
         meshWritten = failure.empty();
         if (meshWritten) failure = WriteTextFile(base + ".in", analysis, ".in");
         if (failure.empty()) {
-            solverFilesBase_ = base;
+            KeepSolverFiles(base);
             return 1;
         }
         report.Refuse(failure);
     }
     // Files an earlier write left beside the project must not pass for this model's: a
-    // solver is only started while both are there.
-    solverFilesBase_.clear();
+    // solver is only started while both are there. The files of another name that stand for
+    // the model are not touched, and still do.
+    if (SameBase(base, solverFilesBase_)) solverFilesBase_.clear();
     std::vector<std::string> earlier = {base + ".in"};
     if (!meshWritten) earlier.push_back(base + ".tem");
     for (const std::string& file : earlier) {

@@ -140,13 +140,15 @@ public:
     int SaveMaterialFile(std::string& message);
     // Reads the library file in front of the materials held. 1 when it was read or there is
     // none; 0, with the library unchanged and the reason in the message, when the file is
-    // short or malformed.
+    // short or malformed, or a named pipe, a device or a socket (never opened). A folder in
+    // its place counts as none: 1, with a note in the message.
     int LoadMaterialFile(std::string& message);
     // The library shown and written is the one of MaterialFilePath(): one that belongs to
     // another file (a project opened elsewhere, a project saved elsewhere) is replaced by
     // what that file holds, once for each place. 1 when the library is that file's (or
-    // there is none); 0 with the reason in the message when the file is malformed, which
-    // leaves the library empty.
+    // there is none); 0 with the reason in the message when the file is malformed or not a
+    // file, which leaves the library empty. A folder in its place counts as none: 1, with a
+    // note in the message. The message is set only when there is something to say.
     int FollowMaterialLibrary(std::string& message);
     // The file the library held was read from or written to; empty before either.
     const std::string& MaterialLibrarySource() const { return librarySource_; }
@@ -192,26 +194,34 @@ public:
     int WriteProjectFiles(const std::string& base, WriteReport& report);
     // Whether base + ".tem" and base + ".in" were written for the model the document holds:
     // the model is unchanged since a project read whole from base + ".proj", or since a save
-    // under that base wrote them, both files are there, and the analysis file carries the
-    // current material as the library gives it now. Any doubt is a no.
+    // under that base wrote them (saves under other names that wrote none between do not
+    // count), both files are there, and the analysis file carries the current material as
+    // the library gives it now. The base is the same whatever spelling of its path names it.
+    // Any doubt is a no.
     bool SolverFilesStandFor(const std::string& base) const;
     // The project file's text; stamps every entity with its number in it.
     std::string ProjectText();
-    // The Save project command once its dialog gave a path: title, project folder and base
-    // path from it, then the files; a failure is shown in a box captioned "Error", and what
-    // the files leave out in one captioned "Warning".
+    // The Save project command once its dialog gave a path: the base path is the path without
+    // ".proj" (a path without it is the base), the title the name of the project file written
+    // and the project folder its folder, then the files; a failure is shown in a box captioned
+    // "Error", and what the files leave out in one captioned "Warning".
     int SaveProject(const std::string& path, ProjectWindow& window);
     // The Open project command: the dialog, then OpenProject.
     void OnOpenProject(ProjectWindow& window);
     // Replaces the model by the project file's, and the current material by the one the
-    // project carries (a project of an older version keeps the document's). The title,
-    // project folder and base path are set first; a file that cannot be read leaves the
-    // model as it was, a malformed one leaves it empty and the material as it was. 1 when
-    // the file was read.
+    // project carries (a project of an older version keeps the document's). Only a regular
+    // file is read; one that cannot be read changes nothing (model, title, project folder,
+    // base path, modified state, solver files), with the reason shown. Once it is read, the
+    // title, project folder and base path are its; a malformed file leaves the model empty
+    // and the material as it was. 1 when the file was read.
     int OpenProject(const std::string& path, ProjectWindow& window);
     // One keyword section, its keyword already read: 0 read and applied, 1 not a keyword of
     // this program (its values skipped), 2 malformed.
     int ReadProjectKeyword(const std::string& keyword, TokenReader& in);
+    // Whether a meshing coefficient lies above its floor both as it is and as the project
+    // file writes it ("%24.12f"): a value above it only by digits the file drops would be
+    // refused when the saved project is opened again.
+    static bool CoefficientKept(double value, double floor);
 
     // ---- figure export ----
     // The xfig 3.2 text: the header, then what the answers ask for.
@@ -241,6 +251,25 @@ public:
     // longer reads as `before` (CurrentMaterialText before the edit).
     void MaterialLibraryEdited(const std::string& before);
 
+    // A dialog that changes the model in place ("Edit entity", a condition's dialog) notes
+    // the model as it opens and settles as it closes. Only a change of what a save writes
+    // into the project file counts: closed with OK and no change, or with its change put
+    // back (a condition taken off, then Cancel), it leaves the unsaved work and the solver
+    // files that stand for the model as they were, whatever its steps did on the way.
+    class InPlaceEdit {
+    public:
+        explicit InPlaceEdit(CBriselDoc& doc);
+        // Marks the model changed where its project text differs from the one noted, else
+        // puts back the unsaved-work flag and the solver files noted.
+        void Settle();
+
+    private:
+        CBriselDoc& doc_;
+        std::string projectText_;
+        bool modified_;
+        std::string solverFilesBase_;
+    };
+
 private:
     // The project file's entity list and old condition count; false when the file is not
     // correct. Sets oldFormat when only the entities can be read.
@@ -251,6 +280,9 @@ private:
     std::string MaterialBlock(WriteReport& report) const;
     // The texts of the two solver files; false with the report's error set when refused.
     bool ComposeSolverFiles(std::string& mesh, std::string& analysis, WriteReport& report);
+    // Notes that base + ".tem" and base + ".in" stand for the model held, by the base's
+    // absolute path against the folder current now.
+    void KeepSolverFiles(const std::string& base);
     // At a save into another folder than the library's: the library goes into the library
     // file beside the project, which keeps the materials it has (those of the same name
     // win, with a warning when their values differ), and the document holds the result.
@@ -262,6 +294,9 @@ private:
     // Where the project reader stopped and what it expected there; shown when it stopped on
     // something other than a file cut short at a section's end.
     std::string readWhere_;
+    // Where the project reader stopped reading a file it still counts as read, leaving
+    // sections of it unread; shown as a warning.
+    std::string readPart_;
 
     ColorRef backgroundColor_ = 0xffffff;
     ColorRef lineColor_ = 255;
@@ -277,9 +312,9 @@ private:
 
     // Unsaved work.
     bool modified_ = false;
-    // The base path whose ".tem" and ".in" were written for the model held (read whole from
-    // its project file, or saved with them since, and nothing changed); empty when none are
-    // known to be.
+    // The absolute base path whose ".tem" and ".in" were written for the model held (read
+    // whole from its project file, or saved with them since, and nothing changed); empty
+    // when none are known to be.
     std::string solverFilesBase_;
 };
 

@@ -3,6 +3,7 @@
 // as they need to read back unchanged; values of two significant digits keep the short
 // "%.1e" form, so older libraries and new ones look alike.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "modeller/model/TextFormat.h"
 #include "modeller/model/TokenReader.h"
 #include "modeller/model/WriteReport.h"
+#include "platform/InputFile.h"
 
 namespace brisel::model {
 
@@ -48,12 +50,22 @@ std::string LibraryText(const std::vector<CMaterial>& materials) {
 }
 
 // The materials of a library file: 1 when they were read or there is no file (none read);
-// 0 with the reason when the file is short or malformed.
+// 0 with the reason when the file is short or malformed, or something other than a file.
+// A folder in its place counts as no file, with a note in the message.
 int ReadLibrary(const std::string& path, std::vector<CMaterial>& read, std::string& message) {
     read.clear();
+    if (path.empty()) return 1;
     std::string text;
+    const quarn::platform::InputCheck check = ReadTextFile(path, text);
+    if (check.problem == quarn::platform::InputProblem::kNotRegular) {
+        // Never opened: a named pipe would wait for a writer, a device never ends.
+        message = Format("The material library '%s' %s; no material was read from it.", path.c_str(),
+                         check.Text().c_str());
+        std::error_code error;
+        return std::filesystem::is_directory(path, error) ? 1 : 0;
+    }
     // No library yet is no fault.
-    if (path.empty() || !ReadTextFile(path, text)) return 1;
+    if (!check) return 1;
     TokenReader in(std::move(text));
     if (in.AtEnd()) return 1;
 
@@ -61,6 +73,7 @@ int ReadLibrary(const std::string& path, std::vector<CMaterial>& read, std::stri
     // dialog's lists, so they must lie inside them.
     int count = 0;
     bool correct = in.ReadInt(count) && count >= 0;
+    std::string where;  // the line of a value the solvers could not take
     for (int i = 0; correct && i < count; ++i) {
         std::string name;
         CMaterial::Options options;
@@ -68,7 +81,15 @@ int ReadLibrary(const std::string& path, std::vector<CMaterial>& read, std::stri
         correct = in.ReadWord(name);
         for (std::size_t k = 0; k < options.size() && correct; ++k)
             correct = in.ReadInt(options[k]) && options[k] >= -1 && options[k] <= CMaterial::kLastOption[k];
-        for (std::size_t k = 0; k < properties.size() && correct; ++k) correct = in.ReadDouble(properties[k]);
+        for (std::size_t k = 0; k < properties.size() && correct; ++k) {
+            correct = in.ReadDouble(properties[k]);
+            if (correct && !std::isfinite(properties[k])) {
+                correct = false;
+                where = Format("\nLine %d: \"", in.LastLine()) + quarn::platform::ShownToken(in.LastToken()) +
+                        Format("\" is not a finite number (property %d of material %d).", static_cast<int>(k) + 1,
+                               i + 1);
+            }
+        }
         if (!correct) break;
         CMaterial material;
         material.SetName(name);
@@ -78,7 +99,8 @@ int ReadLibrary(const std::string& path, std::vector<CMaterial>& read, std::stri
     }
     if (!correct) {
         read.clear();
-        message = Format("The material library was not correct; no material was read from it:\n'%s'", path.c_str());
+        message = Format("The material library was not correct; no material was read from it:\n'%s'", path.c_str()) +
+                  where;
         return 0;
     }
     return 1;

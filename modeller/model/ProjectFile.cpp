@@ -4,6 +4,7 @@
 // holds before the model gets it, so no file can leave a model the rest of the program
 // cannot draw, mesh or save again.
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -17,16 +18,20 @@
 #include "modeller/model/TextFormat.h"
 #include "modeller/model/TokenReader.h"
 #include "modeller/model/WriteReport.h"
+#include "platform/InputFile.h"
 
 namespace brisel::model {
 
 namespace {
 
 const char* const kCurrentMaterial = "CurrentMaterial";
+const char* const kMarker = "ExtendedFileFormat";
 const char* const kNotCorrect = "The file format was not correct";
 const char* const kOldVersion =
     "Warning: this file was written by older version of Quarn2D.\nThe boundary conditions are "
     "incompatible, and could not be read\nIf you overwrite this file, the original data will be lost";
+// After a warning that the file was read only in part.
+const char* const kRestLost = "If you overwrite this file, the rest of it will be lost";
 
 bool AllFinite(std::initializer_list<double> values) {
     for (double value : values)
@@ -36,14 +41,24 @@ bool AllFinite(std::initializer_list<double> values) {
 
 bool ReadFinite(TokenReader& in, double& value) { return in.ReadDouble(value) && std::isfinite(value); }
 
+// "Line N: " for the token read last.
+std::string LinePrefix(const TokenReader& in) { return Format("Line %d: ", in.LastLine()); }
+
 // Notes the line where the reader stopped and what it expected there; false, for the reader
-// to return.
+// to return. The token is shown as it is, a NUL in it too.
 bool Expected(const TokenReader& in, std::string& where, const std::string& what) {
     if (in.RanOut())
-        where = Format("Line %d: the file ends there, where %s should follow.", in.LastLine(), what.c_str());
+        where = LinePrefix(in) + "the file ends there, where " + what + " should follow.";
     else
-        where = Format("Line %d: \"%s\" is not %s.", in.LastLine(), in.LastToken().c_str(), what.c_str());
+        where = LinePrefix(in) + "\"" + quarn::platform::ShownToken(in.LastToken()) + "\" is not " + what + ".";
     return false;
+}
+
+// The keywords whose sections this reader takes in.
+bool KnownKeyword(const std::string& word) {
+    for (const char* known : {"Alpha", "Beta", kCurrentMaterial, "Boundary", "SourceNode", "EntityDefaultWeight"})
+        if (word == known) return true;
+    return ConditionKinds::OfKeyword(word) != 0;
 }
 
 // What the dialogs can make: positions inside the entity (0 to 1) and finite values.
@@ -73,6 +88,12 @@ std::string BaseOf(const std::string& path) {
 }
 
 }  // namespace
+
+bool CBriselDoc::CoefficientKept(double value, double floor) {
+    // The digits the project file writes, as its reader takes them back.
+    const double kept = std::strtod(Format("%.12f", value).c_str(), nullptr);
+    return value > floor && kept > floor;
+}
 
 std::string CBriselDoc::ProjectText() {
     // Only entities with a section get a number; anything else (a square) is left out, so
@@ -120,12 +141,17 @@ int CBriselDoc::WriteProjectFiles(const std::string& base, WriteReport& report) 
 }
 
 int CBriselDoc::SaveProject(const std::string& path, ProjectWindow& window) {
+    // The title names the file written: a path without ".proj" is the base of one with it.
+    const std::string base = BaseOf(path);
     std::string name;
-    SplitPath(path, m_strProjectFolder, name);
+    SplitPath(base + ".proj", m_strProjectFolder, name);
     window.SetDisplayTitle(name);
     WriteReport report;
-    if (!WriteProjectFiles(BaseOf(path), report)) {
-        window.ShowMessage(report.error, "Error");
+    if (!WriteProjectFiles(base, report)) {
+        // What the save warned of before it failed holds all the same (the project written
+        // may name a material the library beside it gives other values).
+        window.ShowMessage(report.warnings.empty() ? report.error : report.error + "\n\n" + report.WarningText(),
+                           "Error");
         return 0;
     }
     if (!report.warnings.empty()) window.ShowMessage(report.WarningText(), "Warning");
@@ -138,17 +164,19 @@ void CBriselDoc::OnOpenProject(ProjectWindow& window) {
 }
 
 int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
+    std::string text;
+    // A file that cannot be read changes nothing: the window keeps its model, its title and
+    // the names a later save, or the question at its close, would write under.
+    if (const quarn::platform::InputCheck check = ReadTextFile(path, text); !check) {
+        window.ShowMessage("Unable to open file\n'" + path + "' " + check.Text(), "");
+        return 0;
+    }
     std::string name;
     SplitPath(path, m_strProjectFolder, name);
     window.SetDisplayTitle(name);
     m_strBasePath = BaseOf(path);
     // The model held is no longer the one of a project of this name.
     solverFilesBase_.clear();
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        window.ShowMessage("Unable to open file", "");
-        return 0;
-    }
 
     ClearModel();
     m_bRepaint = true;
@@ -159,12 +187,23 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     TokenReader in(std::move(text));
     readFault_.clear();
     readWhere_.clear();
+    readPart_.clear();
     bool oldFormat = false;
     bool correct = ReadProjectEntities(in, oldFormat);
+    // Whether the file was read to its end: not an older version's, no other word in place of
+    // the marker.
+    bool whole = !oldFormat;
     std::string marker;
     if (correct && oldFormat) {
         window.ShowMessage(kOldVersion, "");
-    } else if (correct && in.ReadWord(marker) && marker == "ExtendedFileFormat") {
+    } else if (correct && in.ReadWord(marker) && marker != kMarker) {
+        // Counted as read, as ever; but a save would write the entities alone over what follows.
+        whole = false;
+        const std::string line = LinePrefix(in);
+        if (!in.AtEnd())
+            readPart_ = line + "\"" + quarn::platform::ShownToken(marker) +
+                        "\" is not ExtendedFileFormat; only the drawn entities were read.";
+    } else if (correct && marker == kMarker) {
         // Values missing at the very end are tolerated; anything wrong before it is not.
         for (std::string keyword; in.ReadWord(keyword);) {
             if (ReadProjectKeyword(keyword, in) == 2) {
@@ -173,6 +212,10 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
             }
         }
     }
+    if (correct && !readPart_.empty()) {
+        whole = false;
+        window.ShowMessage(readPart_ + "\n" + kRestLost, "Warning");
+    }
     if (!correct) {
         const std::string& why = readFault_.empty() ? readWhere_ : readFault_;
         window.ShowMessage(why.empty() ? kNotCorrect : std::string(kNotCorrect) + "\n" + why, "");
@@ -180,15 +223,15 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
         m_strMaterialName = materialBefore;
     }
     // The project's materials are those of its folder, whatever library was held before.
-    std::string libraryFault;
-    const bool libraryRead = FollowMaterialLibrary(libraryFault);
-    if (!libraryRead) window.ShowMessage(libraryFault, "Material");
+    std::string libraryNote;
+    const bool libraryRead = FollowMaterialLibrary(libraryNote);
+    if (!libraryNote.empty()) window.ShowMessage(libraryNote, "Material");
     // The window now holds only what the file gave (or nothing of a malformed one).
     modified_ = false;
     // The solver files beside it were written from the whole of this file; a file read in
-    // part (an older version's, a malformed one) or a library that could not be read leaves
-    // that in doubt.
-    if (correct && !oldFormat && libraryRead) solverFilesBase_ = m_strBasePath;
+    // part (an older version's, one cut off by a warning, a malformed one) or a library that
+    // could not be read leaves that in doubt.
+    if (correct && whole && libraryRead) KeepSolverFiles(m_strBasePath);
     m_bRepaint = true;
     window.ModelReplaced();
     return correct ? 1 : 0;
@@ -236,10 +279,12 @@ bool CBriselDoc::ReadProjectEntities(TokenReader& in, bool& oldFormat) {
 }
 
 int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) {
+    const std::string section = quarn::platform::ShownToken(keyword);
     const auto expected = [&](const std::string& what) {
-        Expected(in, readWhere_, what + " in the " + keyword + " section");
+        Expected(in, readWhere_, what + " in the " + section + " section");
         return 2;
     };
+    const int line = in.LastLine();
     int count = 0;
     if (!in.ReadInt(count)) return expected("the value count (a whole number)");
 
@@ -247,8 +292,9 @@ int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) 
         double value = 0.0;
         if (!ReadFinite(in, value)) return expected("a finite number");
         const double floor = keyword == "Alpha" ? CDomain::kAlphaFloor : CDomain::kBetaFloor;
-        if (!(value > floor)) {
-            readFault_ = keyword + Format(" must be greater than %g.", floor);
+        // Taken only when the project saves it as a value it takes again.
+        if (!CoefficientKept(value, floor)) {
+            readFault_ = LinePrefix(in) + keyword + Format(" must be greater than %g.", floor);
             return 2;
         }
         (keyword == "Alpha" ? m_dAlpha : m_dBeta) = value;
@@ -323,13 +369,10 @@ int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) 
         return complete ? 0 : 2;
     }
 
-    if (keyword == kCurrentMaterial) {
-        // No value: the default material. Values after the name belong to a later version.
-        if (count < 0) return expected("a value count of 0 or more");
-        std::string name, word;
-        if (count > 0 && !in.ReadWord(name)) return expected("the material's name");
-        for (int i = 1; i < count; ++i)
-            if (!in.ReadWord(word)) return expected(Format("value %d of %d", i + 1, count));
+    // No value: the default material; one: its name. Any other count is skipped by it below.
+    if (keyword == kCurrentMaterial && (count == 0 || count == 1)) {
+        std::string name;
+        if (count == 1 && !in.ReadWord(name)) return expected("the material's name");
         m_strMaterialName = name;
         return 0;
     }
@@ -354,11 +397,22 @@ int CBriselDoc::ReadProjectKeyword(const std::string& keyword, TokenReader& in) 
         return 0;
     }
 
-    // A keyword of another version: its values are skipped by their count.
+    // A keyword of another version: its values are skipped by their count. A count that runs
+    // past the end over sections of this version has swallowed them: the file still opens
+    // (the end of a file may cut any section short), with a warning.
     if (count < 0) return expected("a value count of 0 or more");
     std::string word;
-    for (int i = 0; i < count; ++i)
-        if (!in.ReadWord(word)) return expected(Format("value %d of %d", i + 1, count));
+    bool swallowed = false;
+    for (int i = 0; i < count; ++i) {
+        if (!in.ReadWord(word)) {
+            if (swallowed)
+                readPart_ = Format("Line %d: the count of the ", line) + section +
+                            Format(" section (%d) runs past the end of the file; the sections after it were not read.",
+                                   count);
+            return expected(Format("value %d of %d", i + 1, count));
+        }
+        swallowed = swallowed || KnownKeyword(word);
+    }
     return 1;
 }
 

@@ -1,13 +1,13 @@
 #include "modeller/model/TextFormat.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <utility>
 #include <vector>
+
+#include "platform/OutputFile.h"
 
 namespace brisel::model {
 
@@ -53,24 +53,17 @@ std::string ExactExponent(double value, int minDecimals, int width) {
 }
 
 std::string WriteTextFile(const std::string& path, const std::string& text, const char* kind) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return Format("Unable to open the following %s file for writing\n'%s'", kind, path.c_str());
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) return Format("Unable to write the following %s file\n'%s'", kind, path.c_str());
-    return std::string();
+    const quarn::platform::OutputCheck written = quarn::platform::WriteWholeFile(path, text);
+    if (written) return std::string();
+    // Callers may add what the system said.
+    errno = written.error;
+    if (written.problem == quarn::platform::OutputProblem::kCannotCreate)
+        return Format("Unable to open the following %s file for writing\n'%s'", kind, path.c_str());
+    return Format("Unable to write the following %s file\n'%s'", kind, path.c_str());
 }
 
-bool ReadTextFile(const std::string& path, std::string& text) {
-    // A folder opens like a file but reads as nothing.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::string read((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return false;
-    text = std::move(read);
-    return true;
+quarn::platform::InputCheck ReadTextFile(const std::string& path, std::string& text) {
+    return quarn::platform::ReadRegularFile(path, text);
 }
 
 }  // namespace brisel::model

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/InputFile.h"
+
 namespace brisel::model {
 
 #if defined(__GNUC__)
@@ -20,10 +22,13 @@ std::string Format(const char* format, ...) QUARN_PRINTF_LIKE(1, 2);
 // few significant digits keep the short form; the others get as many digits as they need.
 std::string ExactExponent(double value, int minDecimals, int width = 0);
 
-// Writes the text as the whole file. "" when all of it went in; otherwise the reason, naming
-// the kind of file (".proj", ".tem", ...) and the path.
+// Writes the text as the whole file, replacing the file there only once all of it is written
+// (platform/OutputFile.h). "" when it was; otherwise the reason, naming the kind of file
+// (".proj", ".tem", ...) and the path, with errno set to what the system said.
 std::string WriteTextFile(const std::string& path, const std::string& text, const char* kind);
-// The whole file; false when it cannot be opened or read.
-bool ReadTextFile(const std::string& path, std::string& text);
+// The whole of a regular file; what kept it from being read, when anything did. A named
+// pipe, a device or a folder is refused at once, without waiting for a writer or reading
+// without end.
+quarn::platform::InputCheck ReadTextFile(const std::string& path, std::string& text);
 
 }  // namespace brisel::model

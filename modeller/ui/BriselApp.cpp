@@ -15,10 +15,11 @@
 #include "modeller/ui/SplashWnd.h"
 #include "modeller/ui/SplitterView.h"
 #include "platform/gui/MainWindow.h"
+#include "platform/gui/ProgramStart.h"
 
 using namespace brisel;
 
-wxIMPLEMENT_APP(CBriselApp);
+QUARN_IMPLEMENT_WINDOW_PROGRAM(CBriselApp)
 
 wxBEGIN_EVENT_TABLE(CBriselApp, wxApp)
     QUARN_EVT_COMMAND(ID_APP_ABOUT, CBriselApp::OnAppAbout)
@@ -40,10 +41,7 @@ constexpr const char* kProfileKey = "Local AppWizard-Generated Applications";
 }  // namespace
 
 bool CBriselApp::OnInit() {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.push_back(argv[i].utf8_string());
-    quarn::gui::HarnessOptions options = quarn::gui::ParseHarnessOptions(args);
+    quarn::gui::HarnessOptions options = quarn::gui::ParseHarnessOptions(quarn::gui::ProgramArguments(*this));
     if (!options.error.empty()) {
         std::fprintf(stderr, "Brisel: %s\n", options.error.c_str());
         return false;
@@ -109,8 +107,9 @@ bool CBriselApp::ProcessShellCommand(const std::vector<std::string>& args) {
         auto* doc = dynamic_cast<BriselDocument*>(m_docManager->CreateNewDocument());
         if (!doc)
             return false;
-        doc->OpenProject(path, doc->GetWindowLink());
-        return true;
+        // A project that cannot be opened ends the start, as an archive the framework cannot
+        // open does; the message has said why.
+        return doc->OpenProject(path, doc->GetWindowLink()) != 0;
     }
     return m_docManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT) != nullptr;
 }

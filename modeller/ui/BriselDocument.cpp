@@ -1,8 +1,5 @@
 #include "modeller/ui/BriselDocument.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <wx/notebook.h>
 
 #include "modeller/ui/core/BriselTables.h"
@@ -13,7 +10,9 @@
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DocumentTemplate.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/WindowText.h"
 #include "modeller/model/ModelArchive.h"
+#include "modeller/model/TextFormat.h"
 #include "modeller/ui/Displacementview.h"
 #include "modeller/ui/QuarnTreeView.h"
 #include "modeller/ui/SmallDialogCommands.h"
@@ -77,7 +76,7 @@ BriselDocument::BriselDocument()
 
 BriselDocument::~BriselDocument() = default;
 
-wxString BriselDocument::GetUserReadableName() const { return wxString::FromUTF8(m_title); }
+wxString BriselDocument::GetUserReadableName() const { return quarn::gui::WindowText(m_title); }
 
 void BriselDocument::SetDisplayTitle(const std::string& title) {
     m_title = title;
@@ -126,13 +125,13 @@ void BriselDocument::OnChangeFilename(bool notifyViews) {
 }
 
 bool BriselDocument::DoOpenDocument(const wxString& file) {
-    std::ifstream in(file.fn_str(), std::ios::binary);
-    if (!in.is_open()) {
-        quarn::gui::MessageBox(nullptr, "Unable to open file\n'" + file.utf8_string() + "'",
+    // Only a regular file: a named pipe would hold the start up, a device never ends.
+    std::string bytes;
+    if (const quarn::platform::InputCheck check = ReadTextFile(file.fn_str().data(), bytes); !check) {
+        quarn::gui::MessageBox(nullptr, "Unable to open file\n'" + file.utf8_string() + "' " + check.Text(),
                                kAppTitle, wxOK | wxICON_ERROR);
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ArchiveReader archive(bytes);
     if (!Serialize(archive)) {
         quarn::gui::MessageBox(nullptr,

@@ -101,10 +101,10 @@ bool RunConditionStep(const quarn::gui::HarnessStep& step, CSplitterView* window
         if (!condition)
             return;
         CConditionDialogEditor editor(window, window->GetDrawingView(), &doc->GetDomain());
+        // As "Edit condition" does: only a change of what the project file holds counts.
+        brisel::model::CBriselDoc::InPlaceEdit edit(*doc);
         g_lastEditResult = condition->Edit(editor);
-        // As the editing commands do: a condition confirmed is a change of the model.
-        if (g_lastEditResult == 1)
-            doc->SetModifiedFlag();
+        edit.Settle();
     });
     return true;
 }

@@ -32,6 +32,8 @@ bool SaveProjectWithDialog(BriselDocument& doc, wxWindow* parent) {
     request.title = "Save Parameter Set";
     request.filter = "*.proj|*.proj";
     request.defaultExtension = "proj";
+    // The project file is its base with exactly ".proj".
+    request.endingCaseMatters = true;
     request.defaultFile = "*.proj";
     request.folder = doc.m_strProjectFolder;
     request.promptOverwrite = true;

@@ -66,19 +66,20 @@ bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path
         shown.defaultFile = again.GetFullName().utf8_string();
         return quarn::platform::SaveAnswer{typed, index};
     };
-    // A name typed without an ending gets that of the kind of file chosen, as the system's
-    // dialog does; only where the caller asks for endings at all.
+    // The file a save writes; only where the caller asks for endings at all.
     const auto complete = [&request](const quarn::platform::SaveAnswer& answer) {
         if (request.defaultExtension.empty())
             return answer.path;
+        if (request.save)
+            return quarn::platform::SavedFileName(
+                answer, {request.filter, request.defaultExtension, {}, request.endingCaseMatters});
         return quarn::platform::WithEnding(
             answer.path, quarn::platform::SaveEnding(request.filter, answer.filterIndex, request.defaultExtension));
     };
     // The toolkit asked about the name as typed; the name with its ending is asked about here.
     const auto replace = [&](const std::string& question) {
         return !request.save || !request.promptOverwrite ||
-               MessageBox(parent, question, request.title.empty() ? kReplaceCaption : request.title,
-                          wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxYES;
+               AskReplace(parent, question, request.title.empty() ? kReplaceCaption : request.title);
     };
     const std::optional<std::string> chosen = quarn::platform::AskSaveName(ask, complete, replace);
     if (!chosen)
@@ -86,6 +87,10 @@ bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path
     path = *chosen;
     if (filterIndex) *filterIndex = index;
     return true;
+}
+
+bool AskReplace(wxWindow* parent, const std::string& question, const std::string& caption) {
+    return MessageBox(parent, question, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxYES;
 }
 
 namespace {

@@ -14,7 +14,8 @@ struct FileRequest {
     bool save = false;              // a save dialog (else an open dialog)
     std::string title;              // empty: the toolkit's own title
     std::string filter;             // "text|pattern|text|pattern..." as wx takes it
-    std::string defaultExtension;   // without the dot; added to a name typed without one
+    std::string defaultExtension;   // without the dot; empty: a save completes no name
+    bool endingCaseMatters = false; // a name keeps its ending only in the filter's own case
     std::string defaultFile;
     std::string folder;             // initial folder; empty: the toolkit's choice
     bool promptOverwrite = false;   // ask before an existing file is replaced
@@ -25,13 +26,19 @@ constexpr const char* kReplaceCaption = "Confirm Save As";
 
 // True with the chosen path, false on Cancel. With `filterIndex`, also the position of the
 // filter the user left chosen (from 0), or -1 where no dialog showed (a scripted answer).
-// A name typed without an ending gets that of the filter chosen when it names one, else the
-// default one. A save dialog that prompts before overwriting asks the same, "<path> already
+// With a default extension, a save writes the file quarn::platform::SavedFileName gives (a
+// name that does not end in an ending the filter names gets that of the filter chosen, else
+// the default one), and an open takes a name typed without an ending with the default one.
+// A save dialog that prompts before overwriting asks AskReplace, "<path> already
 // exists.\nDo you want to replace it?", when that ending makes the name one of an existing
 // file (the toolkit asked about the name as typed only); No shows the dialog again, on the
 // name as typed.
 bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path,
                  int* filterIndex = nullptr);
+
+// The question before a save replaces a file, under the caption, with Yes and No and No as its
+// default (Return answers No): true for Yes. Every save of the programs asks it.
+bool AskReplace(wxWindow* parent, const std::string& question, const std::string& caption);
 
 // A colour as 0x00BBGGRR. True with the chosen colour, false on Cancel.
 bool AskColour(wxWindow* parent, std::uint32_t initial, std::uint32_t& chosen);

@@ -1,6 +1,7 @@
 // Message boxes of the programs. Under the test harness they are not shown: their text
 // and caption are logged and they return the answer the test scripted (the first button
-// when it scripted none), so a test never waits for a click.
+// when it scripted none), so a test never waits for a click; where the test asks for the
+// toolkit's own box, it is logged, shown and worked with real input.
 #pragma once
 
 #include <string>

@@ -426,6 +426,10 @@ bool TestHarness::Run(const HarnessStep& step) {
         m_choices[step.name].push_back(step.arg);
         return true;
     }
+    if (step.name == "message-dialog") {
+        m_answers.push_back(kToolkitMessageBox);
+        return step.arg.empty();
+    }
     if (step.name == "file-dialog") {
         m_choices["file"].push_back(kToolkitFileDialog);
         return step.arg.empty();

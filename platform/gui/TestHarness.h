@@ -12,8 +12,10 @@
 // dump:PATH (write the state as key=value lines), capture:PATH (write the drawing area
 // as a bitmap file), screenshot:PATH (the main window as the screen shows it, a ".png" or
 // ".bmp" file), answer:yes|no|ok|cancel (the answer of the next message box),
-// file:PATH (the path the next file chooser returns; empty: Cancel), file-dialog (the next
-// file chooser is the toolkit's own dialog, worked with the input steps), colour:RRGGBB (the
+// message-dialog (the next message box is the toolkit's own, worked with the input steps;
+// it is logged as any other), file:PATH (the path the next file chooser returns; empty:
+// Cancel), file-dialog (the next file chooser is the toolkit's own dialog, worked with the
+// input steps), colour:RRGGBB (the
 // colour the next colour chooser returns), font:FACE,POINTS,RRGGBB[,EFFECTS] (the font
 // and colour the next font chooser returns, EFFECTS letters of b bold, i italic, u underline,
 // s strike-out; empty: Cancel), close-dialogs (end every modal dialog with
@@ -162,7 +164,9 @@ public:
     bool Failed() const { return m_failed; }
     void MarkFailed() { m_failed = true; }
 
-    // A message box under the harness: logged and answered as scripted.
+    // A message box under the harness: logged and answered as scripted. An answer of
+    // kToolkitMessageBox asks for the toolkit's own message box.
+    static constexpr int kToolkitMessageBox = -1;
     int AnswerMessage(const std::string& text, const std::string& caption, long style);
     // A chooser under the harness: its request is logged, and the next scripted answer of
     // its kind ("file", "colour", "font") is taken; false when none is left. A "file" answer

@@ -37,7 +37,7 @@ void InverseDerivative(const Matrix& ainv, const Matrix& da, Matrix& product, Ma
 }  // namespace
 
 int BucketEfgBlock::MlsAt(double x, double y, const Node* at, const int* nodes, int n, double* phi, double* phix,
-                          double* phiy, int m) {
+                          double* phiy, int m, const MaterialSides& sides) {
     MlsScratch& s = mls_;
     const bool derivatives = phix != nullptr && phiy != nullptr;
     for (int i = 0; i < n; ++i) {
@@ -58,7 +58,7 @@ int BucketEfgBlock::MlsAt(double x, double y, const Node* at, const int* nodes, 
     if (at)
         ComputeWeightsAtNode(*at, nodes, n, s.w.data(), s.wx.data(), s.wy.data());
     else
-        ComputeWeights(x, y, nodes, n, s.w.data(), s.wx.data(), s.wy.data());
+        ComputeWeights(x, y, nodes, n, s.w.data(), s.wx.data(), s.wy.data(), sides);
 
     // The basis relative to the evaluation point, which stays fixed for the derivatives, in
     // offsets measured by the support's own length, so that the moment matrix and the pivot
@@ -161,8 +161,9 @@ int BucketEfgBlock::MlsShapeAtPoint(double x, double y, const int* nodes, int n,
     return MlsAt(x, y, nullptr, nodes, n, phi, phix, phiy, m);
 }
 
-int BucketEfgBlock::MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m) {
-    return MlsAt(x, y, nullptr, nodes, n, phi, nullptr, nullptr, m);
+int BucketEfgBlock::MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m,
+                                     const MaterialSides& sides) {
+    return MlsAt(x, y, nullptr, nodes, n, phi, nullptr, nullptr, m, sides);
 }
 
 int BucketEfgBlock::MlsShapeAtNode(const Node& node, const int* nodes, int n, double* phi, double* phix, double* phiy,

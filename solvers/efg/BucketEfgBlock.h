@@ -20,7 +20,9 @@ public:
     // The kernel's penalty terms keep the kernel's forms, which under the bucket search take
     // the same plain weights and give the same values.
     int MlsShapeAtPoint(double x, double y, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
-    int MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m);
+    // A point on the boundary with `sides` is seen from those sides of the material.
+    int MlsValuesAtPoint(double x, double y, const int* nodes, int n, double* phi, int m,
+                         const MaterialSides& sides = {});
     int MlsShapeAtNode(const Node& node, const int* nodes, int n, double* phi, double* phix, double* phiy, int m);
 
     // The block driver of this program: the meshfree preparation with the bucket grid always
@@ -42,14 +44,15 @@ public:
     // from the cache). The penalty terms also go into the store, which must be allocated.
     bool AssembleLoads();
     // Every distributed load over four points per segment (per part of it, SegmentPieces),
-    // each point's traction spread over its support by the shape values.
+    // each point's traction spread over its support by the shape values seen from the
+    // segment's side of the material (SegmentSites).
     bool AssembleDistributedLoads(std::vector<double>& force);
-    // Every point load at its node's position through AddPointLoad.
+    // Every point load at its node's position and site (NodeSite) through AddPointLoad.
     bool AssemblePointLoads(std::vector<double>& force);
-    // (fx, fy) at (x, y) shared among the point's support nodes (of `body`, the loaded
-    // node's) by their shape values, which do not interpolate: the loaded node keeps only
-    // its share.
-    bool AddPointLoad(double x, double y, double fx, double fy, std::vector<double>& force, int body = kAnyBody);
+    // (fx, fy) at (x, y) shared among the point's support nodes (of the site's body, the
+    // loaded node's) by their shape values seen from the site's side, which do not
+    // interpolate: the loaded node keeps only its share.
+    bool AddPointLoad(double x, double y, double fx, double fy, std::vector<double>& force, const LoadSite& site = {});
     // Strain and stress of every node from the shape functions at the node; a node on a phase
     // boundary takes its support from every phase, any other node from its own.
     bool NodalStressFromShape();
@@ -74,7 +77,7 @@ private:
     // The shared core; `at` is the node of the node form (its weights measure from it), and
     // phix and phiy are null for the values alone.
     int MlsAt(double x, double y, const Node* at, const int* nodes, int n, double* phi, double* phix, double* phiy,
-              int m);
+              int m, const MaterialSides& sides = {});
 
     // Work storage kept between calls, so that an evaluation allocates little once it has
     // grown to the largest support; no result carries over from one call to the next.

@@ -3,6 +3,7 @@
 // estimate. A support that falls short or a moment matrix that cannot be inverted stops the
 // operation: going on would spread loads or recover stresses with values of no meaning.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "kernel/Node.h"
@@ -52,15 +53,16 @@ bool BucketEfgBlock::AssembleDistributedLoads(std::vector<double>& force) {
     double tx = 0.0, ty = 0.0;
     std::vector<double> x, y, w;
     for (const DistributedLoad& load : DistributedLoads) {
-        const int body = BodyOf(load.GetStartNode());
+        const std::array<LoadSite, 2> sites = SegmentSites(load);
         const std::size_t points = static_cast<std::size_t>(load.GaussPoints(4, SegmentPieces(load), x, y, w));
         for (std::size_t j = 0; j < points; ++j) {
             // A point computed on a vertical or horizontal segment can fall an ulp outside
             // its box; it still lies on the segment.
             if (!load.InterpolateLinear(x[j], y[j], tx, ty)) load.InterpolateNearest(x[j], y[j], tx, ty);
+            const LoadSite& site = sites[2 * j < points ? 0 : 1];
             int count = 0;
-            if (!FindSupportNodesOfPoint(x[j], y[j], support_.data(), count, body) ||
-                !MlsValuesAtPoint(x[j], y[j], support_.data(), count, phi_.data(), BasisSize)) {
+            if (!FindSupportNodesOfPoint(x[j], y[j], support_.data(), count, site.body) ||
+                !MlsValuesAtPoint(x[j], y[j], support_.data(), count, phi_.data(), BasisSize, site.sides)) {
                 Reportf("Error: the distributed load at (%g, %g) cannot be spread over its support.\n", x[j], y[j]);
                 return false;
             }
@@ -77,15 +79,16 @@ bool BucketEfgBlock::AssembleDistributedLoads(std::vector<double>& force) {
 
 bool BucketEfgBlock::AssemblePointLoads(std::vector<double>& force) {
     for (const IntensiveLoad& load : PointLoads)
-        if (!AddPointLoad(load.node->x, load.node->y, load.fx, load.fy, force, BodyOf(load.node))) return false;
+        if (!AddPointLoad(load.node->x, load.node->y, load.fx, load.fy, force, NodeSite(load.node))) return false;
     return true;
 }
 
-bool BucketEfgBlock::AddPointLoad(double x, double y, double fx, double fy, std::vector<double>& force, int body) {
+bool BucketEfgBlock::AddPointLoad(double x, double y, double fx, double fy, std::vector<double>& force,
+                                  const LoadSite& site) {
     SizeSupport();
     int count = 0;
-    if (!FindSupportNodesOfPoint(x, y, support_.data(), count, body) ||
-        !MlsValuesAtPoint(x, y, support_.data(), count, phi_.data(), BasisSize)) {
+    if (!FindSupportNodesOfPoint(x, y, support_.data(), count, site.body) ||
+        !MlsValuesAtPoint(x, y, support_.data(), count, phi_.data(), BasisSize, site.sides)) {
         Reportf("Error: the point load at (%g, %g) cannot be spread over its support.\n", x, y);
         return false;
     }

@@ -108,6 +108,33 @@ struct MeshBlock {
         block.BuildGlobalToLocal();
     }
 
+    // Finds the irregular nodes as the meshfree block driver does (the bucket grid first,
+    // under the bucket search); FindIrregularNodes' result.
+    int Examine() {
+        if (block.SearchMode != quarn::SearchModes::kCandidateLists) {
+            EXPECT_GT(block.BuildBuckets(), 0);
+        }
+        block.CollectCornerNodes();
+        return block.FindIrregularNodes();
+    }
+
+    // The support that the point search finds at (x, y), block-local numbers in its order,
+    // and the plain weights of those nodes there, seen from `sides`.
+    std::vector<int> SupportAt(double x, double y) {
+        std::vector<int> nodes(static_cast<std::size_t>(block.MaxNodes));
+        int n = 0;
+        EXPECT_EQ(block.FindSupportNodesOfPoint(x, y, nodes.data(), n), 1);
+        nodes.resize(static_cast<std::size_t>(n));
+        return nodes;
+    }
+    std::vector<double> WeightsAt(double x, double y, const std::vector<int>& nodes,
+                                  const quarn::MaterialSides& sides = {}) {
+        std::vector<double> w(nodes.size()), wx(w), wy(w);
+        block.ComputeWeights(x, y, nodes.data(), static_cast<int>(nodes.size()), w.data(), wx.data(), wy.data(),
+                             sides);
+        return w;
+    }
+
     // The model node at (x, y).
     quarn::Node* NodeAt(double x, double y) {
         for (quarn::Node& n : model.Nodes)

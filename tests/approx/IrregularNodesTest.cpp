@@ -14,15 +14,6 @@ using namespace quarn_test;
 
 namespace {
 
-// Finds the irregular nodes of a prepared block as the meshfree block driver does.
-int Examine(MeshBlock& m) {
-    if (m.block.SearchMode != SearchModes::kCandidateLists) {
-        EXPECT_GT(m.block.BuildBuckets(), 0);
-    }
-    m.block.CollectCornerNodes();
-    return m.block.FindIrregularNodes();
-}
-
 // Every record of the block, dumped in record order.
 std::string DumpAll(const BlockAnalysis& b) {
     std::FILE* f = std::tmpfile();
@@ -44,7 +35,7 @@ TEST(IrregularNodes, OnlyNearTheReentrantCornerOfAnLShape) {
         if (searchMode == SearchModes::kCandidateLists) {
             ASSERT_EQ(m.model.BuildNodeRings(), 1);
         }
-        ASSERT_EQ(Examine(m), 1);
+        ASSERT_EQ(m.Examine(), 1);
         const Node* corner = m.NodeAt(1.0, 1.0);
         int irregular = 0;
         for (int k = 0; k < m.block.GetNodeCount(); ++k) {
@@ -80,7 +71,7 @@ TEST(IrregularNodes, OnlyNearTheReentrantCornerOfAnLShape) {
 
 TEST(IrregularNodes, NoneInAConvexDomain) {
     MeshBlock m(SquareMesh(6));
-    ASSERT_EQ(Examine(m), 1);
+    ASSERT_EQ(m.Examine(), 1);
     EXPECT_TRUE(m.block.RelayRecords.empty());
     for (const Node& n : m.model.Nodes) EXPECT_FALSE(n.IsIrregular());
     ASSERT_NE(m.block.Curve, nullptr);
@@ -91,12 +82,12 @@ TEST(IrregularNodes, NoneInAConvexDomain) {
 
 TEST(IrregularNodes, RecordsDependOnlyOnTheBlock) {
     MeshBlock a(LShapeMesh(5));
-    ASSERT_EQ(Examine(a), 1);
+    ASSERT_EQ(a.Examine(), 1);
     const std::string first = DumpAll(a.block);
     ASSERT_FALSE(first.empty());
     {
         MeshBlock b(LShapeMesh(5));
-        ASSERT_EQ(Examine(b), 1);
+        ASSERT_EQ(b.Examine(), 1);
         EXPECT_EQ(DumpAll(b.block), first);
     }
     // A second pass over the same block after a release gives the same records.
@@ -105,7 +96,7 @@ TEST(IrregularNodes, RecordsDependOnlyOnTheBlock) {
     a.block.NodeBoundingBox();
     a.block.RenumberNodes();
     a.block.BuildGlobalToLocal();
-    ASSERT_EQ(Examine(a), 1);
+    ASSERT_EQ(a.Examine(), 1);
     EXPECT_EQ(DumpAll(a.block), first);
 }
 

@@ -18,9 +18,7 @@ TEST(IrregularWeights, MeasuredAlongTheRelayPath) {
     settings.minNodes = 12;
     MeshBlock l(LShapeMesh(4), settings);
     BlockAnalysis& b = l.block;
-    ASSERT_GT(b.BuildBuckets(), 0);
-    b.CollectCornerNodes();
-    ASSERT_EQ(b.FindIrregularNodes(), 1);
+    ASSERT_EQ(l.Examine(), 1);
 
     // A point in the upper arm, behind the corner (1, 1) for the nodes of the right arm.
     const double x = 0.8, y = 1.3;

@@ -3,6 +3,7 @@
 // edge towards a previous node; the node is a relay corner only where such a sector is
 // re-entrant, and what it hides follows every loop, whichever the file lists first.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -152,4 +153,36 @@ TEST(SharedNode, TheTouchingHoleGivesTheSameRecordsInEitherLoopOrder) {
     }
     EXPECT_FALSE(records[0].empty());
     EXPECT_EQ(records[0], records[1]);
+}
+
+// The square hole [2, 3]^2 touches the L-shaped plate's re-entrant corner (3, 3). From that
+// node, the hole's far corner (2, 2) lies as far round either side of the hole: it gets no
+// relay point, whose shadow would bend the distance to points the node sees past the hole,
+// on whichever side the orientation put it. What the node sees in both quadrants of its
+// material is straight; what the hole hides is reached round (3, 2) or (2, 3), and where the
+// two ways meet, on the diagonal, the distance is as symmetric as the plate.
+TEST(SharedNode, TheFarCornerOfATouchingHoleBendsNoStraightDistance) {
+    MeshBlock m(quarn_gen::LPlateWithTouchingHole().mesh.TemText());
+    m.block.BuildBuckets();
+    m.block.CollectCornerNodes();
+    ASSERT_EQ(m.block.FindIrregularNodes(), 1);
+    const Node* k = m.NodeAt(3.0, 3.0);
+    const RelayPoints* own = m.block.FindRelayPoints(k);
+    ASSERT_NE(own, nullptr);
+    for (const auto& p : own->relays) EXPECT_NE(p->GetNode(), m.NodeAt(2.0, 2.0));
+    double r, gx, gy;
+    for (const auto& xy : {std::array<double, 2>{1.0, 4.5}, {4.5, 1.0}, {0.5, 3.2}, {3.2, 0.5}}) {
+        SCOPED_TRACE(std::to_string(xy[0]) + ", " + std::to_string(xy[1]));
+        ASSERT_EQ(own->RelayDistanceToPoint(xy[0], xy[1], r, gx, gy), 1);
+        EXPECT_NEAR(r, std::hypot(xy[0] - 3.0, xy[1] - 3.0), 1e-12);
+    }
+    double r2, gx2, gy2;
+    ASSERT_EQ(own->RelayDistanceToPoint(1.2, 1.7, r, gx, gy), 1);
+    ASSERT_EQ(own->RelayDistanceToPoint(1.7, 1.2, r2, gx2, gy2), 1);
+    EXPECT_GT(r, std::hypot(1.8, 1.3));  // round the hole
+    EXPECT_NEAR(r2, r, 1e-12);
+    EXPECT_NEAR(gx2, gy, 1e-12);
+    EXPECT_NEAR(gy2, gx, 1e-12);
+    ASSERT_EQ(own->RelayDistanceToPoint(1.4, 1.4, r, gx, gy), 1);
+    EXPECT_NEAR(gx, gy, 1e-12);
 }

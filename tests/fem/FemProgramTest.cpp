@@ -373,7 +373,7 @@ TEST(FemProgram, ModelsFreeToMoveAsARigidBodyAreRefused) {
 
 TEST(FemProgram, ResultsThatAreNotFiniteAreAFailure) {
     ScopedTempDir dir;
-    // A traction of 1e308 on a modulus of 1e-308 overflows the displacements. A prescribed
+    // A traction of 1e308 on a modulus of 1e-307 overflows the displacements. A prescribed
     // displacement of 1e153 over cells 1e-150 wide keeps displacements and strains finite
     // and overflows the stresses; one of 1e150 on a modulus of 3e7 keeps the stresses below
     // 1e157 and overflows the principal stresses the text result file shows; one of 1e181
@@ -384,7 +384,7 @@ TEST(FemProgram, ResultsThatAreNotFiniteAreAFailure) {
         double traction, prescribed, scale;
         const char* what;
     } cases[] = {
-        {"displacement", "Vapour Elastic 1.0e-308 0.3 1.0", -1.0e308, 0.0, 1.0, "the displacement u"},
+        {"displacement", "Vapour Elastic 1.0e-307 0.3 1.0", -1.0e308, 0.0, 1.0, "the displacement u"},
         {"stress", "Steel Elastic 3.0e7 0.3 1.0", 0.0, 1.0e153, 1.0e-150, "the stress s"},
         {"principal", "Steel Elastic 3.0e7 0.3 1.0", 0.0, 1.0e150, 1.0, "the principal stress s"},
         {"energy", "Soft Elastic 1.0e-50 0.3 1.0", 0.0, 1.0e181, 1.0, "the block energy is "},

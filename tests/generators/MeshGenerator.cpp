@@ -557,6 +557,53 @@ Problem TouchingHolePlate(bool holeFirst) {
     return p;
 }
 
+Problem HeldAndPulled(const PlateCuts& cuts, bool bothSides) {
+    Problem p;
+    p.mesh = CutPlate(cuts);
+    p.analysis.material = "Steel Elastic 2.0e5 0.3 7.8";
+    double right = 0.0, top = 0.0;
+    for (const auto& xy : p.mesh.nodes) {
+        right = std::max(right, xy[0]);
+        top = std::max(top, xy[1]);
+    }
+    AnalysisSpec::Line held{3, {}};
+    for (int n : LoopRun(p.mesh, [right](double x, double) { return x == right; }))
+        held.rows.push_back({n, 3, 0.0, 0.0});
+    p.analysis.fixedLines.push_back(held);
+    if (bothSides) {
+        AnalysisSpec::Line left{3, {}};
+        for (int n : LoopRun(p.mesh, [](double x, double) { return x == 0.0; })) left.rows.push_back({n, 3, 0.0, 0.0});
+        p.analysis.fixedLines.push_back(left);
+    }
+    std::vector<LoadRow> pulled;
+    for (int n : LoopRun(p.mesh, [top](double, double y) { return y == top; })) {
+        const double x = p.mesh.nodes[static_cast<std::size_t>(n)][0];
+        pulled.push_back({n, 3.0 + x, 20.0 - 2.0 * x});
+    }
+    p.analysis.loadLines.push_back(pulled);
+    return p;
+}
+
+Problem LPlateWithTouchingHole() {
+    PlateCuts cuts;
+    cuts.nx = 6;
+    cuts.ny = 6;
+    cuts.alternate = true;
+    for (int i = 3; i < 6; ++i)
+        for (int j = 3; j < 6; ++j) cuts.removed.push_back({i, j});
+    cuts.removed.push_back({2, 2});
+    return HeldAndPulled(cuts);
+}
+
+Problem ThreeTriangularHoles() {
+    PlateCuts cuts;
+    cuts.nx = 6;
+    cuts.ny = 4;
+    // Round the node (3, 2) the upper triangles of the squares (3, 2), (2, 1) and (3, 1) go.
+    cuts.halves = {{3, 2, false}, {2, 1, false}, {3, 1, false}};
+    return HeldAndPulled(cuts);
+}
+
 namespace {
 constexpr double kBarExx = 1.0e-3, kBarEyy = -0.4e-3, kBarGxy = 0.6e-3;
 constexpr double kBarE = 2.0e5, kBarNu = 0.3;

@@ -144,6 +144,23 @@ PlaneMesh CutPlate(const PlateCuts& cuts);
 // the plate, say).
 std::vector<int> LoopRun(const PlaneMesh& mesh, const std::function<bool(double x, double y)>& on);
 
+// A plate of CutPlate held along its right edge (the largest x), and along its left edge
+// (x = 0) too when `bothSides`, and pulled along its top edge (the largest y) by the traction
+// (3 + x, 20 - 2 x), every line in loop order and every prescribed row of type 3 (so that
+// the problem can be turned by any angle). Plane stress, E 2e5, nu 0.3.
+Problem HeldAndPulled(const PlateCuts& cuts, bool bothSides = false);
+
+// The L-shaped plate of 6 x 6 unit squares less its top right 3 x 3, whose hole, the square
+// [2, 3]^2, touches the re-entrant corner (3, 3) at that node alone: two loops share the
+// node, the material reaching it from two opposite quadrants. The diagonals alternate.
+// HeldAndPulled: held at x = 6, pulled along y = 6.
+Problem LPlateWithTouchingHole();
+// The plate of 6 x 4 unit squares, every diagonal from bottom left to top right, that has
+// lost three of the six triangles round the node (3, 2), every other one: three triangular
+// holes meet at that node, each a loop of its own. HeldAndPulled: held at x = 6, pulled along
+// y = 4.
+Problem ThreeTriangularHoles();
+
 // The plate 6 x 5 of unit squares whose hole, the triangle (0, 1), (1, 1), (1, 2) and the
 // squares [1, 4] x [1, 2], touches the edge x = 0 at the node (0, 1): two loops share that
 // node. Plane stress, E 1000, nu 0.3; held along x = 6 by a prescribed line, pressed down by

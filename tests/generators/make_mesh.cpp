@@ -18,6 +18,10 @@
 //       slit of length 2)
 //   quarn_make_mesh touching-hole <base> [--hole-first]   (the plate 6 x 5 whose hole touches
 //       its edge x = 0 at one node: two loops share the node; the hole's loop listed first)
+//   quarn_make_mesh l-plate-touching-hole <base>   (an L-shaped plate whose square hole
+//       touches its re-entrant corner at one node)
+//   quarn_make_mesh three-triangular-holes <base>   (a plate of a regular grid with three
+//       triangular holes meeting at one node)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -83,6 +87,12 @@ int main(int argc, char** argv) {
     } else if (kind == "touching-hole" && (argc == 3 || (argc == 4 && std::string(argv[3]) == "--hole-first"))) {
         p = quarn_gen::TouchingHolePlate(argc == 4);
         base = argv[2];
+    } else if (kind == "l-plate-touching-hole" && argc == 3) {
+        p = quarn_gen::LPlateWithTouchingHole();
+        base = argv[2];
+    } else if (kind == "three-triangular-holes" && argc == 3) {
+        p = quarn_gen::ThreeTriangularHoles();
+        base = argv[2];
     } else if (kind == "plastic-plate" && argc == 6) {
         p = quarn_gen::PlasticPlate(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
         base = argv[5];
@@ -98,7 +108,9 @@ int main(int argc, char** argv) {
                      " | slender-bar <aspect> <degrees> <base> [--jitter J [--seed S]]"
                      " | cracked-square <even n> <base>"
                      " | slit-plate <cells per unit> <base>"
-                     " | touching-hole <base> [--hole-first]\n");
+                     " | touching-hole <base> [--hole-first]"
+                     " | l-plate-touching-hole <base>"
+                     " | three-triangular-holes <base>\n");
         return 2;
     }
     if (!quarn_gen::WriteProblem(p, base)) {

@@ -222,29 +222,40 @@ namespace {
 
 constexpr const char* kFileDialogCaption = "Select a file";
 
-// What save N of ToolkitSaveSteps types, and the dumps it leaves.
-std::string TakenName(std::size_t save) { return "taken" + std::to_string(save); }
-std::string SaveDumps(std::size_t save) { return "save" + std::to_string(save); }
-// Our question before a name given its ending replaces `path`, as a dump lists it.
-std::string ReplaceAsked(const std::string& path) {
-    return "Confirm Save As\t" + path + " already exists.|Do you want to replace it?";
+// What save N of ToolkitSaveSteps types (a name without a dot, then one with), and the dumps
+// it leaves.
+std::vector<std::string> TakenNames(std::size_t save) {
+    const std::string name = "taken" + std::to_string(save);
+    return {name, name + ".v2"};
 }
+std::string SaveDumps(std::size_t save) { return "save" + std::to_string(save); }
 
 }  // namespace
+
+std::string ReplaceAsked(const std::string& caption, const std::string& path) {
+    return caption + "\t" + path + " already exists.|Do you want to replace it?";
+}
 
 std::vector<std::string> BriselGui::ToolkitSaveSteps(const std::vector<ToolkitSave>& saves) {
     const std::string dialog = std::string("dialog:") + kFileDialogCaption;
     std::vector<std::string> steps;
     for (std::size_t i = 0; i < saves.size(); ++i) {
-        const std::string name = TakenName(i), dumps = File(SaveDumps(i));
-        const std::string path = File(name + saves[i].ending);
-        WriteFile(path, "kept " + name + "\n");
-        const std::string question = ReplaceAsked(path);
-        steps.insert(steps.end(),
-                     {"file-dialog", "answer:no", "file-dialog", saves[i].command, dialog, "type::" + name, "key:Return",
-                      "until:message=" + question, dialog, "dump:" + dumps + "-again.txt", "key:Escape", "file-dialog",
-                      saves[i].command, dialog, "type::" + name + saves[i].ending, "key:Return", "until:window=\t1",
-                      "dump:" + dumps + "-own.txt", "key:Escape", "dump:" + dumps + "-declined.txt", "key:Escape"});
+        const std::string dumps = File(SaveDumps(i));
+        steps.insert(steps.end(), {"file-dialog", "file-dialog", "file-dialog", "message-dialog", "message-dialog",
+                                   saves[i].command, dialog});
+        for (const std::string& name : TakenNames(i)) {
+            const std::string path = File(name + saves[i].ending);
+            WriteFile(path, "kept " + name + "\n");
+            // The name field holds the name as typed, or nothing, when the dialog comes again.
+            steps.insert(steps.end(), {"key:Ctrl+a", "type::" + name, "key:Return",
+                                       "until:message=" + ReplaceAsked(saves[i].caption, path),
+                                       "dialog:" + saves[i].caption, "key:Return", dialog});
+        }
+        const std::string own = TakenNames(i).back() + saves[i].ending;
+        steps.insert(steps.end(), {"dump:" + dumps + "-again.txt", "key:Escape", "file-dialog", saves[i].command,
+                                   dialog, "type::" + own, "key:Return", "until:window=\t1",
+                                   "dump:" + dumps + "-own.txt", "key:Escape", "dump:" + dumps + "-declined.txt",
+                                   "key:Escape"});
     }
     steps.push_back("dump:" + File("saves-end.txt"));
     return steps;
@@ -255,20 +266,22 @@ State BriselGui::ExpectToolkitSavesAsked(const std::vector<ToolkitSave>& saves) 
     std::string asked;
     for (std::size_t i = 0; i < saves.size(); ++i) {
         SCOPED_TRACE(saves[i].command);
-        const std::string name = TakenName(i), dumps = File(SaveDumps(i));
-        const std::string path = File(name + saves[i].ending);
-        const std::string question = ReplaceAsked(path);
+        const std::string dumps = File(SaveDumps(i));
         const std::string again = ReadFile(dumps + "-again.txt");
-        EXPECT_NE(again.find("message=" + question + "\n"), std::string::npos) << again;
         EXPECT_NE(again.find(window), std::string::npos) << again;
+        EXPECT_EQ(again.find("window=" + saves[i].caption + "\t1\n"), std::string::npos) << again;
+        for (const std::string& name : TakenNames(i)) {
+            const std::string question = ReplaceAsked(saves[i].caption, File(name + saves[i].ending));
+            EXPECT_NE(again.find("message=" + question + "\n"), std::string::npos) << again;
+            EXPECT_EQ(ReadFile(File(name + saves[i].ending)), "kept " + name + "\n");
+            EXPECT_FALSE(FileExists(File(name))) << name;
+            asked += (asked.empty() ? "" : "\n") + question;
+        }
         const std::string own = ReadFile(dumps + "-own.txt");
         EXPECT_NE(own.find("window=\t1\n"), std::string::npos) << own;
         const std::string declined = ReadFile(dumps + "-declined.txt");
         EXPECT_NE(declined.find(window), std::string::npos) << declined;
         EXPECT_EQ(declined.find("window=\t1\n"), std::string::npos) << declined;
-        EXPECT_EQ(ReadFile(path), "kept " + name + "\n");
-        EXPECT_FALSE(FileExists(File(name)));
-        asked += (asked.empty() ? "" : "\n") + question;
     }
     State end = ReadState(File("saves-end.txt"));
     EXPECT_EQ(end["message"], asked);

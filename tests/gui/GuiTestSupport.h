@@ -58,15 +58,20 @@ Rgb ColorOf(std::uint32_t c);
 bool ColorNear(const brisel::RgbImage& image, const brisel::DrawingViewState& view, double x,
                double y, const Rgb& color, int reach);
 
+// Our question before a save replaces `path`, under its caption, as a dump lists it.
+std::string ReplaceAsked(const std::string& caption, const std::string& path);
+
 // How a program meets the screen: a bare X server, or a desktop, where a window manager
 // places, decorates and maximises the windows.
 enum class Screen { Bare, Desktop };
 
-// A save through the toolkit's own file dialog: the command that opens it, and the ending its
-// dialog gives a name typed without one.
+// A save through the toolkit's own file dialog: the command that opens it, the ending its
+// dialog gives a name that has none of its own, and the caption of our question before that
+// name replaces a file.
 struct ToolkitSave {
     std::string command;
     std::string ending;
+    std::string caption;
 };
 
 // A test of Brisel under a virtual X server of its own, in a temporary folder of its own (the
@@ -106,19 +111,21 @@ protected:
     // project gives it back, meshed.
     std::string WritePlateProject(brisel::model::CBriselDoc& doc);
 
-    // Saves through the toolkit's own file dialog (caption "Select a file"), worked with real
-    // keys as a desktop user works it, one after the other; then a dump. Save N first writes
-    // "takenN" with its ending in the test's folder; its steps: "takenN" typed and Return; our
-    // question ("Confirm Save As"), No, and the dialog again (dumped); Escape. The dialog once
-    // more, "takenN" with its ending and Return: the dialog's own question (dumped); Escape
-    // there (dumped), and Escape in the dialog. The run fails where a question or a dialog
-    // never comes.
+    // Saves through the toolkit's own file dialog (caption "Select a file") and our question in
+    // the toolkit's own message box, worked with real keys as a desktop user works them, one
+    // after the other; then a dump. Save N first writes "takenN" and "takenN.v2" with its
+    // ending in the test's folder; its steps: "takenN" typed and Return; our question, Return
+    // (which answers No), and the dialog again; "takenN.v2" typed there and Return: our
+    // question about "takenN.v2" with the ending, Return, and the dialog again (dumped);
+    // Escape. The dialog once more, "takenN.v2" with its ending and Return: the dialog's own
+    // question (dumped); Escape there (dumped), and Escape in the dialog. The run fails where a
+    // question or a dialog never comes.
     std::vector<std::string> ToolkitSaveSteps(const std::vector<ToolkitSave>& saves);
-    // Checks what those steps left: for each save our question and its dialog again after No,
-    // the toolkit's question (a window without a title) over its dialog, the dialog alone after
-    // Escape there, the file as it was and nothing under the name without its ending; our
-    // question once for each save (the toolkit's own is not ours). The last dump, for what a
-    // test checks besides.
+    // Checks what those steps left: for each save our two questions and the dialog again after
+    // Return at the second, the toolkit's question (a window without a title) over its dialog,
+    // the dialog alone after Escape there, both files as they were and nothing under the names
+    // without their ending; our two questions for each save (the toolkit's own is not ours).
+    // The last dump, for what a test checks besides.
     State ExpectToolkitSavesAsked(const std::vector<ToolkitSave>& saves);
 
     // The view transform the drawing view reports in a dump.

@@ -43,7 +43,7 @@ class ToolkitExportHost : public ImageExportHost {
 public:
     void ShowMessage(const std::string& text, const std::string&) override { messages += text; }
     std::optional<SaveImageChoice> AskSaveImagePath(const SaveImageDialog&) override { return std::nullopt; }
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    bool AskReplace(const std::string&, const std::string&) override { return false; }
     std::optional<std::vector<std::uint8_t>> EncodeJpeg(const CDib& frame) override {
         return quarn::post::EncodeJpeg(frame);
     }

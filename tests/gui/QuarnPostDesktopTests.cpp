@@ -217,27 +217,42 @@ TEST_F(QuarnPostGui, CurveMenuChecksThePlottedQuantity) {
 }
 
 // Every save dialog of the viewer, the toolkit's own, worked with real keys on the desktop:
-// a name typed without its ending gets the ending after the dialog closed, so where that names
-// a file there our question comes; No keeps the file to the byte and shows the dialog again.
-// Typed with its ending, the name gets the dialog's own question, and Escape there keeps the
-// file too.
-TEST_F(QuarnPostGui, EverySaveDialogAsksBeforeANameGivenItsEndingReplacesAFile) {
+// a name without its ending, with a dot in it or none, gets the ending after the dialog
+// closed, so where that names a file there our question comes; Return there answers No,
+// which keeps the file to the byte and shows the dialog again. Typed with its ending, the name
+// gets the dialog's own question, and Escape there keeps the file too. One save a test, so
+// that they run side by side.
+class ViewerSaveDialog : public QuarnPostGui, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ViewerSaveDialog, AsksBeforeANameGivenItsEndingReplacesAFile) {
+    const ToolkitSave saves[] = {{PostCommand(ID_SAVE_IMAGE_AS), ".bmp", "Save Image"},
+                                 {PostCommand(ID_EXPORT_SECTION_DATA), ".dat", "Export Section Data"},
+                                 {CurveCommand(ID_CURVE_SAVE), ".bmp", "Save Image"}};
+    const std::vector<ToolkitSave> save = {saves[GetParam()]};
     const std::string file = GeneratedSteps(0);
-    const std::vector<ToolkitSave> saves = {{PostCommand(ID_SAVE_IMAGE_AS), ".bmp"},
-                                            {PostCommand(ID_EXPORT_SECTION_DATA), ".dat"},
-                                            {CurveCommand(ID_CURVE_SAVE), ".bmp"}};
     std::vector<std::string> steps = CurveOfStressXX();
-    const std::vector<std::string> save = ToolkitSaveSteps(saves);
-    steps.insert(steps.end(), save.begin(), save.end());
+    const std::vector<std::string> worked = ToolkitSaveSteps(save);
+    steps.insert(steps.end(), worked.begin(), worked.end());
     Post(steps, file, Screen::Desktop);
     if (HasFatalFailure()) return;
 
-    const State end = ExpectToolkitSavesAsked(saves);
-    // Each save's dialog three times: the name, the dialog again after No, the name with its
+    const State end = ExpectToolkitSavesAsked(save);
+    // The dialog four times: the name, the dialog again after each No, the name with its
     // ending.
     std::istringstream dialogs(end.at("dialog"));
     int shown = 0;
     for (std::string line; std::getline(dialogs, line);) shown += line.rfind("save\t", 0) == 0;
-    EXPECT_EQ(shown, 9);
+    EXPECT_EQ(shown, 4);
     EXPECT_EQ(end.at("window"), "QuarnPost - gen.out\t0\nSection View\t0");
 }
+
+namespace {
+
+std::string ViewerSaveName(const ::testing::TestParamInfo<int>& info) {
+    const char* const names[] = {"SaveImageAs", "ExportSectionData", "CurveSave"};
+    return names[info.param];
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(QuarnPostGui, ViewerSaveDialog, ::testing::Values(0, 1, 2), ViewerSaveName);

@@ -3,6 +3,8 @@
 // "Average Length", and the help book.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +128,53 @@ TEST_F(SmallDialogs, EditEntityOkAsksWhetherTheDeletedConditionGoes) {
         EXPECT_EQ(ReadState(File(answer + ".txt")).at("entity.0.conditions"),
                   answer == "yes" ? "4@0.5 4@0.75" : "4@0.5 4@0.75 4@0.25");
     }
+}
+
+// The bundled plate's "Line 1" carries one condition. "Edit condition" and OK without
+// touching a field, then OK, changes nothing; nor does "Delete condition", then Cancel: the
+// project's solver files stand for it and a save keeps them to the byte. A value typed into
+// the condition's dialog is a change, and so is the second of three conditions taken off and
+// put back by Cancel, which puts it last: a save without a mesh then removes the files.
+TEST_F(SmallDialogs, EditEntityCountsAsAChangeOnlyWhereTheProjectFileChanges) {
+    std::map<std::string, std::string> bundled;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(QUARN_SOURCE_DIR) / "examples" / "plate-with-hole")) {
+        const std::string name = entry.path().filename().string();
+        std::filesystem::copy_file(entry.path(), File(name));
+        bundled[name] = ReadFile(File(name));
+    }
+    const std::vector<std::string> editCondition = {"choose:1256:0", "click:1042", "dialog:Distribution Displacement"};
+    const auto save = [this](const std::string& project) {
+        return std::vector<std::string>{"pane:drawing", "file:" + File(project), Post(brisel::ID_SAVE_PROJECT)};
+    };
+    const auto join = [](std::vector<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const std::vector<std::string>& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    RunSteps(join({kEditBottom, editCondition, {"click:1", "dialog:Edit entity", "click:1", "dump:" + File("ok.txt")},
+                   save("plate.proj"), kEditBottom, {"choose:1256:0", "click:4", "click:2", "dump:" + File("cancelled.txt")},
+                   save("plate.proj"), {"dump:" + File("kept.txt")}}),
+             File("plate.proj"));
+    EXPECT_EQ(ReadState(File("ok.txt")).at("doc.modified"), "0");
+    EXPECT_EQ(ReadState(File("cancelled.txt")).at("doc.modified"), "0");
+    EXPECT_EQ(ReadState(File("kept.txt")).count("message"), 0u) << ReadState(File("kept.txt"))["message"];
+    for (const auto& [name, bytes] : bundled)
+        EXPECT_TRUE(FileExists(File(name)) && ReadFile(File(name)) == bytes) << name;
+
+    const std::string box = WriteProject();
+    RunSteps(join({kEditBottom, editCondition,
+                   {"type:1190:0.5", "click:1", "dialog:Edit entity", "click:1", "dump:" + File("typed.txt")},
+                   save("plate.proj"), {"file:" + box, kOpenProject}, kEditBottom,
+                   {"choose:1256:1", "click:4", "click:2", SmallState("put-back.txt"), "dump:" + File("put-back-dump.txt")},
+                   save("box.proj"), {"dump:" + File("removed.txt")}}),
+             File("plate.proj"));
+    EXPECT_EQ(ReadState(File("typed.txt")).at("doc.modified"), "1");
+    EXPECT_EQ(ReadState(File("put-back.txt")).at("entity.0.conditions"), "4@0.25 4@0.75 4@0.5");
+    EXPECT_EQ(ReadState(File("put-back-dump.txt")).at("doc.modified"), "1");
+    const std::string noMesh = "Error\tThe domain has no mesh; discretise it before the solver files are written.";
+    EXPECT_EQ(ReadState(File("removed.txt"))["message"], noMesh + "\n" + noMesh);
+    for (const char* name : {"plate.tem", "plate.in", "box.tem", "box.in"}) EXPECT_FALSE(FileExists(File(name))) << name;
 }
 
 TEST_F(SmallDialogs, EditEntityAChangedWeightClearsTheMeshAndAnUnchangedOkKeepsIt) {

@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -107,6 +110,14 @@ TEST(AnalysisReader, PointLoadsPrescribedNodesLoadLinesAndGravity) {
     EXPECT_EQ(m.Nodes[0].constraint, 2);
     EXPECT_EQ(m.Nodes[1].constraint, 3);
     EXPECT_EQ(m.EliminatedConstraints.ValueAt(1).uy, 0.25);
+
+    // Both lines load nothing, and each is named where the file lists it.
+    EXPECT_EQ(m.InputWarnings,
+              (std::vector<std::string>{
+                  "Warning: file \"t.in\", line 8: load line 1 has one row: a load line loads the boundary between "
+                  "its rows, so this one loads nothing.",
+                  "Warning: file \"t.in\", line 10: load line 2 has 0 rows (its first row is read all the same): a "
+                  "load line loads the boundary between its rows, so this one loads nothing."}));
 
     EXPECT_EQ(m.GravityFlag, 1);
     EXPECT_EQ(m.Gravity, 9.81);
@@ -383,5 +394,69 @@ TEST(AnalysisReader, IncompressibleMaterialInPlaneStress) {
         EXPECT_DOUBLE_EQ(d[0][1], 2.0);
         EXPECT_DOUBLE_EQ(d[2][2], 1.0);
         EXPECT_DOUBLE_EQ(m.Materials[0].G, 1.0);
+    }
+}
+
+// A modulus is refused when the elastic matrix it gives leaves the finite, normal doubles,
+// and the message gives the moduli that the material's Poisson's ratio allows: both printed
+// ends are read and give a matrix of finite, normal entries, and one per cent beyond either
+// is refused again.
+TEST(AnalysisReader, ModulusOutsideTheNormalDoublesIsRefusedWithItsRange) {
+    ScopedTempDir dir;
+    const struct {
+        const char* problem;
+        const char* nu;
+        const char* plane;
+        const char* large;  // a modulus whose matrix overflows; none where D's largest entry is E
+    } cases[] = {
+        {"1 0", "0.3", "plane-stress", "1.7e308"},        {"2 0", "0.3", "plane-strain", "1.7e308"},
+        {"2 0", "0.4999999999", "plane-strain", "1e300"}, {"0 0", "0", "plane-stress", nullptr},
+        {"1 0", "-0.9", "plane-stress", "1.7e308"},       {"2 0", "1e-300", "plane-strain", nullptr},
+    };
+    // What reading a model of modulus `e` says: empty when it is read.
+    const auto readWith = [](const auto& c, const std::string& e, quarn::Matrix* d = nullptr) {
+        AnalysisModel m;
+        std::string out;
+        const std::string analysis = std::string(c.problem) + "\n1\nRubber Elastic " + e + " " + c.nu +
+                                     " 1.0\n0\n0\n0\n0\n0\n";
+        if (LoadModel(m, GridMesh(1, 1), analysis, &out) == 1 && d) *d = m.Materials[0].GetElasticMatrix();
+        return out;
+    };
+    for (const auto& c : cases) {
+        for (const char* e : {c.large, "4.9e-324"}) {
+            if (!e) continue;
+            SCOPED_TRACE(std::string(c.plane) + ", nu = " + c.nu + ", E = " + e);
+            const std::string refused = readWith(c, e);
+            const std::string opening = "Error: file \"t.in\", line 3: Young's modulus ";
+            ASSERT_EQ(refused.compare(0, opening.size(), opening), 0) << refused;
+            const std::string range = std::string(" of material 1 \"Rubber\" is outside the range in which the ") +
+                                      c.plane +
+                                      " elastic matrix has finite, normal entries in double precision: with "
+                                      "Poisson's ratio " +
+                                      c.nu + " that is E from ";
+            const std::size_t at = refused.find(range);
+            ASSERT_NE(at, std::string::npos) << refused;
+            char* end = nullptr;
+            const double lowest = std::strtod(refused.c_str() + at + range.size(), &end);
+            ASSERT_EQ(std::string(end, 4), " to ") << refused;
+            const double highest = std::strtod(end + 4, &end);
+            EXPECT_EQ(std::string(end), ".\n") << refused;
+            for (const double inside : {lowest, highest}) {
+                char text[40];
+                std::snprintf(text, sizeof text, "%.17g", inside);
+                quarn::Matrix d;
+                EXPECT_EQ(readWith(c, text, &d), "") << text;
+                ASSERT_EQ(d.Rows(), 3);
+                for (const double entry : {d[0][0], d[0][1], d[2][2]})
+                    EXPECT_TRUE(std::isnormal(entry) || (entry == 0.0 && std::strcmp(c.nu, "0") == 0)) << text;
+            }
+            for (const double outside : {lowest * 0.99, highest * 1.01}) {
+                if (!std::isfinite(outside)) continue;
+                char text[40];
+                std::snprintf(text, sizeof text, "%.17g", outside);
+                const std::string again = readWith(c, text);
+                EXPECT_NE(again.find(range), std::string::npos) << again;
+            }
+        }
     }
 }

@@ -129,6 +129,11 @@ TEST(ModelSetUp, RefusesClockwiseCellsAndNodesWithoutCells) {
          "about 1e-154); draw the model in a larger unit of length.\n"},
         {"3 1 1\n1 0 0\n2 1e-162 1e-162\n3 2e-162 2e-162\n1 3 1 1 2 2 3 3\n1 1 2 3\n",
          "Error: file \"t.tem\": cell 1 has no area: its three vertices lie on one line.\n"},
+        // An area that overflows is infinite, or not a number where an offset overflows too.
+        {"3 1 1\n1 0 0\n2 1e160 0\n3 0 1e160\n1 3 1 1 2 2 3 3\n1 1 2 3\n",
+         "Error: file \"t.tem\": cell 1 has no finite area: its coordinates are too large.\n"},
+        {"3 1 1\n1 -1e308 0\n2 1e308 0\n3 1e308 1e308\n1 3 1 1 2 2 3 3\n1 1 2 3\n",
+         "Error: file \"t.tem\": cell 1 has no finite area: its coordinates are too large.\n"},
     };
     for (const Case& c : cases) {
         AnalysisModel m;

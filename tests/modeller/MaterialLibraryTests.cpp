@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "modeller/model/BriselDoc.h"
 #include "tests/modeller/MaterialExamples.h"
@@ -126,6 +130,58 @@ TEST(MaterialLibrary, RefusesShortOrMalformedFiles) {
         EXPECT_EQ(doc.GetMaterials().back().GetName(), "Kept") << c.what;
         EXPECT_EQ(message, c.added < 0 ? "The material library was not correct; no material was read from it:\n'" + path + "'" : "")
             << c.what;
+    }
+}
+
+// A value the solvers could not take (not a number that is finite) refuses the whole file
+// as any other fault does, naming the line and the value, in whichever property it stands.
+TEST(MaterialLibrary, RefusesValuesThatAreNotFinite) {
+    quarn_test::ScopedTempDir folder;
+    ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
+    const std::string path = folder.Path() + "/quarn/material.mat";
+    std::filesystem::create_directories(folder.Path() + "/quarn");
+    const std::vector<std::pair<std::string, int>> cases = {{"nan", 1}, {"inf", 4}, {"-inf", 7}, {"1e309", 2}};
+    for (const auto& [value, property] : cases) {
+        std::string properties;
+        for (int k = 1; k <= 7; ++k) properties += (k == property ? value : "1.0e+00") + "  ";
+        // The second material holds the value; the first is sound and is not read either.
+        quarn_test::WriteFile(path, "2\nA\n0 0 -1 -1 -1\n1 2 3 0 0 0 0\nB\n4 -1 0 0 0\n" + properties + "\n");
+        CBriselDoc doc;
+        std::string message;
+        EXPECT_EQ(doc.LoadMaterialFile(message), 0) << value;
+        EXPECT_TRUE(doc.GetMaterials().empty()) << value;
+        EXPECT_EQ(message, "The material library was not correct; no material was read from it:\n'" + path +
+                               "'\nLine 7: \"" + value + "\" is not a finite number (property " +
+                               std::to_string(property) + " of material 2).")
+            << value;
+    }
+}
+
+// Only a regular file is read, and at once; a named pipe or a device in its place is named,
+// a folder is as good as no library.
+TEST(MaterialLibrary, ReadsOnlyARegularFile) {
+    quarn_test::ScopedTempDir folder;
+    ScopedEnv data("XDG_DATA_HOME", folder.Path().c_str());
+    const std::string path = folder.Path() + "/quarn/material.mat";
+    std::filesystem::create_directories(folder.Path() + "/quarn");
+    using quarn_test::NotAFile;
+    const std::vector<std::tuple<NotAFile, std::string, int>> cases = {
+        {NotAFile::NamedPipe, "is a named pipe, not a regular file", 0},
+        {NotAFile::DeviceLink, "is a character device, not a regular file", 0},
+        {NotAFile::Folder, "is a directory, not a regular file", 1},
+    };
+    for (const auto& [kind, reason, result] : cases) {
+        std::filesystem::remove(path);
+        quarn_test::MakeNotAFile(path, kind);
+        CBriselDoc doc;
+        doc.GetMaterials().push_back(Material("Kept", {0, 0, -1, -1, -1}, {1, 0.1, 1, 0, 0, 0, 0}));
+        std::string message;
+        {
+            quarn_test::TimeLimit limit(20);
+            EXPECT_EQ(doc.LoadMaterialFile(message), result) << reason;
+        }
+        EXPECT_EQ(message, "The material library '" + path + "' " + reason + "; no material was read from it.");
+        ASSERT_EQ(doc.GetMaterials().size(), 1u) << reason;
     }
 }
 

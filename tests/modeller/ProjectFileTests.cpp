@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "modeller/model/BoundaryCondition.h"
 #include "modeller/model/BriselDoc.h"
@@ -19,6 +21,7 @@
 using namespace brisel::model;
 
 using quarn_gen::ModelBuilder;
+using namespace std::string_literals;
 
 namespace {
 
@@ -123,13 +126,15 @@ TEST(ProjectFile, EmptyModelAndFileNames) {
     CBriselDoc doc;
     EXPECT_EQ(doc.ProjectText().rfind("0\n0\nExtendedFileFormat\nVersion 2 1 1\nAlpha 1 ", 0), 0u);
 
-    // Only a ".proj" ending leaves the name; paths have no length limit.
+    // Only a ".proj" ending leaves the name, and the title is the project file's name; paths
+    // have no length limit.
     const std::string deep = folder.Path() + "/" + std::string(200, 'd') + "/" + std::string(200, 'e');
     std::filesystem::create_directories(deep);
     RecordingWindow window;
     EXPECT_EQ(doc.SaveProject(deep + "/v1.proj.bak", window), 0);  // no mesh: the solver files are refused
     EXPECT_EQ(doc.m_strBasePath, deep + "/v1.proj.bak");
     EXPECT_TRUE(quarn_test::FileExists(deep + "/v1.proj.bak.proj"));
+    EXPECT_EQ(window.title, "v1.proj.bak.proj");
     ASSERT_EQ(window.captions, std::vector<std::string>{"Error"});
     EXPECT_EQ(window.messages[0], "The domain has no mesh; discretise it before the solver files are written.");
 
@@ -141,21 +146,12 @@ TEST(ProjectFile, EmptyModelAndFileNames) {
     EXPECT_EQ(reopened.GetEntityCount(), 0);
     EXPECT_TRUE(reopened.GetUndoStack().empty());
 
-    // A file that cannot be read leaves the model; title, folder and base path are set.
-    ModelBuilder(reopened).Line(0, 0, 1, 1);
-    RecordingWindow missing;
-    EXPECT_EQ(reopened.OpenProject(folder.Path() + "/none.proj", missing), 0);
-    EXPECT_EQ(missing.messages, std::vector<std::string>{"Unable to open file"});
-    EXPECT_EQ(reopened.GetEntityCount(), 1);
-    EXPECT_EQ(reopened.m_strBasePath, folder.Path() + "/none");
-    EXPECT_EQ(reopened.m_strProjectFolder, folder.Path() + "/");
-    EXPECT_EQ(missing.title, "none.proj");
     // Cancel in the dialog does nothing; the dialog opens in the project folder.
+    ModelBuilder(reopened).Line(0, 0, 1, 1);
     RecordingWindow cancel;
     reopened.OnOpenProject(cancel);
-    EXPECT_EQ(cancel.dialogFolder, folder.Path() + "/");
+    EXPECT_EQ(cancel.dialogFolder, deep + "/");
     EXPECT_EQ(cancel.replaced, 0);
-    EXPECT_EQ(reopened.OpenProject(folder.Path(), missing), 0);  // a folder is no file
     EXPECT_EQ(reopened.GetEntityCount(), 1);
 
     WriteReport report;
@@ -231,6 +227,10 @@ TEST(ProjectFile, MalformedFilesLeaveAnEmptyModel) {
          "Line 3: the file ends there, where the condition count of older versions after the entity list (a whole number) should follow."},
         {"alpha not finite", SmallProject("Alpha 1 inf\n" + after),
          "Line 9: \"inf\" is not a finite number in the Alpha section."},
+        {"a NUL inside a number", SmallProject("Alpha 1 1\0005\n"s + after),
+         "Line 9: \"1\\x005\" is not a finite number in the Alpha section."},
+        {"a NUL inside a keyword", SmallProject("Be\0ta -1\n"s + after),
+         "Line 9: \"-1\" is not a value count of 0 or more in the Be\\x00ta section."},
         {"count that is no number", SmallProject("Alpha x 1\n" + after),
          "Line 9: \"x\" is not the value count (a whole number) in the Alpha section."},
         {"boundary entity beyond the count", SmallProject("Boundary 2 2 0\n" + after),
@@ -280,5 +280,148 @@ TEST(ProjectFile, MalformedFilesLeaveAnEmptyModel) {
         EXPECT_EQ(counts.entities + counts.boundaries + counts.seeds, 0) << what;
         EXPECT_TRUE(doc.GetUndoStack().empty()) << what;
         EXPECT_EQ(window.replaced, 2) << what;
+    }
+}
+
+// Only a regular file is read, and at once: a named pipe would hold the window until someone
+// wrote to it, /dev/zero would fill the memory. A project that cannot be read changes
+// nothing: the model, the title, the folder and base path a save or the close would write
+// under, the modified state and the solver files that stand for the model all stay.
+TEST(ProjectFile, OnlyARegularFileOpensAndAFailureChangesNothing) {
+    quarn_test::ScopedTempDir folder;
+    using quarn_test::NotAFile;
+    CBriselDoc doc;
+    BuildProject(doc);
+    ASSERT_EQ(doc.DiscretizeDomain(), 1) << doc.GetDomain().GetMessage();
+    RecordingWindow saver;
+    ASSERT_EQ(doc.SaveProject(folder.Path() + "/kept.proj", saver), 1) << saver.messages.front();
+    const std::string base = folder.Path() + "/kept";
+    ASSERT_TRUE(doc.SolverFilesStandFor(base));
+
+    struct Case {
+        const char* name;
+        std::optional<NotAFile> kind;  // none: nothing there
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"none.proj", std::nullopt, "cannot be opened (No such file or directory)"},
+        {"pipe.proj", NotAFile::NamedPipe, "is a named pipe, not a regular file"},
+        {"zero.proj", NotAFile::DeviceLink, "is a character device, not a regular file"},
+        {"folder.proj", NotAFile::Folder, "is a directory, not a regular file"},
+    };
+    for (const bool modified : {false, true}) {
+        // A change after the save: unsaved work, and the solver files no longer stand for it.
+        if (modified) ModelBuilder(doc).Line(20, 20, 21, 21);
+        for (const Case& c : cases) {
+            const std::string path = folder.Path() + "/" + c.name;
+            if (c.kind && !modified) quarn_test::MakeNotAFile(path, *c.kind);
+            const std::string before = doc.ProjectText();
+            const std::size_t undo = doc.GetUndoStack().size();
+            RecordingWindow window;
+            {
+                quarn_test::TimeLimit limit(20);
+                EXPECT_EQ(doc.OpenProject(path, window), 0) << c.name;
+            }
+            EXPECT_EQ(window.messages, std::vector<std::string>{"Unable to open file\n'" + path + "' " + c.reason})
+                << c.name;
+            EXPECT_EQ(window.title, "") << c.name;
+            EXPECT_EQ(window.replaced, 0) << c.name;
+            EXPECT_EQ(doc.ProjectText(), before) << c.name;
+            EXPECT_EQ(doc.GetUndoStack().size(), undo) << c.name;
+            EXPECT_EQ(doc.m_strBasePath, base) << c.name;
+            EXPECT_EQ(doc.m_strProjectFolder, folder.Path() + "/") << c.name;
+            EXPECT_EQ(doc.IsModified(), modified) << c.name;
+            EXPECT_EQ(doc.SolverFilesStandFor(base), !modified) << c.name;
+        }
+    }
+}
+
+// A material library in place of which stands something other than a file: a named pipe or
+// a device is reported by name, like a malformed library; a folder is as good as no library
+// and only gets a note. The project opens all the same.
+TEST(ProjectFile, ALibraryThatIsNoFileIsReportedAndTheProjectOpens) {
+    quarn_test::ScopedTempDir folder;
+    using quarn_test::NotAFile;
+    CBriselDoc saved;
+    BuildProject(saved);
+    ASSERT_EQ(saved.DiscretizeDomain(), 1) << saved.GetDomain().GetMessage();
+    WriteReport report;
+    ASSERT_EQ(saved.WriteProjectFiles(folder.Path() + "/p", report), 1) << report.error;
+    const std::string library = folder.Path() + "/material.mat";
+    const std::vector<std::tuple<NotAFile, std::string, bool>> cases = {
+        {NotAFile::NamedPipe, "is a named pipe, not a regular file", false},
+        {NotAFile::DeviceLink, "is a character device, not a regular file", false},
+        {NotAFile::Folder, "is a directory, not a regular file", true},
+    };
+    for (const auto& [kind, reason, standing] : cases) {
+        std::filesystem::remove(library);
+        quarn_test::MakeNotAFile(library, kind);
+        CBriselDoc doc;
+        RecordingWindow window;
+        {
+            quarn_test::TimeLimit limit(20);
+            EXPECT_EQ(doc.OpenProject(folder.Path() + "/p.proj", window), 1) << reason;
+        }
+        EXPECT_EQ(window.messages, std::vector<std::string>{"The material library '" + library + "' " + reason +
+                                                            "; no material was read from it."});
+        EXPECT_EQ(window.captions, std::vector<std::string>{"Material"});
+        EXPECT_EQ(doc.ProjectText(), saved.ProjectText()) << reason;
+        EXPECT_TRUE(doc.GetMaterials().empty()) << reason;
+        // Refused, the library leaves the material of the analysis file in doubt; a folder is
+        // no library, which is no fault.
+        EXPECT_EQ(doc.SolverFilesStandFor(folder.Path() + "/p"), standing) << reason;
+    }
+}
+
+// Sections the file holds but the reader does not take in: a file counted as read, opened
+// with what was read, and a warning that a save would write the smaller model over it.
+TEST(ProjectFile, AFileReadInPartWarnsThatASaveLosesTheRest) {
+    quarn_test::ScopedTempDir folder;
+    const std::string lost = "\nIf you overwrite this file, the rest of it will be lost";
+    const std::string entities = "2\nLINE\n0 0 1 0\nLINE\n1 0 1 1\n0\n";
+    const std::string rest = "SourceNode 4 0.5 0.5 0.1 1\nEntityDefaultWeight 2 0.5 0.25\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        int seeds;
+        std::string material;  // the current material after opening; "Kept" is the one held before
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"another word in place of the marker",
+         entities + "ExtendedFormat\nVersion 2 1 1\nAlpha 1 0.5\n" + rest, 0, "Kept",
+         {"Line 7: \"ExtendedFormat\" is not ExtendedFileFormat; only the drawn entities were read." + lost}},
+        {"a NUL in the marker", entities + "Extended\0FileFormat\n"s + rest, 0, "Kept",
+         {"Line 7: \"Extended\\x00FileFormat\" is not ExtendedFileFormat; only the drawn entities were read." + lost}},
+        {"another word at the very end", entities + "ExtendedFormat\n", 0, "Kept", {}},
+        {"nothing after the entities", entities, 0, "Kept", {}},
+        {"no current material", SmallProject("CurrentMaterial 0\n" + rest), 1, "", {}},
+        {"a current material", SmallProject("CurrentMaterial 1 Steel\n" + rest), 1, "Steel", {}},
+        {"a current material of a larger count skipped by it",
+         SmallProject("CurrentMaterial 2 Steel Alloyed\n" + rest), 1, "Kept", {}},
+        {"a current material whose count runs over the rest",
+         SmallProject("SourceNode 4 1 1 0.1 1\nCurrentMaterial 2147483647 Steel\n" + rest), 1, "Kept",
+         {"Line 10: the count of the CurrentMaterial section (2147483647) runs past the end of the file; the "
+          "sections after it were not read." +
+          lost}},
+        {"a version whose count runs over the rest", SmallProject("Version 2147483647\n" + rest), 0, "Kept",
+         {"Line 9: the count of the Version section (2147483647) runs past the end of the file; the sections "
+          "after it were not read." +
+          lost}},
+        {"a count that runs past the end over no section", SmallProject(rest + "Future 5 a b\n"), 1, "Kept", {}},
+    };
+    for (const Case& c : cases) {
+        quarn_test::WriteFile("case.proj", c.text);
+        CBriselDoc doc;
+        doc.m_strMaterialName = "Kept";
+        RecordingWindow window;
+        EXPECT_EQ(doc.OpenProject("case.proj", window), 1) << c.what;
+        EXPECT_EQ(window.messages, c.messages) << c.what;
+        if (!c.messages.empty()) {
+            EXPECT_EQ(window.captions, std::vector<std::string>{"Warning"}) << c.what;
+        }
+        EXPECT_EQ(doc.GetEntityCount(), 2) << c.what;
+        EXPECT_EQ(static_cast<int>(doc.GetSourceNodes().size()), c.seeds) << c.what;
+        EXPECT_EQ(doc.m_strMaterialName, c.material) << c.what;
     }
 }

@@ -95,7 +95,8 @@ TEST(ProjectMaterial, TheSectionAsTheReaderTakesIt) {
     const std::vector<Case> cases = {
         {"a name", SmallProject("CurrentMaterial 1 Steel\n" + after), 1, "Steel"},
         {"the default material", SmallProject("CurrentMaterial 0\n" + after), 1, ""},
-        {"values of a later version after the name", SmallProject("CurrentMaterial 3 Steel a b\n" + after), 1, "Steel"},
+        // Another count is a section of another version, skipped by it as an unknown one.
+        {"a count of a later version", SmallProject("CurrentMaterial 3 Steel a b\n" + after), 1, "Old"},
         {"an older project keeps the chosen material", SmallProject(after), 1, "Old"},
         {"an older reader's view: an unknown section is skipped", SmallProject("Material 1 Steel\n" + after), 1, "Old"},
         {"cut short at the end of the file", SmallProject("CurrentMaterial 1"), 1, "Old"},

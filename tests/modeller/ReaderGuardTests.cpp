@@ -177,6 +177,7 @@ TEST(ReaderGuards, MeshCoefficientsTheMesherMeetsInSeconds) {
         {"coefficients of a new document", "Alpha 1 0.75\nBeta 1 1\n", 0.75, 1.0},
         {"alpha just above its floor", "Alpha 1 0.2000001\n", 0.2000001, 1.0},
         {"small and large beta", "Beta 1 1e-9\nAlpha 1 1e9\n", 1e9, 1e-9},
+        {"beta that the file keeps as 1e-12", "Beta 1 6e-13\n", 0.75, 6e-13},
     };
     for (const auto& [what, section, alpha, beta] : opened) {
         CBriselDoc doc;
@@ -184,13 +185,18 @@ TEST(ReaderGuards, MeshCoefficientsTheMesherMeetsInSeconds) {
         EXPECT_EQ(doc.m_dAlpha, alpha) << what;
         EXPECT_EQ(doc.m_dBeta, beta) << what;
     }
+    // Also a value above its floor only by digits that the twelve decimals of the project
+    // file drop: the save would write one that is refused.
     const std::vector<std::tuple<const char*, std::string, std::string>> refused = {
-        {"alpha 0", "Alpha 1 0\n", "Alpha must be greater than 0.2."},
-        {"alpha at its floor", "Alpha 1 0.2\n", "Alpha must be greater than 0.2."},
-        {"alpha 0.02", "Alpha 1 0.02\n", "Alpha must be greater than 0.2."},
-        {"negative alpha", "Alpha 1 -1\n", "Alpha must be greater than 0.2."},
-        {"beta 0", "Beta 1 0\n", "Beta must be greater than 0."},
-        {"negative beta", "Beta 1 -0.5\n", "Beta must be greater than 0."},
+        {"alpha 0", "Alpha 1 0\n", "Line 15: Alpha must be greater than 0.2."},
+        {"alpha at its floor", "Alpha 1 0.2\n", "Line 15: Alpha must be greater than 0.2."},
+        {"alpha 0.02", "Alpha 1 0.02\n", "Line 15: Alpha must be greater than 0.2."},
+        {"negative alpha", "Alpha 1 -1\n", "Line 15: Alpha must be greater than 0.2."},
+        {"alpha saved as its floor", "Alpha 1 0.2000000000004\n", "Line 15: Alpha must be greater than 0.2."},
+        {"beta 0", "Beta 1 0\n", "Line 15: Beta must be greater than 0."},
+        {"negative beta", "Beta 1 -0.5\n", "Line 15: Beta must be greater than 0."},
+        {"beta below the smallest normal double", "Beta 1\n1e-320\n", "Line 16: Beta must be greater than 0."},
+        {"beta saved as 0", "Beta 1 4e-13\n", "Line 15: Beta must be greater than 0."},
     };
     for (const auto& [what, section, reason] : refused) {
         CBriselDoc doc;
@@ -199,6 +205,31 @@ TEST(ReaderGuards, MeshCoefficientsTheMesherMeetsInSeconds) {
         EXPECT_EQ(shown, std::vector<std::string>{std::string(kNotCorrect) + "\n" + reason}) << what;
         EXPECT_EQ(doc.m_dAlpha, 0.75) << what;
         EXPECT_EQ(doc.m_dBeta, 1.0) << what;
+    }
+}
+
+// What opens saves a file that opens again, and the same: the bundled examples to the byte,
+// a Beta the file rounds up at the first save and keeps from then on.
+TEST(ReaderGuards, WhatOpensSavesAFileThatOpensAgain) {
+    quarn_test::ScopedTempDir folder;
+    std::vector<std::string> projects;
+    for (const char* example :
+         {"cantilever/cantilever.proj", "plate-with-hole/plate.proj", "bracket/bracket.proj"})
+        projects.push_back(quarn_test::ReadFile(std::string(QUARN_SOURCE_DIR) + "/examples/" + example));
+    projects.push_back(SquareProject("Beta 1 6e-13\nBoundary 8 0 0 1 0 2 1 3 0\n"));
+    for (const std::string& project : projects) {
+        CBriselDoc first;
+        std::vector<std::string> shown;
+        ASSERT_EQ(OpenText(project, first, &shown), 1) << project;
+        EXPECT_TRUE(shown.empty()) << project;
+        const std::string saved = first.ProjectText();
+        CBriselDoc second;
+        ASSERT_EQ(OpenText(saved, second, &shown), 1) << saved;
+        EXPECT_TRUE(shown.empty()) << saved;
+        EXPECT_EQ(second.ProjectText(), saved);
+        if (project.find("6e-13") == std::string::npos) {
+            EXPECT_EQ(saved, project);
+        }
     }
 }
 

@@ -38,6 +38,10 @@ protected:
     }
 
     std::string Base(const std::string& name = "plate") const { return dir.Path() + "/" + name; }
+    // A file's bytes, or "(none)" where it is missing.
+    static std::string Bytes(const std::string& path) {
+        return quarn_test::FileExists(path) ? quarn_test::ReadFile(path) : "(none)";
+    }
 
     // The copy opened in a fresh document; false when it was not read whole and silently.
     bool Open(CBriselDoc& doc, const std::string& name = "plate") {
@@ -149,13 +153,17 @@ TEST_F(CopiedPlate, AChangedModelSavedWithoutMeshLosesItsSolverFiles) {
     }
 
     // Read only in part, the project's solver files are in doubt: an older version's file
-    // (entities only) and one whose format was not correct (nothing).
+    // (entities only), one whose format was not correct (nothing), one with another word in
+    // place of the marker (entities only) and one with a count that runs over the sections
+    // after it.
     const struct {
         const char* what;
         std::string text;
     } partial[] = {
         {"older version", "1\nLINE 0 0 1 0\n3\n"},
         {"format not correct", "1\nLINE 0 0 1 0\n0\nExtendedFileFormat\nAlpha 1 x\nBeta 1 1\n"},
+        {"another word for the marker", "1\nLINE 0 0 1 0\n0\nExtendedFormat\nBeta 1 1\n"},
+        {"a count past the end", "1\nLINE 0 0 1 0\n0\nExtendedFileFormat\nVersion 9 2 1 1\nBeta 1 1\n"},
     };
     for (const auto& p : partial) {
         quarn_test::WriteFile(Base("part") + ".proj", p.text);
@@ -217,26 +225,53 @@ TEST_F(CopiedPlate, ALibraryChangedSinceTheFilesWereWrittenLosesThem) {
     }
 }
 
-// Under another name the files beside the old one do not count: a save without a mesh
-// removes the new name's files and leaves every file of the old name as it was. The
-// document's files are then those of the new name, so going back to the old name without a
-// mesh removes the old name's files as well.
-TEST_F(CopiedPlate, ASaveUnderAnotherNameTouchesOnlyThatName) {
-    for (const char* ending : {".tem", ".in"}) quarn_test::WriteFile(Base("other") + ending, "an older model's\n");
+// A project that cannot be opened changes nothing: the files that stand for the model held
+// still do, and an unchanged save under its own name keeps them.
+TEST_F(CopiedPlate, AFailedOpenKeepsTheFilesThatStandForTheModel) {
     CBriselDoc doc;
     ASSERT_TRUE(Open(doc));
+    RecordingWindow window;
+    EXPECT_EQ(doc.OpenProject(Base("nosuch") + ".proj", window), 0);
+    EXPECT_EQ(window.messages.size(), 1u);
+    EXPECT_TRUE(doc.SolverFilesStandFor(Base()));
     std::string error;
-    EXPECT_EQ(Save(doc, "other", error), 0);
-    EXPECT_EQ(error, std::string("Error\t") + kNoMesh + "\n");
-    EXPECT_EQ(quarn_test::ReadFile(Base("other") + ".proj"), quarn_test::ReadFile(Base() + ".proj"));
-    EXPECT_FALSE(fs::exists(Base("other") + ".tem"));
-    EXPECT_FALSE(fs::exists(Base("other") + ".in"));
+    ASSERT_EQ(Save(doc, "plate", error), 1) << error;
     for (const char* ending : quarn_gen::kExampleEndings)
         EXPECT_EQ(quarn_test::ReadFile(Base() + ending), bundled[ending]) << ending;
+    EXPECT_FALSE(fs::exists(Base("nosuch") + ".proj"));
+}
 
-    EXPECT_EQ(Save(doc, "plate", error), 0);
-    EXPECT_FALSE(fs::exists(Base() + ".tem"));
-    EXPECT_FALSE(fs::exists(Base() + ".in"));
+// Under another name the files beside the old one do not count: a save without a mesh
+// removes the new name's files and leaves every file of the old name as it was. The files of
+// the old name still stand for the model while it does not change, so going back to the old
+// name keeps them; a change in between does not.
+TEST_F(CopiedPlate, ASaveUnderAnotherNameTouchesOnlyThatName) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed between the saves" : "unchanged");
+        for (const char* ending : quarn_gen::kExampleEndings) quarn_test::WriteFile(Base() + ending, bundled[ending]);
+        for (const char* ending : {".tem", ".in"}) quarn_test::WriteFile(Base("other") + ending, "an older model's\n");
+        CBriselDoc doc;
+        ASSERT_TRUE(Open(doc));
+        std::string error;
+        EXPECT_EQ(Save(doc, "other", error), 0);
+        EXPECT_EQ(error, std::string("Error\t") + kNoMesh + "\n");
+        EXPECT_EQ(quarn_test::ReadFile(Base("other") + ".proj"), quarn_test::ReadFile(Base() + ".proj"));
+        EXPECT_FALSE(fs::exists(Base("other") + ".tem"));
+        EXPECT_FALSE(fs::exists(Base("other") + ".in"));
+        for (const char* ending : quarn_gen::kExampleEndings)
+            EXPECT_EQ(Bytes(Base() + ending), bundled[ending]) << ending;
+
+        if (changed) doc.SetMeshCoefficients(0.5, doc.m_dBeta);
+        EXPECT_EQ(Save(doc, "plate", error), changed ? 0 : 1);
+        EXPECT_EQ(error, changed ? std::string("Error\t") + kNoMesh + "\n" : std::string());
+        if (changed) {
+            EXPECT_FALSE(fs::exists(Base() + ".tem"));
+            EXPECT_FALSE(fs::exists(Base() + ".in"));
+        } else {
+            for (const char* ending : quarn_gen::kExampleEndings)
+                EXPECT_EQ(Bytes(Base() + ending), bundled[ending]) << ending;
+        }
+    }
 
     // Files taken away behind the document's back are not written for it either.
     CBriselDoc reopened;
@@ -244,8 +279,67 @@ TEST_F(CopiedPlate, ASaveUnderAnotherNameTouchesOnlyThatName) {
     ASSERT_TRUE(Open(reopened));
     fs::remove(Base() + ".in");
     EXPECT_FALSE(reopened.SolverFilesStandFor(Base()));
+    std::string error;
     EXPECT_EQ(Save(reopened, "plate", error), 0);
     EXPECT_FALSE(fs::exists(Base() + ".tem"));
+}
+
+// The project opened by a path relative to the current folder, in any spelling, is the same
+// file as the one the save dialog names by its full path: an unchanged save keeps its files.
+TEST_F(CopiedPlate, AProjectOpenedByARelativePathKeepsItsFilesAtAnUnchangedSave) {
+    const fs::path top = dir.Path();
+    fs::create_directory(top / "sub");
+    fs::create_directory_symlink(top, top / "sub" / "link");
+    const struct {
+        const char* what;
+        fs::path folder;   // current while the project is opened and saved
+        std::string open;  // the path it is opened by
+        std::string save;  // the path the save gives
+    } cases[] = {
+        {"bare name", top, "plate.proj", Base() + ".proj"},
+        {"./", top, "./plate.proj", Base() + ".proj"},
+        {"../", top / "sub", "../plate.proj", Base() + ".proj"},
+        {"through a linked folder", top / "sub", "link/plate.proj", Base() + ".proj"},
+        {"saved through a linked folder", top, Base() + ".proj", (top / "sub" / "link" / "plate.proj").string()},
+        // What "Save changes?" writes: the project's base path as it was opened.
+        {"saved under the name it was opened by", top, "plate.proj", "plate.proj"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* ending : quarn_gen::kExampleEndings) quarn_test::WriteFile(Base() + ending, bundled[ending]);
+        fs::current_path(c.folder);
+        CBriselDoc doc;
+        RecordingWindow opened;
+        ASSERT_EQ(doc.OpenProject(c.open, opened), 1);
+        EXPECT_TRUE(opened.messages.empty());
+        RecordingWindow saved;
+        EXPECT_EQ(doc.SaveProject(c.save, saved), 1);
+        EXPECT_TRUE(saved.messages.empty()) << saved.messages.front();
+        fs::current_path(top);
+        for (const char* ending : quarn_gen::kExampleEndings)
+            EXPECT_EQ(Bytes(Base() + ending), bundled[ending]) << ending;
+    }
+}
+
+// A save that fails still shows what it gathered before it failed: the bracket saved into a
+// folder whose library holds another Steel takes that one, and says so beside the refusal.
+TEST(SolverFilesKept, AFailedSaveShowsTheWarningsItGathered) {
+    quarn_test::ScopedTempDir dir;
+    const fs::path bracket = fs::path(dir.Path()) / "bracket";
+    fs::copy(fs::path(QUARN_SOURCE_DIR) / "examples" / "bracket", bracket);
+    fs::create_directory(fs::path(dir.Path()) / "elsewhere");
+    quarn_test::WriteFile(dir.Path() + "/elsewhere/material.mat",
+                          "1\nSteel\n0 0 -1 -1 -1\n2.1e+05 3.0e-01 7.8e+00 0 0 0 0\n");
+    CBriselDoc doc;
+    RecordingWindow opened;
+    ASSERT_EQ(doc.OpenProject((bracket / "bracket.proj").string(), opened), 1);
+    RecordingWindow window;
+    EXPECT_EQ(doc.SaveProject(dir.Path() + "/elsewhere/bracket.proj", window), 0);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.captions[0], "Error");
+    EXPECT_EQ(window.messages[0], std::string(kNoMesh) +
+                                      "\n\nThe material library beside the project already holds a material \"Steel\" "
+                                      "with other values; the project takes that one.");
 }
 
 }  // namespace

@@ -56,36 +56,6 @@ void ListEveryNode(const std::string& mesh, const std::string& list) {
     WriteFile(list, text);
 }
 
-// A plate of cut squares held along its right edge (x = nx dx), and along its left edge
-// too when `bothSides`, and pulled along its top edge by a traction that varies along it,
-// every line in loop order.
-Problem HeldAndPulled(const PlateCuts& cuts, bool bothSides = false) {
-    Problem p;
-    p.mesh = CutPlate(cuts);
-    p.analysis.material = "Steel Elastic 2.0e5 0.3 7.8";
-    double right = 0.0, top = 0.0;
-    for (const auto& xy : p.mesh.nodes) {
-        right = std::max(right, xy[0]);
-        top = std::max(top, xy[1]);
-    }
-    AnalysisSpec::Line held{3, {}};
-    for (int n : LoopRun(p.mesh, [right](double x, double) { return x == right; }))
-        held.rows.push_back({n, 3, 0.0, 0.0});
-    p.analysis.fixedLines.push_back(held);
-    if (bothSides) {
-        AnalysisSpec::Line left{3, {}};
-        for (int n : LoopRun(p.mesh, [](double x, double) { return x == 0.0; })) left.rows.push_back({n, 3, 0.0, 0.0});
-        p.analysis.fixedLines.push_back(left);
-    }
-    std::vector<LoadRow> pulled;
-    for (int n : LoopRun(p.mesh, [top](double, double y) { return y == top; })) {
-        const double x = p.mesh.nodes[static_cast<std::size_t>(n)][0];
-        pulled.push_back({n, 3.0 + x, 20.0 - 2.0 * x});
-    }
-    p.analysis.loadLines.push_back(pulled);
-    return p;
-}
-
 }  // namespace
 
 // The plate whose hole touches its edge x = 0 at the node (0, 1): refined evenly by the

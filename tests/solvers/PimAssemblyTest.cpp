@@ -154,9 +154,11 @@ TEST(PimAssembly, DomainsCacheRecordsAndRecoveredStrains) {
                 interior += second != nullptr;
 
                 if (m == Method::kRadialPim && !second) {
-                    // A boundary cell still interpolates on six nodes; the points on the
-                    // body's boundary on its three vertices alone.
-                    EXPECT_EQ(firstList.Count(), 6) << "domain " << d;
+                    // A boundary cell still interpolates on six nodes, or more where nodes
+                    // lie as far from it as the sixth (the corner cells, symmetric about
+                    // their axes); the points on the body's boundary on its three vertices
+                    // alone.
+                    EXPECT_GE(firstList.Count(), 6) << "domain " << d;
                     e.BoundaryGaussPoints(quarn::QuadraticSmoothedBlock::kPointsPerSide, points);
                     for (const quarn::BoundaryPoint& p : points) {
                         if (!p.flag) continue;

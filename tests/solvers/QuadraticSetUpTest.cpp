@@ -14,6 +14,7 @@
 #include "solvers/smoothed/QuadraticSmoothedModel.h"
 #include "tests/generators/MeshGenerator.h"
 #include "tests/solvers/HandMesh.h"
+#include "tests/solvers/ProblemTransforms.h"
 #include "tests/support/TestSupport.h"
 
 using namespace quarn_test;
@@ -369,4 +370,39 @@ TEST(QuadraticSetUp, GrownSupportsKeepToTheirSideOfACrack) {
             EXPECT_NE(side[static_cast<std::size_t>(n)], -own) << "cell " << ci << " takes node " << n;
     }
     EXPECT_GT(checked, 0);
+}
+
+// Three triangular holes of a regular grid meet at (3, 2). The cell (3, 1), (4, 1), (4, 2)
+// beside the lower right hole has its vertices and two opposite nodes; (4, 0) and (5, 1) lie
+// as far from its centroid as each other, on either side of its axis, and both come into the
+// list. Turned, mirrored or in another unit, every cell takes the same nodes: the rounding of
+// the coordinates decides no tie.
+TEST(QuadraticSetUp, GrownSupportsTakeEveryNodeAsNearAsTheSixth) {
+    ScopedTempDir dir;
+    const Problem drawn = ThreeTriangularHoles();
+    auto lists = [](const Problem& p) {
+        quarn::QuadraticSmoothedModel m(Rule::kGrownToSix);
+        ReadAndSetUp(m, p, "holes");
+        std::vector<std::vector<int>> out;
+        for (const quarn::IndexList& list : m.CellCandidates) {
+            out.push_back(Entries(list));
+            std::sort(out.back().begin(), out.back().end());
+        }
+        return out;
+    };
+    const std::vector<std::vector<int>> given = lists(drawn);
+    auto node = [](int i, int j) { return GridIndex(6, i, j); };
+    const auto cell = std::find(drawn.mesh.cells.begin(), drawn.mesh.cells.end(),
+                                std::array<int, 3>{node(3, 1), node(4, 1), node(4, 2)});
+    ASSERT_NE(cell, drawn.mesh.cells.end());
+    std::vector<int> expected = {node(3, 1), node(4, 1), node(4, 2), node(3, 0), node(5, 2), node(4, 0), node(5, 1)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(given[static_cast<std::size_t>(cell - drawn.mesh.cells.begin())], expected);
+    const struct {
+        const char* name;
+        Problem problem;
+    } variants[] = {{"turned by 30 degrees", Rotated(drawn, 30.0)},
+                    {"mirrored", Mirrored(drawn)},
+                    {"unit 1e-6", Scaled(drawn, 1e-6)}};
+    for (const auto& v : variants) EXPECT_EQ(lists(v.problem), given) << v.name;
 }

@@ -304,3 +304,115 @@ TEST(SharedChecks, OverlappingCellsAreRefusedByEveryProgram) {
         EXPECT_FALSE(FileExists(program.resultFile));
     }
 }
+
+// Models at the ends of the doubles, each refused by every program with the cause the data
+// show, never with one that a symptom of it suggests: a modulus whose elastic matrix leaves
+// the finite, normal doubles (named with the moduli that its Poisson's ratio allows, not as
+// that ratio's fault), a point force so small that the displacements underflow to zero (not
+// a hinge), and a patch 1e160 units across, whose coordinates are finite and whose cells'
+// areas are not (stopped at the mesh check, before a support or a pivot can fail).
+TEST(SharedChecks, ModelsBeyondTheDoublesAreRefusedWithTheirCauseInEveryProgram) {
+    const auto withModulus = [](const char* modulus) {
+        Problem p = PulledRectangle(4.0, 2.0, 4, 2, 50.0);
+        p.analysis.material = std::string("Steel Elastic ") + modulus + " 0.3 1.0";
+        return p;
+    };
+    const auto modulusNamed = [](const char* shown) {
+        return std::string("Error: file \"m.in\", line 3: Young's modulus ") + shown +
+               " of material 1 \"Steel\" is outside the range in which the plane-stress elastic matrix has finite, "
+               "normal entries in double precision: with Poisson's ratio 0.3 that is E from 6.75e-308 to 1.63e+308.\n";
+    };
+    Problem tinyForce = PulledRectangle(4.0, 2.0, 4, 2, 50.0);
+    tinyForce.analysis.loadLines.clear();
+    tinyForce.analysis.fixedNodes = {{GridIndex(4, 0, 0), 3, 0.0, 0.0}, {GridIndex(4, 0, 2), 3, 0.0, 0.0}};
+    tinyForce.analysis.pointLoads = {{GridIndex(4, 4, 2), 4.9e-324, 0.0}};
+    Problem huge = PulledRectangle(4.0, 2.0, 4, 2, 50.0);
+    for (auto& xy : huge.mesh.nodes) xy = {xy[0] * 1e160, xy[1] * 1e160};
+    const struct {
+        const char* what;
+        Problem problem;
+        std::string named;
+        const char* notNamed;
+    } cases[] = {
+        {"E = 1.7e308", withModulus("1.7e308"), modulusNamed("1.7e+308"), "Poisson's ratio 0.3 of"},
+        {"E = 4.9e-324", withModulus("4.9e-324"), modulusNamed("4.94066e-324"), "Poisson's ratio 0.3 of"},
+        {"a force of 4.9e-324", tinyForce,
+         " more than 1e-03: the displacements do not solve the equations; the loads are too small to give "
+         "displacements in double precision (the largest displacement is ",
+         "hinge"},
+        {"1e160 units", huge, "Error: file \"m.tem\": cell 1 has no finite area: its coordinates are too large.\n",
+         "invertible"},
+    };
+    for (const auto& c : cases) {
+        for (const Program& program : kPrograms) {
+            SCOPED_TRACE(std::string(program.name) + ", " + c.what);
+            ScopedTempDir dir;
+            ASSERT_TRUE(WriteProblem(c.problem, "m"));
+            const AdaptiveRunResult run = RunAdaptive(program.name, "m.in", "identity");
+            EXPECT_EQ(run.result.exitCode, 1) << run.console;
+            EXPECT_NE(run.console.find(c.named), std::string::npos) << run.console;
+            EXPECT_EQ(run.console.find(c.notNamed), std::string::npos) << run.console;
+            EXPECT_EQ(run.console.find("free to move"), std::string::npos) << run.console;
+            EXPECT_FALSE(FileExists(program.resultFile));
+        }
+    }
+}
+
+// Inside the range of moduli near its top, sums of the elastic matrix's entries over the
+// cells (and the element-free Galerkin programs' penalty, 1e5 times E) can still overflow: a
+// stiffness that does names the modulus, never a motion of the body.
+TEST(SharedChecks, AStiffnessThatOverflowsNamesTheModulus) {
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        ScopedTempDir dir;
+        Problem p = PulledRectangle(4.0, 2.0, 4, 2, 50.0);
+        p.analysis.material = "Steel Elastic 1e308 0.3 1.0";
+        ASSERT_TRUE(WriteProblem(p, "m"));
+        const AdaptiveRunResult run = RunAdaptive(program.name, "m.in", "identity");
+        EXPECT_EQ(run.console.find("free to move"), std::string::npos) << run.console;
+        if (run.result.exitCode == 0) continue;
+        const std::size_t at = run.console.find("Error: the stiffness matrix is not finite at node ");
+        ASSERT_NE(at, std::string::npos) << run.console;
+        EXPECT_NE(run.console.find(" direction: Young's modulus 1e+308 of material 1 \"Steel\" is too large for the "
+                                   "stiffness to be formed in double precision.\n",
+                                   at),
+                  std::string::npos)
+            << run.console;
+    }
+}
+
+// A load line of one row has no segment to load: it loads nothing and says so, naming the
+// line and where the file lists it. A prescribed line of one row holds its node as a
+// prescribed node would, without a word. So the pulled patch with both gives the files of the
+// patch without them, in every program.
+TEST(SharedChecks, ALoadLineOfOneRowLoadsNothingWithAWarningInEveryProgram) {
+    const Problem plain = PulledRectangle(4.0, 2.0, 4, 2, 50.0);
+    Problem rows = plain;
+    rows.analysis.loadLines.push_back({{GridIndex(4, 2, 2), 0.0, -100.0}});
+    rows.analysis.fixedLines = {{3, {{GridIndex(4, 0, 0), 3, 0.0, 0.0}}}, {1, {{GridIndex(4, 0, 2), 1, 0.0, 0.0}}}};
+    rows.analysis.fixedNodes.clear();
+    // The analysis file: problem, material count, material, point-load count, load-line
+    // count, the two lines of four lines each, then the third line's head.
+    const std::string warning = "Warning: file \"m.in\", line 14: load line 3 has one row: a load line loads the "
+                                "boundary between its rows, so this one loads nothing.\n";
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        std::string files[2], consoles[2];
+        for (int k = 0; k < 2; ++k) {
+            ScopedTempDir dir;
+            ASSERT_TRUE(WriteProblem(k == 0 ? plain : rows, "m"));
+            const AdaptiveRunResult run = RunAdaptive(program.name, "m.in", "fail");
+            files[k] = ReadFile(program.resultFile);
+            consoles[k] = run.console;
+        }
+        EXPECT_FALSE(files[0].empty()) << consoles[0];
+        EXPECT_EQ(files[1], files[0]) << consoles[1];
+        const std::size_t at = consoles[1].find(warning);
+        ASSERT_NE(at, std::string::npos) << consoles[1];
+        // Once, as soon as the file is read, and nothing more.
+        EXPECT_EQ(consoles[1].rfind("Starting Time: <time>\n", at) + 22, at) << consoles[1];
+        std::string rest = consoles[1];
+        rest.erase(at, warning.size());
+        EXPECT_EQ(rest, consoles[0]);
+    }
+}

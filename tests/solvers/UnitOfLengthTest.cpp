@@ -166,3 +166,36 @@ TEST(UnitOfLength, ElementFreeGalerkinGivesOneAnswerInEveryUnit) {
         }
     }
 }
+
+// The area check holds for every mesh of an adaptive run: cells just above the smallest
+// normal area pass at step 0, and the refiner's halves of them stop the run with status 1 and
+// the message, the result file keeping the step solved.
+TEST(UnitOfLength, ARefinedMeshBelowTheSmallestAreaEndsTheAdaptiveRun) {
+    // The patch bent by a force at a free corner, so that every program refines; halves of
+    // unit cells 2.5e-154 across: 3.1e-308 each, halved 1.6e-308.
+    Problem bent = PulledRectangle(4.0, 2.0, 4, 2, kSigma);
+    bent.analysis.loadLines.clear();
+    bent.analysis.pointLoads = {{GridIndex(4, 4, 2), 0.0, -kSigma}};
+    const Problem p = Scaled(bent, 2.5e-154);
+    for (const char* program : {"QuarnAppESFEM", "QuarnAppEFGold", "QuarnAppEFGNew"}) {
+        SCOPED_TRACE(program);
+        ScopedTempDir dir;
+        ASSERT_TRUE(WriteProblem(p, "patch"));
+        // An allowable error that the first mesh misses.
+        WriteFile("patch.pa", "0.1\n0\n0.5\n1.0\n0.0001\n4\n");
+        const AdaptiveRunResult run = RunAdaptive(program, "patch.in", "stand-in");
+        EXPECT_EQ(run.result.exitCode, 1) << run.console;
+        EXPECT_NE(run.console.find("Refinement step: 0 ..."), std::string::npos) << run.console;
+        const std::size_t at = run.console.find("Error: file \"patch_1.tem\": cell ");
+        ASSERT_NE(at, std::string::npos) << run.console;
+        EXPECT_NE(run.console.find(" is too small for double precision: its area is below 2.2e-308 (sides below about "
+                                   "1e-154); draw the model in a larger unit of length.\nError: refinement step 1 on "
+                                   "\"patch_1.tem\" failed; the result file \"patch.out\" keeps steps 0 to 0.\n",
+                                   at),
+                  std::string::npos)
+            << run.console;
+        const AdaptiveResults results = ReadAdaptiveResults("patch.out");
+        ASSERT_TRUE(results.valid) << results.fault;
+        EXPECT_EQ(results.count, 1);
+    }
+}

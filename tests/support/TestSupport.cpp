@@ -40,6 +40,26 @@ ScopedEnv::~ScopedEnv() {
         unsetenv(name_.c_str());
 }
 
+ScopedFileSizeLimit::ScopedFileSizeLimit(unsigned long long bytes) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= bytes))
+        return;
+    before_ = limit.rlim_cur;
+    handler_ = signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    applied_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    if (!applied_) signal(SIGXFSZ, handler_);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+    if (!applied_) return;
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = before_;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, handler_);
+}
+
 ScopedTempDir::ScopedTempDir() {
     previous_ = std::filesystem::current_path().string();
     std::string pattern = (std::filesystem::temp_directory_path() / "quarn-test-XXXXXX").string();
@@ -54,6 +74,33 @@ ScopedTempDir::~ScopedTempDir() {
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
     std::filesystem::remove_all(path_, ec);
+}
+
+namespace {
+
+void OnTimeLimit(int) {
+    static const char kText[] = "\nThe time limit ran out: a call that should return at once is still waiting.\n";
+    if (write(STDERR_FILENO, kText, sizeof kText - 1) < 0) _exit(2);
+    _exit(1);
+}
+
+}  // namespace
+
+TimeLimit::TimeLimit(unsigned seconds) {
+    signal(SIGALRM, OnTimeLimit);
+    alarm(seconds);
+}
+
+TimeLimit::~TimeLimit() { alarm(0); }
+
+void MakeNotAFile(const std::string& path, NotAFile kind) {
+    bool made = false;
+    switch (kind) {
+    case NotAFile::NamedPipe: made = mkfifo(path.c_str(), 0600) == 0; break;
+    case NotAFile::DeviceLink: made = symlink("/dev/zero", path.c_str()) == 0; break;
+    case NotAFile::Folder: made = std::filesystem::create_directory(path); break;
+    }
+    if (!made) throw std::runtime_error("cannot make " + path);
 }
 
 void WriteFile(const std::string& path, const std::string& text) {

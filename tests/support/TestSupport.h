@@ -37,6 +37,23 @@ private:
     std::string previous_;
 };
 
+// Ends the test program with a message when it is still inside the object's scope after
+// `seconds`: for calls that must return at once whatever stands at a path (a reader that
+// opened a named pipe would wait for a writer for ever, one that read /dev/zero never ends).
+class TimeLimit {
+public:
+    explicit TimeLimit(unsigned seconds);
+    ~TimeLimit();
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
+};
+
+// What stands in a file's place in the tests of readers that take regular files only.
+enum class NotAFile { NamedPipe, DeviceLink, Folder };
+// Makes it at the path: a named pipe that no one writes to, a symbolic link to /dev/zero
+// (a device that never ends), or a folder.
+void MakeNotAFile(const std::string& path, NotAFile kind);
+
 void WriteFile(const std::string& path, const std::string& text);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
@@ -47,6 +64,24 @@ struct RunResult {
     int signal = 0;         // the signal that ended the program, 0 when it exited
     bool timedOut = false;  // killed because it outlived its time
     std::string output;     // standard output and standard error, interleaved
+};
+
+// Caps the size of the files this process writes at `bytes` for the lifetime of the object,
+// with SIGXFSZ ignored, so that a write beyond the cap fails (EFBIG) rather than ending the
+// process; both are put back afterwards. Applied() is false, and nothing is changed, where
+// a cap at or below `bytes` was already in force.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(unsigned long long bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+    bool Applied() const { return applied_; }
+
+private:
+    bool applied_ = false;
+    unsigned long long before_ = 0;
+    void (*handler_)(int) = nullptr;
 };
 
 // Runs a program with an argument vector (no shell) in the current directory; kills it

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,10 +18,15 @@
 #include "modeller/model/BriselDoc.h"
 #include "modeller/model/ConditionEditor.h"
 #include "modeller/model/ConditionRecord.h"
+#include "modeller/model/DistributedDisplacement.h"
+#include "modeller/model/DistributedLoading.h"
 #include "modeller/model/Entity.h"
+#include "modeller/model/IntensiveDisplacement.h"
+#include "modeller/model/IntensiveLoading.h"
 #include "modeller/model/WriteReport.h"
 #include "modeller/ui/core/EditEntityLogic.h"
 #include "tests/generators/ModelExamples.h"
+#include "tests/modeller/RecordingWindow.h"
 #include "tests/support/TestSupport.h"
 
 using namespace brisel::model;
@@ -68,6 +76,27 @@ private:
     }
 };
 
+// Confirms the condition as a dialog's OK does, with its start value raised by `added`; 0
+// is an OK without a change.
+class ConfirmingEditor : public ConditionEditor {
+public:
+    explicit ConfirmingEditor(double added = 0.0) : added_(added) {}
+    int EditDistributedDisplacement(CDistributedDisplacement& c) override { return Confirm(c); }
+    int EditDistributedLoading(CDistributedLoading& c) override { return Confirm(c); }
+    int EditIntensiveDisplacement(CIntensiveDisplacement& c) override { return Confirm(c); }
+    int EditIntensiveLoading(CIntensiveLoading& c) override { return Confirm(c); }
+
+private:
+    int Confirm(CBoundaryCondition& condition) {
+        ConditionRecord record;
+        condition.GetRecord(record);
+        record.startValue += added_;
+        condition.SetRecord(record);
+        return 1;
+    }
+    double added_;
+};
+
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // A 4 x 2 rectangle whose bottom side carries three conditions, meshed.
@@ -92,6 +121,36 @@ struct Fixture {
     }
 
     bool Meshed() const { return doc.GetDomain().IsMeshCurrent() && doc.GetDomain().GetCellCount() > 0; }
+};
+
+// A copy of the bundled plate with a hole, opened: its solver files stand for it, and its
+// entity 0 ("Line 1" in the tree) carries one condition.
+struct OpenedPlate {
+    quarn_test::ScopedTempDir dir;
+    CBriselDoc doc;
+    std::map<std::string, std::string> bundled;
+
+    OpenedPlate() {
+        std::filesystem::copy(std::filesystem::path(QUARN_SOURCE_DIR) / "examples" / "plate-with-hole", dir.Path());
+        for (const char* ending : quarn_gen::kExampleEndings) bundled[ending] = quarn_test::ReadFile(Base() + ending);
+        RecordingWindow window;
+        EXPECT_EQ(doc.OpenProject(Base() + ".proj", window), 1);
+        EXPECT_TRUE(window.messages.empty());
+        EXPECT_EQ(doc.GetEntity(0)->GetConditions().size(), 1u);
+    }
+
+    std::string Base() const { return dir.Path() + "/plate"; }
+    // Save project under its own name; 1 when every file was written.
+    int Save() {
+        WriteReport report;
+        return doc.WriteProjectFiles(Base(), report);
+    }
+    bool SolverFilesAsBundled() const {
+        for (const char* ending : {".tem", ".in"})
+            if (!quarn_test::FileExists(Base() + ending) || quarn_test::ReadFile(Base() + ending) != bundled.at(ending))
+                return false;
+        return true;
+    }
 };
 
 }  // namespace
@@ -209,10 +268,10 @@ TEST(EditEntityDialog, DeletingAConditionPlacesTheNodesAgainAndClearsTheMesh) {
     FakeHost host;
     EditEntityLogic dialog(*f.bottom, f.doc, host);
     dialog.Select(2);
-    // A condition confirmed in its dialog, or taken off, makes the solver files written for the
+    // A condition changed in its dialog, or taken off, makes the solver files written for the
     // model another model's.
     ASSERT_EQ(f.doc.WriteSolverFiles(base, report), 1) << report.error;
-    CountingEditor editor;
+    ConfirmingEditor editor(0.5);
     ASSERT_TRUE(dialog.EditCondition(editor));
     EXPECT_FALSE(f.doc.SolverFilesStandFor(base));
     ASSERT_EQ(f.doc.WriteSolverFiles(base, report), 1) << report.error;
@@ -416,4 +475,101 @@ TEST(EditEntityDialog, ADialogClosedFromOutsideSettlesAsCancel) {
     EXPECT_EQ(f.bottom->GetConditions(), (std::vector<CBoundaryCondition*>{
                                              f.conditions[1], f.conditions[2], f.conditions[0]}));
     EXPECT_TRUE(host.questions.empty());
+}
+
+// The dialog counts as a change only where it changes what the project file holds. An OK
+// without a change, or a condition taken off and put back, leaves the model unchanged: the
+// project's solver files still stand for it and a save keeps them to the byte (taking a
+// condition off still empties the undo history). A value changed in the condition's dialog,
+// a condition deleted for good, and the second of three conditions taken off and put back by
+// Cancel, which puts it last, are changes: a save without a mesh then removes the files.
+TEST(EditEntityDialog, ADialogCountsAsAChangeOnlyWhereTheProjectFileChanges) {
+    const auto deleteThenOk = [](bool yes) {
+        return [yes](EditEntityLogic& d, FakeHost& host) {
+            host.answers = {yes};
+            d.Select(0);
+            ASSERT_TRUE(d.DeleteCondition());
+            int bad = -1;
+            std::string message;
+            ASSERT_TRUE(d.Ok(d.StartWeightText(), d.EndWeightText(), bad, message)) << message;
+            EXPECT_EQ(host.questions.size(), 1u);
+        };
+    };
+    const auto editThen = [](double added, bool ok) {
+        return [added, ok](EditEntityLogic& d, FakeHost&) {
+            d.Select(0);
+            ConfirmingEditor editor(added);
+            ASSERT_TRUE(d.EditCondition(editor));
+            int bad = -1;
+            std::string message;
+            if (ok)
+                ASSERT_TRUE(d.Ok(d.StartWeightText(), d.EndWeightText(), bad, message)) << message;
+            else
+                d.Cancel();
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(EditEntityLogic&, FakeHost&)> run;
+        bool changes;
+        bool historyCleared;
+    } cases[] = {
+        {"the condition's dialog closed with OK, then OK", editThen(0.0, true), false, false},
+        {"the condition deleted, then Cancel",
+         [](EditEntityLogic& d, FakeHost&) {
+             d.Select(0);
+             ASSERT_TRUE(d.DeleteCondition());
+             d.Cancel();
+         },
+         false, true},
+        {"the condition deleted, then OK and No", deleteThenOk(false), false, true},
+        {"a value changed in the condition's dialog, then Cancel", editThen(0.5, false), true, false},
+        {"the condition deleted, then OK and Yes", deleteThenOk(true), true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenedPlate plate;
+        ASSERT_TRUE(plate.doc.SolverFilesStandFor(plate.Base()));
+        const std::string project = plate.doc.ProjectText();
+        FakeHost host;
+        {
+            EditEntityLogic dialog(*plate.doc.GetEntity(0), plate.doc, host);
+            c.run(dialog, host);
+        }
+        EXPECT_EQ(plate.doc.ProjectText() != project, c.changes);
+        EXPECT_EQ(plate.doc.IsModified(), c.changes);
+        EXPECT_EQ(plate.doc.GetUndoStack().empty(), c.historyCleared);
+        EXPECT_EQ(plate.doc.SolverFilesStandFor(plate.Base()), !c.changes);
+        EXPECT_EQ(plate.Save(), c.changes ? 0 : 1);
+        if (c.changes) {
+            EXPECT_FALSE(quarn_test::FileExists(plate.Base() + ".tem"));
+            EXPECT_FALSE(quarn_test::FileExists(plate.Base() + ".in"));
+        } else {
+            EXPECT_TRUE(plate.SolverFilesAsBundled());
+        }
+    }
+
+    // Three conditions saved with the mesh; the second taken off, then Cancel.
+    Fixture f;
+    quarn_test::ScopedTempDir dir;
+    const std::string base = dir.Path() + "/model";
+    WriteReport report;
+    ASSERT_EQ(f.doc.WriteProjectFiles(base, report), 1) << report.error;
+    ASSERT_TRUE(f.doc.SolverFilesStandFor(base));
+    const std::string project = f.doc.ProjectText();
+    FakeHost host;
+    {
+        EditEntityLogic dialog(*f.bottom, f.doc, host);
+        dialog.Select(1);
+        ASSERT_TRUE(dialog.DeleteCondition());
+        dialog.Cancel();
+    }
+    EXPECT_EQ(f.bottom->GetConditions(), (std::vector<CBoundaryCondition*>{
+                                             f.conditions[0], f.conditions[2], f.conditions[1]}));
+    EXPECT_NE(f.doc.ProjectText(), project);
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_FALSE(f.doc.SolverFilesStandFor(base));
+    EXPECT_EQ(f.doc.WriteProjectFiles(base, report), 0);
+    EXPECT_FALSE(quarn_test::FileExists(base + ".tem"));
+    EXPECT_FALSE(quarn_test::FileExists(base + ".in"));
 }

@@ -46,6 +46,46 @@ TEST(SaveName, OnlyANameWithoutEndingGetsOne) {
     EXPECT_EQ(WithEnding("/p/beam", ""), "/p/beam");
 }
 
+// The file a save writes: a name keeps its ending only where it is one the dialog's filters
+// name (a project's in its own case), whatever other dots it holds; any other gets the ending
+// of the filter chosen.
+TEST(SaveName, ANameKeepsOnlyAnEndingOfTheKindsOffered) {
+    const SaveKinds project{"*.proj|*.proj", "proj", {}, true};
+    const SaveKinds pictures{"Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg)|*.jpg|All Files (*.*)|*.*||", "bmp", {},
+                             false};
+    const SaveKinds data{"Data (*.dat;*.txt)|*.dat;*.txt|All Files (*.*)|*.*", "dat", {}, false};
+    const SaveKinds any{"All Files (*.*)|*.*", "", {}, false};
+    const struct {
+        const SaveKinds& kinds;
+        SaveAnswer answer;
+        const char* saved;
+    } cases[] = {
+        {project, {"/p/plate.v2"}, "/p/plate.v2.proj"},
+        {project, {"/p/plate.proj"}, "/p/plate.proj"},
+        {project, {"/p/plate.v1.proj"}, "/p/plate.v1.proj"},
+        {project, {"/p/plate.PROJ"}, "/p/plate.PROJ.proj"},  // the base would not be the name's
+        {project, {"/p/old.proj.bak"}, "/p/old.proj.bak.proj"},
+        {project, {"/p.d/beam"}, "/p.d/beam.proj"},
+        {project, {"/p/.proj"}, "/p/.proj.proj"},  // a hidden name, not an ending
+        {project, {"plate"}, "plate.proj"},
+        {project, {""}, ""},
+        {pictures, {"/p/shot.v2", 0}, "/p/shot.v2.bmp"},
+        {pictures, {"/p/shot.v2", 1}, "/p/shot.v2.jpg"},
+        {pictures, {"/p/shot.v2", 2}, "/p/shot.v2.bmp"},
+        {pictures, {"/p/shot.BMP", -1}, "/p/shot.BMP"},
+        {pictures, {"/p/shot.Jpg", 0}, "/p/shot.Jpg"},
+        {pictures, {"/p/shot.png", 1}, "/p/shot.png.jpg"},
+        {pictures, {"/p/jpg", 1}, "/p/jpg.jpg"},
+        {data, {"/p/cut.txt", 1}, "/p/cut.txt"},
+        {data, {"/p/cut.v2", 0}, "/p/cut.v2.dat"},  // two patterns: the default ending
+        {any, {"/p/cut.v2", 0}, "/p/cut.v2"},  // nothing to add
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SavedFileName(c.answer, c.kinds), c.saved) << c.answer.path << " " << c.answer.filterIndex;
+    EXPECT_EQ(SavedFileName({"/p/shot.jpeg", 0}, pictures), "/p/shot.jpeg.bmp");
+    EXPECT_EQ(SavedFileName({"/p/shot.jpeg", 0}, SaveKinds{pictures.filter, "bmp", {"jpeg"}, false}), "/p/shot.jpeg");
+}
+
 TEST(SaveName, OnlyAnExistingNameTheDialogDidNotAskAboutIsAskedAbout) {
     quarn_test::ScopedTempDir dir;
     const std::string taken = dir.Path() + "/cantilever.proj";
@@ -65,24 +105,30 @@ TEST(SaveName, OnlyAnExistingNameTheDialogDidNotAskAboutIsAskedAbout) {
 }
 
 // The dialog comes again after No as often as No is answered; Cancel there, or at first, gives
-// no name; a name typed with its ending, or one that names nothing yet, is not asked about.
+// no name; a name typed with its ending, or one that names nothing yet, is not asked about,
+// and a name with a dot in it is asked about as the file it is saved as.
 TEST(SaveName, NoShowsTheDialogAgainAndCancelGivesNoName) {
     quarn_test::ScopedTempDir dir;
-    const std::string taken = dir.Path() + "/cantilever.proj";
-    quarn_test::WriteFile(taken, "kept\n");
+    for (const char* name : {"cantilever.proj", "cantilever.v2.proj"})
+        quarn_test::WriteFile(dir.Path() + "/" + name, "kept\n");
+    const SaveKinds project{"*.proj|*.proj", "proj", {}, true};
+    const std::string taken = "cantilever.proj";
     const struct {
         const char* what;
         std::vector<std::optional<std::string>> typed;  // the dialog's answers (none: Cancel)
         std::vector<bool> replies;                      // the answers to the question, in turn
         std::optional<std::string> saved;               // relative to the folder
-        int asked;                                      // questions asked
+        std::vector<std::string> asked;                 // the files asked about
     } cases[] = {
-        {"No, then a new name", {"cantilever", "beam"}, {false}, "beam.proj", 1},
-        {"No twice, then Yes", {"cantilever", "cantilever", "cantilever"}, {false, false, true}, "cantilever.proj", 3},
-        {"No, then Cancel", {"cantilever", std::nullopt}, {false}, std::nullopt, 1},
-        {"Cancel at once", {std::nullopt}, {}, std::nullopt, 0},
-        {"typed with its ending", {"cantilever.proj"}, {}, "cantilever.proj", 0},
-        {"a new name", {"beam"}, {}, "beam.proj", 0},
+        {"No, then a new name", {"cantilever", "beam"}, {false}, "beam.proj", {taken}},
+        {"No twice, then Yes", {"cantilever", "cantilever", "cantilever"}, {false, false, true}, taken,
+         {taken, taken, taken}},
+        {"No, then Cancel", {"cantilever", std::nullopt}, {false}, std::nullopt, {taken}},
+        {"Cancel at once", {std::nullopt}, {}, std::nullopt, {}},
+        {"typed with its ending", {"cantilever.proj"}, {}, taken, {}},
+        {"a new name", {"beam"}, {}, "beam.proj", {}},
+        {"a dot in the name: No, then Yes", {"cantilever.v2", "cantilever.v2"}, {false, true}, "cantilever.v2.proj",
+         {"cantilever.v2.proj", "cantilever.v2.proj"}},
     };
     for (const auto& c : cases) {
         std::deque<std::optional<std::string>> typed(c.typed.begin(), c.typed.end());
@@ -97,7 +143,7 @@ TEST(SaveName, NoShowsTheDialogAgainAndCancelGivesNoName) {
                 typed.pop_front();
                 return answer;
             },
-            [](const SaveAnswer& answer) { return WithEnding(answer.path, "proj"); },
+            [&project](const SaveAnswer& answer) { return SavedFileName(answer, project); },
             [&](const std::string& question) {
                 questions.push_back(question);
                 const bool yes = !replies.empty() && replies.front();
@@ -106,9 +152,11 @@ TEST(SaveName, NoShowsTheDialogAgainAndCancelGivesNoName) {
             });
         EXPECT_EQ(saved, c.saved ? std::optional<std::string>(dir.Path() + "/" + *c.saved) : std::nullopt) << c.what;
         EXPECT_EQ(shown, static_cast<int>(c.typed.size())) << c.what;
-        EXPECT_EQ(questions, std::vector<std::string>(c.asked, ReplaceQuestionText(taken))) << c.what;
+        std::vector<std::string> expected;
+        for (const std::string& name : c.asked) expected.push_back(ReplaceQuestionText(dir.Path() + "/" + name));
+        EXPECT_EQ(questions, expected) << c.what;
     }
-    EXPECT_EQ(quarn_test::ReadFile(taken), "kept\n");
+    EXPECT_EQ(quarn_test::ReadFile(dir.Path() + "/" + taken), "kept\n");
 }
 
 }  // namespace

@@ -678,6 +678,27 @@ TEST(ViewerDocument, InfoStatuses) {
     EXPECT_NE(step0.output.find("nodes 45\n"), std::string::npos);
 }
 
+// A text result file holds one state: whatever its count line's step field says (the
+// writer puts 1 there), the document has one refinement step, and nothing is refused for it.
+TEST(ViewerDocument, ATextFileHasOneRefinementStepWhateverItsStepField) {
+    ScopedTempDir dir;
+    const std::string text = MessageText(PlateSteps(0), 0);
+    const std::size_t lineEnd = text.find('\n');
+    const std::string info = BinaryPath("QuarnPostInfo");
+    for (const char* field : {"0", "1", "2147483647"}) {
+        SCOPED_TRACE(field);
+        std::vector<std::string> counts = Tokens(text.substr(0, lineEnd));
+        ASSERT_EQ(counts.size(), 6u);
+        counts[4] = field;
+        std::string line;
+        for (const std::string& count : counts) line += " " + count;
+        WriteFile("s.msg", line + text.substr(lineEnd));
+        const RunResult run = RunProgram(info, {"s.msg"}, 30);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("\nrefinement-steps 1\nincrement-steps 0\n"), std::string::npos) << run.output;
+    }
+}
+
 // A text result file followed by 150 MB of blanks is read under a 450 MB cap (held once);
 // under a 100 MB cap it cannot be, and the zero device never ends: a message and status 1
 // each, where the program used to abort.

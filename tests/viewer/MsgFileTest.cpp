@@ -259,8 +259,8 @@ TEST(MsgFile, NodeLinesInAnyOrderFillTheSameNodes) {
 
 // The square of four nodes and two cells; lines: 1 counts, 2-5 nodes, 6 loop, 7-10 members,
 // 11-12 cells, 13-16 displacements, 17-20 strains, 21-24 stresses. The count line's fourth
-// field (not used) and fifth (the refinement steps) differ, and neither is the 1 a solver
-// writes into both.
+// field (not used) and fifth (the step field, which counts for nothing) differ, and neither
+// is the 1 a solver writes into both.
 const char* const kSquare =
     "     4     1     4     0     2     2\n"
     "     1   0.0000E+00   0.0000E+00\n"
@@ -306,7 +306,7 @@ TEST(MsgFile, MalformedFilesAreRefusedNamingTheLine) {
     ASSERT_TRUE(ReadText(kSquare, square, fault)) << fault;
     EXPECT_EQ(square.nodes.size(), 4u);
     EXPECT_EQ(square.loopCount, 1);
-    EXPECT_EQ(square.refinementSteps, 2);
+    EXPECT_EQ(square.refinementSteps, 1);
     EXPECT_EQ(square.cells.size(), 2u);
     ASSERT_EQ(square.segments.size(), 4u);
     EXPECT_EQ(square.cells[0].area, 0.5);

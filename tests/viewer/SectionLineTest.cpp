@@ -5,7 +5,6 @@
 // a presented copy, and the section data file read back.
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,8 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -764,19 +761,47 @@ TEST(ViewerSectionLine, ExportWritesTheSamples) {
                                                    MessageIcon::kExclamation}));
 
     // A write that fails after the file was opened: the process may write only 4 KiB.
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    if (before.rlim_cur != RLIM_INFINITY && before.rlim_cur < 8192) GTEST_SKIP() << "file size already limited";
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    f.section.chosenPath = "full.dat";
-    const bool written = f.commands.ExportSectionData();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = false;
+    {
+        const ScopedFileSizeLimit limit(4096);
+        if (!limit.Applied()) GTEST_SKIP() << "file size already limited";
+        f.section.chosenPath = "full.dat";
+        written = f.commands.ExportSectionData();
+    }
     EXPECT_FALSE(written);
     ASSERT_EQ(f.section.messages.size(), 3u);
     EXPECT_EQ(f.section.messages[2].text, "Can not save to file full.dat.\n");
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"cut.dat", "r.out"}));
+}
+
+// The export writes the file its answer names with ".dat", also where the name holds a dot of
+// its own; where that file is there already the dialog asked nothing about it, so the export
+// asks: No writes nothing and shows the dialog again, Yes replaces it.
+TEST(ViewerSectionLine, ExportAsksBeforeTheNameWithItsEndingReplacesAFile) {
+    SectionFixture f;
+    ASSERT_TRUE(f.Open());
+    ASSERT_TRUE(f.Sample(1, 1, 9, 4));
+    const long size = 196L * f.view.Section->SampleCount;
+    f.section.chosenPath = "cut.v2";
+    EXPECT_TRUE(f.commands.ExportSectionData());
+    EXPECT_EQ(FileSize("cut.v2.dat"), size);
+    EXPECT_TRUE(f.section.replaceQuestions.empty());
+
+    const ShownMessage asked{"Export Section Data", "cut.v2.dat already exists.\nDo you want to replace it?"};
+    WriteFile("cut.v2.dat", "kept");
+    f.section.againPaths = {std::string("cut.txt"), std::nullopt};
+    EXPECT_TRUE(f.commands.ExportSectionData());  // No, then another name
+    EXPECT_EQ(ReadFile("cut.v2.dat"), "kept");
+    EXPECT_EQ(FileSize("cut.txt.dat"), size);
+    f.section.againPaths = {std::nullopt};
+    EXPECT_FALSE(f.commands.ExportSectionData());  // No, then Cancel
+    EXPECT_EQ(ReadFile("cut.v2.dat"), "kept");
+    EXPECT_EQ(f.section.replaceQuestions, (std::vector<ShownMessage>{asked, asked}));
+    EXPECT_EQ(f.section.exportDialogs.size(), 5u);
+    f.section.replaceYes = true;
+    EXPECT_TRUE(f.commands.ExportSectionData());
+    EXPECT_EQ(FileSize("cut.v2.dat"), size);
+    EXPECT_EQ(f.section.replaceQuestions.size(), 3u);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"cut.txt.dat", "cut.v2.dat", "r.out"}));
+    EXPECT_TRUE(f.section.messages.empty());
 }

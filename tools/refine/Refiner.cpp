@@ -1,8 +1,5 @@
 #include "tools/refine/Refiner.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -12,13 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <unordered_map>
 
 #include "kernel/BoundaryLoopCheck.h"
 #include "kernel/TokenReader.h"
 #include "platform/InputFile.h"
+#include "platform/OutputFile.h"
 
 namespace quarn::refine {
 
@@ -692,46 +689,10 @@ std::string MeshText(const RefineMeshFile& mesh) {
 
 namespace {
 
-// A new file beside `path`, created here and nowhere else, for writing the result before it
-// replaces `path`. Empty with the reason in `error` when none can be made.
-std::string CreateTemporaryBeside(const std::string& path, std::string& error) {
-    const std::filesystem::path target(path);
-    const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = (target.parent_path() / (stem + std::to_string(attempt) + ".part")).string();
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST) break;
-    }
-    error = "cannot create a file beside " + Quoted(path) + ": " + std::strerror(errno);
-    return {};
+// What went wrong with the file that replaces `path`.
+std::string OutputFault(const std::string& path, const quarn::platform::OutputCheck& check) {
+    return Quoted(path) + " " + check.Text();
 }
-
-bool WriteText(const std::string& path, const std::string& text, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = "cannot create " + Quoted(path);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !written) {
-        error = "cannot write " + Quoted(path);
-        return false;
-    }
-    return true;
-}
-
-// Removes the temporary files it holds unless they have been handed over.
-struct Temporaries {
-    std::vector<std::string> names;
-    ~Temporaries() {
-        for (const std::string& n : names)
-            if (!n.empty()) std::remove(n.c_str());
-    }
-};
 
 }  // namespace
 
@@ -757,25 +718,26 @@ int Run(const std::vector<std::string>& args, std::ostream& err) {
         return fail();
     }
 
-    Temporaries temporaries;
-    const std::string text = CreateTemporaryBeside(args[2], error);
-    if (text.empty()) return fail();
-    temporaries.names.push_back(text);
-    if (!WriteText(text, MeshText(refined), error)) return fail();
-    const std::string binary = CreateTemporaryBeside(args[3], error);
-    if (binary.empty()) return fail();
-    temporaries.names.push_back(binary);
-    if (!refined.Write(binary, error)) return fail();
-    if (std::rename(text.c_str(), args[2].c_str()) != 0) {
-        error = "cannot replace " + Quoted(args[2]) + ": " + std::strerror(errno);
+    // Both files are written whole beside their places before either replaces the old one.
+    quarn::platform::ReplacingFile text(args[2]);
+    const std::string meshText = MeshText(refined);
+    if (!text.Write(meshText.data(), meshText.size())) {
+        error = OutputFault(args[2], text.Check());
         return fail();
     }
-    temporaries.names[0].clear();
-    if (std::rename(binary.c_str(), args[3].c_str()) != 0) {
-        error = "cannot replace " + Quoted(args[3]) + ": " + std::strerror(errno);
+    quarn::platform::ReplacingFile binary(args[3]);
+    if (!binary.Check()) {
+        error = OutputFault(args[3], binary.Check());
         return fail();
     }
-    temporaries.names[1].clear();
+    if (!refined.Write(binary.TemporaryPath(), error)) return fail();
+    for (auto [file, path] : {std::pair{&text, &args[2]}, std::pair{&binary, &args[3]}}) {
+        const quarn::platform::OutputCheck done = file->Commit();
+        if (!done) {
+            error = OutputFault(*path, done);
+            return fail();
+        }
+    }
     return 0;
 }
 

@@ -1,7 +1,11 @@
 #include "modeller/ui/core/BitmapFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <string_view>
+
+#include "platform/OutputFile.h"
 
 namespace brisel {
 
@@ -128,11 +132,12 @@ std::vector<std::uint8_t> EncodeBitmap24(int width, int height,
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(file.flush());
+    const quarn::platform::OutputCheck written = quarn::platform::WriteWholeFile(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    // Callers may add what the system said.
+    if (!written)
+        errno = written.error;
+    return bool(written);
 }
 
 PageRect PrintRectangle(int windowWidth, int windowHeight, int pageWidthPixels, int dpiX,

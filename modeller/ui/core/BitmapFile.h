@@ -49,7 +49,8 @@ std::vector<std::uint8_t> EncodeBitmap24(int width, int height,
 // file or a short one.
 bool DecodeBitmap24(const std::vector<std::uint8_t>& file, RgbImage& image);
 
-// Writes the bytes to a file; false when it cannot be written completely.
+// Writes the bytes as the whole file, replacing the file there only once all of them are
+// written (platform/OutputFile.h); false, with errno set, when they cannot be.
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // Where the window's image goes on a printed page: the full printable width, the height

@@ -42,7 +42,7 @@ bool ReadWeight(const std::string& text, const std::string& shown, double shownV
 }  // namespace
 
 EditEntityLogic::EditEntityLogic(CEntity& entity, CBriselDoc& doc, EditEntityHost& host)
-    : entity_(&entity), doc_(doc), host_(host) {
+    : entity_(&entity), doc_(doc), host_(host), edit_(doc) {
     savedHighlight_ = entity.GetHighlight();
     entity.SetHighlight(1);
     Repaint();
@@ -57,8 +57,10 @@ EditEntityLogic::EditEntityLogic(CEntity& entity, CBriselDoc& doc, EditEntityHos
 }
 
 EditEntityLogic::~EditEntityLogic() {
-    if (!settled_)
+    if (!settled_) {
         PutBack();
+        Settle();
+    }
     if (entity_)
         entity_->SetHighlight(savedHighlight_);
     if (CBoundaryCondition* selected = GetSelectedCondition())
@@ -86,8 +88,9 @@ bool EditEntityLogic::EditCondition(ConditionEditor& editor) {
     CBoundaryCondition* selected = GetSelectedCondition();
     if (!selected)
         return false;
-    if (selected->Edit(editor))
-        doc_.SetModifiedFlag();
+    CBriselDoc::InPlaceEdit edit(doc_);
+    selected->Edit(editor);
+    edit.Settle();
     Repaint();
     return true;
 }
@@ -163,12 +166,17 @@ bool EditEntityLogic::Ok(const std::string& startText, const std::string& endTex
         else
             PutBack();
     }
-    settled_ = true;
+    Settle();
     return true;
 }
 
 void EditEntityLogic::Cancel() {
     PutBack();
+    Settle();
+}
+
+void EditEntityLogic::Settle() {
+    edit_.Settle();
     settled_ = true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "modeller/model/BriselDoc.h"
 #include "modeller/ui/core/ModelNames.h"
 
 namespace brisel::model {
@@ -66,7 +67,8 @@ public:
     // A line chosen in the list (-1: none): the chosen condition is highlighted instead of
     // the one before.
     void Select(int line);
-    // Runs the selected condition's dialog; false when no line is selected.
+    // Runs the selected condition's dialog; false when no line is selected. Only a change of
+    // what the project file holds is a change of the model.
     bool EditCondition(ConditionEditor& editor);
     // Takes the selected condition off the entity; false when no line is selected. The undo
     // history goes (its records may name the condition), and the boundary's nodes are placed
@@ -96,10 +98,13 @@ private:
     void Rediscretize();
     // Puts what was taken off back onto the entity; deletes it when the entity is gone.
     void PutBack();
+    // The dialog has closed: the model counts as changed where the project file would.
+    void Settle();
 
     CEntity* entity_;
     CBriselDoc& doc_;
     EditEntityHost& host_;
+    CBriselDoc::InPlaceEdit edit_;
     int savedHighlight_ = 0;
     std::vector<std::string> lines_;
     std::vector<CBoundaryCondition*> lineConditions_;

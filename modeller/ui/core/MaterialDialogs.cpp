@@ -348,7 +348,9 @@ MaterialReply SelectMaterialState::OnOK(const MaterialDialogState::Library& libr
 MaterialLibraryWatch::Check MaterialLibraryWatch::Update(CBriselDoc& doc) {
     Check check;
     std::string message;
-    if (!doc.FollowMaterialLibrary(message)) check.report = message;
+    // A fault, or a note about what stands in the file's place.
+    doc.FollowMaterialLibrary(message);
+    check.report = message;
     check.enabled = !doc.GetMaterials().empty();
     return check;
 }

@@ -161,7 +161,8 @@ class MaterialLibraryWatch {
 public:
     struct Check {
         bool enabled = false;  // the library holds a material
-        std::string report;    // why the file could not be read, the first time only
+        std::string report;    // why the file could not be read, or what stands in its place
+                               // (a folder); the first time only
     };
     Check Update(CBriselDoc& doc);
 };

@@ -2,15 +2,20 @@
 
 #include <limits>
 
+#include "modeller/model/BriselDoc.h"
 #include "modeller/model/Domain.h"
 
 namespace brisel {
 
 namespace {
 
+// Above the floor, also in the digits the project file keeps, so that a saved project
+// opens again.
 quarn::platform::NumberRule Above(double floor) {
-    return quarn::platform::NumberRange(floor, std::numeric_limits<double>::infinity(),
-                                        quarn::platform::Bound::Open);
+    quarn::platform::NumberRule rule = quarn::platform::NumberRange(
+        floor, std::numeric_limits<double>::infinity(), quarn::platform::Bound::Open);
+    rule.accepts = [floor](double value) { return brisel::model::CBriselDoc::CoefficientKept(value, floor); };
+    return rule;
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 namespace brisel {
 
-// Greater than the domain's floor of Alpha.
+// Greater than the domain's floor of Alpha, in the project file's twelve decimals too.
 quarn::platform::NumberRule AlphaRule();
-// Greater than the domain's floor of Beta.
+// Greater than the domain's floor of Beta, in the project file's twelve decimals too.
 quarn::platform::NumberRule BetaRule();
 
 }  // namespace brisel

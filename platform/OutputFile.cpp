@@ -1,0 +1,168 @@
+#include "platform/OutputFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/InputFile.h"
+
+namespace quarn::platform {
+
+namespace {
+
+OutputCheck Failed(OutputProblem problem, int error) {
+    OutputCheck c;
+    c.problem = problem;
+    c.error = error;
+    return c;
+}
+
+// The folder part of a path ("." for a bare name), and its last part.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Another process may have made a name of the same form (a program stopped in a write).
+constexpr unsigned kAttempts = 100;
+
+}  // namespace
+
+std::string OutputCheck::Text() const {
+    switch (problem) {
+    case OutputProblem::kNone: return {};
+    case OutputProblem::kCannotCreate:
+        if (!kind.empty()) return "is " + kind + ", not a regular file";
+        return "cannot be created (" + std::string(std::strerror(error)) + ")";
+    case OutputProblem::kCannotWrite: return "cannot be written (" + std::string(std::strerror(error)) + ")";
+    case OutputProblem::kCannotReplace: return "cannot be replaced (" + std::string(std::strerror(error)) + ")";
+    }
+    return {};
+}
+
+std::string TemporaryNameFor(const std::string& target, unsigned attempt) {
+    const std::string folder = target.find('/') == std::string::npos ? std::string() : FolderOf(target);
+    const std::string name = "." + NameOf(target) + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
+    if (folder.empty()) return name;
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+std::string WriteTarget(const std::string& path) {
+    std::string at = path;
+    // As many links as the system itself follows before it gives up.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = ::readlink(at.c_str(), buffer.data(), buffer.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= buffer.size()) return at;
+        const std::string link(buffer.data(), static_cast<std::size_t>(n));
+        if (link.empty()) return at;
+        // A relative link counts from the folder the link is in.
+        if (link[0] == '/' || at.find('/') == std::string::npos) at = link;
+        else at = FolderOf(at) + "/" + link;
+    }
+    return path;
+}
+
+ReplacingFile::ReplacingFile(const std::string& path) : target_(WriteTarget(path)) {
+    if (::stat(target_.c_str(), &old_) == 0) {
+        if (!S_ISREG(old_.st_mode)) {
+            // Never a device or a pipe replaced by a file, nor a folder by anything.
+            check_ = Failed(OutputProblem::kCannotCreate, S_ISDIR(old_.st_mode) ? EISDIR : EINVAL);
+            check_.kind = FileKind(old_.st_mode);
+            return;
+        }
+        // A file the user may not write is not replaced behind the permission's back.
+        if (::access(target_.c_str(), W_OK) != 0) {
+            check_ = Failed(OutputProblem::kCannotCreate, errno);
+            return;
+        }
+        replaces_ = true;
+    } else if (errno != ENOENT) {
+        check_ = Failed(OutputProblem::kCannotCreate, errno);
+        return;
+    }
+    for (unsigned attempt = 0; fd_ < 0 && attempt < kAttempts; ++attempt) {
+        const std::string name = TemporaryNameFor(target_, attempt);
+        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd_ >= 0) temporary_ = name;
+        else if (errno != EEXIST) break;
+    }
+    if (fd_ < 0) check_ = Failed(OutputProblem::kCannotCreate, errno);
+}
+
+ReplacingFile::~ReplacingFile() { Discard(); }
+
+void ReplacingFile::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool ReplacingFile::Write(const void* data, std::size_t size) {
+    if (!check_) return false;
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            check_ = Failed(OutputProblem::kCannotWrite, n < 0 ? errno : EIO);
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+OutputCheck ReplacingFile::Commit() {
+    if (check_ && ::fsync(fd_) != 0) check_ = Failed(OutputProblem::kCannotWrite, errno);
+    if (check_ && replaces_) {
+        // The owner first: a change of owner clears the set-id bits the mode then restores.
+        // Only the superuser may give a file away (a user only to a group of their own);
+        // where the system refuses, the new file stays the writer's.
+        const bool otherOwner = old_.st_uid != ::geteuid() || old_.st_gid != ::getegid();
+        if (otherOwner && ::fchown(fd_, old_.st_uid, old_.st_gid) != 0 && errno != EPERM)
+            check_ = Failed(OutputProblem::kCannotWrite, errno);
+        if (check_ && ::fchmod(fd_, old_.st_mode & 07777) != 0) check_ = Failed(OutputProblem::kCannotWrite, errno);
+    }
+    if (check_) {
+        const int closed = ::close(fd_);
+        fd_ = -1;
+        if (closed != 0) check_ = Failed(OutputProblem::kCannotWrite, errno);
+    }
+    if (check_ && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        check_ = Failed(OutputProblem::kCannotReplace, errno);
+    if (!check_) {
+        Discard();
+        return check_;
+    }
+    temporary_.clear();
+    // The new name on the disk too; a folder that cannot be synced still holds the file.
+    const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return check_;
+}
+
+OutputCheck WriteWholeFile(const std::string& path, std::string_view bytes) {
+    ReplacingFile file(path);
+    file.Write(bytes.data(), bytes.size());
+    return file.Commit();
+}
+
+}  // namespace quarn::platform

@@ -1,0 +1,15 @@
+// A file name is bytes: the system names files by them whatever the locale, and they need
+// not be UTF-8. A window shows text, so a name on its way to a title or a message goes
+// through this first.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quarn::platform {
+
+// The bytes as UTF-8 text: valid UTF-8 as it is, each byte that is no part of a valid
+// character as U+FFFD (the replacement character).
+std::string ReadableText(std::string_view bytes);
+
+}  // namespace quarn::platform
