@@ -23,6 +23,14 @@ namespace {
 // degrees is off by 1.2e-2 (at 1e-3); tighter costs points for little.
 constexpr double kFinerAgreement = 3e-4;
 
+// A part no longer than this share of the smallest support radius among the nodes that reach
+// the cell's own points is not cut further: the shape functions change over those radii, and
+// smaller parts only add points. The cells of a jittered mesh that pass the slender limit
+// keep their cost so (they are about as long as those radii; two cuts serve them), while
+// those of the patch on refined slender cells, several radii long, are cut as far as the
+// agreement asks.
+constexpr double kFinerPartOfReach = 0.25;
+
 // An edge of a finely integrated cell is cut into parts no longer than this share of the
 // smaller support radius of its two ends: the shape values along it change over the radii
 // of the nodes that reach it. At half the radius the tractions along the cells of 30:1
@@ -44,6 +52,13 @@ void Quarters(const Triangle& t, Triangle out[4]) {
     out[3] = {{mx[0], mx[1], mx[2]}, {my[0], my[1], my[2]}};
 }
 
+double LongestEdge(const Triangle& t) {
+    double longest = 0.0;
+    for (int i = 0; i < 3; ++i)
+        longest = std::max(longest, approx::Length(t.x[(i + 1) % 3] - t.x[i], t.y[(i + 1) % 3] - t.y[i]));
+    return longest;
+}
+
 std::pair<int, int> EdgeKey(const Node* a, const Node* b) { return std::minmax(a->number, b->number); }
 
 }  // namespace
@@ -62,6 +77,12 @@ bool BlockAnalysis::FindSlenderCellPoints() {
     StiffnessPoints.clear();
     FinerCells.clear();
     edgePieces_.clear();
+    // Shape functions from the cells' candidate lists (the even method codes) change from one
+    // cell to the next, and their stiffness is no nearer the field for being integrated more
+    // finely within each cell: on the patch of jittered 4:1 cells turned by 73 degrees finer
+    // points took that program from 6.78 to 6.86 against 5.747, and on the random plates of
+    // bench/invariance.py further from a fine finite-element solution on 22 of 29 plates.
+    if (MethodCode % 2 == 0) return true;
     // The slender cells, and the cells whose cached points a corner of one of them supports
     // where these are themselves long (kAlongSlenderCells): the radii round a slender cell
     // follow its small nodal areas, and the supports they leave reach into the cells around
@@ -76,6 +97,12 @@ bool BlockAnalysis::FindSlenderCellPoints() {
         for (const Node* v : cell.vertices) slenderCorner[static_cast<std::size_t>(v->number)] = 1;
     }
     if (FinerCells.empty()) return true;
+    std::vector<double> reach(Model->Cells.size(), HUGE_VAL);
+    for (int k = 0; k < CacheSupports.Records() && k < GaussPointCount; ++k) {
+        double& r = reach[static_cast<std::size_t>(GetGaussPoint(k)->cell)];
+        const int* support = CacheSupports.Nodes(k);
+        for (int i = 0; i < CacheSupports.Count(k); ++i) r = std::min(r, GetNode(support[i])->radius);
+    }
     for (int k = 0; k < CacheSupports.Records() && k < GaussPointCount; ++k) {
         const GaussPoint& p = *GetGaussPoint(k);
         if (IsFinerCell(p.cell)) continue;
@@ -156,7 +183,8 @@ bool BlockAnalysis::FindSlenderCellPoints() {
                 if (!gradients(&twelve[3 * q], 3, sums[q])) return false;
                 total += sums[q];
             }
-            if (part.level + 1 >= kFinerLevels || std::fabs(total - part.sum) <= kFinerAgreement * total) {
+            if (part.level + 1 >= kFinerLevels || std::fabs(total - part.sum) <= kFinerAgreement * total ||
+                LongestEdge(quarter[0]) <= kFinerPartOfReach * reach[static_cast<std::size_t>(modelCell)]) {
                 StiffnessPoints.insert(StiffnessPoints.end(), twelve, twelve + 12);
                 continue;
             }

@@ -132,8 +132,9 @@ public:
     // The stiffness points of those cells into StiffnessPoints, cell by cell, the cells
     // marked in FinerCells, and the parts of their edges. Each cell's triangle is cut into
     // four similar ones for as long as the three points of a part and the twelve of its
-    // quarters integrate the squared gradients of the shape functions differently, at most
-    // kFinerLevels times; the quarters' points of the last cut serve. False after a message
+    // quarters integrate the squared gradients of the shape functions differently and the
+    // quarters are longer than a quarter of the smallest support radius that reaches the
+    // cell, at most kFinerLevels times; the quarters' points of the last cut serve. False after a message
     // when the shape functions at a point cannot be formed.
     static constexpr int kFinerLevels = 4;
     bool FindSlenderCellPoints();
