@@ -12,6 +12,7 @@
 #include "kernel/BlockAnalysis.h"
 #include "kernel/Reporter.h"
 #include "kernel/ShapeCache.h"
+#include "approximation/ShapeFunctions.h"
 
 namespace quarn {
 
@@ -34,7 +35,7 @@ inline void NodePairBlock(const Matrix& d, double xi, double yi, double xj, doub
 }
 
 // Spreads a traction given along each distributed load over the supports of the load's four
-// Gauss points. The support is the point's own (searchPoint) or that of the segment's end
+// Gauss points (of each of its parts, SegmentPieces). The support is the point's own (searchPoint) or that of the segment's end
 // node nearer the point; `traction` gives the value at a point and `values` the shape
 // functions there, seen from the segment's side of the material (and may narrow the
 // support); `what` names the traction in the error.
@@ -43,32 +44,34 @@ bool SpreadSegmentTractions(BlockAnalysis& block, std::vector<double>& force, bo
                             Values values, const char* what) {
     std::vector<int> nodes(static_cast<std::size_t>(block.MaxNodes));
     std::vector<double> phi(static_cast<std::size_t>(block.MaxNodes));
+    std::vector<double> xs, ys, ws;
     for (const DistributedLoad& load : block.DistributedLoads) {
         const std::array<LoadSite, 2> sites = block.SegmentSites(load);
-        double x[4], y[4], w[4];
-        load.GaussPoints(4, x, y, w);
-        for (int j = 0; j < 4; ++j) {
+        const int points = load.GaussPoints(4, block.SegmentPieces(load), xs, ys, ws);
+        for (int j = 0; j < points; ++j) {
+            const double x = xs[static_cast<std::size_t>(j)], y = ys[static_cast<std::size_t>(j)];
+            const double w = ws[static_cast<std::size_t>(j)];
             double tx = 0.0, ty = 0.0;
-            traction(load, x[j], y[j], tx, ty);
-            const LoadSite& site = sites[j < 2 ? 0 : 1];
+            traction(load, x, y, tx, ty);
+            const LoadSite& site = sites[2 * j < points ? 0 : 1];
             // On a crack's face the end that stands alone (the tip) has both faces around it.
-            const Node* end = site.face ? site.face : j < 2 ? load.GetStartNode() : load.GetEndNode();
+            const Node* end = site.face ? site.face : 2 * j < points ? load.GetStartNode() : load.GetEndNode();
             int count = 0;
             int found = 0;
             if (searchPoint) {
-                found = block.FindSupportNodesOfPoint(x[j], y[j], nodes.data(), count, site.body);
+                found = block.FindSupportNodesOfPoint(x, y, nodes.data(), count, site.body);
             } else {
                 block.FindSupportNodesOfNode(end->number, nodes.data(), count);
                 found = count >= block.BasisSize;
             }
-            if (!found || !values(x[j], y[j], end, site.sides, nodes.data(), count, phi.data())) {
-                Reportf("Error: the %s at (%g, %g) cannot be spread over its support.\n", what, x[j], y[j]);
+            if (!found || !values(x, y, end, site.sides, nodes.data(), count, phi.data())) {
+                Reportf("Error: the %s at (%g, %g) cannot be spread over its support.\n", what, x, y);
                 return false;
             }
             for (int i = 0; i < count; ++i) {
                 const std::size_t e = 2 * static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)]);
-                force[e] += phi[static_cast<std::size_t>(i)] * w[j] * tx;
-                force[e + 1] += phi[static_cast<std::size_t>(i)] * w[j] * ty;
+                force[e] += phi[static_cast<std::size_t>(i)] * w * tx;
+                force[e + 1] += phi[static_cast<std::size_t>(i)] * w * ty;
             }
         }
     }
@@ -98,13 +101,11 @@ std::array<std::string, 4> BlockAnalysis::ShapeCacheNames() const {
 }
 
 bool BlockAnalysis::PrepareMeshfree() {
-    return PrepareMeshfreeWith(
-        SearchMode != SearchModes::kCandidateLists, [this] { return WriteShapeCache(); },
-        [this] { return AssembleLoadsMeshfree() && ApplyPenaltyConditions(); });
+    return PrepareMeshfreeWith(SearchMode != SearchModes::kCandidateLists,
+                               [this] { return AssembleLoadsMeshfree() && ApplyPenaltyConditions(); });
 }
 
-bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()>& writeCache,
-                                        const std::function<bool()>& assembleLoads) {
+bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()>& assembleLoads) {
     ExtractBlock();
     if (NodeCount < 1) {
         Reportf("Error: block %s has no nodes.\n", Name.c_str());
@@ -134,7 +135,7 @@ bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()
         return false;
     }
     lap(PreparationTimes.search);
-    if (!writeCache()) return false;
+    if (!WriteShapeCache() || !FindSlenderCellPoints()) return false;
     lap(PreparationTimes.cache);
     if (!ComputeProfileFromCache()) return false;
     AllocateSkyline();
@@ -143,7 +144,7 @@ bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()
     // The store holds the penalty terms alone at this moment.
     PenaltyTerms();
     lap(PreparationTimes.loads);
-    const bool ok = AssembleStiffnessFromCache();
+    const bool ok = AssembleStiffnessFromCache(true);
     lap(PreparationTimes.stiffness);
     return ok;
 }
@@ -167,8 +168,7 @@ bool BlockAnalysis::WriteShapeCache() {
     for (int k = 0; k < GaussPointCount; ++k) {
         const GaussPoint& p = *GetGaussPoint(k);
         int count = 0;
-        const int ok = MeshfreeShapeAtPoint(p, true, nodes.data(), count, phi.data(), phix.data(), phiy.data());
-        if (!ok) {
+        if (!IntegrationPointShape(p, nodes.data(), count, phi.data(), phix.data(), phiy.data())) {
             Reportf("Error: the shape functions of integration point %d at (%g, %g) in cell %d cannot be formed.\n",
                     k + 1, p.x, p.y, p.cell + 1);
             return false;
@@ -178,8 +178,18 @@ bool BlockAnalysis::WriteShapeCache() {
     return writer.Close();
 }
 
-int BlockAnalysis::MeshfreeShapeAtPoint(const GaussPoint& p, bool inPhase, int* nodes, int& count, double* phi,
-                                        double* phix, double* phiy) {
+int BlockAnalysis::IntegrationPointSupport(const GaussPoint& point, int* nodes, int& count) {
+    if (OwnIntegrationShapes.support) return OwnIntegrationShapes.support(point, nodes, count);
+    return MeshfreeSupportOfPoint(point, true, nodes, count);
+}
+
+int BlockAnalysis::IntegrationPointShape(const GaussPoint& point, int* nodes, int& count, double* phi, double* phix,
+                                         double* phiy) {
+    if (OwnIntegrationShapes.shape) return OwnIntegrationShapes.shape(point, nodes, count, phi, phix, phiy);
+    return MeshfreeShapeAtPoint(point, true, nodes, count, phi, phix, phiy);
+}
+
+int BlockAnalysis::MeshfreeSupportOfPoint(const GaussPoint& p, bool inPhase, int* nodes, int& count) {
     count = 0;
     int found = 0;
     switch (MethodCode) {
@@ -198,7 +208,12 @@ int BlockAnalysis::MeshfreeShapeAtPoint(const GaussPoint& p, bool inPhase, int* 
     default:
         return 0;  // no meshfree approximation: an empty support
     }
-    if (!found) return 0;
+    return found;
+}
+
+int BlockAnalysis::MeshfreeShapeAtPoint(const GaussPoint& p, bool inPhase, int* nodes, int& count, double* phi,
+                                        double* phix, double* phiy) {
+    if (!MeshfreeSupportOfPoint(p, inPhase, nodes, count)) return 0;
     if (MethodCode <= MethodCodes::kMlsCandidates)
         return MlsShapeAtPoint(p.x, p.y, nodes, count, phi, phix, phiy, BasisSize);
     if (MethodCode <= MethodCodes::kRpimCandidates) return RpimShape(p.x, p.y, nodes, count, phi, phix, phiy);
@@ -224,13 +239,27 @@ bool BlockAnalysis::ComputeProfileFromCache() {
         couple(cache.Nodes(), cache.Count());
     }
     if (!cache.Finish()) return false;
+    std::vector<int> nodes(static_cast<std::size_t>(MaxNodes));
+    for (const GaussPoint& p : StiffnessPoints) {
+        int count = 0;
+        if (!IntegrationPointSupport(p, nodes.data(), count)) {
+            Reportf("Error: the stiffness of cell %d cannot be integrated at (%g, %g).\n", p.cell + 1, p.x, p.y);
+            return false;
+        }
+        couple(nodes.data(), count);
+    }
     // A penalty term couples the whole support of its point, which no integration point
     // need couple.
-    std::vector<int> nodes(static_cast<std::size_t>(MaxNodes));
     auto penaltySupport = [&](double x, double y, const LoadSite& site) {
         int count = 0;
         if (!LoadPointSupport(x, y, site, nodes.data(), count)) {
-            Reportf("Error: the prescribed displacement at (%g, %g) has too few support nodes.\n", x, y);
+            // Amid slender cells the nodes that reach the point are few for the same cause as a
+            // support whose moment matrix cannot be inverted there.
+            if (approx::HeldBySlenderCell(*this, x, y))
+                Reportf("Error: the prescribed displacement at (%g, %g) has too few support nodes; %s.\n", x, y,
+                        approx::SlenderCellsAdvice());
+            else
+                Reportf("Error: the prescribed displacement at (%g, %g) has too few support nodes.\n", x, y);
             return false;
         }
         couple(nodes.data(), count);
@@ -238,12 +267,14 @@ bool BlockAnalysis::ComputeProfileFromCache() {
     };
     for (const IntensiveDisplacement& rec : PenaltyConstraints)
         if (!penaltySupport(rec.node->x, rec.node->y, NodeSite(rec.node))) return false;
+    std::vector<double> x, y, w;
     for (const DistributedDisplacement& seg : SegmentConstraints) {
         const std::array<LoadSite, 2> sites = SegmentSites(seg);
-        double x[4], y[4], w[4];
-        seg.GaussPoints(4, x, y, w);
-        for (int j = 0; j < 4; ++j)
-            if (!penaltySupport(x[j], y[j], sites[j < 2 ? 0 : 1])) return false;
+        const int points = seg.GaussPoints(4, SegmentPieces(seg), x, y, w);
+        for (int j = 0; j < points; ++j)
+            if (!penaltySupport(x[static_cast<std::size_t>(j)], y[static_cast<std::size_t>(j)],
+                                sites[2 * j < points ? 0 : 1]))
+                return false;
     }
     for (int k = 0; k < NodeCount; ++k)
         if (ProfileMinNode[static_cast<std::size_t>(k)] == -1) {
@@ -320,14 +351,29 @@ bool BlockAnalysis::AddGaussPointStiffness(const GaussPoint& point, int n, const
     return true;
 }
 
-bool BlockAnalysis::AssembleStiffnessFromCache() {
+bool BlockAnalysis::AssembleStiffnessFromCache(bool slenderCellsFinely) {
     ShapeCacheReader cache;
     if (!OpenShapeCache(cache, shape_cache::kDerivatives)) return false;
-    for (int k = 0; k < GaussPointCount; ++k)
-        if (!NextShapeRecord(cache, k) || !AddGaussPointStiffness(*GetGaussPoint(k), cache.Count(), cache.Nodes(), cache.Dx(),
-                                                      cache.Dy()))
+    for (int k = 0; k < GaussPointCount; ++k) {
+        if (!NextShapeRecord(cache, k)) return false;
+        const GaussPoint& p = *GetGaussPoint(k);
+        if (slenderCellsFinely && IsFinerCell(p.cell)) continue;
+        if (!AddGaussPointStiffness(p, cache.Count(), cache.Nodes(), cache.Dx(), cache.Dy())) return false;
+    }
+    if (!cache.Finish()) return false;
+    if (!slenderCellsFinely || StiffnessPoints.empty()) return true;
+    const std::size_t capacity = static_cast<std::size_t>(std::max(MaxNodes, 1));
+    std::vector<int> nodes(capacity);
+    std::vector<double> phi(capacity), phix(capacity), phiy(capacity);
+    for (const GaussPoint& p : StiffnessPoints) {
+        int count = 0;
+        if (!IntegrationPointShape(p, nodes.data(), count, phi.data(), phix.data(), phiy.data())) {
+            Reportf("Error: the stiffness of cell %d cannot be integrated at (%g, %g).\n", p.cell + 1, p.x, p.y);
             return false;
-    return cache.Finish();
+        }
+        if (!AddGaussPointStiffness(p, count, nodes.data(), phix.data(), phiy.data())) return false;
+    }
+    return true;
 }
 
 // --- loads ------------------------------------------------------------------------------
@@ -453,22 +499,25 @@ private:
     std::vector<const IntensiveDisplacement*> kept_;  // by model node number
 };
 
-// Calls add(segment, ec, j, x, y, weight) at the four Gauss points of every prescribed
-// segment, the segment carrying the kept values at its ends. A point's weight is its Gauss
-// weight over the segment's length, so that a segment's four terms add up to the factor as
+// Calls add(segment, ec, nearStart, x, y, weight) at the four Gauss points of every
+// prescribed segment (of each of its parts, SegmentPieces), the segment carrying the kept
+// values at its ends; nearStart tells the points of its first half. A point's weight is its
+// Gauss weight over the segment's length, so that a segment's terms add up to the factor as
 // a node's one term does: the stiffness does not change with the unit of length, and so
 // neither does how firmly a line holds against it.
 template <class Add>
 bool ForEachSegmentPenaltyPoint(const BlockAnalysis& block, const KeptValues& kept, Add add) {
+    std::vector<double> x, y, w;
     for (const DistributedDisplacement& seg : block.SegmentConstraints) {
         const double ec = std::min(block.GetMaterial(seg.GetStartNode()->material)->GetYoungsModulus(),
                                    block.GetMaterial(seg.GetEndNode()->material)->GetYoungsModulus());
         const DistributedDisplacement held = kept.Settled(seg);
         const double length = held.Length();
-        double x[4], y[4], w[4];
-        held.GaussPoints(4, x, y, w);
-        for (int j = 0; j < 4; ++j)
-            if (!add(held, ec, j, x[j], y[j], w[j] / length)) return false;
+        const int points = held.GaussPoints(4, block.SegmentPieces(seg), x, y, w);
+        for (int j = 0; j < points; ++j) {
+            const std::size_t k = static_cast<std::size_t>(j);
+            if (!add(held, ec, j, 2 * j < points, x[k], y[k], w[k] / length)) return false;
+        }
     }
     return true;
 }
@@ -496,12 +545,12 @@ bool BlockAnalysis::ApplyPenaltySegments(double factor, std::vector<double>& for
     std::array<LoadSite, 2> sites;
     return ForEachSegmentPenaltyPoint(
         *this, kept,
-        [&](const DistributedDisplacement& seg, double ec, int j, double x, double y, double weight) {
+        [&](const DistributedDisplacement& seg, double ec, int j, bool nearStart, double x, double y, double weight) {
             double ux = 0.0, uy = 0.0;
             // A point an ulp outside the segment's box still lies on it.
             if (!seg.InterpolateLinear(x, y, ux, uy)) seg.InterpolateNearest(x, y, ux, uy);
             if (j == 0) sites = SegmentSites(seg);
-            return AddPenaltyAtPoint(x, y, ec, seg.type, ux, uy, factor * weight, force, sites[j < 2 ? 0 : 1]);
+            return AddPenaltyAtPoint(x, y, ec, seg.type, ux, uy, factor * weight, force, sites[nearStart ? 0 : 1]);
         });
 }
 
@@ -509,10 +558,10 @@ bool BlockAnalysis::ApplyPenaltySegmentsAtNodes(double factor, std::vector<doubl
     const KeptValues kept(EliminatedConstraints, Model->Nodes.size());
     return ForEachSegmentPenaltyPoint(
         *this, kept,
-        [&](const DistributedDisplacement& seg, double ec, int j, double, double, double weight) {
+        [&](const DistributedDisplacement& seg, double ec, int, bool nearStart, double, double, double weight) {
             // The term holds the node, so it takes the node's value: a field the function
             // gives is then held exactly wherever it is linear.
-            const Node* node = j < 2 ? seg.GetStartNode() : seg.GetEndNode();
+            const Node* node = nearStart ? seg.GetStartNode() : seg.GetEndNode();
             double ux = 0.0, uy = 0.0;
             if (!seg.PrescribedDisplacement(node->x, node->y, ux, uy, functionType))
                 seg.InterpolateNearest(node->x, node->y, ux, uy);

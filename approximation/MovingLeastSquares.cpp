@@ -184,7 +184,18 @@ int BlockAnalysis::MlsEvaluate(double x, double y, const Node* at, const int* no
     const SingularTail tail = !Model->CandidateEfgShapes ? SingularTail::kWeights
                               : linearShapeAtPoint       ? SingularTail::kCapitalMatrixLine
                                                          : SingularTail::kMatrixLine;
-    return MlsFromWeights(x, y, x, y, nodes, n, s.w.data(), s.wx.data(), s.wy.data(), phi, phix, phiy, m, tail);
+    if (!MlsFromWeights(x, y, x, y, nodes, n, s.w.data(), s.wx.data(), s.wy.data(), phi, phix, phiy, m, tail))
+        return 0;
+    // A moment matrix that can be inverted, but only just, leaves shape functions that miss
+    // the fields they are built to reproduce.
+    if (m < 3 || ReproducesLinearField(*this, x, y, nodes, n, s.w.data(), phi, phix, phiy,
+                                       SupportLength(*this, x, y, nodes, n)))
+        return 1;
+    for (int i = 0; i < n; ++i) {
+        phi[i] = 0.0;
+        if (phix) phix[i] = phiy[i] = 0.0;
+    }
+    return 0;
 }
 
 int BlockAnalysis::MlsShapeAtPoint(double x, double y, const int* nodes, int n, double* phi, double* phix,

@@ -94,6 +94,14 @@ bool PlasticAnalysis::WriteRecord(int count) {
 
 bool PlasticAnalysis::RunPlastic() {
     BlockAnalysis& b = *block_;
+    // The analysis follows the states of the cached points, three a cell, and forms every
+    // tangent from them: where the preparation integrated slender cells at finer points, the
+    // elastic stiffness is formed from them too, so that it is the tangent of the first state.
+    if (!b.StiffnessPoints.empty()) {
+        b.ClearStiffness();
+        b.RestorePenaltyTerms();
+        if (!b.AssembleStiffnessFromCache()) return false;
+    }
     // The elastic solution for the full load.
     rightHandSide_ = b.Force;
     solver_.Init(b.Skyline, rightHandSide_.data());

@@ -6,6 +6,7 @@
 
 namespace quarn {
 class BlockAnalysis;
+class Cell;
 class Node;
 }
 
@@ -38,5 +39,30 @@ bool OnOneLine(const std::vector<const Node*>& nodes, double size);
 // the reach of the supports: no other node's support reaches the point.
 void ReportSingularSupport(const BlockAnalysis& block, double x, double y, const int* nodes, int n, const double* w,
                            int m);
+
+// Shape functions that miss the constant or the linear field by more than this (values; the
+// derivatives times the support's size) are refused: a moment matrix that can be inverted
+// but only just leaves them so, and their derivatives then steep beyond what any rule
+// integrates.
+constexpr double kReproductionLimit = 1e-6;
+
+// Whether the shape functions of the n support nodes at (x, y) reproduce 1, x and y (values),
+// and, with derivatives (phix not null), their derivatives, to kReproductionLimit with the
+// positions measured from (x, y) in `length`, the support's size. When not, one line says
+// where, by how much and what to do (the slender cells' advice), and the result is false.
+bool ReproducesLinearField(const BlockAnalysis& block, double x, double y, const int* nodes, int n, const double* w,
+                           const double* phi, const double* phix, const double* phiy, double length);
+
+// Whether a cell of the block that holds (x, y) is slender enough to leave supports of nodes
+// on one line; `held`, when given, is set when some cell holds the point.
+bool HeldBySlenderCell(const BlockAnalysis& block, double x, double y, bool* held = nullptr);
+
+// What to do where slender cells leave a support short: "cells much longer than wide leave
+// such supports: refine across them".
+const char* SlenderCellsAdvice();
+
+// The cell's longest edge over its height onto that edge, L^2 / (2 area); infinite for a cell
+// of no area. A square's halves give 2, an equilateral triangle 1.15.
+double Slenderness(const Cell& cell);
 
 }  // namespace quarn::approx

@@ -24,21 +24,12 @@ constexpr double kOnOneLine = 1e-6;
 // boundary and not one length across them hold nodes on one line.
 constexpr double kSlenderCell = 3.0;
 
+const char* const kSlenderAdvice = "cells much longer than wide leave such supports: refine across them";
+const char* const kHiddenAdvice = "the boundary hides the rest of the point's support: refine around the point";
+
 // A point on a cell's edge or vertex belongs to the cell: barycentric coordinates down to
 // this part below zero count.
 constexpr double kOnCell = 1e-9;
-
-// Longest edge over the height onto it, L^2 / (2 area); infinite for a cell of no area.
-double Slenderness(const Cell& cell) {
-    const Node& a = *cell.GetNode(0);
-    const Node& b = *cell.GetNode(1);
-    const Node& c = *cell.GetNode(2);
-    const double ab = approx::Length(b.x - a.x, b.y - a.y), bc = approx::Length(c.x - b.x, c.y - b.y),
-                 ca = approx::Length(a.x - c.x, a.y - c.y);
-    const double longest = std::max({ab, bc, ca});
-    const double twiceArea = std::fabs(approx::Cross(b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y));
-    return twiceArea > 0.0 ? longest * longest / twiceArea : HUGE_VAL;
-}
 
 bool HoldsPoint(const Cell& cell, double x, double y) {
     const Node& a = *cell.GetNode(0);
@@ -55,13 +46,7 @@ bool HoldsPoint(const Cell& cell, double x, double y) {
 // cell that holds the point is slender, or no cell holds it (a block of nodes alone).
 bool AmongSlenderCells(const BlockAnalysis& block, double x, double y) {
     bool held = false;
-    for (int k = 0; k < block.CellCount; ++k) {
-        const Cell& cell = *block.GetCell(k);
-        if (!HoldsPoint(cell, x, y)) continue;
-        if (Slenderness(cell) >= kSlenderCell) return true;
-        held = true;
-    }
-    return !held;
+    return approx::HeldBySlenderCell(block, x, y, &held) || !held;
 }
 
 }  // namespace
@@ -106,10 +91,9 @@ void approx::ReportSingularSupport(const BlockAnalysis& block, double x, double 
     // shaped.
     const bool hidden = found.size() > weighted.size() && !OnOneLine(found, size);
     // Neither: the supports there reach no further than these nodes.
-    const char* const advice =
-        hidden ? "the boundary hides the rest of the point's support: refine around the point"
-        : AmongSlenderCells(block, x, y) ? "cells much longer than wide leave such supports: refine across them"
-                                         : "no other node reaches the point: refine around it";
+    const char* const advice = hidden                           ? kHiddenAdvice
+                               : AmongSlenderCells(block, x, y) ? kSlenderAdvice
+                                                                : "no other node reaches the point: refine around it";
     if (k < m)
         Reportf("Error: the support of the point (%g, %g) holds %d nodes with a weight, fewer than the %d terms of "
                 "the basis; %s.\n",
@@ -122,6 +106,51 @@ void approx::ReportSingularSupport(const BlockAnalysis& block, double x, double 
         Reportf("Error: the support of the point (%g, %g) holds %d nodes with a weight, which do not determine the "
                 "%d terms of the basis; %s.\n",
                 x, y, k, m, advice);
+}
+
+bool approx::HeldBySlenderCell(const BlockAnalysis& block, double x, double y, bool* held) {
+    for (int k = 0; k < block.CellCount; ++k) {
+        const Cell& cell = *block.GetCell(k);
+        if (!HoldsPoint(cell, x, y)) continue;
+        if (Slenderness(cell) >= kSlenderCell) return true;
+        if (held) *held = true;
+    }
+    return false;
+}
+
+const char* approx::SlenderCellsAdvice() { return kSlenderAdvice; }
+
+bool approx::ReproducesLinearField(const BlockAnalysis& block, double x, double y, const int* nodes, int n,
+                                   const double* w, const double* phi, const double* phix, const double* phiy,
+                                   double length) {
+    // Sums of phi, phi dx and phi dy, and of the derivatives the same, with the offsets dx,
+    // dy of the nodes from the point in the support's size; the derivatives in that size too.
+    // One array given for both slopes is a caller's scratch for slopes it does not want (each
+    // overwrites the other there): only the values are checked then.
+    if (phix == phiy) phix = phiy = nullptr;
+    double sums[3][3] = {};
+    int weighted = 0;
+    for (int i = 0; i < n; ++i) {
+        const Node* node = block.GetNode(nodes[i]);
+        const double terms[3] = {1.0, (node->x - x) / length, (node->y - y) / length};
+        const double f[3] = {phi[i], phix ? phix[i] * length : 0.0, phiy ? phiy[i] * length : 0.0};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) sums[r][c] += f[r] * terms[c];
+        if (w[i] > 0.0) ++weighted;
+    }
+    // Values give 1, 0, 0; the x derivatives 0, 1, 0; the y derivatives 0, 0, 1.
+    double miss = 0.0;
+    for (int r = 0; r < (phix ? 3 : 1); ++r)
+        for (int c = 0; c < 3; ++c) {
+            const double d = std::fabs(sums[r][c] - (r == c ? 1.0 : 0.0));
+            // Not a number misses as much as anything.
+            if (std::isnan(d) || d > miss) miss = d;
+        }
+    if (miss <= kReproductionLimit) return true;
+    Reportf("Error: the support of the point (%g, %g) holds %d nodes with a weight, whose shape functions reproduce "
+            "a linear field only to %.1e; %s.\n",
+            x, y, weighted, miss, kSlenderAdvice);
+    return false;
 }
 
 }  // namespace quarn

@@ -154,6 +154,9 @@ void BlockAnalysis::Release() {
     RelayRecords = {};
     Curve.reset();
     SavedPenaltyTerms = {};
+    StiffnessPoints = {};
+    FinerCells = {};
+    edgePieces_ = {};
     NodeShapes.Clear();
     Meshfree = false;
     meshfreeRecovery_ = nullptr;

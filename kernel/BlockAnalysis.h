@@ -4,8 +4,10 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/AnalysisModel.h"
@@ -98,13 +100,60 @@ public:
     // and stiffness from the cache. Every step below returns false after a message when it
     // cannot go on; the block is then not fit to be solved.
     bool PrepareMeshfree();
-    // Supports and shape functions of every integration point, by MethodCode (1 to 6), into
+    // Supports and shape functions of every integration point (IntegrationPointShape) into
     // the four cache files.
     bool WriteShapeCache();
-    // The profile from the cached supports and from the supports of the penalty nodes and
-    // points, which couple nodes no integration point may couple.
+    // The support of an integration point (a point of a cell, in its phase) and the shape
+    // functions there: the kernel's by MethodCode (1 to 6, MeshfreeShapeAtPoint), or those of
+    // a program's block with shape functions of its own (OwnIntegrationShapes). 0 after a
+    // message when the support or the shape functions failed.
+    int IntegrationPointSupport(const GaussPoint& point, int* nodes, int& count);
+    int IntegrationPointShape(const GaussPoint& point, int* nodes, int& count, double* phi, double* phix,
+                              double* phiy);
+    // Slender cells. The three points of a cell integrate the stiffness poorly where the
+    // cell is far longer than the supports of its points are wide: along it the supports
+    // change within a fraction of its length, and near a boundary they can hold little more
+    // than one row of nodes, where the shape functions' derivatives grow steeply. A cell whose
+    // longest edge is at least kFinelyIntegrated times its height onto that edge (above the
+    // 4.8 that the mesher and the refiner leave in the bundled examples and their refinements),
+    // and every cell at least kAlongSlenderCells slender whose cached points a corner of such
+    // a cell supports, takes its stiffness
+    // from finer points (FindSlenderCellPoints); their edges take the loads and penalty terms
+    // along them on parts no longer than a quarter of the smaller support radius of their ends
+    // (SegmentPieces). The integration points of the result files, of the estimate and of
+    // the plastic analysis stay the cells' own three.
+    static constexpr double kFinelyIntegrated = 5.0;
+    // A cell round a slender one is integrated finely too where it is at least this slender:
+    // among jittered cells of 4:1 turned by 73 degrees the supports the slender ones leave
+    // spoil the three points of their neighbours as well (the patch was off by 2.6 % with 3
+    // here), while the halves of squares round the few slender cells of a jittered mesh (2)
+    // keep their three points and their cost.
+    static constexpr double kAlongSlenderCells = 2.5;
+    // The stiffness points of those cells into StiffnessPoints, cell by cell, the cells
+    // marked in FinerCells, and the parts of their edges. Each cell's triangle is cut into
+    // four similar ones for as long as the three points of a part and the twelve of its
+    // quarters integrate the squared gradients of the shape functions differently and the
+    // quarters are longer than a quarter of the smallest support radius that reaches the
+    // cell, at most kFinerLevels times; the quarters' points of the last cut serve. False after a message
+    // when the shape functions at a point cannot be formed.
+    static constexpr int kFinerLevels = 4;
+    bool FindSlenderCellPoints();
+    std::vector<GaussPoint> StiffnessPoints;
+    std::vector<char> FinerCells;  // by model cell number; empty when no cell is slender
+    bool IsFinerCell(int modelCell) const {
+        return static_cast<std::size_t>(modelCell) < FinerCells.size() && FinerCells[static_cast<std::size_t>(modelCell)];
+    }
+    // How many equal parts the Gauss points of the segment are spread over: 1 unless it is an
+    // edge of a slender cell.
+    int SegmentPieces(const Segment& segment) const;
+    // The profile from the cached supports, the supports of the slender cells' stiffness
+    // points and the supports of the penalty nodes and points, which couple nodes no
+    // integration point may couple.
     bool ComputeProfileFromCache();
-    bool AssembleStiffnessFromCache();
+    // The stiffness of the cached points; with `slenderCellsFinely` the slender cells' from
+    // StiffnessPoints in place of their cached points (the elastic stiffness of a pass; the
+    // plastic analysis, which follows the states of the cached points, forms it from them).
+    bool AssembleStiffnessFromCache(bool slenderCellsFinely = false);
     // One integration point's B^T D B times its weight into the store, formed from B times
     // the weight's square root so that no unit of length overflows it.
     bool AddGaussPointStiffness(const GaussPoint& point, int n, const int* nodes, const double* dndx,
@@ -218,6 +267,8 @@ public:
     // (reported by the routines).
     int MeshfreeShapeAtPoint(const GaussPoint& point, bool inPhase, int* nodes, int& count, double* phi,
                              double* phix, double* phiy);
+    // Its support alone.
+    int MeshfreeSupportOfPoint(const GaussPoint& point, bool inPhase, int* nodes, int& count);
     // --- error estimation and the block files of the refiner ------------------------------
     // Result of ErrorEstimate when the block cannot be estimated (no meshfree method, points
     // per cell not as set up, a failed point solution) or its files cannot be written; the
@@ -634,11 +685,19 @@ protected:
                                              double stress[3], const Matrix& d)>;
     int EstimateFromCentroids(double& ratio, const CentroidSolver& centroidSolution);
 
-    // The meshfree preparation in its order with two steps of the caller's: `writeCache` in
-    // place of WriteShapeCache, `assembleLoads` for the force vector with every penalty
-    // term (which PenaltyTerms then saves). The bucket grid is built when `buckets`.
-    bool PrepareMeshfreeWith(bool buckets, const std::function<bool()>& writeCache,
-                             const std::function<bool()>& assembleLoads);
+    // Set by a program's block whose integration points take shape functions of its own
+    // (not virtual: the finite-element program links no shape functions).
+    struct IntegrationShapes {
+        std::function<int(const GaussPoint& point, int* nodes, int& count)> support;
+        std::function<int(const GaussPoint& point, int* nodes, int& count, double* phi, double* phix, double* phiy)>
+            shape;
+    };
+    IntegrationShapes OwnIntegrationShapes;
+
+    // The meshfree preparation in its order with the caller's `assembleLoads` for the force
+    // vector with every penalty term (which PenaltyTerms then saves). The bucket grid is
+    // built when `buckets`.
+    bool PrepareMeshfreeWith(bool buckets, const std::function<bool()>& assembleLoads);
 
     // Runs at the end of a successful Solve, once the nodal displacements are stored: the
     // recovery the block's method needs before its results can be written.
@@ -650,6 +709,9 @@ private:
     // recovery needs the shape functions, which the finite-element program does not link).
     bool (*meshfreeRecovery_)(BlockAnalysis&) = nullptr;
     bool profileFault_ = false;  // AddToProfile reported a pair outside the profile
+    // The parts of the edges of the slender cells, by the edge's two model node numbers
+    // (the lower first).
+    std::map<std::pair<int, int>, int> edgePieces_;
     // Work storage of the point loops of the meshfree assembly and recovery, MaxNodes
     // entries each once SizePointBuffers has run.
     std::vector<int> penaltyNodes_;

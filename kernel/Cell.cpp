@@ -53,25 +53,44 @@ const TriangleRule kRules[] = {
       0.132394152788506}},
 };
 
-}  // namespace
-
-int Cell::GaussPoints(int cellNumber, int count, GaussPoint* points) const {
-    if (count <= 0 || count > 7) count = 3;
-    const TriangleRule* rule = nullptr;
+const TriangleRule* RuleOf(int count) {
     for (const TriangleRule& r : kRules)
-        if (r.count == count) rule = &r;
-    if (!rule) Reportf("Error: %d gauss points not available\n", count);
-    const Node& a = *vertices[0];
-    const Node& b = *vertices[1];
-    const Node& c = *vertices[2];
+        if (r.count == count) return &r;
+    return nullptr;
+}
+
+// Positions and weights of `rule` (null: vertex 0 and weight 0) in the triangle a, b, c of
+// the area `area`.
+void PlaceRule(const TriangleRule* rule, int count, double ax, double ay, double bx, double by, double cx, double cy,
+               double area, GaussPoint* points) {
     for (int i = 0; i < count; ++i) {
         const double l1 = rule ? rule->l1[i] : 0.0;
         const double l2 = rule ? rule->l2[i] : 0.0;
         const double w = rule ? rule->w[i] : 0.0;
         GaussPoint& p = points[i];
-        p.x = a.x * (1.0 - l1 - l2) + l1 * b.x + l2 * c.x;
-        p.y = a.y * (1.0 - l1 - l2) + l1 * b.y + l2 * c.y;
+        p.x = ax * (1.0 - l1 - l2) + l1 * bx + l2 * cx;
+        p.y = ay * (1.0 - l1 - l2) + l1 * by + l2 * cy;
         p.weight = std::fabs(area) * w;
+    }
+}
+
+}  // namespace
+
+void Cell::RulePoints(const double x[3], const double y[3], int count, GaussPoint* points) {
+    const double area = 0.5 * ((y[2] - y[0]) * (x[1] - x[0]) - (y[1] - y[0]) * (x[2] - x[0]));
+    PlaceRule(RuleOf(count), count, x[0], y[0], x[1], y[1], x[2], y[2], area, points);
+}
+
+int Cell::GaussPoints(int cellNumber, int count, GaussPoint* points) const {
+    if (count <= 0 || count > 7) count = 3;
+    const TriangleRule* rule = RuleOf(count);
+    if (!rule) Reportf("Error: %d gauss points not available\n", count);
+    const Node& a = *vertices[0];
+    const Node& b = *vertices[1];
+    const Node& c = *vertices[2];
+    PlaceRule(rule, count, a.x, a.y, b.x, b.y, c.x, c.y, area, points);
+    for (int i = 0; i < count; ++i) {
+        GaussPoint& p = points[i];
         p.phase = phase;
         p.block = block;
         p.material = material;

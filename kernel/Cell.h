@@ -36,6 +36,9 @@ public:
     // less or above 7 means 3. Counts 2 and 5 have no rule: a message, and points at
     // vertex 0 with weight 0. Returns the number of points written.
     int GaussPoints(int cellNumber, int count, GaussPoint* points) const;
+    // The positions and weights of the same rule (count 1, 3, 4, 6 or 7) in the triangle of
+    // the corners (x[i], y[i]), i = 0, 1, 2; the other fields of the points stay as they are.
+    static void RulePoints(const double x[3], const double y[3], int count, GaussPoint* points);
 
     // Ke = A B^T D B for the stored signed area A; numbers = the vertices' model numbers.
     void ElementStiffness(const Matrix& d, int numbers[3], Matrix& ke) const;

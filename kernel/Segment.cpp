@@ -1,6 +1,7 @@
 #include "kernel/Segment.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "kernel/Node.h"
 
@@ -48,6 +49,28 @@ int Segment::GaussPoints(int count, double* x, double* y, double* w) const {
         w[i] = half * kWeights[count][i];
     }
     return count;
+}
+
+int Segment::GaussPoints(int count, int pieces, std::vector<double>& x, std::vector<double>& y,
+                         std::vector<double>& w) const {
+    if (count < 0 || count > 6) count = 4;
+    if (pieces < 1) pieces = 1;
+    const std::size_t total = static_cast<std::size_t>(count) * static_cast<std::size_t>(pieces);
+    x.resize(total);
+    y.resize(total);
+    w.resize(total);
+    if (pieces == 1) return GaussPoints(count, x.data(), y.data(), w.data());
+    const double half = Length() / 2.0 / pieces;
+    std::size_t k = 0;
+    for (int p = 0; p < pieces; ++p)
+        for (int i = 0; i < count; ++i, ++k) {
+            // The abscissa of the whole segment's [-1, 1] that the part's abscissa falls on.
+            const double xi = (2.0 * p + 1.0 + kAbscissae[count][i]) / pieces - 1.0;
+            x[k] = (end_->x * (1.0 + xi) + start_->x * (1.0 - xi)) / 2.0;
+            y[k] = (end_->y * (1.0 + xi) + start_->y * (1.0 - xi)) / 2.0;
+            w[k] = half * kWeights[count][i];
+        }
+    return static_cast<int>(total);
 }
 
 bool Segment::OutsideBox(double x, double y) const {

@@ -1,6 +1,8 @@
 // A straight boundary segment between two nodes; the base of the distributed records.
 #pragma once
 
+#include <vector>
+
 namespace quarn {
 
 class Node;
@@ -23,6 +25,11 @@ public:
     // count of 0 gives no points. Returns the number of points written; x, y and w must
     // hold at least that many. The weights include the factor Length / 2.
     int GaussPoints(int count, double* x, double* y, double* w) const;
+    // The same rule on each of `pieces` equal parts of the segment, part after part, into x,
+    // y and w (resized to count x pieces; the weights include the part's length / 2). One
+    // part gives the points of GaussPoints exactly. Returns the number of points.
+    int GaussPoints(int count, int pieces, std::vector<double>& x, std::vector<double>& y,
+                    std::vector<double>& w) const;
 
     // True when (x - x1)(x - x2) > 0 or (y - y1)(y - y2) > 0: the point lies outside the
     // segment's coordinate box.

@@ -144,7 +144,16 @@ int BucketEfgBlock::MlsAt(double x, double y, const Node* at, const int* nodes, 
             phiy[i] = vy;
         }
     }
-    return 1;
+    // A moment matrix that can be inverted, but only just, leaves shape functions that miss
+    // the fields they are built to reproduce.
+    if (m < 3 || approx::ReproducesLinearField(*this, x, y, nodes, n, s.w.data(), phi, derivatives ? phix : nullptr,
+                                               derivatives ? phiy : nullptr, length))
+        return 1;
+    for (int i = 0; i < n; ++i) {
+        phi[i] = 0.0;
+        if (derivatives) phix[i] = phiy[i] = 0.0;
+    }
+    return 0;
 }
 
 int BucketEfgBlock::MlsShapeAtPoint(double x, double y, const int* nodes, int n, double* phi, double* phix,

@@ -35,16 +35,17 @@ public:
     // and take this block's shape functions. Each stops at the first point whose support or
     // shape functions fail, after a line naming the point, and returns false (0).
 
-    // Support and shape functions of every integration point, in its phase, into the block's
-    // four cache files.
-    bool WriteShapeCache();
+    // An integration point's support, in its phase, by the scan of the block's nodes, and
+    // this block's shape functions there: what the cache, the slender cells' stiffness
+    // points and the profile take (OwnIntegrationShapes).
+    BucketEfgBlock();
     // A zeroed force vector of the skyline's size, then penalty terms of the prescribed nodes
     // and segments, distributed loads, point loads and, with gravity on, the body force (read
     // from the cache). The penalty terms also go into the store, which must be allocated.
     bool AssembleLoads();
-    // Every distributed load over four points per segment, each point's traction spread over
-    // its support by the shape values seen from the segment's side of the material
-    // (SegmentSites).
+    // Every distributed load over four points per segment (per part of it, SegmentPieces),
+    // each point's traction spread over its support by the shape values seen from the
+    // segment's side of the material (SegmentSites).
     bool AssembleDistributedLoads(std::vector<double>& force);
     // Every point load at its node's position and site (NodeSite) through AddPointLoad.
     bool AssemblePointLoads(std::vector<double>& force);

@@ -22,27 +22,21 @@ void BucketEfgBlock::SizeSupport() {
 }
 
 bool BucketEfgBlock::Prepare() {
-    return PrepareMeshfreeWith(true, [this] { return WriteShapeCache(); }, [this] { return AssembleLoads(); });
+    return PrepareMeshfreeWith(true, [this] { return AssembleLoads(); });
 }
 
-// --- the cache --------------------------------------------------------------------------
+// --- integration points -----------------------------------------------------------------
 
-bool BucketEfgBlock::WriteShapeCache() {
-    SizeSupport();
-    ShapeCacheWriter writer;
-    if (!writer.Open(ShapeCacheNames(), shape_cache::kAll, &CacheSupports)) return false;
-    for (int k = 0; k < GaussPointCount; ++k) {
-        const GaussPoint& p = *GetGaussPoint(k);
-        int count = 0;
-        if (!FindSupportNodesOfPointInPhase(p.x, p.y, p.phase, support_.data(), count, BodyOfCell(p.cell)) ||
-            !MlsShapeAtPoint(p.x, p.y, support_.data(), count, phi_.data(), phix_.data(), phiy_.data(), BasisSize)) {
-            Reportf("Error: the shape functions of integration point %d at (%g, %g) in cell %d cannot be formed.\n",
-                    k + 1, p.x, p.y, p.cell + 1);
-            return false;
-        }
-        if (!writer.Write(count, support_.data(), phi_.data(), phix_.data(), phiy_.data())) return false;
-    }
-    return writer.Close();
+BucketEfgBlock::BucketEfgBlock() {
+    OwnIntegrationShapes.support = [this](const GaussPoint& p, int* nodes, int& count) {
+        count = 0;
+        return FindSupportNodesOfPointInPhase(p.x, p.y, p.phase, nodes, count, BodyOfCell(p.cell));
+    };
+    OwnIntegrationShapes.shape = [this](const GaussPoint& p, int* nodes, int& count, double* phi, double* phix,
+                                        double* phiy) {
+        return IntegrationPointSupport(p, nodes, count) &&
+               MlsShapeAtPoint(p.x, p.y, nodes, count, phi, phix, phiy, BasisSize);
+    };
 }
 
 // --- loads ------------------------------------------------------------------------------
@@ -57,15 +51,15 @@ bool BucketEfgBlock::AssembleLoads() {
 bool BucketEfgBlock::AssembleDistributedLoads(std::vector<double>& force) {
     SizeSupport();
     double tx = 0.0, ty = 0.0;
+    std::vector<double> x, y, w;
     for (const DistributedLoad& load : DistributedLoads) {
         const std::array<LoadSite, 2> sites = SegmentSites(load);
-        double x[4], y[4], w[4];
-        load.GaussPoints(4, x, y, w);
-        for (int j = 0; j < 4; ++j) {
+        const std::size_t points = static_cast<std::size_t>(load.GaussPoints(4, SegmentPieces(load), x, y, w));
+        for (std::size_t j = 0; j < points; ++j) {
             // A point computed on a vertical or horizontal segment can fall an ulp outside
             // its box; it still lies on the segment.
             if (!load.InterpolateLinear(x[j], y[j], tx, ty)) load.InterpolateNearest(x[j], y[j], tx, ty);
-            const LoadSite& site = sites[j < 2 ? 0 : 1];
+            const LoadSite& site = sites[2 * j < points ? 0 : 1];
             int count = 0;
             if (!FindSupportNodesOfPoint(x[j], y[j], support_.data(), count, site.body) ||
                 !MlsValuesAtPoint(x[j], y[j], support_.data(), count, phi_.data(), BasisSize, site.sides)) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "approximation/ShapeFunctions.h"
+#include "tests/approx/DomainFixtures.h"
 #include "tests/approx/ShapeTestFixtures.h"
 
 using namespace quarn;
@@ -162,3 +164,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A support of nodes on one line and one node beside it whose weight nearly vanishes: the
+// moment matrix can be inverted, but its smallest eigenvalue is of the order of that weight,
+// and the rounding of the larger ones leaves shape functions that miss the linear field.
+// Past a millionth they are refused, the point named, with the advice of slender cells; a
+// weight a little larger leaves them exact.
+TEST(ShapeReproduction, ShapeFunctionsThatMissTheLinearFieldAreRefused) {
+    const double c = std::cos(std::acos(-1.0) / 6.0), s = std::sin(std::acos(-1.0) / 6.0);
+    std::vector<std::array<double, 2>> points;
+    for (int k = -2; k <= 2; ++k) points.push_back({k * c, k * s});
+    points.push_back({-s, c});  // at distance 1 from the origin, square to the line
+    struct Case {
+        double inside;  // how far within its radius the node beside the line lies
+        bool refused;
+    };
+    for (const Case& k : {Case{1e-2, false}, Case{1e-4, true}}) {
+        SCOPED_TRACE("within its radius by " + std::to_string(k.inside));
+        NodeCloud cloud;
+        cloud.Build(points, 10.0);
+        cloud.model.Nodes.back().radius = 1.0 / (1.0 - k.inside);
+        std::vector<int> nodes = {0, 1, 2, 3, 4, 5};
+        std::vector<double> phi(6), phix(6), phiy(6);
+        int ok = -1;
+        const std::string text = Reported([&] {
+            ok = cloud.block.MlsShapeAtPoint(0.0, 0.0, nodes.data(), 6, phi.data(), phix.data(), phiy.data(), 3);
+        });
+        if (!k.refused) {
+            EXPECT_EQ(ok, 1);
+            EXPECT_EQ(text, "");
+            continue;
+        }
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(text.rfind("Error: the support of the point (0, 0) holds 6 nodes with a weight, whose shape functions "
+                             "reproduce a linear field only to ",
+                             0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find("; cells much longer than wide leave such supports: refine across them.\n"),
+                  std::string::npos)
+            << text;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(phi[static_cast<std::size_t>(i)], 0.0);
+    }
+}

@@ -614,11 +614,11 @@ void ConstantStrainDisplacement(double x, double y, double& ux, double& uy) {
     uy = 0.5 * kBarGxy * x + kBarEyy * y;
 }
 
-Problem ConstantStrainBar(double aspect, double degrees) {
+Problem ConstantStrainBar(double aspect, double degrees, double jitter, unsigned seed) {
     constexpr int nx = 8, ny = 4;
     constexpr double length = 20.0;
     Problem p;
-    p.mesh = RectangleMesh(length, length / nx / aspect * ny, nx, ny);
+    p.mesh = RectangleMesh(length, length / nx / aspect * ny, nx, ny, jitter, seed);
     const double a = degrees * std::acos(-1.0) / 180.0, c = std::cos(a), s = std::sin(a);
     for (auto& xy : p.mesh.nodes) xy = {c * xy[0] - s * xy[1], s * xy[0] + c * xy[1]};
 

@@ -10,7 +10,8 @@
 //       quarter plate 18 x 10 with a hole of radius 5)
 //   quarn_make_mesh strip <nx> <base>     (nx x 8 squares, depth 12, held along the bottom,
 //       pressed along the top)
-//   quarn_make_mesh slender-bar <aspect> <degrees> <base>
+//   quarn_make_mesh slender-bar <aspect> <degrees> <base> [--jitter J [--seed S]]   (the
+//       constant-strain patch of 8 x 4 cells; interior nodes moved by up to J of the spacing)
 //   quarn_make_mesh cracked-square <n> <base>   (n x n squares, n even, an edge crack to the
 //       centre)
 //   quarn_make_mesh slit-plate <cells per unit> <base>   (the 4 x 2 plate with an interior
@@ -72,8 +73,10 @@ int main(int argc, char** argv) {
     } else if (kind == "plastic-disk" && argc == 6) {
         p = quarn_gen::PlasticDisk(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
         base = argv[5];
-    } else if (kind == "slender-bar" && argc == 5 && std::atof(argv[2]) > 0.0) {
-        p = quarn_gen::ConstantStrainBar(std::atof(argv[2]), std::atof(argv[3]));
+    } else if (kind == "slender-bar" && (argc == 5 || argc == 7 || argc == 9) && std::atof(argv[2]) > 0.0 &&
+               (argc < 7 || std::string(argv[5]) == "--jitter") && (argc < 9 || std::string(argv[7]) == "--seed")) {
+        p = quarn_gen::ConstantStrainBar(std::atof(argv[2]), std::atof(argv[3]), argc >= 7 ? std::atof(argv[6]) : 0.0,
+                                         argc == 9 ? static_cast<unsigned>(std::strtoul(argv[8], nullptr, 10)) : 1u);
         base = argv[4];
     } else if (kind == "cracked-square" && argc == 4 && std::atoi(argv[2]) >= 2 && std::atoi(argv[2]) % 2 == 0) {
         p = quarn_gen::EdgeCrackedSquare(std::atoi(argv[2]));
@@ -102,7 +105,7 @@ int main(int argc, char** argv) {
                      " | plastic-disk <nr> <nq> <pressure> <base>"
                      " | plastic-plate <nq> <nr> <tension> <base>"
                      " | strip <nx> <base>"
-                     " | slender-bar <aspect> <degrees> <base>"
+                     " | slender-bar <aspect> <degrees> <base> [--jitter J [--seed S]]"
                      " | cracked-square <even n> <base>"
                      " | slit-plate <cells per unit> <base>"
                      " | touching-hole <base> [--hole-first]"

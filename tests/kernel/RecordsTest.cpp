@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,37 @@ TEST(Records, SegmentGaussRulesIntegratePolynomialsExactly) {
     seg.GaussPoints(2, x, y, w);
     EXPECT_DOUBLE_EQ(w[0], 2.5);
     EXPECT_NEAR(x[0], 2.5 - 1.5 * 0.577350269189626, 1e-15);
+}
+
+TEST(Records, SegmentGaussRulesOnPartsIntegrateWhatChangesAtTheirEnds) {
+    Node s = NodeAt(1, 1), e = NodeAt(4, 5);  // length 5
+    Segment seg(&s, &e);
+    std::vector<double> x, y, w;
+    // One part is the segment's own rule, to the bit.
+    double x1[4], y1[4], w1[4];
+    seg.GaussPoints(4, x1, y1, w1);
+    ASSERT_EQ(seg.GaussPoints(4, 1, x, y, w), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(x[static_cast<std::size_t>(i)], x1[i]);
+        EXPECT_EQ(y[static_cast<std::size_t>(i)], y1[i]);
+        EXPECT_EQ(w[static_cast<std::size_t>(i)], w1[i]);
+    }
+    // A field that is zero up to a third of the way and then grows as the cube of the
+    // distance beyond: three parts, whose ends hold its kink, integrate it exactly (L^4 /
+    // 4 of the remaining two thirds); the segment's own rule does not.
+    const double length = 5.0, kink = length / 3.0;
+    auto integral = [&](int pieces) {
+        const int n = seg.GaussPoints(4, pieces, x, y, w);
+        EXPECT_EQ(n, 4 * pieces);
+        double sum = 0.0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+            sum += w[i] * std::pow(std::max(0.0, std::hypot(x[i] - 1, y[i] - 1) - kink), 3);
+        return sum;
+    };
+    const double exact = std::pow(length - kink, 4) / 4.0;
+    EXPECT_NEAR(integral(3), exact, 1e-12 * exact);
+    EXPECT_NEAR(integral(6), exact, 1e-12 * exact);
+    EXPECT_GT(std::fabs(integral(1) - exact), 1e-4 * exact);
 }
 
 TEST(Records, LinearInterpolationStaysInsideTheSegmentBox) {
