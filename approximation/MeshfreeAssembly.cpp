@@ -35,10 +35,10 @@ inline void NodePairBlock(const Matrix& d, double xi, double yi, double xj, doub
 }
 
 // Spreads a traction given along each distributed load over the supports of the load's four
-// Gauss points (of each of its parts, SegmentPieces). The support is the point's own (searchPoint) or that of the segment's end
-// node nearer the point; `traction` gives the value at a point and `values` the shape
-// functions there, seen from the segment's side of the material (and may narrow the
-// support); `what` names the traction in the error.
+// Gauss points (of each of its parts, SegmentPieces). The support is the point's own
+// (searchPoint) or that of the segment's end node nearer the point; `traction` gives the
+// value at a point and `values` the shape functions there, seen from the segment's side of
+// the material (and may narrow the support); `what` names the traction in the error.
 template <class Traction, class Values>
 bool SpreadSegmentTractions(BlockAnalysis& block, std::vector<double>& force, bool searchPoint, Traction traction,
                             Values values, const char* what) {
@@ -178,18 +178,14 @@ bool BlockAnalysis::WriteShapeCache() {
     return writer.Close();
 }
 
-int BlockAnalysis::IntegrationPointSupport(const GaussPoint& point, int* nodes, int& count) {
-    if (OwnIntegrationShapes.support) return OwnIntegrationShapes.support(point, nodes, count);
-    return MeshfreeSupportOfPoint(point, true, nodes, count);
-}
-
 int BlockAnalysis::IntegrationPointShape(const GaussPoint& point, int* nodes, int& count, double* phi, double* phix,
                                          double* phiy) {
-    if (OwnIntegrationShapes.shape) return OwnIntegrationShapes.shape(point, nodes, count, phi, phix, phiy);
+    if (OwnIntegrationShapes) return OwnIntegrationShapes(point, nodes, count, phi, phix, phiy);
     return MeshfreeShapeAtPoint(point, true, nodes, count, phi, phix, phiy);
 }
 
-int BlockAnalysis::MeshfreeSupportOfPoint(const GaussPoint& p, bool inPhase, int* nodes, int& count) {
+int BlockAnalysis::MeshfreeShapeAtPoint(const GaussPoint& p, bool inPhase, int* nodes, int& count, double* phi,
+                                        double* phix, double* phiy) {
     count = 0;
     int found = 0;
     switch (MethodCode) {
@@ -208,12 +204,7 @@ int BlockAnalysis::MeshfreeSupportOfPoint(const GaussPoint& p, bool inPhase, int
     default:
         return 0;  // no meshfree approximation: an empty support
     }
-    return found;
-}
-
-int BlockAnalysis::MeshfreeShapeAtPoint(const GaussPoint& p, bool inPhase, int* nodes, int& count, double* phi,
-                                        double* phix, double* phiy) {
-    if (!MeshfreeSupportOfPoint(p, inPhase, nodes, count)) return 0;
+    if (!found) return 0;
     if (MethodCode <= MethodCodes::kMlsCandidates)
         return MlsShapeAtPoint(p.x, p.y, nodes, count, phi, phix, phiy, BasisSize);
     if (MethodCode <= MethodCodes::kRpimCandidates) return RpimShape(p.x, p.y, nodes, count, phi, phix, phiy);
@@ -239,17 +230,10 @@ bool BlockAnalysis::ComputeProfileFromCache() {
         couple(cache.Nodes(), cache.Count());
     }
     if (!cache.Finish()) return false;
-    std::vector<int> nodes(static_cast<std::size_t>(MaxNodes));
-    for (const GaussPoint& p : StiffnessPoints) {
-        int count = 0;
-        if (!IntegrationPointSupport(p, nodes.data(), count)) {
-            Reportf("Error: the stiffness of cell %d cannot be integrated at (%g, %g).\n", p.cell + 1, p.x, p.y);
-            return false;
-        }
-        couple(nodes.data(), count);
-    }
+    for (int k = 0; k < StiffnessShapes.Records(); ++k) couple(StiffnessShapes.Nodes(k), StiffnessShapes.Count(k));
     // A penalty term couples the whole support of its point, which no integration point
     // need couple.
+    std::vector<int> nodes(static_cast<std::size_t>(MaxNodes));
     auto penaltySupport = [&](double x, double y, const LoadSite& site) {
         int count = 0;
         if (!LoadPointSupport(x, y, site, nodes.data(), count)) {
@@ -361,18 +345,12 @@ bool BlockAnalysis::AssembleStiffnessFromCache(bool slenderCellsFinely) {
         if (!AddGaussPointStiffness(p, cache.Count(), cache.Nodes(), cache.Dx(), cache.Dy())) return false;
     }
     if (!cache.Finish()) return false;
-    if (!slenderCellsFinely || StiffnessPoints.empty()) return true;
-    const std::size_t capacity = static_cast<std::size_t>(std::max(MaxNodes, 1));
-    std::vector<int> nodes(capacity);
-    std::vector<double> phi(capacity), phix(capacity), phiy(capacity);
-    for (const GaussPoint& p : StiffnessPoints) {
-        int count = 0;
-        if (!IntegrationPointShape(p, nodes.data(), count, phi.data(), phix.data(), phiy.data())) {
-            Reportf("Error: the stiffness of cell %d cannot be integrated at (%g, %g).\n", p.cell + 1, p.x, p.y);
+    if (!slenderCellsFinely) return true;
+    const ShapeSlopes& s = StiffnessShapes;
+    for (int k = 0; k < s.Records(); ++k)
+        if (!AddGaussPointStiffness(StiffnessPoints[static_cast<std::size_t>(k)], s.Count(k), s.Nodes(k), s.Dx(k),
+                                    s.Dy(k)))
             return false;
-        }
-        if (!AddGaussPointStiffness(p, count, nodes.data(), phix.data(), phiy.data())) return false;
-    }
     return true;
 }
 

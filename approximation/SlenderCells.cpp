@@ -75,6 +75,7 @@ double approx::Slenderness(const Cell& cell) {
 
 bool BlockAnalysis::FindSlenderCellPoints() {
     StiffnessPoints.clear();
+    StiffnessShapes.Clear();
     FinerCells.clear();
     edgePieces_.clear();
     // Shape functions from the cells' candidate lists (the even method codes) change from one
@@ -117,8 +118,10 @@ bool BlockAnalysis::FindSlenderCellPoints() {
     std::vector<int> nodes(capacity);
     std::vector<double> phi(capacity), phix(capacity), phiy(capacity);
     // The integral over the points of the squared gradients of the shape functions, which a
-    // rule that misses the steep parts of the stiffness misses too.
-    auto gradients = [&](const GaussPoint* points, int n, double& sum) {
+    // rule that misses the steep parts of the stiffness misses too; with `keep`, the points'
+    // supports and slopes go there, for the stiffness if these points serve.
+    ShapeSlopes quarters;
+    auto gradients = [&](const GaussPoint* points, int n, double& sum, ShapeSlopes* keep) {
         sum = 0.0;
         for (int i = 0; i < n; ++i) {
             const GaussPoint& p = points[i];
@@ -129,6 +132,7 @@ bool BlockAnalysis::FindSlenderCellPoints() {
                         p.cell + 1, p.x, p.y);
                 return false;
             }
+            if (keep) keep->Add(count, nodes.data(), phix.data(), phiy.data());
             double g = 0.0;
             for (std::size_t j = 0; j < static_cast<std::size_t>(count); ++j)
                 g += phix[j] * phix[j] + phiy[j] * phiy[j];
@@ -169,7 +173,7 @@ bool BlockAnalysis::FindSlenderCellPoints() {
         }
         Cell::RulePoints(whole.x, whole.y, 3, three);
         double sum = 0.0;
-        if (!gradients(three, 3, sum)) return false;
+        if (!gradients(three, 3, sum, nullptr)) return false;
         open.assign(1, {whole, 0, sum});
         while (!open.empty()) {
             const Part part = open.back();
@@ -177,15 +181,17 @@ bool BlockAnalysis::FindSlenderCellPoints() {
             Triangle quarter[4];
             Quarters(part.t, quarter);
             double sums[4], total = 0.0;
+            quarters.Clear();
             for (int q = 0; q < 4; ++q) {
                 for (int i = 0; i < 3; ++i) twelve[3 * q + i] = like;
                 Cell::RulePoints(quarter[q].x, quarter[q].y, 3, &twelve[3 * q]);
-                if (!gradients(&twelve[3 * q], 3, sums[q])) return false;
+                if (!gradients(&twelve[3 * q], 3, sums[q], &quarters)) return false;
                 total += sums[q];
             }
             if (part.level + 1 >= kFinerLevels || std::fabs(total - part.sum) <= kFinerAgreement * total ||
                 LongestEdge(quarter[0]) <= kFinerPartOfReach * reach[static_cast<std::size_t>(modelCell)]) {
                 StiffnessPoints.insert(StiffnessPoints.end(), twelve, twelve + 12);
+                StiffnessShapes.Append(quarters);
                 continue;
             }
             for (int q = 3; q >= 0; --q) open.push_back({quarter[q], part.level + 1, sums[q]});

@@ -155,6 +155,7 @@ void BlockAnalysis::Release() {
     Curve.reset();
     SavedPenaltyTerms = {};
     StiffnessPoints = {};
+    StiffnessShapes = {};
     FinerCells = {};
     edgePieces_ = {};
     NodeShapes.Clear();

@@ -107,7 +107,6 @@ public:
     // functions there: the kernel's by MethodCode (1 to 6, MeshfreeShapeAtPoint), or those of
     // a program's block with shape functions of its own (OwnIntegrationShapes). 0 after a
     // message when the support or the shape functions failed.
-    int IntegrationPointSupport(const GaussPoint& point, int* nodes, int& count);
     int IntegrationPointShape(const GaussPoint& point, int* nodes, int& count, double* phi, double* phix,
                               double* phiy);
     // Slender cells. The three points of a cell integrate the stiffness poorly where the
@@ -117,11 +116,10 @@ public:
     // longest edge is at least kFinelyIntegrated times its height onto that edge (above the
     // 4.8 that the mesher and the refiner leave in the bundled examples and their refinements),
     // and every cell at least kAlongSlenderCells slender whose cached points a corner of such
-    // a cell supports, takes its stiffness
-    // from finer points (FindSlenderCellPoints); their edges take the loads and penalty terms
-    // along them on parts no longer than a quarter of the smaller support radius of their ends
-    // (SegmentPieces). The integration points of the result files, of the estimate and of
-    // the plastic analysis stay the cells' own three.
+    // a cell supports, takes its stiffness from finer points (FindSlenderCellPoints); their
+    // edges take the loads and penalty terms along them on parts no longer than a quarter of
+    // the smaller support radius of their ends (SegmentPieces). The integration points of the
+    // result files, of the estimate and of the plastic analysis stay the cells' own three.
     static constexpr double kFinelyIntegrated = 5.0;
     // A cell round a slender one is integrated finely too where it is at least this slender:
     // among jittered cells of 4:1 turned by 73 degrees the supports the slender ones leave
@@ -129,16 +127,18 @@ public:
     // here), while the halves of squares round the few slender cells of a jittered mesh (2)
     // keep their three points and their cost.
     static constexpr double kAlongSlenderCells = 2.5;
-    // The stiffness points of those cells into StiffnessPoints, cell by cell, the cells
-    // marked in FinerCells, and the parts of their edges. Each cell's triangle is cut into
-    // four similar ones for as long as the three points of a part and the twelve of its
-    // quarters integrate the squared gradients of the shape functions differently and the
-    // quarters are longer than a quarter of the smallest support radius that reaches the
-    // cell, at most kFinerLevels times; the quarters' points of the last cut serve. False after a message
-    // when the shape functions at a point cannot be formed.
+    // The stiffness points of those cells into StiffnessPoints (their supports and slopes,
+    // formed once, into StiffnessShapes), cell by cell, the cells marked in FinerCells, and
+    // the parts of their edges. Each cell's triangle is cut into four similar ones for as long
+    // as the three points of a part and the twelve of its quarters integrate the squared
+    // gradients of the shape functions differently and the quarters are longer than a
+    // quarter of the smallest support radius that reaches the cell, at most kFinerLevels
+    // times; the quarters' points of the last cut serve. False after a message when the shape
+    // functions at a point cannot be formed.
     static constexpr int kFinerLevels = 4;
     bool FindSlenderCellPoints();
     std::vector<GaussPoint> StiffnessPoints;
+    ShapeSlopes StiffnessShapes;  // record k: the support and slopes of StiffnessPoints[k]
     std::vector<char> FinerCells;  // by model cell number; empty when no cell is slender
     bool IsFinerCell(int modelCell) const {
         return static_cast<std::size_t>(modelCell) < FinerCells.size() && FinerCells[static_cast<std::size_t>(modelCell)];
@@ -267,8 +267,6 @@ public:
     // (reported by the routines).
     int MeshfreeShapeAtPoint(const GaussPoint& point, bool inPhase, int* nodes, int& count, double* phi,
                              double* phix, double* phiy);
-    // Its support alone.
-    int MeshfreeSupportOfPoint(const GaussPoint& point, bool inPhase, int* nodes, int& count);
     // --- error estimation and the block files of the refiner ------------------------------
     // Result of ErrorEstimate when the block cannot be estimated (no meshfree method, points
     // per cell not as set up, a failed point solution) or its files cannot be written; the
@@ -687,11 +685,8 @@ protected:
 
     // Set by a program's block whose integration points take shape functions of its own
     // (not virtual: the finite-element program links no shape functions).
-    struct IntegrationShapes {
-        std::function<int(const GaussPoint& point, int* nodes, int& count)> support;
-        std::function<int(const GaussPoint& point, int* nodes, int& count, double* phi, double* phix, double* phiy)>
-            shape;
-    };
+    using IntegrationShapes =
+        std::function<int(const GaussPoint& point, int* nodes, int& count, double* phi, double* phix, double* phiy)>;
     IntegrationShapes OwnIntegrationShapes;
 
     // The meshfree preparation in its order with the caller's `assembleLoads` for the force

@@ -26,6 +26,23 @@ const int* ShapeCacheSupports::Nodes(int record) const {
     return nodes_.data() + start_[static_cast<std::size_t>(record)];
 }
 
+void ShapeSlopes::Clear() {
+    ShapeCacheSupports::Clear();
+    dx_.clear();
+    dy_.clear();
+}
+
+void ShapeSlopes::Add(int count, const int* nodes, const double* dx, const double* dy) {
+    const int n = count > 0 ? count : 0;
+    ShapeCacheSupports::Add(n, nodes);
+    dx_.insert(dx_.end(), dx, dx + n);
+    dy_.insert(dy_.end(), dy, dy + n);
+}
+
+void ShapeSlopes::Append(const ShapeSlopes& other) {
+    for (int r = 0; r < other.Records(); ++r) Add(other.Count(r), other.Nodes(r), other.Dx(r), other.Dy(r));
+}
+
 // --- writer ---------------------------------------------------------------------------
 
 bool ShapeCacheWriter::Open(const std::array<std::string, 4>& names, int which, ShapeCacheSupports* kept) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -51,9 +52,27 @@ public:
     int Count(int record) const;
     const int* Nodes(int record) const;
 
+protected:
+    std::size_t Start(int record) const { return start_[static_cast<std::size_t>(record)]; }
+
 private:
     std::vector<int> nodes_;
     std::vector<std::size_t> start_{0};
+};
+
+// Supports with the slopes of their shape functions, held in memory for points that no
+// cache file keeps.
+class ShapeSlopes : public ShapeCacheSupports {
+public:
+    void Clear();
+    void Add(int count, const int* nodes, const double* dx, const double* dy);
+    // Every record of `other`, after this one's.
+    void Append(const ShapeSlopes& other);
+    const double* Dx(int record) const { return dx_.data() + Start(record); }
+    const double* Dy(int record) const { return dy_.data() + Start(record); }
+
+private:
+    std::vector<double> dx_, dy_;
 };
 
 class ShapeCacheWriter {

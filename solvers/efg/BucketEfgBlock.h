@@ -36,8 +36,8 @@ public:
     // shape functions fail, after a line naming the point, and returns false (0).
 
     // An integration point's support, in its phase, by the scan of the block's nodes, and
-    // this block's shape functions there: what the cache, the slender cells' stiffness
-    // points and the profile take (OwnIntegrationShapes).
+    // this block's shape functions there: what the cache and the slender cells' stiffness
+    // points take (OwnIntegrationShapes).
     BucketEfgBlock();
     // A zeroed force vector of the skyline's size, then penalty terms of the prescribed nodes
     // and segments, distributed loads, point loads and, with gravity on, the body force (read

@@ -28,13 +28,10 @@ bool BucketEfgBlock::Prepare() {
 // --- integration points -----------------------------------------------------------------
 
 BucketEfgBlock::BucketEfgBlock() {
-    OwnIntegrationShapes.support = [this](const GaussPoint& p, int* nodes, int& count) {
+    OwnIntegrationShapes = [this](const GaussPoint& p, int* nodes, int& count, double* phi, double* phix,
+                                  double* phiy) {
         count = 0;
-        return FindSupportNodesOfPointInPhase(p.x, p.y, p.phase, nodes, count, BodyOfCell(p.cell));
-    };
-    OwnIntegrationShapes.shape = [this](const GaussPoint& p, int* nodes, int& count, double* phi, double* phix,
-                                        double* phiy) {
-        return IntegrationPointSupport(p, nodes, count) &&
+        return FindSupportNodesOfPointInPhase(p.x, p.y, p.phase, nodes, count, BodyOfCell(p.cell)) &&
                MlsShapeAtPoint(p.x, p.y, nodes, count, phi, phix, phiy, BasisSize);
     };
 }
