@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -75,6 +76,35 @@ ScopedTempDir::~ScopedTempDir() {
     std::filesystem::current_path(previous_, ec);
     std::filesystem::remove_all(path_, ec);
 }
+
+namespace {
+const Account* gRunAs = nullptr;
+}  // namespace
+
+ScopedRunAs::ScopedRunAs(Account account) {
+    if (geteuid() != 0 || gRunAs) return;
+    gRunAs = new Account(std::move(account));
+    active_ = true;
+    if (const char* authority = std::getenv("XAUTHORITY")) {
+        struct stat st{};
+        if (stat(authority, &st) == 0 && chown(authority, gRunAs->uid, gRunAs->gid) == 0) {
+            authority_ = authority;
+            authorityUid_ = st.st_uid;
+            authorityGid_ = st.st_gid;
+        }
+    }
+}
+
+ScopedRunAs::~ScopedRunAs() {
+    if (!active_) return;
+    if (!authority_.empty() && chown(authority_.c_str(), authorityUid_, authorityGid_) != 0) {
+        // The display ends with the test; an authority file left to the account does no harm.
+    }
+    delete gRunAs;
+    gRunAs = nullptr;
+}
+
+const Account* ScopedRunAs::Current() { return gRunAs; }
 
 namespace {
 
@@ -185,15 +215,21 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 
     pid_t pid = 0;
     int rc = 0;
-    if (addressSpaceLimit == 0) {
+    const Account* account = ScopedRunAs::Current();
+    std::vector<gid_t> groups;
+    if (account) groups.assign(account->groups.begin(), account->groups.end());
+    if (addressSpaceLimit == 0 && !account) {
         rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     } else {
-        // posix_spawn sets no limits: the child sets its own before it becomes the program,
-        // with nothing but calls that are safe between fork and exec.
+        // posix_spawn sets no limits and keeps the account: the child sets both itself before
+        // it becomes the program, with nothing but calls that are safe between fork and exec.
         const rlimit limit{static_cast<rlim_t>(addressSpaceLimit), static_cast<rlim_t>(addressSpaceLimit)};
         pid = fork();
         if (pid == 0) {
-            if (dup2(input[0], 0) < 0 || dup2(outFd, 1) < 0 || dup2(outFd, 2) < 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+            if (dup2(input[0], 0) < 0 || dup2(outFd, 1) < 0 || dup2(outFd, 2) < 0) _exit(127);
+            if (addressSpaceLimit != 0 && setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+            if (account && (setgroups(groups.size(), groups.data()) != 0 || setgid(account->gid) != 0 ||
+                            setuid(account->uid) != 0))
                 _exit(127);
             execve(program.c_str(), argv.data(), envp.data());
             _exit(127);

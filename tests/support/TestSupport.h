@@ -84,6 +84,34 @@ private:
     void (*handler_)(int) = nullptr;
 };
 
+// Starts every program that RunProgram runs, for the lifetime of the object, as another
+// account: for tests whose point is a file or folder the user may not read or write, which
+// root reads and writes all the same. Active() is false, and programs run as this process,
+// where this process is not root (it is then unprivileged already, and cannot become
+// another user). Where a virtual X server's authority file is named in XAUTHORITY, it is
+// given to that account for the lifetime of the object, so that window programs still
+// reach their display.
+struct Account {
+    unsigned uid = 65534;                // nobody
+    unsigned gid = 65534;                // nogroup
+    std::vector<unsigned> groups;        // supplementary groups
+};
+class ScopedRunAs {
+public:
+    explicit ScopedRunAs(Account account = {});
+    ~ScopedRunAs();
+    ScopedRunAs(const ScopedRunAs&) = delete;
+    ScopedRunAs& operator=(const ScopedRunAs&) = delete;
+    bool Active() const { return active_; }
+    // The account programs run as now, if not this process's own.
+    static const Account* Current();
+
+private:
+    bool active_ = false;
+    std::string authority_;
+    unsigned authorityUid_ = 0, authorityGid_ = 0;
+};
+
 // Runs a program with an argument vector (no shell) in the current directory; kills it
 // after timeoutSeconds. Its standard input is a pipe that stays open and silent until the
 // program ends, so a program that waits for input runs into the timeout instead of reading
@@ -91,6 +119,7 @@ private:
 // for an exit status of its own. A non-zero addressSpaceLimit caps the program's virtual
 // memory at that many bytes, so that running out of memory can be tried without using it
 // up (a sanitizer build reserves far more address space than any such cap: skip there).
+// Inside a ScopedRunAs, the program runs as that account.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      int timeoutSeconds = 60, unsigned long long addressSpaceLimit = 0);
 
