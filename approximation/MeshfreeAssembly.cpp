@@ -135,7 +135,7 @@ bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()
         return false;
     }
     lap(PreparationTimes.search);
-    if (!WriteShapeCache() || !FindSlenderCellPoints()) return false;
+    if (!WriteShapeCache() || !FindSlenderCells()) return false;
     lap(PreparationTimes.cache);
     if (!ComputeProfileFromCache()) return false;
     AllocateSkyline();
@@ -230,7 +230,17 @@ bool BlockAnalysis::ComputeProfileFromCache() {
         couple(cache.Nodes(), cache.Count());
     }
     if (!cache.Finish()) return false;
-    for (int k = 0; k < StiffnessShapes.Records(); ++k) couple(StiffnessShapes.Nodes(k), StiffnessShapes.Count(k));
+    // The points of a finely integrated cell are placed as its stiffness is assembled, after
+    // the profile: every node that reaches the cell stands in for their supports.
+    if (HasFinerCells()) {
+        std::vector<int> reaching;
+        for (int k = 0; k < CellCount; ++k) {
+            const Cell& cell = *GetCell(k);
+            if (!IsFinerCell(LocalCellMap[static_cast<std::size_t>(k)])) continue;
+            NodesReachingCell(cell, reaching);
+            couple(reaching.data(), static_cast<int>(reaching.size()));
+        }
+    }
     // A penalty term couples the whole support of its point, which no integration point
     // need couple.
     std::vector<int> nodes(static_cast<std::size_t>(MaxNodes));
@@ -343,15 +353,15 @@ bool BlockAnalysis::AssembleStiffnessFromCache(bool slenderCellsFinely) {
         const GaussPoint& p = *GetGaussPoint(k);
         if (slenderCellsFinely && IsFinerCell(p.cell)) continue;
         if (!AddGaussPointStiffness(p, cache.Count(), cache.Nodes(), cache.Dx(), cache.Dy())) return false;
+        if (!slenderCellsFinely || uniformStrainDefect_.empty()) continue;
+        for (int i = 0; i < cache.Count(); ++i) {
+            const std::size_t e = 2 * static_cast<std::size_t>(cache.Nodes()[i]);
+            uniformStrainDefect_[e] += cache.Dx()[i] * p.weight;
+            uniformStrainDefect_[e + 1] += cache.Dy()[i] * p.weight;
+        }
     }
     if (!cache.Finish()) return false;
-    if (!slenderCellsFinely) return true;
-    const ShapeSlopes& s = StiffnessShapes;
-    for (int k = 0; k < s.Records(); ++k)
-        if (!AddGaussPointStiffness(StiffnessPoints[static_cast<std::size_t>(k)], s.Count(k), s.Nodes(k), s.Dx(k),
-                                    s.Dy(k)))
-            return false;
-    return true;
+    return !slenderCellsFinely || AssembleFinerStiffness();
 }
 
 // --- loads ------------------------------------------------------------------------------

@@ -97,7 +97,7 @@ bool PlasticAnalysis::RunPlastic() {
     // The analysis follows the states of the cached points, three a cell, and forms every
     // tangent from them: where the preparation integrated slender cells at finer points, the
     // elastic stiffness is formed from them too, so that it is the tangent of the first state.
-    if (!b.StiffnessPoints.empty()) {
+    if (b.HasFinerCells()) {
         b.ClearStiffness();
         b.RestorePenaltyTerms();
         if (!b.AssembleStiffnessFromCache()) return false;

@@ -294,6 +294,64 @@ void BlockAnalysis::ScanBucketsWithinReach(double x, double y, bool anyPhase, in
     std::sort(scanHits_.begin(), scanHits_.end());
 }
 
+namespace {
+
+// The distance from (px, py) to the triangle of the corners (x[i], y[i]); 0 inside it.
+double DistanceToTriangle(double px, double py, const double x[3], const double y[3]) {
+    const double turn = Cross(x[1] - x[0], y[1] - y[0], x[2] - x[0], y[2] - y[0]);
+    bool inside = true;
+    double nearest = HUGE_VAL;
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const double ex = x[j] - x[i], ey = y[j] - y[i];
+        if (Cross(ex, ey, px - x[i], py - y[i]) * turn < 0.0) inside = false;
+        const double ll = Dot(ex, ey, ex, ey);
+        double t = ll > 0.0 ? Dot(px - x[i], py - y[i], ex, ey) / ll : 0.0;
+        t = std::min(1.0, std::max(0.0, t));
+        nearest = std::min(nearest, Length(px - x[i] - t * ex, py - y[i] - t * ey));
+    }
+    return inside ? 0.0 : nearest;
+}
+
+}  // namespace
+
+void BlockAnalysis::NodesReachingCell(const Cell& cell, std::vector<int>& nodes) const {
+    nodes.clear();
+    double x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = cell.vertices[i]->x;
+        y[i] = cell.vertices[i]->y;
+    }
+    const double x0 = std::min({x[0], x[1], x[2]}), x1 = std::max({x[0], x[1], x[2]});
+    const double y0 = std::min({y[0], y[1], y[2]}), y1 = std::max({y[0], y[1], y[2]});
+    // Padded as the point scan pads its boxes, and as generous in the distance test: a node
+    // too many only widens the profile.
+    auto reaches = [&](int k) {
+        const Node* n = GetNode(k);
+        return DistanceToTriangle(n->x, n->y, x, y) < n->radius * (1.0 + 1e-9) + 1e-300;
+    };
+    if (BucketReach.empty()) {
+        for (int k = 0; k < NodeCount; ++k)
+            if (reaches(k)) nodes.push_back(k);
+        return;
+    }
+    auto near = [&](double bx0, double by0, double bx1, double by1, double reach) {
+        const double r = reach * (1.0 + 1e-9) + 1e-300;
+        return bx0 - r < x1 && x0 < bx1 + r && by0 - r < y1 && y0 < by1 + r;
+    };
+    VisitBuckets(
+        [&](const BucketBranch& branch) { return near(branch.xmin, branch.ymin, branch.xmax, branch.ymax, branch.reach); },
+        [&](int b) {
+            const Bucket& box = Buckets[static_cast<std::size_t>(b)];
+            if (box.count < 1 || !near(box.xmin, box.ymin, box.xmax, box.ymax, BucketReach[static_cast<std::size_t>(b)]))
+                return true;
+            for (int i = 0; i < box.count; ++i)
+                if (reaches(box.nodes[i])) nodes.push_back(box.nodes[i]);
+            return true;
+        });
+    std::sort(nodes.begin(), nodes.end());
+}
+
 int BlockAnalysis::ScanSupportNodes(double x, double y, bool anyPhase, int phase, int body, int* nodes,
                                     int& count) {
     ClearSupport(nodes);

@@ -80,6 +80,14 @@ bool AdaptiveRun::BlockPass(BlockAnalysis& block) {
     if (!run_.CheckSupports(block)) return false;
     if (rules_.solve ? !rules_.solve(block) : !run_.SolveBlock(block)) return false;
     if (!run_.CheckSolution(block)) return false;
+    if (rules_.trustIntegration) {
+        const int trust = rules_.trustIntegration(block);
+        if (trust < 0) return false;
+        if (trust > 0) {
+            block.Release();
+            return BlockPass(block);
+        }
+    }
     std::printf("\t%s\n", block.Name.c_str());
     if (!run_.CheckFiniteResults(block)) return false;
 

@@ -36,6 +36,10 @@ struct AdaptiveRules {
     std::function<bool(BlockAnalysis&)> prepare;
     // The solve with its recovery; empty: SolverRun::SolveBlock. False after a message.
     std::function<bool(BlockAnalysis&)> solve;
+    // After the solve, whether the block's integration can be trusted: 0 yes, 1 not yet (the
+    // block is prepared and solved again, more finely), -1 no, after a message (the step is
+    // not written). Empty: always.
+    std::function<int(BlockAnalysis&)> trustIntegration;
     // The error estimate of the solved block: AdaptiveCodes kRefine, kAccurate or kDivergent,
     // or BlockAnalysis::kEstimateFailed after a message; `ratio` is the relative error.
     std::function<int(BlockAnalysis&, double& ratio)> estimate;

@@ -154,10 +154,10 @@ void BlockAnalysis::Release() {
     RelayRecords = {};
     Curve.reset();
     SavedPenaltyTerms = {};
-    StiffnessPoints = {};
-    StiffnessShapes = {};
     FinerCells = {};
     edgePieces_ = {};
+    boundaryEdges_ = {};
+    uniformStrainDefect_ = {};
     NodeShapes.Clear();
     Meshfree = false;
     meshfreeRecovery_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,10 +117,12 @@ public:
     // longest edge is at least kFinelyIntegrated times its height onto that edge (above the
     // 4.8 that the mesher and the refiner leave in the bundled examples and their refinements),
     // and every cell at least kAlongSlenderCells slender whose cached points a corner of such
-    // a cell supports, takes its stiffness from finer points (FindSlenderCellPoints); their
-    // edges take the loads and penalty terms along them on parts no longer than a quarter of
-    // the smaller support radius of their ends (SegmentPieces). The integration points of the
-    // result files, of the estimate and of the plastic analysis stay the cells' own three.
+    // a cell supports, takes its stiffness from finer points (AssembleFinerStiffness), and
+    // the boundary edges of those cells take the loads and penalty terms along them on
+    // parts (SegmentPieces). How finely both go is FinerAgreement's; the uniform-strain
+    // check of the solve (SolveReport::uniformStrainError) says whether it was fine enough
+    // (TrustFinerIntegration). The integration points of the result files, of the estimate
+    // and of the plastic analysis stay the cells' own three.
     static constexpr double kFinelyIntegrated = 5.0;
     // A cell round a slender one is integrated finely too where it is at least this slender:
     // among jittered cells of 4:1 turned by 73 degrees the supports the slender ones leave
@@ -127,32 +130,55 @@ public:
     // here), while the halves of squares round the few slender cells of a jittered mesh (2)
     // keep their three points and their cost.
     static constexpr double kAlongSlenderCells = 2.5;
-    // The stiffness points of those cells into StiffnessPoints (their supports and slopes,
-    // formed once, into StiffnessShapes), cell by cell, the cells marked in FinerCells, and
-    // the parts of their edges. Each cell's triangle is cut into four similar ones for as long
-    // as the three points of a part and the twelve of its quarters integrate the squared
-    // gradients of the shape functions differently and the quarters are longer than a
-    // quarter of the smallest support radius that reaches the cell, at most kFinerLevels
-    // times; the quarters' points of the last cut serve. False after a message when the shape
-    // functions at a point cannot be formed.
-    static constexpr int kFinerLevels = 4;
-    bool FindSlenderCellPoints();
-    std::vector<GaussPoint> StiffnessPoints;
-    ShapeSlopes StiffnessShapes;  // record k: the support and slopes of StiffnessPoints[k]
+    // Marks the slender cells and those round them in FinerCells, and cuts every boundary
+    // edge of those cells into equal parts, halved for as long as the integrals of the shape
+    // values along the edge change by more than EdgeAgreement() of its length. False after
+    // a message when the shape values at a point of an edge cannot be formed or its parts
+    // reach their limit short of that agreement.
+    bool FindSlenderCells();
+    // The stiffness of the cells marked in FinerCells into the store. Each cell is cut into
+    // pieces, a slender piece across its length only (into its two halves across its
+    // longest edge), for as long as a piece's own three points and those of its pieces give
+    // the integrals of the shape functions' gradients (what the stiffness gives the nodes
+    // under a uniform strain) differently by more than FinerAgreement of the cell's, in
+    // proportion to the piece's area; the points of the last pieces serve. False after a
+    // message when the shape functions at a point cannot be formed or a cell's pieces reach
+    // their limit short of that agreement.
+    bool AssembleFinerStiffness();
     std::vector<char> FinerCells;  // by model cell number; empty when no cell is slender
+    bool HasFinerCells() const { return !FinerCells.empty(); }
     bool IsFinerCell(int modelCell) const {
         return static_cast<std::size_t>(modelCell) < FinerCells.size() && FinerCells[static_cast<std::size_t>(modelCell)];
     }
-    // How many equal parts the Gauss points of the segment are spread over: 1 unless it is an
-    // edge of a slender cell.
+    // How many equal parts the Gauss points of the segment are spread over: 1 unless it is a
+    // boundary edge of a finely integrated cell.
     int SegmentPieces(const Segment& segment) const;
-    // The profile from the cached supports, the supports of the slender cells' stiffness
-    // points and the supports of the penalty nodes and points, which couple nodes no
-    // integration point may couple.
+    // The agreement the finer points and the edges' parts seek. A block starts each step at
+    // kFirstFinerAgreement; TrustFinerIntegration tightens it for another pass.
+    static constexpr double kFirstFinerAgreement = 1e-2;
+    double FinerAgreement = kFirstFinerAgreement;
+    // Where the solve's check does not judge the integration (see FindSlenderCells), the
+    // cells seek this agreement at once.
+    static constexpr double kUncheckedAgreement = 1e-3;
+    double SoughtAgreement() const;
+    double EdgeAgreement() const;
+    // After a solve: kTrusted when the block has no finely integrated cells or the system
+    // holds a uniform strain to kUniformStrainTolerance; kFiner when it does not but a finer
+    // integration may (FinerAgreement tightened; prepare and solve the block again);
+    // kUntrusted after a message naming the cause when no finer integration the block may
+    // take would. Back to kFirstFinerAgreement unless kFiner.
+    enum FinerVerdict { kTrusted = 0, kFiner = 1, kUntrusted = -1 };
+    int TrustFinerIntegration();
+    static constexpr double kUniformStrainTolerance = 5e-3;
+    static constexpr int kFinerPasses = 4;
+    // The profile from the cached supports, the nodes that reach the finely integrated cells
+    // (their points are placed later, as their stiffness is assembled) and the supports of
+    // the penalty nodes and points, which couple nodes no integration point may couple.
     bool ComputeProfileFromCache();
-    // The stiffness of the cached points; with `slenderCellsFinely` the slender cells' from
-    // StiffnessPoints in place of their cached points (the elastic stiffness of a pass; the
-    // plastic analysis, which follows the states of the cached points, forms it from them).
+    // The stiffness of the cached points; with `slenderCellsFinely` the finely integrated
+    // cells' from their finer points in place of their cached points (the elastic stiffness
+    // of a pass, which also gathers what the uniform-strain check needs; the plastic
+    // analysis, which follows the states of the cached points, forms it from them).
     bool AssembleStiffnessFromCache(bool slenderCellsFinely = false);
     // One integration point's B^T D B times its weight into the store, formed from B times
     // the weight's square root so that no unit of length overflows it.
@@ -502,6 +528,9 @@ public:
     // least BasisSize were found. A point of a known body (an integration point, a point of
     // a boundary segment, a node) passes it, so that the support keeps to that body.
     int FindSupportNodesOfPoint(double x, double y, int* nodes, int& count, int body = kAnyBody);
+    // Every block node whose support radius reaches into the cell (of any phase or body),
+    // in block order: a superset of the support of every point of the cell.
+    void NodesReachingCell(const Cell& cell, std::vector<int>& nodes) const;
     int FindSupportNodesOfPointInPhase(double x, double y, int phase, int* nodes, int& count, int body = kAnyBody);
     // The node's mesh candidates: interior ones always, boundary ones only within their own
     // radius. Returns 1 when any candidate examined lies on a boundary loop.
@@ -707,6 +736,30 @@ private:
     // The parts of the edges of the slender cells, by the edge's two model node numbers
     // (the lower first).
     std::map<std::pair<int, int>, int> edgePieces_;
+    // The boundary edges of the block, each from the corner it leaves to the one it reaches
+    // with the material on its left: where a uniform stress would load the block.
+    std::vector<Segment> boundaryEdges_;
+    void FindBoundaryEdges();
+    // Per block node (x, y): the integral of its shape function's gradient over the stiffness
+    // points less that of the shape value times the outward normal along the boundary edges
+    // that no prescribed line holds; under the uniform stress s the loads of that stress miss
+    // what the stiffness gives under its strain by s times it. Three such vectors of 2 x
+    // NodeCount, one after the other: the edges free in both directions (less the gradients),
+    // those held in y alone (loading the x equations only) and those held in x alone. Empty
+    // where the check does not run (see FindSlenderCells).
+    std::vector<double> uniformStrainDefect_;
+    // Gathers the boundary part of uniformStrainDefect_; false after a message.
+    bool SubtractBoundaryMoments();
+    // With the factorised store of the solve: the displacements by which the system misses
+    // three unit strains (their defects' loads solved), into uniformStrainSolutions_; then,
+    // once the recovery has formed the shape values at the nodes, the largest displacement
+    // of the field these give at a node (the three together) over the largest displacement
+    // of a unit strain about the block's centre, or not a number where it is not measured.
+    void SolveUniformStrains(SkylineSolver& solver);
+    double UniformStrainError() const;
+    std::vector<std::vector<double>> uniformStrainSolutions_;
+    // The passes of this step so far, while TrustFinerIntegration tries finer ones.
+    int finerPasses_ = 0;
     // Work storage of the point loops of the meshfree assembly and recovery, MaxNodes
     // entries each once SizePointBuffers has run.
     std::vector<int> penaltyNodes_;
@@ -805,6 +858,7 @@ private:
     // The nodes of the point scan in block order, visiting only the boxes within reach.
     void ScanBucketsWithinReach(double x, double y, bool anyPhase, int phase, int body);
     std::vector<int> scanHits_;
+
     // Keeps BucketReach an upper bound once the node's radius has grown.
     void RaiseBucketReach(const Node& node);
     int WalkCandidates(const IndexList* candidates, double x, double y, bool anyPhase, int phase, int* nodes,

@@ -22,6 +22,7 @@ bool BlockAnalysis::Solve() {
     SkylineSolver solver;
     solver.Init(Skyline, Force.data());
     const int ok = solver.Solve();
+    if (ok) SolveUniformStrains(solver);
     Skyline.ReleaseValues();
     lastSolve_.smallPivots = solver.SmallPivots();
     if (!ok) {
@@ -54,7 +55,80 @@ bool BlockAnalysis::Solve() {
         n->ux = Force[e];
         n->uy = Force[e + 1];
     }
-    return RecoverFromSolution();
+    if (!RecoverFromSolution()) return false;
+    lastSolve_.uniformStrainError = UniformStrainError();
+    uniformStrainSolutions_.clear();
+    return true;
+}
+
+void BlockAnalysis::SolveUniformStrains(SkylineSolver& solver) {
+    uniformStrainSolutions_.clear();
+    const std::size_t nodes = static_cast<std::size_t>(NodeCount);
+    if (nodes == 0 || CellCount < 1 || uniformStrainDefect_.size() != 6 * nodes) return;
+    // The stresses in units of the largest modulus, and the displacements back in the
+    // model's, so that no modulus the reader takes overflows them.
+    const Matrix& d = GetMaterial(GetCell(0)->material)->GetElasticMatrix();
+    double modulus = 0.0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) modulus = std::max(modulus, std::fabs(d[i][j]));
+    if (!(modulus > 0.0) || !std::isfinite(modulus)) return;
+    // Three unit strains whose components, with the shear's halved, are orthonormal, so that
+    // the sum of the squared displacements they give is the same in every orientation.
+    const double strains[3][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, std::sqrt(2.0)}};
+    for (const auto& strain : strains) {
+        double stress[3];
+        for (int i = 0; i < 3; ++i)
+            stress[i] = (d[i][0] * strain[0] + d[i][1] * strain[1] + d[i][2] * strain[2]) / modulus;
+        // The loads of the uniform stress less what the stiffness gives under its strain.
+        std::vector<double> rhs(2 * nodes);
+        const double* all = uniformStrainDefect_.data();
+        const double* xRows = all + 2 * nodes;  // of edges held in y
+        const double* yRows = all + 4 * nodes;  // of edges held in x
+        for (std::size_t k = 0; k < nodes; ++k) {
+            const double gx = all[2 * k] + xRows[2 * k], gy = all[2 * k + 1] + xRows[2 * k + 1];
+            const double hx = all[2 * k] + yRows[2 * k], hy = all[2 * k + 1] + yRows[2 * k + 1];
+            rhs[2 * k] = -(stress[0] * gx + stress[2] * gy);
+            rhs[2 * k + 1] = -(stress[2] * hx + stress[1] * hy);
+        }
+        solver.SetRightHandSide(rhs.data());
+        solver.Resolve();
+        for (double& u : rhs) u *= modulus;
+        uniformStrainSolutions_.push_back(std::move(rhs));
+    }
+}
+
+double BlockAnalysis::UniformStrainError() const {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const std::size_t nodes = static_cast<std::size_t>(NodeCount);
+    if (uniformStrainSolutions_.empty() || NodeShapes.NodeCount() != NodeCount) return none;
+    // The largest displacement of a unit strain about the block's centre is its largest
+    // distance from there.
+    double cx = 0.0, cy = 0.0;
+    for (int k = 0; k < NodeCount; ++k) {
+        cx += GetNode(k)->x;
+        cy += GetNode(k)->y;
+    }
+    cx /= NodeCount;
+    cy /= NodeCount;
+    double reach = 0.0;
+    for (int k = 0; k < NodeCount; ++k) reach = std::max(reach, std::hypot(GetNode(k)->x - cx, GetNode(k)->y - cy));
+    if (!(reach > 0.0)) return none;
+    // The field at each node, which is what a run writes there, not the parameters.
+    double worst = 0.0;
+    for (std::size_t k = 0; k < nodes; ++k) {
+        double squares = 0.0;
+        for (const std::vector<double>& u : uniformStrainSolutions_) {
+            double ux = 0.0, uy = 0.0;
+            for (std::size_t e = NodeShapes.start[k]; e < NodeShapes.start[k + 1]; ++e) {
+                const std::size_t j = static_cast<std::size_t>(NodeShapes.nodes[e]);
+                ux += NodeShapes.values[e] * u[2 * j];
+                uy += NodeShapes.values[e] * u[2 * j + 1];
+            }
+            squares += ux * ux + uy * uy;
+        }
+        worst = std::max(worst, squares);
+    }
+    return std::sqrt(worst) / reach;
 }
 
 void BlockAnalysis::ComputeCellStresses() {

@@ -3,6 +3,7 @@
 // The profile's layout and addressing are SkylineMatrix's.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "kernel/SkylineMatrix.h"
@@ -29,6 +30,10 @@ struct SolveReport {
     // False, after a failed solve, when an entry of the stiffness is not finite: it
     // overflowed before the factorisation.
     bool stiffnessFinite = true;
+    // The largest nodal displacement by which the solved system misses a uniform strain,
+    // over the largest displacement of that strain about the block's centre; not a number
+    // where the block does not measure it.
+    double uniformStrainError = std::numeric_limits<double>::quiet_NaN();
 };
 
 class SkylineSolver {

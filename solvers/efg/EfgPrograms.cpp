@@ -88,6 +88,7 @@ AdaptiveRules BucketEfgAdaptiveRules() {
         ratio = block.ErrorRatio;
         return code;
     };
+    r.trustIntegration = [](BlockAnalysis& b) { return b.TrustFinerIntegration(); };
     r.stopHeading = "Refinement process is stopped  ";
     return r;
 }

@@ -614,11 +614,23 @@ void ConstantStrainDisplacement(double x, double y, double& ux, double& uy) {
     uy = 0.5 * kBarGxy * x + kBarEyy * y;
 }
 
-Problem ConstantStrainBar(double aspect, double degrees, double jitter, unsigned seed) {
-    constexpr int nx = 8, ny = 4;
+Problem ConstantStrainBar(double aspect, double degrees, double jitter, unsigned seed, double grade, int nx, int ny) {
     constexpr double length = 20.0;
+    const double height = length / nx / aspect * ny;
     Problem p;
-    p.mesh = RectangleMesh(length, length / nx / aspect * ny, nx, ny, jitter, seed);
+    p.mesh = RectangleMesh(length, height, nx, ny, jitter, seed);
+    if (grade != 1.0) {
+        // Each row maps onto its graded place, a jittered node keeping its share of its row.
+        std::vector<double> top(ny + 1, 0.0);
+        for (int j = 0; j < ny; ++j)
+            top[static_cast<std::size_t>(j) + 1] = top[static_cast<std::size_t>(j)] + std::pow(grade, j);
+        for (auto& xy : p.mesh.nodes) {
+            const double row = std::clamp(xy[1] / height * ny, 0.0, static_cast<double>(ny));
+            const int j = std::min(static_cast<int>(row), ny - 1);
+            const double lower = top[static_cast<std::size_t>(j)], upper = top[static_cast<std::size_t>(j) + 1];
+            xy[1] = height * (lower + (row - j) * (upper - lower)) / top[static_cast<std::size_t>(ny)];
+        }
+    }
     const double a = degrees * std::acos(-1.0) / 180.0, c = std::cos(a), s = std::sin(a);
     for (auto& xy : p.mesh.nodes) xy = {c * xy[0] - s * xy[1], s * xy[0] + c * xy[1]};
 

@@ -168,14 +168,16 @@ Problem ThreeTriangularHoles();
 // listed outer first, or the hole first.
 Problem TouchingHolePlate(bool holeFirst = false);
 
-// The constant-strain patch on slender cells: a bar 20 long of 8 x 4 cells of aspect
+// The constant-strain patch on slender cells: a bar 20 long of nx x ny (8 x 4) cells of aspect
 // `aspect` : 1 (RectangleMesh's checkerboard of diagonals, its interior nodes moved by up to
-// `jitter` of the spacing as RectangleMesh moves them with `seed`), turned by `degrees`
-// about the origin, in the uniform strain exx = 1e-3, eyy = -0.4e-3, gxy = 0.6e-3 of the
+// `jitter` of the spacing as RectangleMesh moves them with `seed`), its rows graded so that
+// each is `grade` times as high as the one below it (the bar's height kept, the mean row at
+// the aspect), turned by `degrees` about the origin, in the uniform strain exx = 1e-3, eyy = -0.4e-3, gxy = 0.6e-3 of the
 // fixed axes (E 2e5, nu 0.3, plane stress). Its left end is held at the exact linear field by
 // a prescribed line, the other three sides are loaded, side by side, by the exact traction.
 // A method that passes the patch test moves every node by ConstantStrainDisplacement.
-Problem ConstantStrainBar(double aspect, double degrees, double jitter = 0.0, unsigned seed = 1);
+Problem ConstantStrainBar(double aspect, double degrees, double jitter = 0.0, unsigned seed = 1, double grade = 1.0,
+                          int nx = 8, int ny = 4);
 void ConstantStrainDisplacement(double x, double y, double& ux, double& uy);
 
 // Two plates with a cut of no width along a grid row (a crack of CutPlate): the nodes along

@@ -10,8 +10,9 @@
 //       quarter plate 18 x 10 with a hole of radius 5)
 //   quarn_make_mesh strip <nx> <base>     (nx x 8 squares, depth 12, held along the bottom,
 //       pressed along the top)
-//   quarn_make_mesh slender-bar <aspect> <degrees> <base> [--jitter J [--seed S]]   (the
-//       constant-strain patch of 8 x 4 cells; interior nodes moved by up to J of the spacing)
+//   quarn_make_mesh slender-bar <aspect> <degrees> <base> [--jitter J] [--seed S] [--grade G] [--cells NXxNY]
+//       (the constant-strain patch of 8 x 4 cells, or NX x NY; interior nodes moved by up to J
+//       of the spacing; each row G times as high as the one below)
 //   quarn_make_mesh cracked-square <n> <base>   (n x n squares, n even, an edge crack to the
 //       centre)
 //   quarn_make_mesh slit-plate <cells per unit> <base>   (the 4 x 2 plate with an interior
@@ -22,6 +23,7 @@
 //       touches its re-entrant corner at one node)
 //   quarn_make_mesh three-triangular-holes <base>   (a plate of a regular grid with three
 //       triangular holes meeting at one node)
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -47,13 +49,42 @@ bool CantileverOptions(int argc, char** argv, double& jitter, quarn_gen::EndShea
     return true;
 }
 
+// The options after `slender-bar <aspect> <degrees> <base>`; false for anything it does not
+// know.
+bool SlenderBarOptions(int argc, char** argv, double& jitter, unsigned& seed, double& grade, int& nx, int& ny) {
+    for (int i = 5; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) return false;
+        if (option == "--cells") {
+            char tail = '\0';
+            if (std::sscanf(argv[i + 1], "%dx%d%c", &nx, &ny, &tail) != 2 || nx < 1 || ny < 1) return false;
+            continue;
+        }
+        char* end = nullptr;
+        const double value = std::strtod(argv[i + 1], &end);
+        if (end == argv[i + 1] || *end != '\0') return false;
+        if (option == "--jitter" && value >= 0.0 && value <= 0.3) {
+            jitter = value;
+        } else if (option == "--seed" && value >= 0.0 && value == std::floor(value) && value < 4294967296.0) {
+            seed = static_cast<unsigned>(value);
+        } else if (option == "--grade" && value > 0.0) {
+            grade = value;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "";
     quarn_gen::Problem p;
     std::string base;
-    double jitter = 0.0;
+    double jitter = 0.0, grade = 1.0;
+    unsigned seed = 1;
+    int nx = 8, ny = 4;
     quarn_gen::EndShear shear = quarn_gen::EndShear::kLoadLine;
     if (kind == "cantilever" && argc >= 4 && CantileverOptions(argc, argv, jitter, shear)) {
         p = quarn_gen::Cantilever(std::atoi(argv[2]), jitter, shear);
@@ -73,10 +104,9 @@ int main(int argc, char** argv) {
     } else if (kind == "plastic-disk" && argc == 6) {
         p = quarn_gen::PlasticDisk(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
         base = argv[5];
-    } else if (kind == "slender-bar" && (argc == 5 || argc == 7 || argc == 9) && std::atof(argv[2]) > 0.0 &&
-               (argc < 7 || std::string(argv[5]) == "--jitter") && (argc < 9 || std::string(argv[7]) == "--seed")) {
-        p = quarn_gen::ConstantStrainBar(std::atof(argv[2]), std::atof(argv[3]), argc >= 7 ? std::atof(argv[6]) : 0.0,
-                                         argc == 9 ? static_cast<unsigned>(std::strtoul(argv[8], nullptr, 10)) : 1u);
+    } else if (kind == "slender-bar" && argc >= 5 && std::atof(argv[2]) > 0.0 &&
+               SlenderBarOptions(argc, argv, jitter, seed, grade, nx, ny)) {
+        p = quarn_gen::ConstantStrainBar(std::atof(argv[2]), std::atof(argv[3]), jitter, seed, grade, nx, ny);
         base = argv[4];
     } else if (kind == "cracked-square" && argc == 4 && std::atoi(argv[2]) >= 2 && std::atoi(argv[2]) % 2 == 0) {
         p = quarn_gen::EdgeCrackedSquare(std::atoi(argv[2]));
@@ -105,7 +135,7 @@ int main(int argc, char** argv) {
                      " | plastic-disk <nr> <nq> <pressure> <base>"
                      " | plastic-plate <nq> <nr> <tension> <base>"
                      " | strip <nx> <base>"
-                     " | slender-bar <aspect> <degrees> <base> [--jitter J [--seed S]]"
+                     " | slender-bar <aspect> <degrees> <base> [--jitter J] [--seed S] [--grade G] [--cells NXxNY]"
                      " | cracked-square <even n> <base>"
                      " | slit-plate <cells per unit> <base>"
                      " | touching-hole <base> [--hole-first]"

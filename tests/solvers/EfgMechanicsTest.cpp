@@ -97,17 +97,19 @@ TEST(EfgMechanics, WrittenDisplacementsAreTheFieldAtTheNodes) {
         all.rows.push_back({corner, 3, ux, uy});
     }
     p.analysis.fixedLines.push_back(all);
-    // Measured: 2.7e-3 (QuarnAppEFGold) and 2.1e-2 (QuarnAppEFGNew, whose supports change from
-    // cell to cell) of the largest displacement; the parameters are 1.9e-2 and 1.5e-1 off.
+    // Measured: 6.6e-5 (QuarnAppEFGold, which integrates the slender cells the jitter leaves
+    // more finely) and 2.1e-2 (QuarnAppEFGNew, whose supports change from cell to cell) of the
+    // largest displacement; the parameters are 1.9e-2 and 1.5e-1 off.
     const double tolerance[] = {5e-3, 4e-2};
     for (std::size_t k = 0; k < 2; ++k) {
         const char* program = kPrograms[k];
         SCOPED_TRACE(program);
         ScopedTempDir dir;
         ASSERT_TRUE(WriteProblem(p, "patch"));
-        // The refiner leaves no mesh: the run ends after the first pass, which stays stored.
+        // The refiner leaves no mesh: the run ends after the first pass, which stays stored
+        // (with status 0 where that pass already meets the allowable error).
         const AdaptiveRunResult run = RunAdaptive(program, "patch.in", "none");
-        EXPECT_EQ(run.result.exitCode, 1) << run.console;
+        EXPECT_TRUE(run.result.exitCode == 0 || run.result.exitCode == 1) << run.console;
         const ResultFile r = ReadResultFile("patch.out");
         ASSERT_EQ(r.nodeResults.size(), 1u);
         double worst = 0.0, largest = 0.0;

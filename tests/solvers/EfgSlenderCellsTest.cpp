@@ -22,12 +22,13 @@ struct SlenderPatch {
     const char* program;
     double aspect, degrees, jitter;
     unsigned seed;
+    double grade = 1.0;  // each row this many times as high as the one below
 };
 
 std::string Name(const SlenderPatch& c) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s, cells %g:1 turned %g degrees, jitter %g (seed %u)", c.program, c.aspect,
-                  c.degrees, c.jitter, c.seed);
+    char text[128];
+    std::snprintf(text, sizeof text, "%s, cells %g:1 turned %g degrees, jitter %g (seed %u), rows graded by %g",
+                  c.program, c.aspect, c.degrees, c.jitter, c.seed, c.grade);
     return text;
 }
 
@@ -52,7 +53,7 @@ TEST_P(EfgSlenderPatch, EveryStepHoldsTheFieldOrTheRunStopsWithTheReason) {
     const SlenderPatch& c = GetParam();
     SCOPED_TRACE(Name(c));
     ScopedTempDir dir;
-    ASSERT_TRUE(WriteProblem(ConstantStrainBar(c.aspect, c.degrees, c.jitter, c.seed), "bar"));
+    ASSERT_TRUE(WriteProblem(ConstantStrainBar(c.aspect, c.degrees, c.jitter, c.seed, c.grade), "bar"));
     const AdaptiveRunResult run = RunAdaptive(c.program, "bar.in", "stand-in", 600);
     const int passes = StepLines(run.console);
     ASSERT_GE(passes, 1) << run.console;
@@ -78,12 +79,21 @@ TEST_P(EfgSlenderPatch, EveryStepHoldsTheFieldOrTheRunStopsWithTheReason) {
 // The patches of 7:1 and of 30:1 jittered, the first turned, one of 4:1 turned and jittered,
 // and one of 7:1 jittered whose second step meets supports the program refuses. The
 // bucket-search program kept a step of each off by 69 %, 590 %, 83 %, 19 % and 171 %.
+// Then cells of 10:1 to 50:1 turned, jittered by 0.2 or their rows graded by 1.8, whose
+// finer points stopped at a length, not at the agreement they sought: it kept steps of them
+// off by 3.5 %, 1.1 %, 2.5 %, 2.2 % and 106 % with status 0, or with the refusal of a later
+// step.
 INSTANTIATE_TEST_SUITE_P(BucketSearch, EfgSlenderPatch,
                          ::testing::Values(SlenderPatch{"QuarnAppEFGold", 7.0, 0.0, 0.0, 1},
                                            SlenderPatch{"QuarnAppEFGold", 30.0, 0.0, 0.3, 1},
                                            SlenderPatch{"QuarnAppEFGold", 7.0, 30.0, 0.0, 1},
                                            SlenderPatch{"QuarnAppEFGold", 4.0, 73.0, 0.3, 1},
-                                           SlenderPatch{"QuarnAppEFGold", 7.0, 0.0, 0.3, 2}));
+                                           SlenderPatch{"QuarnAppEFGold", 7.0, 0.0, 0.3, 2},
+                                           SlenderPatch{"QuarnAppEFGold", 10.0, 37.0, 0.2, 11},
+                                           SlenderPatch{"QuarnAppEFGold", 10.0, 37.0, 0.2, 12},
+                                           SlenderPatch{"QuarnAppEFGold", 20.0, 37.0, 0.2, 1},
+                                           SlenderPatch{"QuarnAppEFGold", 10.0, 90.0, 0.0, 1, 1.8},
+                                           SlenderPatch{"QuarnAppEFGold", 50.0, 90.0, 0.0, 1, 1.8}));
 
 // The patches of 7:1 and of 30:1 jittered in the candidate-list program.
 INSTANTIATE_TEST_SUITE_P(CandidateLists, EfgSlenderPatch,

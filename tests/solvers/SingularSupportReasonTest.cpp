@@ -84,7 +84,7 @@ Problem HoleBesideTheEdge() {
 // The reason follows the inversion's own lines once, before the line that names what could not be
 // done there, and the run ends with status 1. Held along the bottom, the corner node (0, 0) cannot
 // take its prescribed displacement (the kernel's moving least squares; in the bucket program the
-// finer stiffness points of the slender cells, formed first, meet such supports before it); held
+// parts of the loaded edge of the slender cells, formed first, meet such supports before it); held
 // along the top of two thin rows and pushed up along the bottom, the first integration point cannot
 // have its shape functions (the bucket program's own): slender cells left the nodes of those
 // supports on one line. Beside a hole the shape functions of a point above its corner cannot be
@@ -101,13 +101,12 @@ TEST(SingularSupportReason, TheReasonNamesTheCauseTheGeometryShows) {
     const Problem heldBelow = SlenderBlock({0.0, 1.8, 3.6}, 0, 2);
     const Problem heldAbove = SlenderBlock({0.0, 1.8, 2.05, 2.3}, 3, 0);
     const Case cases[] = {
-        // The bucket program integrates those slender cells at finer points before it imposes
-        // the held line, and the first of them meets such a support.
+        // The bucket program cuts the loaded edge of those slender cells into parts before it
+        // imposes the held line, and a point of the parts meets such a support.
         {"QuarnAppEFGold", heldBelow,
-         "Error: the support of the point (0.0416667, 0.15) holds 6 nodes with a weight, and they lie on one line; " +
+         "Error: the support of the point (0.232642, 3.6) holds 6 nodes with a weight, and they lie on one line; " +
              slender,
-         "Error: the stiffness of cell 1 cannot be integrated: the shape functions at (0.0416667, 0.15) cannot be "
-         "formed.\n"},
+         "Error: the distributed load at (0.232642, 3.6) cannot be spread over its support.\n"},
         {"QuarnAppEFGNew", heldBelow,
          "Error: the support of the point (0, 0) holds 6 nodes with a weight, and they lie on one line; " + slender,
          "Error: the prescribed displacement at (0, 0) cannot be imposed.\n"},
