@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -99,3 +100,29 @@ INSTANTIATE_TEST_SUITE_P(BucketSearch, EfgSlenderPatch,
 INSTANTIATE_TEST_SUITE_P(CandidateLists, EfgSlenderPatch,
                          ::testing::Values(SlenderPatch{"QuarnAppEFGNew", 7.0, 0.0, 0.0, 1},
                                            SlenderPatch{"QuarnAppEFGNew", 30.0, 0.0, 0.3, 1}));
+
+// The finer points of slender cells add their stiffness as they are formed, none of their
+// shape functions held for long, so that a mesh whose every cell is integrated finely takes
+// no more memory than the same mesh of squares. Holding every finer point's shape functions
+// at once took 330 MiB against the squares' 50 MiB on these 40 x 40 cells (in the sanitizer
+// build; 2.7 GiB against 340 MiB on 128 x 128 in the release build).
+TEST(EfgSlenderCost, FinerPointsTakeNoMoreMemoryThanSquares) {
+    // Freed memory is used again at once, as in a build without the sanitizer.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    ScopedEnv asan("ASAN_OPTIONS", std::string(options ? options : "") + ":quarantine_size_mb=0");
+    long peak[2] = {0, 0};
+    const double aspects[2] = {1.0, 4.0};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(aspects[k]);
+        ScopedTempDir dir;
+        ASSERT_TRUE(WriteProblem(ConstantStrainBar(aspects[k], 0.0, 0.2, 1, 1.0, 40, 40), "patch"));
+        const AdaptiveRunResult run = RunAdaptive("QuarnAppEFGold", "patch.in", "none");
+        ASSERT_TRUE(run.result.exitCode == 0 || run.result.exitCode == 1) << run.console;
+        const AdaptiveResults r = ReadAdaptiveResults("patch.out");
+        ASSERT_TRUE(r.valid && r.count == 1) << r.fault << "\n" << run.console;
+        EXPECT_LT(NodalError(r.steps[0]), 1e-2);
+        peak[k] = run.result.peakKiB;
+    }
+    EXPECT_LT(static_cast<double>(peak[1]), 1.5 * static_cast<double>(peak[0]))
+        << peak[0] << " KiB and " << peak[1] << " KiB";
+}

@@ -245,13 +245,14 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     }
 
     int status = 0;
+    rusage usage{};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     for (;;) {
-        const pid_t w = waitpid(pid, &status, WNOHANG);
+        const pid_t w = wait4(pid, &status, WNOHANG, &usage);
         if (w == pid) break;
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, &usage);
             result.timedOut = true;
             break;
         }
@@ -259,6 +260,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     }
     close(input[1]);
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    result.peakKiB = usage.ru_maxrss;
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 
     if (result.timedOut) result.output = "(killed after timeout)\n";

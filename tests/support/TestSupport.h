@@ -64,6 +64,9 @@ struct RunResult {
     int signal = 0;         // the signal that ended the program, 0 when it exited
     bool timedOut = false;  // killed because it outlived its time
     std::string output;     // standard output and standard error, interleaved
+    // The program's peak resident memory as the system reports it. The program starts as a
+    // copy of this process, so the figure is at least this process's own peak so far.
+    long peakKiB = 0;
 };
 
 // Caps the size of the files this process writes at `bytes` for the lifetime of the object,
