@@ -173,10 +173,10 @@ bool BlockAnalysis::FindSlenderCells() {
     // The check of the solve judges the integration where a uniform strain solves the block,
     // which one material and one phase fill, and where the shape functions are smooth: the
     // shadows of re-entrant corners (holes, notches, cracks) cut the supports, and the shape
-    // functions they leave miss a uniform strain however finely they are integrated (a plate
-    // with a rectangular hole missed it by 41 % on cells integrated to 1e-7). Elsewhere the
-    // cells seek kUncheckedAgreement, and a part or an edge that reaches its limit short of
-    // it stops the block.
+    // functions they leave miss a uniform strain however finely they are integrated (the
+    // patch on two plates with a rectangular hole missed it by 4.9 % and 41 %, the first no
+    // less with every cell integrated to 1e-7). Elsewhere the cells seek kUncheckedAgreement,
+    // and a part or an edge that reaches its limit short of it stops the block.
     bool checked = CornerNodes.empty();
     for (int k = 1; k < CellCount; ++k)
         if (GetCell(k)->material != GetCell(0)->material || GetCell(k)->phase != GetCell(0)->phase) checked = false;

@@ -97,12 +97,13 @@ def step_errors(path):
 
 
 def ending(text):
-    """How the run ended: the loop's reason, or the last error line's cause."""
+    """How the run ended: the loop's reason, or the cause an error line gives."""
     lines = text.splitlines()
-    for line in lines:
-        if line.startswith("Error:"):
-            cause = line.split("; ")[-1] if "; " in line else line[len("Error: "):]
-            return "refused: " + cause[:70]
+    errors = [line for line in lines if line.startswith("Error:")]
+    # The line that gives a cause after its semicolon, else the first.
+    for line in [e for e in errors if "; " in e] + errors:
+        cause = line.split("; ")[-1] if "; " in line else line[len("Error: "):]
+        return "refused: " + cause[:70]
     for line in reversed(lines):
         if line.startswith("Refinement process is stopped"):
             return line.replace("Refinement process is stopped", "stopped:").strip()
