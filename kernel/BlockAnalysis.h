@@ -155,7 +155,7 @@ public:
     int SegmentPieces(const Segment& segment) const;
     // The agreement the finer points and the edges' parts seek. A block starts each step at
     // kFirstFinerAgreement; TrustFinerIntegration tightens it for another pass.
-    static constexpr double kFirstFinerAgreement = 1e-2;
+    static constexpr double kFirstFinerAgreement = 5e-2;
     double FinerAgreement = kFirstFinerAgreement;
     // Where the solve's check does not judge the integration (see FindSlenderCells), the
     // cells seek this agreement at once.

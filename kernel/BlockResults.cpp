@@ -90,11 +90,13 @@ void BlockAnalysis::SolveUniformStrains(SkylineSolver& solver) {
             rhs[2 * k] = -(stress[0] * gx + stress[2] * gy);
             rhs[2 * k + 1] = -(stress[2] * hx + stress[1] * hy);
         }
-        solver.SetRightHandSide(rhs.data());
-        solver.Resolve();
-        for (double& u : rhs) u *= modulus;
         uniformStrainSolutions_.push_back(std::move(rhs));
     }
+    double* loads[3];
+    for (int k = 0; k < 3; ++k) loads[k] = uniformStrainSolutions_[static_cast<std::size_t>(k)].data();
+    solver.Resolve(loads, 3);
+    for (std::vector<double>& u : uniformStrainSolutions_)
+        for (double& value : u) value *= modulus;
 }
 
 double BlockAnalysis::UniformStrainError() const {

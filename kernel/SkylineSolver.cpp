@@ -449,6 +449,29 @@ void SkylineSolver::Resolve() {
     BackSubstitute();
 }
 
+void SkylineSolver::Resolve(double* const* rhs, int count) {
+    // Resolve on each right-hand side, term for term, the factor read once for them all.
+    std::vector<std::vector<double>> z(static_cast<std::size_t>(count), std::vector<double>(static_cast<std::size_t>(n_)));
+    for (int j = 0; j < n_; ++j) {
+        const double* column = values_ + skyline::ColumnBase(diag_, j);
+        const int f = skyline::FirstRow(diag_, j);
+        for (int v = 0; v < count; ++v) {
+            double* zv = z[static_cast<std::size_t>(v)].data();
+            const double zj = rhs[v][j] - Dot(column + f, zv + f, j - f);
+            zv[j] = zj;
+            rhs[v][j] = zj / column[j];
+        }
+    }
+    for (int j = n_ - 1; j >= 1; --j) {
+        const double* column = values_ + skyline::ColumnBase(diag_, j);
+        for (int v = 0; v < count; ++v) {
+            double* b = rhs[v];
+            const double bj = b[j];
+            for (int r = skyline::FirstRow(diag_, j); r < j; ++r) b[r] -= bj * column[r];
+        }
+    }
+}
+
 void SkylineSolver::Multiply(const double* x, double* y) const {
     std::fill(y, y + n_, 0.0);
     for (int l = 0; l < n_; ++l) {

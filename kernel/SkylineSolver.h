@@ -68,6 +68,9 @@ public:
     // Forward reduction and back substitution with a factorised store; the same solution
     // as Solve to the last bit.
     void Resolve();
+    // The same for `count` right-hand sides at once, each overwritten with its solution
+    // exactly as Resolve would leave it; the factors are read once for them all.
+    void Resolve(double* const* rhs, int count);
     // Conjugate gradients on the unfactorised store; the squared residual norm is compared
     // with the tolerance. Returns the iterations, or 0 when the tolerance was not reached.
     int SolveCG(int maxIterations, double tolerance);

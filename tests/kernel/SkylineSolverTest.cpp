@@ -213,6 +213,12 @@ TEST(SkylineSolver, SolvesFactorisesAndResolvesAProfileSystem) {
     f.SetRightHandSide(b3.data());
     f.Resolve();
     for (double v : b3) EXPECT_NEAR(v, 1.0, 1e-13);
+    // Several right-hand sides at once: each the solution Resolve gives it, to the bit.
+    std::vector<double> many[2] = {b, sys.Times(std::vector<double>(static_cast<std::size_t>(sys.n), 1.0))};
+    double* columns[2] = {many[0].data(), many[1].data()};
+    f.Resolve(columns, 2);
+    EXPECT_TRUE(SameBits(many[0], rhs));
+    EXPECT_TRUE(SameBits(many[1], b3));
 
     std::vector<double> values4 = sys.values, rhs4 = b;
     SkylineSolver cg(values4.data(), rhs4.data(), sys.diag.data(), static_cast<long>(values4.size()), sys.n);
