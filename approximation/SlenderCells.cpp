@@ -378,10 +378,18 @@ bool BlockAnalysis::AssembleFinerStiffness() {
     std::vector<Part> open;
     GaussPoint points[12];
     Moments piece[4];
+    // The points of a cell search their supports among the nodes that reach the cell.
+    std::vector<int> reaching;
+    struct Candidates {
+        const std::vector<int>*& scan;
+        ~Candidates() { scan = nullptr; }
+    } candidates{scanCandidates_};
     for (int k = 0; k < CellCount; ++k) {
         const int modelCell = LocalCellMap[static_cast<std::size_t>(k)];
         if (!IsFinerCell(modelCell)) continue;
         const Cell& cell = *GetCell(k);
+        NodesReachingCell(cell, reaching);
+        candidates.scan = &reaching;
         GaussPoint like;
         like.block = cell.block;
         like.phase = cell.phase;
@@ -448,6 +456,7 @@ bool BlockAnalysis::AssembleFinerStiffness() {
             return false;
         }
     }
+    candidates.scan = nullptr;
     return uniformStrainDefect_.empty() || SubtractBoundaryMoments();
 }
 

@@ -356,8 +356,19 @@ int BlockAnalysis::ScanSupportNodes(double x, double y, bool anyPhase, int phase
                                     int& count) {
     ClearSupport(nodes);
     count = 0;
-    if (!BucketReach.empty()) {
-        ScanBucketsWithinReach(x, y, anyPhase, phase, body);
+    if (scanCandidates_ || !BucketReach.empty()) {
+        if (scanCandidates_) {
+            // Every node that reaches the point is among them, in block order.
+            scanHits_.clear();
+            for (int k : *scanCandidates_) {
+                const Node* n = GetNode(k);
+                if (Length(x - n->x, y - n->y) >= n->radius) continue;
+                if (!InBody(k, body) || (!anyPhase && !NodeInPhase(n, phase))) continue;
+                scanHits_.push_back(k);
+            }
+        } else {
+            ScanBucketsWithinReach(x, y, anyPhase, phase, body);
+        }
         const int found = static_cast<int>(scanHits_.size());
         count = std::min(found, MaxNodes);
         std::copy(scanHits_.begin(), scanHits_.begin() + count, nodes);

@@ -858,6 +858,9 @@ private:
     // The nodes of the point scan in block order, visiting only the boxes within reach.
     void ScanBucketsWithinReach(double x, double y, bool anyPhase, int phase, int body);
     std::vector<int> scanHits_;
+    // While set, the point scan takes these nodes (in block order, every node that reaches
+    // the points scanned among them) in place of the grid: the finer points of one cell.
+    const std::vector<int>* scanCandidates_ = nullptr;
 
     // Keeps BucketReach an upper bound once the node's radius has grown.
     void RaiseBucketReach(const Node& node);
