@@ -146,6 +146,8 @@ void BlockAnalysis::Release() {
     SegmentConstraints.Clear();
     NodeBody = {};
     PlaceNext = {};
+    OnFace = {};
+    loopSegments_ = {};
     Buckets = {};
     BucketReach = {};
     bucketTree_ = {};
