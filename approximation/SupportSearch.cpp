@@ -373,23 +373,54 @@ int BlockAnalysis::BodyOfCell(int modelCell) const {
 
 // --- places -------------------------------------------------------------------------------
 
-void BlockAnalysis::FindSharedPlaces() {
-    std::vector<int> order(static_cast<std::size_t>(NodeCount));
-    for (int k = 0; k < NodeCount; ++k) order[static_cast<std::size_t>(k)] = k;
-    std::sort(order.begin(), order.end(), [this](int a, int b) {
-        const Node& p = *GetNode(a);
-        const Node& q = *GetNode(b);
-        return BeforeByCoordinates(p, q) || (SamePlace(p, q) && a < b);
-    });
-    PlaceNext.assign(static_cast<std::size_t>(NodeCount), 0);
-    for (std::size_t i = 0; i < order.size();) {
-        std::size_t end = i + 1;
-        while (end < order.size() && SamePlace(*GetNode(order[end]), *GetNode(order[i]))) ++end;
-        for (std::size_t j = i; j < end; ++j)
-            PlaceNext[static_cast<std::size_t>(order[j])] = order[j + 1 < end ? j + 1 : i];
-        i = end;
-    }
+namespace {
 
+// Whether (x, y) lies on the segment from a to b: within a part in 1e10 of its length of its
+// line and of the stretch between its ends, whatever the unit of length.
+bool OnSegment(double x, double y, const Node& a, const Node& b) {
+    const double sx = b.x - a.x, sy = b.y - a.y;
+    const double length = Length(sx, sy);
+    if (!(length > 0.0)) return false;
+    const double tolerance = 1e-10 * length;
+    const double along = Dot(x - a.x, y - a.y, sx, sy) / length;
+    const double across = Cross(sx, sy, x - a.x, y - a.y) / length;
+    return std::fabs(across) <= tolerance && along >= -tolerance && along <= length + tolerance;
+}
+
+}  // namespace
+
+template <class Skip>
+bool BlockAnalysis::OnLoopSegment(double x, double y, Skip skip) const {
+    const LoopSegmentGrid& g = loopSegments_;
+    if (g.entries.empty()) return false;
+    const long long i = static_cast<long long>(std::floor((x - g.x0) / g.cell));
+    const long long j = static_cast<long long>(std::floor((y - g.y0) / g.cell));
+    for (long long a = i - 1; a <= i + 1; ++a)
+        for (long long b = j - 1; b <= j + 1; ++b) {
+            const auto range = std::equal_range(
+                g.entries.begin(), g.entries.end(), std::make_pair(std::make_pair(a, b), 0),
+                [](const auto& p, const auto& q) { return p.first < q.first; });
+            for (auto e = range.first; e != range.second; ++e) {
+                const auto& segment = g.segments[static_cast<std::size_t>(e->second)];
+                if (!skip(segment.first, segment.second) && OnSegment(x, y, *segment.first, *segment.second))
+                    return true;
+            }
+        }
+    return false;
+}
+
+const BoundaryNode* BlockAnalysis::LoopMemberToward(const Node* a, const Node* b) const {
+    for (int l : Model->LoopsHolding(a->number)) {
+        const BoundaryLoop* loop = GetBoundaryLoop(l);
+        const int j = loop ? Model->LoopPosition(*loop, a->number) : -1;
+        if (j < 0) continue;
+        const BoundaryNode& member = loop->ValueAt(j);
+        if (member.next == b || member.previous == b) return &member;
+    }
+    return nullptr;
+}
+
+void BlockAnalysis::FindSharedPlaces() {
     // The loops' segments on a grid, and the boundary nodes that lie on one not their own.
     LoopSegmentGrid& g = loopSegments_;
     g = LoopSegmentGrid();
@@ -447,60 +478,6 @@ bool BlockAnalysis::OnCrackFace(const Node* node) const {
     const std::size_t number = static_cast<std::size_t>(node->number);
     const int local = number < EquationOrder.size() ? EquationOrder[number] : -1;
     return local >= 0 && static_cast<std::size_t>(local) < OnFace.size() && OnFace[static_cast<std::size_t>(local)];
-}
-
-namespace {
-
-// Whether (x, y) lies on the segment from a to b: within a part in 1e10 of its length of its
-// line and of the stretch between its ends, whatever the unit of length.
-bool OnSegment(double x, double y, const Node& a, const Node& b) {
-    const double sx = b.x - a.x, sy = b.y - a.y;
-    const double length = Length(sx, sy);
-    if (!(length > 0.0)) return false;
-    const double tolerance = 1e-10 * length;
-    const double along = Dot(x - a.x, y - a.y, sx, sy) / length;
-    const double across = Cross(sx, sy, x - a.x, y - a.y) / length;
-    return std::fabs(across) <= tolerance && along >= -tolerance && along <= length + tolerance;
-}
-
-}  // namespace
-
-template <class Skip>
-bool BlockAnalysis::OnLoopSegment(double x, double y, Skip skip) const {
-    const LoopSegmentGrid& g = loopSegments_;
-    if (g.entries.empty()) return false;
-    const long long i = static_cast<long long>(std::floor((x - g.x0) / g.cell));
-    const long long j = static_cast<long long>(std::floor((y - g.y0) / g.cell));
-    for (long long a = i - 1; a <= i + 1; ++a)
-        for (long long b = j - 1; b <= j + 1; ++b) {
-            const auto range = std::equal_range(
-                g.entries.begin(), g.entries.end(), std::make_pair(std::make_pair(a, b), 0),
-                [](const auto& p, const auto& q) { return p.first < q.first; });
-            for (auto e = range.first; e != range.second; ++e) {
-                const auto& segment = g.segments[static_cast<std::size_t>(e->second)];
-                if (!skip(segment.first, segment.second) && OnSegment(x, y, *segment.first, *segment.second))
-                    return true;
-            }
-        }
-    return false;
-}
-
-bool BlockAnalysis::HasTwin(const Node* node) const {
-    const std::size_t number = static_cast<std::size_t>(node->number);
-    const int local = number < EquationOrder.size() ? EquationOrder[number] : -1;
-    return local >= 0 && static_cast<std::size_t>(local) < PlaceNext.size() &&
-           PlaceNext[static_cast<std::size_t>(local)] != local;
-}
-
-const BoundaryNode* BlockAnalysis::LoopMemberToward(const Node* a, const Node* b) const {
-    for (int l : Model->LoopsHolding(a->number)) {
-        const BoundaryLoop* loop = GetBoundaryLoop(l);
-        const int j = loop ? Model->LoopPosition(*loop, a->number) : -1;
-        if (j < 0) continue;
-        const BoundaryNode& member = loop->ValueAt(j);
-        if (member.next == b || member.previous == b) return &member;
-    }
-    return nullptr;
 }
 
 const Node* BlockAnalysis::CrackFaceNode(const Segment& segment, bool nearStart) const {

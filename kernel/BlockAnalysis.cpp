@@ -145,7 +145,6 @@ void BlockAnalysis::Release() {
     EliminatedConstraints.Clear();
     SegmentConstraints.Clear();
     NodeBody = {};
-    PlaceNext = {};
     OnFace = {};
     loopSegments_ = {};
     Buckets = {};

@@ -527,13 +527,10 @@ public:
 
     // Places: the two faces of a crack lie on one line, each with nodes of its own along it
     // (two nodes on one place where both faces have one there, one where the other face's
-    // segment passes by). FindSharedPlaces links, once the block is numbered, every block
-    // node to the next one on its place (PlaceNext; itself when it stands alone) and marks
-    // the boundary nodes that lie on a segment of the block's loops other than their own
-    // (OnFace).
+    // segment passes by). FindSharedPlaces, once the block is numbered, enters the segments
+    // of the block's loops in a grid and marks the boundary nodes that lie on a segment other
+    // than their own (OnFace).
     void FindSharedPlaces();
-    // Another block node stands on the node's place.
-    bool HasTwin(const Node* node) const;
     // The node lies on a face of a crack: on a segment of the loops that does not end at it,
     // the other face's, to a part in 1e10 of that segment, whether or not that face has a node
     // there. The tip, whose two segments are its own, lies on no face.
@@ -657,7 +654,6 @@ public:
     std::vector<IndexList> NodeEdgeLists;
     // --- support domains, visibility and relay points -----------------------------------
     std::vector<int> NodeBody;               // per block-local node; empty for one body
-    std::vector<int> PlaceNext;              // per block-local node (FindSharedPlaces)
     std::vector<char> OnFace;                // per block-local node (FindSharedPlaces)
     std::vector<Bucket> Buckets;             // BucketCount leaf boxes of the grid
     // Per box the largest support radius of its nodes, or empty when the grid does not hold
