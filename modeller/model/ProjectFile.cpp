@@ -14,6 +14,7 @@
 #include "modeller/model/BriselDoc.h"
 #include "modeller/model/ConditionRecord.h"
 #include "modeller/model/CreateBoundaryAction.h"
+#include "modeller/model/ProjectPaths.h"
 #include "modeller/model/ProjectWindow.h"
 #include "modeller/model/TextFormat.h"
 #include "modeller/model/TokenReader.h"
@@ -72,19 +73,15 @@ bool SoundCondition(const CBoundaryCondition& condition) {
            AllFinite({record.startValue, record.endValue, record.startWeight, record.endWeight, record.angle});
 }
 
-// The chosen path's folder (with its trailing separator) and file name.
-void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+// A path's folder (with its trailing separator; empty for a bare name) and its file name.
+std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
-    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The path without its ".proj" ending; a path without that ending is the base as it stands.
-std::string BaseOf(const std::string& path) {
-    static const std::string kEnding = ".proj";
-    if (path.size() >= kEnding.size() && path.compare(path.size() - kEnding.size(), kEnding.size(), kEnding) == 0)
-        return path.substr(0, path.size() - kEnding.size());
-    return path;
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -128,7 +125,8 @@ std::string CBriselDoc::ProjectText() {
 
 int CBriselDoc::WriteProjectFiles(const std::string& base, WriteReport& report) {
     m_strBasePath = base;
-    const std::string failure = WriteTextFile(base + ".proj", ProjectText(), ".proj");
+    const std::string text = ProjectText();
+    const std::string failure = WriteTextFile(base + ".proj", text, ".proj");
     if (!failure.empty()) return report.Refuse(failure);
     // The project file holds the model; the solver files that follow only restate it.
     modified_ = false;
@@ -136,16 +134,17 @@ int CBriselDoc::WriteProjectFiles(const std::string& base, WriteReport& report) 
     CarryMaterialLibrary(report);
     // Opening reads no mesh: the files a project was opened with (or last saved with) still
     // stand for it while nothing they are written from has changed, and stay as they are.
-    if (SolverFilesStandFor(base)) return 1;
-    return WriteSolverFiles(base, report);
+    const int written = SolverFilesStandFor(base) ? 1 : WriteSolverFiles(base, report);
+    NoteProjectFiles(base, FileDigest::OfBytes(text), false);
+    return written;
 }
 
 int CBriselDoc::SaveProject(const std::string& path, ProjectWindow& window) {
-    // The title names the file written: a path without ".proj" is the base of one with it.
-    const std::string base = BaseOf(path);
-    std::string name;
-    SplitPath(base + ".proj", m_strProjectFolder, name);
-    window.SetDisplayTitle(name);
+    // The title names the file chosen: a path without ".proj" is the base of one with it. The
+    // files go beside the project file that path names, through any link.
+    const std::string base = ProjectBase(path);
+    m_strProjectFolder = FolderOf(base + ".proj");
+    window.SetDisplayTitle(NameOf(ProjectFileOf(path)));
     WriteReport report;
     if (!WriteProjectFiles(base, report)) {
         // What the save warned of before it failed holds all the same (the project written
@@ -171,10 +170,10 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
         window.ShowMessage("Unable to open file\n'" + path + "' " + check.Text(), "");
         return 0;
     }
-    std::string name;
-    SplitPath(path, m_strProjectFolder, name);
-    window.SetDisplayTitle(name);
-    m_strBasePath = BaseOf(path);
+    window.SetDisplayTitle(NameOf(path));
+    // The project's files are those beside the file read, also where the path is a link to it.
+    m_strBasePath = ProjectBase(path);
+    m_strProjectFolder = FolderOf(m_strBasePath + ".proj");
     // The model held is no longer the one of a project of this name.
     solverFilesBase_.clear();
 
@@ -184,6 +183,7 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     // A file that turns out malformed leaves the material as it was.
     const std::string materialBefore = m_strMaterialName;
 
+    const FileDigest read = FileDigest::OfBytes(text);
     TokenReader in(std::move(text));
     readFault_.clear();
     readWhere_.clear();
@@ -231,7 +231,13 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     // The solver files beside it were written from the whole of this file; a file read in
     // part (an older version's, one cut off by a warning, a malformed one) or a library that
     // could not be read leaves that in doubt.
-    if (correct && whole && libraryRead) KeepSolverFiles(m_strBasePath);
+    if (correct)
+        NoteProjectFiles(m_strBasePath, read, true);
+    else
+        filesHeld_.clear();
+    if (correct && whole && libraryRead)
+        if (const FilesHeld* held = FilesHeldUnder(m_strBasePath))
+            KeepSolverFiles(m_strBasePath, held->files[1], held->files[2]);
     m_bRepaint = true;
     window.ModelReplaced();
     return correct ? 1 : 0;
