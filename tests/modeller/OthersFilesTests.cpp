@@ -299,6 +299,38 @@ TEST(ProjectLink, TheProjectsFilesStayBesideTheFileTheLinkNames) {
     }
 }
 
+// What a window notes of a file: the same bytes read from the disk or held in memory give the
+// same digest whatever their length (the file is read in pieces), and a byte changed, one
+// more or one less gives another. What is not a regular file is never opened.
+TEST(FileDigestTest, TheSameBytesGiveTheSameDigestAndAnyChangeAnother) {
+    quarn_test::ScopedTempDir dir;
+    for (const std::size_t size : {0u, 1u, 7u, 8u, 9u, 65535u, 65536u, 65537u, 200003u}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
+        quarn_test::WriteFile("f", bytes);
+        const FileDigest read = FileDigest::Of("f");
+        EXPECT_EQ(read.kind, FileDigest::Kind::kRegular) << size;
+        EXPECT_TRUE(read.Same(FileDigest::OfBytes(bytes))) << size;
+        if (size == 0) continue;
+        std::string changed = bytes;
+        changed[size / 2] = static_cast<char>(changed[size / 2] ^ 1);
+        EXPECT_FALSE(read.Same(FileDigest::OfBytes(changed))) << size;
+        EXPECT_FALSE(read.Same(FileDigest::OfBytes(bytes + '\0'))) << size;
+        EXPECT_FALSE(read.Same(FileDigest::OfBytes(bytes.substr(0, size - 1)))) << size;
+    }
+    EXPECT_EQ(FileDigest::Of("missing").kind, FileDigest::Kind::kMissing);
+    quarn_test::TimeLimit limit(20);
+    for (const quarn_test::NotAFile kind :
+         {quarn_test::NotAFile::NamedPipe, quarn_test::NotAFile::DeviceLink, quarn_test::NotAFile::Folder}) {
+        const std::string path = "other" + std::to_string(int(kind));
+        quarn_test::MakeNotAFile(path, kind);
+        EXPECT_EQ(FileDigest::Of(path).kind, FileDigest::Kind::kOther) << path;
+        EXPECT_TRUE(FileDigest::Of(path).Same(FileDigest::Of(path))) << path;
+    }
+    fs::create_symlink("nowhere", "dangling");
+    EXPECT_EQ(FileDigest::Of("dangling").kind, FileDigest::Kind::kOther);
+}
+
 // The figure's file is made at once and replaced once, after the answers: a figure too
 // large for the file system (here a cap on the size of the files written) leaves the old one
 // to the byte and nothing beside it, and so does an export given up before it was written.
