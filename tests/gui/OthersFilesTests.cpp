@@ -134,7 +134,12 @@ TEST_F(SaveOverOthersFiles, AnotherWindowsSaveIsReplacedOnlyAfterTheDialogsQuest
     Run(Then(OtherWindowSavesOverThePlate(),
              {"dump:" + File("a.txt"), "file-dialog", "message-dialog", "file-dialog", Post(brisel::ID_SAVE_PROJECT),
               dialog, "key:Ctrl+a", "type::plate", "key:Return", "until:message=" + changed, dialog, "key:Return", dialog,
-              "dump:" + File("again.txt"), "key:Escape", "dump:" + File("cancelled.txt")}),
+              "dump:" + File("again.txt"), "key:Escape", "dump:" + File("cancelled.txt"),
+              // Typed with its ending: the toolkit's own question, Replace (Return), and ours
+              // after it, since the toolkit's does not say what changed.
+              "file-dialog", "message-dialog", "file-dialog", Post(brisel::ID_SAVE_PROJECT), dialog, "key:Ctrl+a",
+              "type::plate.proj", "key:Return", "until:window=\t1", "key:Return", dialog, "dump:" + File("twice.txt"),
+              "key:Return", dialog, "key:Escape"}),
         "plate.proj", Screen::Desktop);
 
     EXPECT_EQ(ReadState(File("b.txt")).at("message"), Asked("already exist."));
@@ -145,6 +150,7 @@ TEST_F(SaveOverOthersFiles, AnotherWindowsSaveIsReplacedOnlyAfterTheDialogsQuest
     EXPECT_EQ(ReadState(File("again.txt")).at("message"), Asked("already exist.") + "\n" + changed);
     EXPECT_NE(again.find("window=" + kCaption + "\t1\n"), std::string::npos) << again;
     EXPECT_EQ(ReadState(File("cancelled.txt")).at("doc.modified"), "0");
+    EXPECT_EQ(ReadState(File("twice.txt")).at("message"), Asked("already exist.") + "\n" + changed + "\n" + changed);
 }
 
 // Where no dialog comes ("Save changes?" as the program is left), the question is one of its
@@ -241,6 +247,31 @@ TEST_F(SaveOverOthersFiles, AFailedFigureExportLeavesTheOldFigure) {
     for (const fs::directory_entry& entry : fs::directory_iterator(File("figures")))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"old.fig"});
+}
+
+// As a desktop user does it: Export .Fig over an earlier figure typed with its ending, the
+// toolkit's own question answered with Return (Replace), then the five questions in the
+// toolkit's boxes, each answered with Return (Yes): the figure held open through all six
+// takes the earlier one's place whole.
+TEST_F(SaveOverOthersFiles, AFigureExportedThroughTheToolkitsDialogsReplacesTheOldOne) {
+    CopyExamples(false);
+    brisel::model::CBriselDoc plate;
+    SilentWindow silent;
+    ASSERT_EQ(plate.OpenProject(File("plate.proj"), silent), 1);
+    ASSERT_EQ(plate.DiscretizeDomain(), 1);
+    WriteFile(File("old.fig"), "an earlier figure\n");
+    std::vector<std::string> steps = {"pane:drawing", Post(brisel::ID_DISCRETE_DOMAIN), "file-dialog"};
+    for (int i = 0; i < 5; ++i) steps.push_back("message-dialog");
+    steps.insert(steps.end(), {Post(brisel::ID_EXPORT_FIG), "dialog:Select a file", "key:Ctrl+a", "type::old.fig",
+                               "key:Return", "until:window=\t1", "key:Return"});
+    for (int i = 0; i < 5; ++i) steps.insert(steps.end(), {"dialog:Export .fig", "key:Return"});
+    steps.push_back("dump:" + File("exported.txt"));
+    Run(steps, "plate.proj", Screen::Desktop);
+
+    EXPECT_EQ(ReadState(File("exported.txt")).at("message"),
+              "Export .fig\tExport geometrical objects\nExport .fig\tExport boundary conditions\n"
+              "Export .fig\tExport source nodes\nExport .fig\tExport boundary nodes\nExport .fig\tExport triangles");
+    EXPECT_TRUE(ReadFile(File("old.fig")) == plate.FigureText({true, true, true, true, true}));
 }
 
 // Run as a user who may not write the folder chosen: the figure's file cannot be made, and
