@@ -339,7 +339,10 @@ void CDisplacementview::OnSaveImage(wxCommandEvent&) {
     request.filter = "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*";
     request.defaultExtension = "bmp";
     request.promptOverwrite = true;
-    request.folder = wxGetCwd().utf8_string();
+    // Beside the project, as Export .Fig; before the project has a folder that is the one
+    // the program started in.
+    if (m_pDoc)
+        request.folder = m_pDoc->m_strProjectFolder;
     std::string path;
     if (!quarn::gui::AskFileName(this, request, path))
         return;
