@@ -35,13 +35,6 @@ const char* const kThreeMaterials =
 
 class FailedOpenSave : public BriselGui {
 protected:
-    void TearDown() override {
-        for (const auto& [name, value] : environment_) {
-            if (value.empty()) unsetenv(name.c_str());
-            else setenv(name.c_str(), value.c_str(), 1);
-        }
-    }
-
     // The bundled plate's files (the project, its solver files and its library) in a folder.
     void CopyPlate(const std::string& folder) {
         fs::create_directories(folder);
@@ -52,21 +45,20 @@ protected:
 
     // From here on the programs of the test run as the unprivileged account, with a home and
     // folders of their own for what the desktop keeps; false where the test cannot do so (it
-    // does not run as root). The X server starts first, so that its authority is handed over.
+    // does not run as root). The X server starts first, so that its authority file, in a
+    // folder the account may pass through, is handed over.
     bool BecomeUser() {
         if (::geteuid() != 0) return false;
         if (!display_) display_ = std::make_unique<VirtualDisplay>();
+        EXPECT_EQ(::chmod(fs::path(display_->AuthorityFile()).parent_path().c_str(), 0711), 0);
         user_ = std::make_unique<ScopedRunAs>();
         if (!user_->Active()) return false;
         EXPECT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
         home_ = File("home");
         fs::create_directory(home_);
         GiveToUser(home_);
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            const char* value = std::getenv(name);
-            environment_.emplace(name, value ? value : "");
-            setenv(name, home_.c_str(), 1);
-        }
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            environment_.push_back(std::make_unique<ScopedEnv>(name, home_));
         return true;
     }
 
@@ -81,7 +73,7 @@ protected:
 
     std::unique_ptr<ScopedRunAs> user_;
     std::string home_;
-    std::map<std::string, std::string> environment_;
+    std::vector<std::unique_ptr<ScopedEnv>> environment_;
 };
 
 // File > Open of the plate with a byte-order mark before its first line, chosen in the

@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/random.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,9 +126,6 @@ VirtualDisplay::VirtualDisplay() {
         return;
     }
     folder_ = pattern;
-    // A program run as another account (ScopedRunAs) must reach the authority file handed to
-    // it; the folder can be passed through, not listed, and its files stay the test's.
-    chmod(folder_.c_str(), 0711);
     authority_ = folder_ + "/Xauthority";
     if (!WriteAuthority()) {
         error_ = "cannot write " + authority_;
