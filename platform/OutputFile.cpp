@@ -68,6 +68,12 @@ std::string OutputCheck::Text() const {
     return {};
 }
 
+std::string OutputCheck::Reason() const {
+    if (problem == OutputProblem::kNone) return {};
+    if (!kind.empty() && error != EISDIR) return "Is " + kind + ", not a regular file";
+    return std::strerror(error);
+}
+
 std::string TemporaryNameFor(const std::string& target, unsigned attempt) {
     const std::string folder = target.find('/') == std::string::npos ? std::string() : FolderOf(target);
     const std::string tail = "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";

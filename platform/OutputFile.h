@@ -36,6 +36,10 @@ struct OutputCheck {
     // denied)", "cannot be written (File too large)", "is a directory, not a regular file";
     // empty when nothing is.
     std::string Text() const;
+    // What the system said, for a message that has named the file already: "Is a
+    // directory", "Permission denied", "File too large"; something else in the file's place
+    // is "Is a named pipe, not a regular file". Empty when nothing is wrong.
+    std::string Reason() const;
 };
 
 // The temporary name a file is written under before it replaces `target`: in the target's

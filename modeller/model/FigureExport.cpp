@@ -1,28 +1,12 @@
 // The xfig 3.2 export of the model: a fixed header, then the entities, the conditions, the
 // seed nodes, the boundary nodes and the triangles, each as the user asked. Model units
 // become figure units at 20 to one.
-#include <cstring>
-
 #include "modeller/model/BoundaryCondition.h"
 #include "modeller/model/BriselDoc.h"
 #include "modeller/model/FigureFile.h"
 #include "modeller/model/TextFormat.h"
 
 namespace brisel::model {
-
-namespace {
-
-// The failure of a figure's write, as the other writes of the modeller name theirs, with what
-// the system said.
-std::string FigureFailure(const quarn::platform::OutputCheck& check, const std::string& path) {
-    std::string text = check.problem == quarn::platform::OutputProblem::kCannotCreate
-                           ? Format("Unable to open the following .fig file for writing\n'%s'", path.c_str())
-                           : Format("Unable to write the following .fig file\n'%s'", path.c_str());
-    if (check.error != 0) text += std::string("\n") + std::strerror(check.error);
-    return text;
-}
-
-}  // namespace
 
 std::string CBriselDoc::FigureText(const FigureContent& content) const {
     constexpr double kScale = 20.0;
@@ -51,13 +35,13 @@ int CBriselDoc::ExportFig(const std::string& path, const FigureContent& content,
 
 FigureFile::FigureFile(const std::string& path) : path_(path), file_(path) {}
 
-std::string FigureFile::Failure() const { return file_.Check() ? std::string() : FigureFailure(file_.Check(), path_); }
+std::string FigureFile::Failure() const { return file_.Check() ? std::string() : WriteFailure(file_.Check(), path_, ".fig"); }
 
 int FigureFile::Commit(const CBriselDoc& doc, const FigureContent& content, std::string& message) {
     const std::string text = doc.FigureText(content);
     file_.Write(text.data(), text.size());
     const quarn::platform::OutputCheck written = file_.Commit();
-    message = written ? std::string() : FigureFailure(written, path_);
+    message = written ? std::string() : WriteFailure(written, path_, ".fig");
     return written ? 1 : 0;
 }
 

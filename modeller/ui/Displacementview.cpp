@@ -346,8 +346,12 @@ void CDisplacementview::OnSaveImage(wxCommandEvent&) {
     std::string path;
     if (!quarn::gui::AskFileName(this, request, path))
         return;
-    if (!CaptureWindow() || !m_bitmap.SaveBMP(path))
-        quarn::gui::MessageBox(this, "Unable to write the image file\n'" + path + "'",
+    // A picture that could not be taken has no reason of the system's to give.
+    std::string reason;
+    if (!CaptureWindow() || !m_bitmap.SaveBMP(path, reason))
+        quarn::gui::MessageBox(this,
+                               "Unable to write the image file\n'" + path + "'" +
+                                   (reason.empty() ? std::string() : " (" + reason + ")"),
                                "Save Image", wxOK | wxICON_ERROR);
 }
 

@@ -4,7 +4,6 @@
 // and a figure export that fails.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -240,7 +239,7 @@ TEST_F(SaveOverOthersFiles, AFailedFigureExportLeavesTheOldFigure) {
 
     const std::string messages = ReadState(File("failed.txt")).at("message");
     const std::string failure =
-        "Export .fig\tUnable to write the following .fig file|'" + File("figures/old.fig") + "'|File too large";
+        "Export .fig\tUnable to write the following .fig file|'" + File("figures/old.fig") + "' (File too large)";
     EXPECT_EQ(messages.substr(messages.rfind('\n') + 1), failure) << messages;
     EXPECT_TRUE(ReadFile(File("figures/old.fig")) == old) << FileSize(File("figures/old.fig"));
     std::vector<std::string> names;
@@ -289,7 +288,7 @@ TEST_F(SaveOverOthersFiles, AFolderTheUserMayNotWriteIsToldBeforeTheQuestions) {
     // The X server first, so that its authority goes to the account with it.
     display_ = std::make_unique<VirtualDisplay>();
     ASSERT_TRUE(display_->Running()) << display_->Error();
-    fs::permissions(fs::path(std::getenv("XAUTHORITY")).parent_path(),
+    fs::permissions(fs::path(display_->AuthorityFile()).parent_path(),
                     fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     ScopedRunAs nobody;
     ASSERT_TRUE(nobody.Active());
@@ -299,7 +298,7 @@ TEST_F(SaveOverOthersFiles, AFolderTheUserMayNotWriteIsToldBeforeTheQuestions) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ReadState(File("told.txt")).at("message"),
               "Export .fig\tUnable to open the following .fig file for writing|'" + File("locked/x.fig") +
-                  "'|Permission denied");
+                  "' (Permission denied)");
     EXPECT_TRUE(fs::is_empty(File("locked")));
 }
 

@@ -80,9 +80,9 @@ TEST_F(CutShortSave, TheProjectAndTheLibraryStayWholeAndTheFailureIsShown) {
     EXPECT_EQ(saved, 0);
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.captions[0], "Error");
-    EXPECT_EQ(window.messages[0], "Unable to write the following .proj file\n'" + Path("real/plate.proj") + "'");
+    EXPECT_EQ(window.messages[0], "Unable to write the following .proj file\n'" + Path("real/plate.proj") + "' (File too large)");
     EXPECT_EQ(library, 0);
-    EXPECT_EQ(message, "Unable to write the following material file\n'" + Path("real/material.mat") + "'");
+    EXPECT_EQ(message, "Unable to write the following material file\n'" + Path("real/material.mat") + "' (File too large)");
     // Every file to the byte, and nothing more in the folder.
     EXPECT_EQ(Contents(dir.Path()), before);
 

@@ -123,7 +123,7 @@ TEST_F(OthersFiles, WhatIsNotARegularFileIsLeftInPlaceAndNamed) {
             EXPECT_NE(shown.find(named), std::string::npos) << shown;
             if (!meshed) {
                 EXPECT_NE(shown.find(kNoMesh), std::string::npos) << shown;
-                EXPECT_NE(shown.find("The following file was left in place\n" + named + " is "), std::string::npos)
+                EXPECT_NE(shown.find("The following file was left in place\n" + named + " (Is "), std::string::npos)
                     << shown;
             }
             // Named once, whether the write or the removal met it.
@@ -364,7 +364,7 @@ TEST(FigureFileTest, AFailedOrAbandonedExportLeavesTheOldFigure) {
         ASSERT_EQ(file.Failure(), "");
         std::string message;
         EXPECT_EQ(file.Commit(doc, all, message), 0);
-        EXPECT_EQ(message, "Unable to write the following .fig file\n'old.fig'\nFile too large");
+        EXPECT_EQ(message, "Unable to write the following .fig file\n'old.fig' (File too large)");
         // Within the cap, the figure of the header alone would have gone through.
         EXPECT_EQ(doc.ExportFig("small.fig", FigureContent()), 1);
     }
@@ -376,7 +376,7 @@ TEST(FigureFileTest, AFailedOrAbandonedExportLeavesTheOldFigure) {
     EXPECT_EQ(quarn_test::ReadFile("old.fig"), doc.FigureText(all));
     // A file that cannot be made is told at once, with the system's reason.
     EXPECT_EQ(FigureFile("missing/x.fig").Failure(),
-              "Unable to open the following .fig file for writing\n'missing/x.fig'\nNo such file or directory");
+              "Unable to open the following .fig file for writing\n'missing/x.fig' (No such file or directory)");
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(LaunchAfterSave, TheFilesTheLastSaveLeftDecideAndNotTheirTimes) {
          },
          true,
          // A folder in its place is not removed: the write's failure names it, once.
-         "Unable to open the following .in file for writing\n'" + base + ".in'"},
+         "Unable to open the following .in file for writing\n'" + base + ".in' (Is a directory)"},
     };
     // Opened and saved unchanged, before it is meshed: the solver files stand for the model
     // the project file holds, and stay.

@@ -89,6 +89,7 @@ TEST(OutputFile, AWriteCutShortLeavesTheEarlierFileWholeAndNoTemporary) {
     }
     EXPECT_EQ(check.problem, OutputProblem::kCannotWrite);
     EXPECT_EQ(check.Text(), "cannot be written (File too large)");
+    EXPECT_EQ(check.Reason(), "File too large");
     EXPECT_EQ(ReadFile("plate.proj"), kOld);
 }
 
@@ -140,10 +141,13 @@ TEST(OutputFile, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
         OutputProblem problem;
         int error;
         const char* text;
+        const char* reason;  // what follows a message's file name
     } cases[] = {
-        {"folder.proj", OutputProblem::kCannotCreate, EISDIR, "is a directory, not a regular file"},
-        {"pipe.bmp", OutputProblem::kCannotCreate, EINVAL, "is a named pipe, not a regular file"},
-        {"missing/x.fig", OutputProblem::kCannotCreate, ENOENT, "cannot be created (No such file or directory)"},
+        {"folder.proj", OutputProblem::kCannotCreate, EISDIR, "is a directory, not a regular file", "Is a directory"},
+        {"pipe.bmp", OutputProblem::kCannotCreate, EINVAL, "is a named pipe, not a regular file",
+         "Is a named pipe, not a regular file"},
+        {"missing/x.fig", OutputProblem::kCannotCreate, ENOENT, "cannot be created (No such file or directory)",
+         "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -151,6 +155,7 @@ TEST(OutputFile, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(check.problem, c.problem);
         EXPECT_EQ(check.error, c.error);
         EXPECT_EQ(check.Text(), c.text);
+        EXPECT_EQ(check.Reason(), c.reason);
     }
     EXPECT_TRUE(fs::is_directory("folder.proj"));
     EXPECT_TRUE(fs::is_fifo("pipe.bmp"));
