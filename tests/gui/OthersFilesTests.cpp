@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "modeller/model/BriselDoc.h"
-#include "modeller/model/ProjectWindow.h"
 #include "modeller/model/WriteReport.h"
 #include "modeller/ui/core/CommandIds.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -28,14 +27,6 @@ std::string Post(int command) { return "post:" + std::to_string(command); }
 const fs::path kExamples = fs::path(QUARN_SOURCE_DIR) / "examples";
 const std::string kCaption = "Save Parameter Set";
 const char* const kEndings[] = {".proj", ".tem", ".in"};
-
-class SilentWindow : public brisel::model::ProjectWindow {
-public:
-    bool ChooseProjectToOpen(const std::string&, std::string&) override { return false; }
-    void ShowMessage(const std::string&, const std::string&) override {}
-    void SetDisplayTitle(const std::string&) override {}
-    void ModelReplaced() override {}
-};
 
 class SaveOverOthersFiles : public BriselGui {
 protected:
