@@ -175,6 +175,28 @@ TEST_F(SaveOverOthersFiles, SaveChangesAsksItsOwnQuestionBeforeReplacingAnotherW
         EXPECT_EQ(Bytes("plate" + ending), ReadFile((kExamples / "plate-with-hole" / ("plate" + ending)).string())) << ending;
 }
 
+// The offer to save before a solver starts, answered Yes, meets the same question; No there
+// is the user's choice, not a failed save: nothing is written or started, and no message
+// says the save failed.
+TEST_F(SaveOverOthersFiles, NoAtTheQuestionBeforeASolverStartsNothingAndReportsNoFailure) {
+    CopyExamples(true);
+    const std::map<std::string, std::string> cantilever = CantileverSavedHere();
+    const std::string offer = "Quarn2D\tThe solver reads the project as it was last saved.|Save changes first?";
+    const std::string changed = kCaption +
+                                "\tplate.proj, plate.tem and plate.in were changed by another program since this "
+                                "window opened or saved them.|Do you want to replace them?";
+    Run(Then(OtherWindowSavesOverThePlate(),
+             {Post(brisel::ID_DISCRETE_DOMAIN), "answer:yes", "answer:no", Post(brisel::ID_RUN_FEM),
+              "dump:" + File("declined.txt")}),
+        "plate.proj");
+
+    const State declined = ReadState(File("declined.txt"));
+    EXPECT_EQ(declined.at("message"), Asked("already exist.") + "\n" + offer + "\n" + changed);
+    EXPECT_EQ(declined.at("doc.modified"), "1");
+    EXPECT_EQ(Files("plate"), cantilever);
+    EXPECT_FALSE(FileExists(File("plate.msg")));
+}
+
 // A/plate.proj is a link to ../B/plate.proj. Opened through the link, meshed, and saved at
 // "Save changes?" as the program is left: every file goes to B with B's library, and A's
 // own library and solver files stay as they were. The title is the name opened.
