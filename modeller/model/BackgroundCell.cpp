@@ -73,7 +73,8 @@ bool CBackgroundCell::ContainmentBox(GeoPoint& low, GeoPoint& high) const {
     for (const GeoPoint& p : v) reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)});
     // The three left values of a point, one for each edge, sum to twice the area; a point is
     // held when none is below -tolerance. Their rounding stays far below `slack` for points
-    // within twice the vertices' reach of the origin, and the box must lie there.
+    // within twice the vertices' reach of the origin, and the box must lie there (a point
+    // further out lies further outside the triangle than its rounding can make up for).
     const double slack = 1e-12 * (2.0 * reach) * (2.0 * reach);
     const double twice = (v[2].y - v[0].y) * v[1].x + (v[1].y - v[2].y) * v[0].x + (v[0].y - v[1].y) * v[2].x;
     if (!(twice - slack > 0.0)) return false;

@@ -13,7 +13,6 @@
 
 namespace brisel::model {
 
-class CNode;
 class CSourceNode;
 
 class SeedField {
