@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeller/model/Boundary.h"
@@ -41,6 +42,16 @@ bool SameBase(const std::string& a, const std::string& b) {
     std::error_code errorA, errorB;
     const std::filesystem::path resolvedA = resolved(a, errorA), resolvedB = resolved(b, errorB);
     return !errorA && !errorB && resolvedA == resolvedB;
+}
+
+// The text with every CRLF line ending as a line feed: the same file to a reader of tokens,
+// as a checkout that converts line endings leaves it.
+std::string LineFeedsOnly(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
 }
 
 // Deletes the actions of a stack from the last or from the first.
@@ -225,9 +236,11 @@ bool CBriselDoc::SolverFilesStandFor(const std::string& base) const {
     // project was opened), or one that no longer gives the material, leaves the file stale.
     WriteReport report;
     const std::string material = MaterialBlock(report);
+    // A library that could not be read says nothing against the files: they hold what it
+    // gave when they were written.
+    if (material.empty()) return libraryUnread_;
     std::string analysis;
-    return !material.empty() && ReadTextFile(base + ".in", analysis) &&
-           analysis.rfind(AnalysisHead(material), 0) == 0;
+    return ReadTextFile(base + ".in", analysis) && LineFeedsOnly(analysis).rfind(AnalysisHead(material), 0) == 0;
 }
 
 void CBriselDoc::PushUndo(std::unique_ptr<CUndoAction> action) {
@@ -275,6 +288,30 @@ void CBriselDoc::ClearModel() {
     m_pPickedEntity = nullptr;
 }
 
+CBriselDoc::HeldModel::HeldModel() : domain(std::make_unique<CDomain>()) { domain->SetSourceNodes(&sourceNodes); }
+
+CBriselDoc::HeldModel::~HeldModel() {
+    DeleteActions(undo, true);
+    DeleteActions(redo, false);
+    domain.reset();
+    for (auto& node : sourceNodes) node.reset();
+    for (auto& entity : entities) entity.reset();
+}
+
+void CBriselDoc::SwapModel(HeldModel& other) {
+    // The vectors swap their contents and stay where they are, so the undo actions that refer
+    // to the document's entity array refer to the one that holds their entities again once
+    // the model is swapped back; each domain is pointed at the seed nodes that go with it.
+    entities_.swap(other.entities);
+    domain_.swap(other.domain);
+    sourceNodes_.swap(other.sourceNodes);
+    undoStack_.swap(other.undo);
+    redoStack_.swap(other.redo);
+    std::swap(m_pPickedEntity, other.picked);
+    domain_->SetSourceNodes(&sourceNodes_);
+    other.domain->SetSourceNodes(&other.sourceNodes);
+}
+
 void CBriselDoc::Serialize(ArchiveWriter& archive) const {
     archive.WriteInt32(static_cast<std::int32_t>(entities_.size()));
     for (const auto& entity : entities_) entity->Serialize(archive);
@@ -313,6 +350,8 @@ std::string CBriselDoc::MaterialBlock(WriteReport& report) const {
                                     [&](const CMaterial& m) { return m.GetName() == name; });
     if (found == materials_.end()) {
         const std::string library = librarySource_.empty() ? MaterialFilePath() : librarySource_;
+        if (libraryUnread_)
+            return refused("cannot be looked up: the material library '" + library + "' could not be read");
         return refused("is not in the material library" + (library.empty() ? std::string() : " '" + library + "'"));
     }
     CMaterial::Options options;
@@ -358,7 +397,7 @@ int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
     for (const std::string& file : earlier) {
         std::error_code error;
         if (!std::filesystem::remove(file, error) && error)
-            report.error += "\nUnable to remove the following file\n'" + file + "'";
+            report.error += "\nUnable to remove the following file\n'" + file + "' (" + error.message() + ")";
     }
     return 0;
 }

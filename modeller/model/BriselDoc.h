@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeller/model/CommandCodes.h"
@@ -135,19 +136,21 @@ public:
     // ~/.local/share/quarn); empty when neither is known.
     std::string MaterialFilePath() const;
     // Writes the whole library. 1 when the file was written; 0 otherwise (nothing is shown),
-    // with the reason in the message when one is asked for.
+    // with the reason in the message when one is asked for. A library file that is there but
+    // could not be read is never written over.
     int SaveMaterialFile();
     int SaveMaterialFile(std::string& message);
     // Reads the library file in front of the materials held. 1 when it was read or there is
-    // none; 0, with the library unchanged and the reason in the message, when the file is
-    // short or malformed, or a named pipe, a device or a socket (never opened). A folder in
-    // its place counts as none: 1, with a note in the message.
+    // none; 0, with the library unchanged and the reason in the message, when the file cannot
+    // be read (no permission, ...), is short or malformed, or is a named pipe, a device or a
+    // socket (never opened). A folder in its place counts as none: 1, with a note in the
+    // message.
     int LoadMaterialFile(std::string& message);
     // The library shown and written is the one of MaterialFilePath(): one that belongs to
     // another file (a project opened elsewhere, a project saved elsewhere) is replaced by
     // what that file holds, once for each place. 1 when the library is that file's (or
-    // there is none); 0 with the reason in the message when the file is malformed or not a
-    // file, which leaves the library empty. A folder in its place counts as none: 1, with a
+    // there is none); 0 with the reason in the message when the file cannot be read, is
+    // malformed or is not a file, which leaves the library empty (and that file unwritten). A folder in its place counts as none: 1, with a
     // note in the message. The message is set only when there is something to say.
     int FollowMaterialLibrary(std::string& message);
     // The file the library held was read from or written to; empty before either.
@@ -187,33 +190,35 @@ public:
     int WriteSolverFiles(const std::string& base, WriteReport& report);
 
     // ---- project ----
-    // Records the base path, then writes base + ".proj" and the solver files. 1 on success;
-    // 0 with the report's error set when a file could not be written (the files before it
-    // stay). The solver files already beside the project stay as they are when they stand
+    // Writes base + ".proj", then records the base path (only once that file was written),
+    // then the solver files. 1 on success; 0 with the report's error set when a file could
+    // not be written (the files before it stay). The solver files already beside the project stay as they are when they stand
     // for the model held (SolverFilesStandFor), mesh or none.
     int WriteProjectFiles(const std::string& base, WriteReport& report);
     // Whether base + ".tem" and base + ".in" were written for the model the document holds:
     // the model is unchanged since a project read whole from base + ".proj", or since a save
     // under that base wrote them (saves under other names that wrote none between do not
     // count), both files are there, and the analysis file carries the current material as
-    // the library gives it now. The base is the same whatever spelling of its path names it.
-    // Any doubt is a no.
+    // the library gives it now (whatever its line endings), or the library could not be read
+    // and gives nothing to compare. The base is the same whatever spelling of its path names
+    // it. Any other doubt is a no.
     bool SolverFilesStandFor(const std::string& base) const;
     // The project file's text; stamps every entity with its number in it.
     std::string ProjectText();
-    // The Save project command once its dialog gave a path: the base path is the path without
-    // ".proj" (a path without it is the base), the title the name of the project file written
-    // and the project folder its folder, then the files; a failure is shown in a box captioned
+    // The Save project command once its dialog gave a path: the files under the base, the
+    // path without ".proj" (a path without it is the base); once the project file is written
+    // the title is its name and the project folder its folder (a project file that could not
+    // be written changes neither, nor the base path). A failure is shown in a box captioned
     // "Error", and what the files leave out in one captioned "Warning".
     int SaveProject(const std::string& path, ProjectWindow& window);
     // The Open project command: the dialog, then OpenProject.
     void OnOpenProject(ProjectWindow& window);
     // Replaces the model by the project file's, and the current material by the one the
     // project carries (a project of an older version keeps the document's). Only a regular
-    // file is read; one that cannot be read changes nothing (model, title, project folder,
-    // base path, modified state, solver files), with the reason shown. Once it is read, the
-    // title, project folder and base path are its; a malformed file leaves the model empty
-    // and the material as it was. 1 when the file was read.
+    // file is read. One that cannot be read, or is read and refused as malformed, changes
+    // nothing (model, coefficients, material, undo history, title, project folder, base path,
+    // modified state, library, solver files), with the reason shown. Once it is read, the
+    // title, project folder and base path are its. 1 when the file was read.
     int OpenProject(const std::string& path, ProjectWindow& window);
     // One keyword section, its keyword already read: 0 read and applied, 1 not a keyword of
     // this program (its values skipped), 2 malformed.
@@ -271,6 +276,28 @@ public:
     };
 
 private:
+    // What the drawn model is made of, with its undo history: set aside while a project is
+    // read into the document's place, and put back when the file is refused. Released in the
+    // document's own order, the actions first, so that each deletes only what it owns.
+    struct HeldModel {
+        HeldModel();
+        ~HeldModel();
+        HeldModel(const HeldModel&) = delete;
+        HeldModel& operator=(const HeldModel&) = delete;
+
+        std::vector<std::unique_ptr<CEntity>> entities;
+        std::unique_ptr<CDomain> domain;
+        CDomain::SeedArray sourceNodes;
+        UndoStack undo;
+        UndoStack redo;
+        CEntity* picked = nullptr;
+    };
+    // Exchanges the document's model with the held one.
+    void SwapModel(HeldModel& other);
+    // The project file's text read into an empty model; false when the file is not correct.
+    // The warnings of a file read in part go to `warnings` (text, caption); `whole` tells
+    // whether the file was read to its end.
+    bool ReadProjectText(std::string text, std::vector<std::pair<std::string, std::string>>& warnings, bool& whole);
     // The project file's entity list and old condition count; false when the file is not
     // correct. Sets oldFormat when only the entities can be read.
     bool ReadProjectEntities(TokenReader& in, bool& oldFormat);
@@ -309,6 +336,10 @@ private:
     CEntity previewEntity_;
     std::vector<CMaterial> materials_;
     std::string librarySource_;
+    // The library file of librarySource_ is there but could not be read (no permission,
+    // malformed, not a file): its materials are not known, so it is never written over, and
+    // the analysis file of a model unchanged since it was written holds what it gave then.
+    bool libraryUnread_ = false;
 
     // Unsaved work.
     bool modified_ = false;

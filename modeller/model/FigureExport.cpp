@@ -1,9 +1,6 @@
 // The xfig 3.2 export of the model: a fixed header, then the entities, the conditions, the
 // seed nodes, the boundary nodes and the triangles, each as the user asked. Model units
 // become figure units at 20 to one.
-#include <cerrno>
-#include <cstring>
-
 #include "modeller/model/BoundaryCondition.h"
 #include "modeller/model/BriselDoc.h"
 #include "modeller/model/TextFormat.h"
@@ -31,13 +28,8 @@ int CBriselDoc::ExportFig(const std::string& path, const FigureContent& content)
 
 int CBriselDoc::ExportFig(const std::string& path, const FigureContent& content,
                           std::string& message) const {
-    const std::string text = FigureText(content);
-    errno = 0;
-    message = WriteTextFile(path, text, ".fig");
-    if (message.empty()) return 1;
-    // What the system said about it, where it said something.
-    if (errno != 0) message += std::string("\n") + std::strerror(errno);
-    return 0;
+    message = WriteTextFile(path, FigureText(content), ".fig");
+    return message.empty() ? 1 : 0;
 }
 
 }  // namespace brisel::model

@@ -260,7 +260,7 @@ TEST_F(ProjectLifecycle, ExportWritesWhatTheAnswersAskFor) {
     EXPECT_EQ(ReadState(File("failed.txt")).at("message"),
               questions + "\n" + questions +
                   "\nExport .fig\tUnable to open the following .fig file for writing|'" +
-                  File("missing/x.fig") + "'|No such file or directory");
+                  File("missing/x.fig") + "' (No such file or directory)");
 }
 
 TEST_F(ProjectLifecycle, PreprocessorAndAnalysisModes) {
