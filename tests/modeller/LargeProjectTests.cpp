@@ -1,6 +1,8 @@
-// Projects of many sections: the reader names the right line wherever it stops, and what it
-// costs to name a line does not grow with the position in the file, so that opening a
-// project takes time in proportion to its size.
+// Projects of many sections and many seeds, whose open and mesh take time in proportion to
+// their size: the reader names the right line wherever it stops, and naming a line costs no
+// more at the end of a file than at its start; the mesher's work for each seed hardly grows
+// with their number, and its two indexes (the cell that holds a point, the seeds' pull on a
+// weight) answer as the scans they replace.
 #include <gtest/gtest.h>
 
 #include <cmath>
