@@ -13,6 +13,7 @@
 #include "modeller/model/CommandCodes.h"
 #include "modeller/model/Domain.h"
 #include "modeller/model/Entity.h"
+#include "modeller/model/FileDigest.h"
 #include "modeller/model/Material.h"
 #include "modeller/model/ModelMath.h"
 #include "modeller/model/SourceNode.h"
@@ -211,6 +212,19 @@ public:
     // be written changes neither, nor the base path). A failure is shown in a box captioned
     // "Error", and what the files leave out in one captioned "Warning".
     int SaveProject(const std::string& path, ProjectWindow& window);
+    // Who asked about replacing the project file before a save: the save dialog itself, or
+    // nobody although a dialog gave the name, or no dialog came (the project's own name, as
+    // "Save changes?" saves it).
+    enum class SaveAsked { kByDialog, kNotByDialog, kNoDialog };
+    // The question to ask before a save under the chosen path (as SaveProject takes it)
+    // replaces or removes a file of the project that this window did not read or write as it
+    // is now; empty when nothing needs one. It names, once, every such file there: the
+    // solver files that another project left there (any that this window has not read or
+    // written since it last opened a project), those of this window's that another program
+    // changed since this window read or wrote them, and the project file where it changed so
+    // too, or where it is there and the dialog did not ask about it, or where no dialog came
+    // and the file is not one of this window's.
+    std::string SaveQuestion(const std::string& path, SaveAsked asked) const;
     // The Open project command: the dialog, then OpenProject.
     void OnOpenProject(ProjectWindow& window);
     // Replaces the model by the project file's, and the current material by the one the
@@ -308,8 +322,12 @@ private:
     // The texts of the two solver files; false with the report's error set when refused.
     bool ComposeSolverFiles(std::string& mesh, std::string& analysis, WriteReport& report);
     // Notes that base + ".tem" and base + ".in" stand for the model held, by the base's
-    // absolute path against the folder current now.
-    void KeepSolverFiles(const std::string& base);
+    // absolute path against the folder current now, and what they hold.
+    void KeepSolverFiles(const std::string& base, const FileDigest& mesh, const FileDigest& analysis);
+    // Notes what the project's files under the base hold now (the project file as read or
+    // written), as this window read or wrote them; on opening a project, in place of every
+    // base noted before.
+    void NoteProjectFiles(const std::string& base, const FileDigest& project, bool opened);
     // At a save into another folder than the library's: the library goes into the library
     // file beside the project, which keeps the materials it has (those of the same name
     // win, with a warning when their values differ), and the document holds the result.
@@ -347,6 +365,17 @@ private:
     // whole from its project file, or saved with them since, and nothing changed); empty
     // when none are known to be.
     std::string solverFilesBase_;
+    // What those two files held then: another program's write leaves them no longer this
+    // model's.
+    FileDigest solverFiles_[2];
+    // What the project's three files held when this window last read or wrote them, for every
+    // base it read or wrote since it last opened a project (absolute paths).
+    struct FilesHeld {
+        std::string base;
+        FileDigest files[3];  // ".proj", ".tem", ".in"
+    };
+    std::vector<FilesHeld> filesHeld_;
+    const FilesHeld* FilesHeldUnder(const std::string& base) const;
 };
 
 }  // namespace brisel::model

@@ -3,6 +3,7 @@
 // become figure units at 20 to one.
 #include "modeller/model/BoundaryCondition.h"
 #include "modeller/model/BriselDoc.h"
+#include "modeller/model/FigureFile.h"
 #include "modeller/model/TextFormat.h"
 
 namespace brisel::model {
@@ -28,8 +29,20 @@ int CBriselDoc::ExportFig(const std::string& path, const FigureContent& content)
 
 int CBriselDoc::ExportFig(const std::string& path, const FigureContent& content,
                           std::string& message) const {
-    message = WriteTextFile(path, FigureText(content), ".fig");
-    return message.empty() ? 1 : 0;
+    FigureFile file(path);
+    return file.Commit(*this, content, message);
+}
+
+FigureFile::FigureFile(const std::string& path) : path_(path), file_(path) {}
+
+std::string FigureFile::Failure() const { return file_.Check() ? std::string() : WriteFailure(file_.Check(), path_, ".fig"); }
+
+int FigureFile::Commit(const CBriselDoc& doc, const FigureContent& content, std::string& message) {
+    const std::string text = doc.FigureText(content);
+    file_.Write(text.data(), text.size());
+    const quarn::platform::OutputCheck written = file_.Commit();
+    message = written ? std::string() : WriteFailure(written, path_, ".fig");
+    return written ? 1 : 0;
 }
 
 }  // namespace brisel::model

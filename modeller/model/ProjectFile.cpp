@@ -16,6 +16,7 @@
 #include "modeller/model/BriselDoc.h"
 #include "modeller/model/ConditionRecord.h"
 #include "modeller/model/CreateBoundaryAction.h"
+#include "modeller/model/ProjectPaths.h"
 #include "modeller/model/ProjectWindow.h"
 #include "modeller/model/TextFormat.h"
 #include "modeller/model/TokenReader.h"
@@ -74,19 +75,15 @@ bool SoundCondition(const CBoundaryCondition& condition) {
            AllFinite({record.startValue, record.endValue, record.startWeight, record.endWeight, record.angle});
 }
 
-// The chosen path's folder (with its trailing separator) and file name.
-void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+// A path's folder (with its trailing separator; empty for a bare name) and its file name.
+std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
-    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The path without its ".proj" ending; a path without that ending is the base as it stands.
-std::string BaseOf(const std::string& path) {
-    static const std::string kEnding = ".proj";
-    if (path.size() >= kEnding.size() && path.compare(path.size() - kEnding.size(), kEnding.size(), kEnding) == 0)
-        return path.substr(0, path.size() - kEnding.size());
-    return path;
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -129,7 +126,8 @@ std::string CBriselDoc::ProjectText() {
 }
 
 int CBriselDoc::WriteProjectFiles(const std::string& base, WriteReport& report) {
-    const std::string failure = WriteTextFile(base + ".proj", ProjectText(), ".proj");
+    const std::string text = ProjectText();
+    const std::string failure = WriteTextFile(base + ".proj", text, ".proj");
     if (!failure.empty()) return report.Refuse(failure);
     // The project file holds the model; the solver files that follow only restate it. Only
     // now is the project this file, so that a save that failed sends no later one elsewhere.
@@ -139,22 +137,23 @@ int CBriselDoc::WriteProjectFiles(const std::string& base, WriteReport& report) 
     CarryMaterialLibrary(report);
     // Opening reads no mesh: the files a project was opened with (or last saved with) still
     // stand for it while nothing they are written from has changed, and stay as they are.
-    if (SolverFilesStandFor(base)) return 1;
-    return WriteSolverFiles(base, report);
+    const int written = SolverFilesStandFor(base) ? 1 : WriteSolverFiles(base, report);
+    NoteProjectFiles(base, FileDigest::OfBytes(text), false);
+    return written;
 }
 
 int CBriselDoc::SaveProject(const std::string& path, ProjectWindow& window) {
-    // The title names the file written: a path without ".proj" is the base of one with it.
-    const std::string base = BaseOf(path);
+    // The title names the file chosen: a path without ".proj" is the base of one with it. The
+    // files go beside the project file that path names, through any link.
+    const std::string base = ProjectBase(path);
     WriteReport report;
     const int written = WriteProjectFiles(base, report);
     // The window takes the project file's name once that file holds the model, also when the
     // solver files then fail; a project file that could not be written leaves the title and
     // the folder, as it leaves the base path, to the project the window had.
     if (m_strBasePath == base) {
-        std::string name;
-        SplitPath(base + ".proj", m_strProjectFolder, name);
-        window.SetDisplayTitle(name);
+        m_strProjectFolder = FolderOf(base + ".proj");
+        window.SetDisplayTitle(NameOf(ProjectFileOf(path)));
     }
     if (!written) {
         // What the save warned of before it failed holds all the same (the project written
@@ -191,6 +190,7 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     SwapModel(*held);
     std::vector<std::pair<std::string, std::string>> warnings;
     bool whole = false;
+    const FileDigest read = FileDigest::OfBytes(text);
     if (!ReadProjectText(std::move(text), warnings, whole)) {
         SwapModel(*held);
         m_dAlpha = alphaBefore;
@@ -204,10 +204,10 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     }
     // Read: the model held before goes, and the window takes the file's names.
     held.reset();
-    std::string name;
-    SplitPath(path, m_strProjectFolder, name);
-    window.SetDisplayTitle(name);
-    m_strBasePath = BaseOf(path);
+    window.SetDisplayTitle(NameOf(path));
+    // The project's files are those beside the file read, also where the path is a link to it.
+    m_strBasePath = ProjectBase(path);
+    m_strProjectFolder = FolderOf(m_strBasePath + ".proj");
     // The model held is no longer the one of a project of this name.
     solverFilesBase_.clear();
     m_bRepaint = true;
@@ -222,7 +222,10 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     // The solver files beside it were written from the whole of this file; a file read in
     // part (an older version's, one cut off by a warning) leaves that in doubt. A library
     // that could not be read does not: the files hold what it gave when they were written.
-    if (whole) KeepSolverFiles(m_strBasePath);
+    NoteProjectFiles(m_strBasePath, read, true);
+    if (whole)
+        if (const FilesHeld* noted = FilesHeldUnder(m_strBasePath))
+            KeepSolverFiles(m_strBasePath, noted->files[1], noted->files[2]);
     m_bRepaint = true;
     window.ModelReplaced();
     return 1;

@@ -52,7 +52,10 @@ std::string ExactExponent(double value, int minDecimals, int width) {
 }
 
 std::string WriteTextFile(const std::string& path, const std::string& text, const char* kind) {
-    const quarn::platform::OutputCheck written = quarn::platform::WriteWholeFile(path, text);
+    return WriteFailure(quarn::platform::WriteWholeFile(path, text), path, kind);
+}
+
+std::string WriteFailure(const quarn::platform::OutputCheck& written, const std::string& path, const char* kind) {
     if (written) return std::string();
     const std::string reason = written.Reason();
     if (written.problem == quarn::platform::OutputProblem::kCannotCreate)

@@ -118,7 +118,14 @@ bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path
         return !request.save || !request.promptOverwrite ||
                AskReplace(parent, question, request.title.empty() ? kReplaceCaption : request.title);
     };
-    const std::optional<std::string> chosen = quarn::platform::AskSaveName(ask, complete, replace);
+    const std::optional<std::string> chosen =
+        request.save && request.saveQuestion
+            ? quarn::platform::AskSaveName(ask, complete, request.saveQuestion,
+                                           [&](const std::string& question) {
+                                               return AskReplace(parent, question,
+                                                                 request.title.empty() ? kReplaceCaption : request.title);
+                                           })
+            : quarn::platform::AskSaveName(ask, complete, replace);
     if (!chosen)
         return false;
     path = *chosen;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class wxWindow;
@@ -21,6 +22,11 @@ struct FileRequest {
                                     // link before ".." followed); empty, or no folder there:
                                     // the toolkit's choice
     bool promptOverwrite = false;   // ask before an existing file is replaced
+    // For a save that writes more than the file named, or must ask of the file named more
+    // than whether it exists: the question before the file is written, for the name as the
+    // dialog gave it and the file written (empty: none), in place of the one about a file the
+    // dialog did not ask about. No shows the dialog again.
+    std::function<std::string(const std::string& typed, const std::string& path)> saveQuestion;
 };
 
 // The caption of the question before a file is replaced, for a dialog without a title.
