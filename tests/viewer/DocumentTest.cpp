@@ -847,5 +847,5 @@ TEST(ViewerDocument, InfoRendersTheView) {
     EXPECT_FALSE(FileExists("a.bmp"));
     const RunResult unwritable = RunProgram(info, {"s.out", "--render", "none/p.bmp", "--zones", "273"}, 30);
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_EQ(unwritable.output, "Can't write none/p.bmp.\n");
+    EXPECT_EQ(unwritable.output, "Can't write none/p.bmp (No such file or directory).\n");
 }
