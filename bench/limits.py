@@ -126,21 +126,11 @@ def solve(program, work, base):
     path = os.path.join(work, base + SUFFIX[program])
     # The adaptive programs end with 1 after a pass the failing refiner stops, with 0 when
     # their first pass meets their accuracy.
-    energy, digits = printed_energy(out)
+    energy, digits = benchrun.printed_energy(out)
     if status not in ((0, 1 << 8) if program in ADAPTIVE else (0,)) or not os.path.exists(path) or energy is None:
         return None, None
     u, summed = first_step(path, program)
     return u, energy if digits >= 8 else summed
-
-
-def printed_energy(text):
-    """The first block energy printed, and the number of significant digits it was printed with."""
-    for line in text.splitlines():
-        if "Block energy:" in line and "error" not in line:
-            figure = line.split(":", 1)[1].strip()
-            mantissa = figure.lower().split("e")[0].replace("-", "").replace(".", "")
-            return float(figure), len(mantissa)
-    return None, 0
 
 
 def first_step(path, program):
