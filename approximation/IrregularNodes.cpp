@@ -115,6 +115,7 @@ void BlockAnalysis::SetUpIrregularNode(Node* node, int count, const int* nodes) 
     if (!candidates.empty()) BuildRelayPoints(node, candidates, fragments, relays);
     if (!node->NeedsVisibilityTest() && relays.empty()) return;
     auto record = std::make_shared<RelayPoints>(node);
+    if (node->IsOnBoundary()) record->member = FindBoundaryNode(node);
     record->fragments = std::move(fragments);
     record->relays = std::move(relays);
     RelayRecords.push_back(std::move(record));

@@ -569,7 +569,7 @@ LoadSite BlockAnalysis::NodeSite(const Node* node) {
     site.body = BodyOf(node);
     const BoundaryNode* b = node->IsOnBoundary() ? FindBoundaryNode(node) : nullptr;
     if (!b) return site;
-    if (HasTwin(node)) site.face = node;
+    if (OnCrackFace(node)) site.face = node;
     if (site.face || !b->IsShared()) {
         site.sides.push_back(b->OwnSector().Middle());
     } else {

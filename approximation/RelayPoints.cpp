@@ -42,6 +42,7 @@ int RelayPoints::RelayDistanceToPoint(double x, double y, double& r, double& drd
             return p.DistanceToPoint(x, y, d, dx, dy, side) != 0;
         }, r, drdx, drdy) >= 0)
         return 1;
+    if (member && !member->ReachesStraight(x, y, side ? MaterialSides{*side} : MaterialSides{})) return 0;
     StraightDistance(x, y, r, drdx, drdy);
     return 1;
 }
@@ -51,6 +52,7 @@ int RelayPoints::RelayDistanceToBoundaryNode(const BoundaryNode& b, double& r, d
             return p.DistanceToBoundaryNode(b, d, dx, dy) != 0;
         }, r, drdx, drdy) >= 0)
         return 1;
+    if (member && !member->ReachesStraight(b.node->x, b.node->y, b.Middles())) return 0;
     StraightDistance(b.node->x, b.node->y, r, drdx, drdy);
     return 1;
 }

@@ -23,8 +23,9 @@ public:
 
     // Distance from the source to the target and its gradient with respect to the target's
     // position: 1, or 0 when the target is out of reach (a boundary node outside the
-    // fragments, or a point on the void side of a fragment of a source that needs the
-    // visibility test). Through a relay point whose shadow holds the target, else in a
+    // fragments, a point on the void side of a fragment of a source that needs the
+    // visibility test, or a target that no relay point reaches beyond the source's own edges).
+    // Through a relay point whose shadow holds the target, else in a
     // straight line: of the relay points that give a distance, those that lie on the path of
     // another that does are passed over (the straight leg from them would cross the boundary
     // the other bends round), and the shortest of the rest counts. Where several of them are
@@ -41,6 +42,9 @@ public:
     void Dump(std::FILE* f) const;
 
     Node* source = nullptr;
+    // The source's member of its loop when it lies on the boundary: the straight distance
+    // reaches only the points in its own material (BoundaryNode::ReachesStraight).
+    const BoundaryNode* member = nullptr;
     FragmentList fragments;
     std::vector<std::unique_ptr<RelayPoint>> relays;  // in creation order
 

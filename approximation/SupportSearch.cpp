@@ -268,6 +268,10 @@ void ReportShortPointSupport(bool shortMessage, double x, double y, int count) {
 
 }  // namespace
 
+bool BlockAnalysis::WithinRadius(double x, double y, const Node& n) {
+    return Length(x - n.x, y - n.y) < n.radius * (1.0 - kOnRadius);
+}
+
 void BlockAnalysis::ScanBucketsWithinReach(double x, double y, bool anyPhase, int phase, int body) {
     scanHits_.clear();
     // Padded so that rounding in the box test never drops a node the distance test keeps; a
@@ -285,7 +289,7 @@ void BlockAnalysis::ScanBucketsWithinReach(double x, double y, bool anyPhase, in
             for (int i = 0; i < box.count; ++i) {
                 const Node* n = GetNode(box.nodes[i]);
                 if (!InBody(box.nodes[i], body) || (!anyPhase && !NodeInPhase(n, phase))) continue;
-                if (Length(x - n->x, y - n->y) >= n->radius) continue;
+                if (!WithinRadius(x, y, *n)) continue;
                 scanHits_.push_back(box.nodes[i]);
             }
             return true;
@@ -379,7 +383,7 @@ int BlockAnalysis::ScanSupportNodes(double x, double y, bool anyPhase, int phase
     for (int k = 0; k < NodeCount; ++k) {
         const Node* n = GetNode(k);
         if (!InBody(k, body) || (!anyPhase && !NodeInPhase(n, phase))) continue;
-        if (Length(x - n->x, y - n->y) >= n->radius) continue;
+        if (!WithinRadius(x, y, *n)) continue;
         if (count >= MaxNodes) {
             count = MaxNodes;
             return 1;
@@ -438,29 +442,40 @@ int BlockAnalysis::BodyOfCell(int modelCell) const {
 
 // --- places -------------------------------------------------------------------------------
 
-void BlockAnalysis::FindSharedPlaces() {
-    std::vector<int> order(static_cast<std::size_t>(NodeCount));
-    for (int k = 0; k < NodeCount; ++k) order[static_cast<std::size_t>(k)] = k;
-    std::sort(order.begin(), order.end(), [this](int a, int b) {
-        const Node& p = *GetNode(a);
-        const Node& q = *GetNode(b);
-        return BeforeByCoordinates(p, q) || (SamePlace(p, q) && a < b);
-    });
-    PlaceNext.assign(static_cast<std::size_t>(NodeCount), 0);
-    for (std::size_t i = 0; i < order.size();) {
-        std::size_t end = i + 1;
-        while (end < order.size() && SamePlace(*GetNode(order[end]), *GetNode(order[i]))) ++end;
-        for (std::size_t j = i; j < end; ++j)
-            PlaceNext[static_cast<std::size_t>(order[j])] = order[j + 1 < end ? j + 1 : i];
-        i = end;
-    }
+namespace {
+
+// Whether (x, y) lies on the segment from a to b: within a part in 1e10 of its length of its
+// line and of the stretch between its ends, whatever the unit of length.
+bool OnSegment(double x, double y, const Node& a, const Node& b) {
+    const double sx = b.x - a.x, sy = b.y - a.y;
+    const double length = Length(sx, sy);
+    if (!(length > 0.0)) return false;
+    const double tolerance = 1e-10 * length;
+    const double along = Dot(x - a.x, y - a.y, sx, sy) / length;
+    const double across = Cross(sx, sy, x - a.x, y - a.y) / length;
+    return std::fabs(across) <= tolerance && along >= -tolerance && along <= length + tolerance;
 }
 
-bool BlockAnalysis::HasTwin(const Node* node) const {
-    const std::size_t number = static_cast<std::size_t>(node->number);
-    const int local = number < EquationOrder.size() ? EquationOrder[number] : -1;
-    return local >= 0 && static_cast<std::size_t>(local) < PlaceNext.size() &&
-           PlaceNext[static_cast<std::size_t>(local)] != local;
+}  // namespace
+
+template <class Skip>
+bool BlockAnalysis::OnLoopSegment(double x, double y, Skip skip) const {
+    const LoopSegmentGrid& g = loopSegments_;
+    if (g.entries.empty()) return false;
+    const long long i = static_cast<long long>(std::floor((x - g.x0) / g.cell));
+    const long long j = static_cast<long long>(std::floor((y - g.y0) / g.cell));
+    for (long long a = i - 1; a <= i + 1; ++a)
+        for (long long b = j - 1; b <= j + 1; ++b) {
+            const auto range = std::equal_range(
+                g.entries.begin(), g.entries.end(), std::make_pair(std::make_pair(a, b), 0),
+                [](const auto& p, const auto& q) { return p.first < q.first; });
+            for (auto e = range.first; e != range.second; ++e) {
+                const auto& segment = g.segments[static_cast<std::size_t>(e->second)];
+                if (!skip(segment.first, segment.second) && OnSegment(x, y, *segment.first, *segment.second))
+                    return true;
+            }
+        }
+    return false;
 }
 
 const BoundaryNode* BlockAnalysis::LoopMemberToward(const Node* a, const Node* b) const {
@@ -474,25 +489,79 @@ const BoundaryNode* BlockAnalysis::LoopMemberToward(const Node* a, const Node* b
     return nullptr;
 }
 
+void BlockAnalysis::FindSharedPlaces() {
+    // The loops' segments on a grid, and the boundary nodes that lie on one not their own.
+    LoopSegmentGrid& g = loopSegments_;
+    g = LoopSegmentGrid();
+    OnFace.assign(static_cast<std::size_t>(NodeCount), 0);
+    double total = 0.0, x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    for (int l : BlockLoops) {
+        BoundaryLoop* loop = GetBoundaryLoop(l);
+        if (!loop) continue;
+        for (BoundaryNode& b : *loop) {
+            if (!b.node || !b.next) continue;
+            const Node* a = b.node;
+            if (g.segments.empty()) {
+                x0 = x1 = a->x;
+                y0 = y1 = a->y;
+            }
+            x0 = std::min(x0, a->x);
+            x1 = std::max(x1, a->x);
+            y0 = std::min(y0, a->y);
+            y1 = std::max(y1, a->y);
+            g.segments.push_back({a, b.next});
+            total += Length(b.next->x - a->x, b.next->y - a->y);
+        }
+    }
+    if (g.segments.empty() || !(total > 0.0) || !std::isfinite(total)) return;
+    // Cells of the mean segment's width, no more than a billion across the loops' box.
+    g.x0 = x0;
+    g.y0 = y0;
+    g.cell = std::max(total / static_cast<double>(g.segments.size()), std::max(x1 - x0, y1 - y0) * 1e-9);
+    for (std::size_t k = 0; k < g.segments.size(); ++k) {
+        const Node& a = *g.segments[k].first;
+        const Node& b = *g.segments[k].second;
+        const double steps = std::ceil(Length(b.x - a.x, b.y - a.y) / g.cell);
+        const int n = static_cast<int>(std::min(steps, 1e6));
+        std::pair<long long, long long> last{0, 0};
+        for (int s = 0; s <= n; ++s) {
+            const double t = n > 0 ? static_cast<double>(s) / n : 0.0;
+            const std::pair<long long, long long> at{
+                static_cast<long long>(std::floor((a.x + t * (b.x - a.x) - g.x0) / g.cell)),
+                static_cast<long long>(std::floor((a.y + t * (b.y - a.y) - g.y0) / g.cell))};
+            if (s > 0 && at == last) continue;
+            g.entries.push_back({at, static_cast<int>(k)});
+            last = at;
+        }
+    }
+    std::sort(g.entries.begin(), g.entries.end());
+    for (int k = 0; k < NodeCount; ++k) {
+        const Node* n = GetNode(k);
+        if (!n->IsOnBoundary()) continue;
+        OnFace[static_cast<std::size_t>(k)] =
+            OnLoopSegment(n->x, n->y, [n](const Node* a, const Node* b) { return a == n || b == n; }) ? 1 : 0;
+    }
+}
+
+bool BlockAnalysis::OnCrackFace(const Node* node) const {
+    const std::size_t number = static_cast<std::size_t>(node->number);
+    const int local = number < EquationOrder.size() ? EquationOrder[number] : -1;
+    return local >= 0 && static_cast<std::size_t>(local) < OnFace.size() && OnFace[static_cast<std::size_t>(local)];
+}
+
 const Node* BlockAnalysis::CrackFaceNode(const Segment& segment, bool nearStart) const {
     const Node* start = segment.GetStartNode();
     const Node* end = segment.GetEndNode();
-    if (!HasTwin(start) && !HasTwin(end)) return nullptr;
-    // Another segment of the loops between a node on the start's place and one on the end's.
-    auto place = [this](const Node* n) {
-        std::vector<const Node*> nodes{n};
-        const int local = EquationOrder[static_cast<std::size_t>(n->number)];
-        for (int k = PlaceNext[static_cast<std::size_t>(local)]; k != local; k = PlaceNext[static_cast<std::size_t>(k)])
-            nodes.push_back(GetNode(k));
-        return nodes;
-    };
-    bool shared = false;
-    for (const Node* a : place(start))
-        for (const Node* b : place(end))
-            shared = shared || ((a != start || b != end) && LoopMemberToward(a, b));
+    if (!OnCrackFace(start) && !OnCrackFace(end)) return nullptr;
+    // Another segment of the loops passes the segment's middle: the other face, with nodes on
+    // the same places or not.
+    const bool shared = OnLoopSegment(0.5 * (start->x + end->x), 0.5 * (start->y + end->y),
+                                      [start, end](const Node* a, const Node* b) {
+                                          return (a == start && b == end) || (a == end && b == start);
+                                      });
     if (!shared) return nullptr;
     const Node* nearer = nearStart ? start : end;
-    return HasTwin(nearer) ? nearer : nearStart ? end : start;
+    return OnCrackFace(nearer) ? nearer : nearStart ? end : start;
 }
 
 int BlockAnalysis::LoadPointSupport(double x, double y, const LoadSite& site, int* nodes, int& count) {
@@ -523,7 +592,7 @@ int BlockAnalysis::WalkCandidates(const IndexList* candidates, double x, double 
         if (!anyPhase && !NodeInPhase(n, phase)) continue;
         if (n->IsOnBoundary()) {
             flag = 1;
-            if (Length(x - n->x, y - n->y) >= n->radius) continue;
+            if (!WithinRadius(x, y, *n)) continue;
         }
         nodes[count++] = local;
     }

@@ -41,6 +41,8 @@ int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMate
     // The pieces that a point with a side lies on, in distances of the points beside it over
     // their small distance from it.
     double besidePositive = none, besideNegative = -none;
+    // A fragment that runs round its whole loop ends on its first member.
+    const bool closed = fragment.size() > 2 && fragment.front() == fragment.back();
     for (std::size_t i = 0; i + 1 < fragment.size(); ++i) {
         const BoundaryNode& a = *fragment[i];
         const double ax = a.node->x, ay = a.node->y;
@@ -82,9 +84,16 @@ int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMate
             v = l;
         } else {
             // Beyond an end of the segment the point is as far from the segment as from that
-            // end, whichever way the loop runs.
-            const double h = t < 0.0 ? Length(px - ax, py - ay) : Length(px - a.next->x, py - a.next->y);
-            const int past = l > 0.0 ? 1 : l < 0.0 ? -1 : beyond(t < 0.0 ? a.angle : fragment[i + 1]->angle);
+            // end, whichever way the loop runs. Where the fragment goes on past that end, the
+            // point is nearest the corner there for both of its segments, and their lines may
+            // disagree (beyond a corner sharper than a right angle, one line has the point on
+            // its material side though it lies outside the corner): the corner decides.
+            const bool start = t < 0.0;
+            const BoundaryNode& corner = start ? a : *fragment[i + 1];
+            const bool inner = start ? i > 0 || closed : i + 2 < fragment.size();
+            const double h = start ? Length(px - ax, py - ay) : Length(px - a.next->x, py - a.next->y);
+            int past = l > 0.0 ? 1 : l < 0.0 ? -1 : beyond(corner.angle);
+            if (inner && corner.angle != kPi) past = beyond(corner.angle);
             if (past != 0) v = past * h;
         }
         if (v > 0.0 || (zeroIsMaterial && v == 0.0)) {
@@ -359,25 +368,29 @@ void BlockAnalysis::PruneFragments(const Node* source, FragmentList& fragments) 
 
 int BlockAnalysis::SegmentIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                                        double y4) {
-    const double det = (x2 - x1) * (y4 - y3) - (x4 - x3) * (y2 - y1);
+    const double dx1 = x2 - x1, dy1 = y2 - y1, dx2 = x4 - x3, dy2 = y4 - y3;
+    const double det = dx1 * dy2 - dx2 * dy1;
     // Both tolerances are relative to the segments, so that a model drawn in another unit of
     // length sees the same crossings: det is the product of the lengths times the sine of the
     // angle between the segments, and a crossing snaps to an end within a part in 1e10 of the
     // longer segment. A segment of no length is parallel to everything.
-    const double first = Length(x2 - x1, y2 - y1), second = Length(x4 - x3, y4 - y3);
+    const double first = Length(dx1, dy1), second = Length(dx2, dy2);
     if (std::fabs(det) <= kParallelSine * first * second) return -1;
     const double snap = kSnapFraction * std::max(first, second);
-    const double w = (x2 - x1) * y1 - x1 * (y2 - y1);
-    const double a = (x4 - x3) * y3 - x3 * (y4 - y3);
-    double x = ((x4 - x3) * w - (x2 - x1) * a) / det;
-    double y = ((y4 - y3) * w - (y2 - y1) * a) / det;
-    // Crossings at an end of either segment land exactly on it.
-    for (double end : {x1, x2, x3, x4})
-        if (std::fabs(x - end) < snap) x = end;
-    for (double end : {y1, y2, y3, y4})
-        if (std::fabs(y - end) < snap) y = end;
-    const int insideFirst = ((x - x1) * (x - x2) < 0.0 || (y - y1) * (y - y2) < 0.0) ? 1 : 0;
-    const int insideSecond = ((x - x3) * (x - x4) <= 0.0 && (y - y3) * (y - y4) <= 0.0) ? 2 : 0;
+    // The crossing as a fraction of each segment from its start. A crossing within the snap of
+    // an end lies on that end, measured along the segment, so that ends a rounding step apart
+    // (the faces of a crack turned by floating-point sines) meet where the geometry meets.
+    const double wx = x3 - x1, wy = y3 - y1;
+    auto snapped = [snap](double t, double length) {
+        const double fromStart = std::fabs(t) * length, fromEnd = std::fabs(1.0 - t) * length;
+        if (fromStart < snap && fromStart <= fromEnd) return 0.0;
+        if (fromEnd < snap) return 1.0;
+        return t;
+    };
+    const double t = snapped((wx * dy2 - wy * dx2) / det, first);
+    const double u = snapped((wx * dy1 - wy * dx1) / det, second);
+    const int insideFirst = t > 0.0 && t < 1.0 ? 1 : 0;
+    const int insideSecond = u >= 0.0 && u <= 1.0 ? 2 : 0;
     return insideFirst + insideSecond;
 }
 

@@ -80,6 +80,16 @@ int BlockAnalysis::SupportDistance(const Node& support, double x, double y, cons
         x = at->x;
         y = at->y;
     }
+    // A straight line from a node on the boundary runs into its own material: a point beyond
+    // the node's own edges is hidden from it, across the faces of a crack too where no node
+    // of the other face stands near to mark them. A node as the point is seen from its own
+    // material.
+    if (support.IsOnBoundary())
+        if (const BoundaryNode* b = FindBoundaryNode(&support)) {
+            const BoundaryNode* target = at && at->IsOnBoundary() ? FindBoundaryNode(at) : nullptr;
+            if (target ? !b->ReachesStraight(x, y, target->Middles()) : !b->ReachesStraight(x, y, sides))
+                return kUnreached;
+        }
     gx = x - support.x;
     gy = y - support.y;
     d = std::sqrt(gx * gx + gy * gy);
@@ -106,7 +116,11 @@ void BlockAnalysis::SupportWeights(double x, double y, const Node* at, const Mat
         if (s.reached[k] == kUnreached) continue;
         const double d = s.dist[k];
         const double radius = GetNode(nodes[k])->radius;
-        const double length = (!scaled || d < radius) ? radius : far;
+        // The scaled weights take a candidate at its own radius (WithinRadius) as lying beyond
+        // it: where the weight jumps, the geometry decides, not the rounding of the
+        // coordinates (a point as far from a node as its radius, mirrored or in another unit).
+        const bool within = d < radius * (1.0 - kOnRadius);
+        const double length = (!scaled || within) ? radius : far;
         if (s.reached[k] == kStraight) {
             StraightWeight(s.gradX[k], s.gradY[k], length, w[k], wx[k], wy[k]);
             continue;

@@ -122,3 +122,13 @@ def result_steps(path):
     if at != len(data):
         sys.exit(f"{path}: {len(data)} bytes, its {count} steps take {at}")
     return steps
+
+
+def printed_energy(text):
+    """The first block energy printed, and the number of significant digits it was printed with."""
+    for line in text.splitlines():
+        if "Block energy:" in line and "error" not in line:
+            figure = line.split(":", 1)[1].strip()
+            mantissa = figure.lower().split("e")[0].replace("-", "").replace(".", "")
+            return float(figure), len(mantissa)
+    return None, 0

@@ -535,16 +535,6 @@ def write_model(model, base):
 
 # --- energies ----------------------------------------------------------------------------
 
-def printed_energy(text):
-    """The first block energy printed, and the number of significant digits it was printed with."""
-    for line in text.splitlines():
-        if "Block energy:" in line and "error" not in line:
-            figure = line.split(":", 1)[1].strip()
-            mantissa = figure.lower().split("e")[0].replace("-", "").replace(".", "")
-            return float(figure), len(mantissa)
-    return None, 0
-
-
 def result_energy(path, program):
     """The energy of the first pass summed from a binary result file (see the top)."""
     with open(path, "rb") as f:
@@ -581,7 +571,7 @@ def solve(folder, program, bin_dir, base):
     """The program's energy on base.in in `folder`, or None when the run fails."""
     env = dict(os.environ, QUARN_REFINE=failing_refiner)
     text, status, _, _ = benchrun.run([os.path.join(bin_dir, program), base + ".in"], folder, True, env)
-    energy, digits = printed_energy(text)
+    energy, digits = benchrun.printed_energy(text)
     if energy is None:
         return None
     if digits >= 8:

@@ -2,6 +2,7 @@
 // prescribed nodes, prescribed lines and gravity; and the split of the line records into
 // one record per boundary segment.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -135,7 +136,7 @@ void AnalysisModel::ReadPrescribedLines(TokenReader& in) {
     for (int l = 0; l < PrescribedLineCount; ++l) {
         const std::string what = "prescribed line " + Num(l + 1);
         in.ReadInt("the number of " + what);
-        prescribedLines_.push_back({in.Place(), what, PrescribedSegments.Count(), 0});
+        prescribedLines_.push_back({in.Place(), what, PrescribedSegments.Count(), 0, PenaltyConstraints.Count()});
         const int rows = in.ReadCount("the node count of " + what, 1);
         const double h1 = in.ReadReal("the first head value of " + what);
         const double h2 = in.ReadReal("the second head value of " + what);
@@ -149,7 +150,8 @@ void AnalysisModel::ReadPrescribedLines(TokenReader& in) {
         // Every listed node enters both lists, as the nodes between them do when the lines
         // are split, so the penalty holds a line's nodes however the file lists them; in the
         // eliminated list a node that other records prescribe as well is merged with them.
-        const IntensiveDisplacement first(prevNode, type, h1, h2, x0, y0);
+        IntensiveDisplacement first(prevNode, type, h1, h2, x0, y0);
+        first.origin = -(l + 1);
         PenaltyConstraints.Append(first);
         EliminatedConstraints.Append(first);
         for (int r = 1; r < rows; ++r) {
@@ -159,7 +161,8 @@ void AnalysisModel::ReadPrescribedLines(TokenReader& in) {
             node->AddConstraint(type);
             double x, y;
             ReadPrescribedValues(in, type, what, x, y);
-            const IntensiveDisplacement listed(node, type, h1, h2, x, y);
+            IntensiveDisplacement listed(node, type, h1, h2, x, y);
+            listed.origin = -(l + 1);
             PenaltyConstraints.Append(listed);
             EliminatedConstraints.Append(listed);
             DistributedDisplacement seg(prevNode, node);
@@ -247,6 +250,7 @@ void AnalysisModel::ReadAnalysisFile(TokenReader& in) {
         double ux, uy;
         ReadPrescribedValues(in, type, what, ux, uy);
         IntensiveDisplacement record(p, type, r1, r2, ux, uy);
+        record.origin = i + 1;
         PenaltyConstraints.Append(record);
         EliminatedConstraints.Append(record);
     }
@@ -425,8 +429,10 @@ std::vector<LoopWalk> WalksOfLines(AnalysisModel& model, const List& list,
 
 // Walks each record along its loop from its end node to its start node (WalksOfLines) and
 // cuts it at every loop node it passes.
-// `onCut(record, b, cutValueX, cutValueY)` runs at every cut. The pieces of a record take
-// its place in the list, the one at its start node last.
+// `onCut(index, record, b, cutValueX, cutValueY)` runs at every cut, `index` the record's
+// place in the list before the split; the cuts of a record come from its end node back to
+// its start node. The pieces of a record take its place in the list, the one at its start
+// node last.
 template <class Record, class List, class LineWay, class OnCut>
 void SplitRecords(AnalysisModel& model, List& list, const std::vector<AnalysisModel::ConditionLine>& lines,
                   std::vector<LineWay>& ways, const char* kind, OnCut onCut) {
@@ -458,7 +464,7 @@ void SplitRecords(AnalysisModel& model, List& list, const std::vector<AnalysisMo
             piece.SetNodes(b, piece.GetEndNode());
             current.SetEndValue(vx, vy);
             piece.SetStartValue(vx, vy);
-            onCut(current, b, vx, vy);
+            onCut(i, current, b, vx, vy);
             split.push_back(piece);
         }
         split[first] = current;
@@ -472,45 +478,111 @@ void SplitRecords(AnalysisModel& model, List& list, const std::vector<AnalysisMo
 
 void AnalysisModel::SplitBoundaryConditions() {
     SplitRecords<DistributedLoad>(*this, LoadSegments, loadLines_, loadLineWays_, "load line",
-                                  [](const DistributedLoad&, Node*, double, double) {});
+                                  [](int, const DistributedLoad&, Node*, double, double) {});
+
+    // Per segment record of the prescribed lines: the line it belongs to (as an origin) and
+    // the place of its end row's record in the node-constraint lists; -1 for a record that
+    // no line of the file lists.
+    const int segments = PrescribedSegments.Count();
+    std::vector<int> origin(static_cast<std::size_t>(segments), 0);
+    std::vector<int> endRow(static_cast<std::size_t>(segments), -1);
+    for (std::size_t l = 0; l < prescribedLines_.size(); ++l) {
+        const ConditionLine& line = prescribedLines_[l];
+        if (line.rows < 0) continue;
+        for (int k = 0; k < line.count && line.first + k < segments; ++k) {
+            origin[static_cast<std::size_t>(line.first + k)] = -static_cast<int>(l + 1);
+            endRow[static_cast<std::size_t>(line.first + k)] = line.rows + k + 1;
+        }
+    }
+    // The nodes each record meets between its two rows, from its start node on.
+    std::vector<std::vector<IntensiveDisplacement>> met(static_cast<std::size_t>(segments));
     SplitRecords<DistributedDisplacement>(
         *this, PrescribedSegments, prescribedLines_, prescribedLineWays_, "prescribed line",
-        [this](const DistributedDisplacement& line, Node* b, double vx, double vy) {
+        [&](int index, const DistributedDisplacement& line, Node* b, double vx, double vy) {
             // A cut node is held in the line's own directions; what other records prescribe
             // at the line's end node is no business of the nodes between.
             const int type = line.type;
             b->AddConstraint(type);
-            const IntensiveDisplacement record(b, type, 0.0, 0.0, vx, vy);
-            PenaltyConstraints.Append(record);
-            EliminatedConstraints.Append(record);
+            IntensiveDisplacement record(b, type, 0.0, 0.0, vx, vy);
+            record.origin = origin[static_cast<std::size_t>(index)];
+            met[static_cast<std::size_t>(index)].push_back(record);
         });
+    for (auto& nodes : met) std::reverse(nodes.begin(), nodes.end());
+    // A node met between two rows goes where a row listed there would stand: before the
+    // record of the later row. So the first condition in the file is the first record of the
+    // node, whether the line lists the node or passes it.
+    auto place = [&](IntensiveDisplacementList& list) {
+        const int count = list.Count();
+        std::vector<std::vector<int>> before(static_cast<std::size_t>(count) + 1);
+        for (int k = 0; k < segments; ++k) {
+            const int at = endRow[static_cast<std::size_t>(k)];
+            before[static_cast<std::size_t>(at >= 0 && at < count ? at : count)].push_back(k);
+        }
+        std::vector<IntensiveDisplacement> placed;
+        placed.reserve(static_cast<std::size_t>(count));
+        for (int r = 0; r <= count; ++r) {
+            for (int k : before[static_cast<std::size_t>(r)]) {
+                const std::vector<IntensiveDisplacement>& nodes = met[static_cast<std::size_t>(k)];
+                placed.insert(placed.end(), nodes.begin(), nodes.end());
+            }
+            if (r < count) placed.push_back(list.ValueAt(r));
+        }
+        list.Clear();
+        for (IntensiveDisplacement& r : placed) list.Append(std::move(r));
+    };
+    place(PenaltyConstraints);
+    place(EliminatedConstraints);
     // Split, every record is a line of its own along one segment.
     loadLines_.clear();
     prescribedLines_.clear();
     MergeEliminatedConstraints();
 }
 
+namespace {
+
+// The record of the analysis file an origin names: "prescribed node 3", "prescribed line 2".
+std::string OriginName(int origin) {
+    return origin > 0 ? "prescribed node " + Num(origin) : "prescribed line " + Num(-origin);
+}
+
+}  // namespace
+
 void AnalysisModel::MergeEliminatedConstraints() {
     std::vector<IntensiveDisplacement> merged;
+    // Per merged record, the origins of the values kept in x and in y.
+    std::vector<std::array<int, 2>> keptFrom;
     std::vector<int> position(Nodes.size(), -1);
     for (const IntensiveDisplacement& r : EliminatedConstraints) {
         int& at = position[static_cast<std::size_t>(r.node->number)];
         if (at < 0) {
             at = static_cast<int>(merged.size());
             merged.push_back(r);
+            keptFrom.push_back({r.origin, r.origin});
             continue;
         }
         IntensiveDisplacement& m = merged[static_cast<std::size_t>(at)];
-        auto join = [&](bool held, bool given, double& kept, double value, const char* name) {
+        auto join = [&](bool held, bool given, double& kept, int& from, double value, const char* name) {
             if (!given) return;
-            if (!held)
+            if (!held) {
                 kept = value;
-            else if (kept != value)
-                Reportf("Warning: node %d is prescribed %s = %s and %s = %s; the first value is kept.\n",
-                        r.node->number + 1, name, ShortReal(kept).c_str(), name, ShortReal(value).c_str());
+                from = r.origin;
+                return;
+            }
+            if (kept == value) return;
+            const std::string first = std::string(name) + " = " + ShortReal(kept);
+            const std::string second = std::string(name) + " = " + ShortReal(value);
+            if (from == 0 || r.origin == 0)
+                Reportf("Warning: node %d is prescribed %s and %s; the first value is kept.\n", r.node->number + 1,
+                        first.c_str(), second.c_str());
+            else
+                Reportf("Warning: node %d is prescribed %s by %s and %s by %s; %s of %s, the first in the analysis "
+                        "file, is kept.\n",
+                        r.node->number + 1, first.c_str(), OriginName(from).c_str(), second.c_str(),
+                        OriginName(r.origin).c_str(), first.c_str(), OriginName(from).c_str());
         };
-        join(m.PrescribesX(), r.PrescribesX(), m.ux, r.ux, "ux");
-        join(m.PrescribesY(), r.PrescribesY(), m.uy, r.uy, "uy");
+        std::array<int, 2>& from = keptFrom[static_cast<std::size_t>(at)];
+        join(m.PrescribesX(), r.PrescribesX(), m.ux, from[0], r.ux, "ux");
+        join(m.PrescribesY(), r.PrescribesY(), m.uy, from[1], r.uy, "uy");
         m.type |= r.type;
     }
     EliminatedConstraints.Clear();

@@ -106,7 +106,9 @@ public:
     void CreateGaussPoints();
     void SetUpBoundaryCorners();
     // Cuts every distributed record into one record per boundary segment, then merges the
-    // eliminated records per node. Each line runs from each of its rows to the next along the
+    // eliminated records per node. A node that a prescribed line meets between two of its
+    // rows enters the node-constraint lists between those rows' records, so that it counts
+    // in its line's place, as a row listed there would. Each line runs from each of its rows to the next along the
     // loop that holds both, in the loop's direction as the mesh file lists it; a line that
     // would then cover a segment twice, or a line of two neighbouring rows listed against
     // the loop, runs the other way as a whole. A later split of the same lines (the next
@@ -116,16 +118,20 @@ public:
     void SplitBoundaryConditions();
     // A load or prescribed line of the analysis file as the split sees it: where the file
     // lists it ("file \"m.in\", line 7"), what it is ("load line 2") and its records in the
-    // segment list, one for each row but the first, from `first` on.
+    // segment list, one for each row but the first, from `first` on. A prescribed line's
+    // rows also stand in the node-constraint lists, one record each, from `rows` on (-1 for
+    // a load line).
     struct ConditionLine {
         std::string place;
         std::string name;
         int first = 0;
         int count = 0;
+        int rows = -1;
     };
     // One eliminated record per node, in the order of each node's first record: the union
     // of the directions its records prescribe, each direction with the first value given.
-    // A later record giving a direction another value is reported with a warning.
+    // A later record giving a direction another value is reported with a warning that names
+    // both values, the records of the file that give them and the value kept.
     void MergeEliminatedConstraints();
 
     // --- binary result file ----------------------------------------------------------------

@@ -145,7 +145,8 @@ void BlockAnalysis::Release() {
     EliminatedConstraints.Clear();
     SegmentConstraints.Clear();
     NodeBody = {};
-    PlaceNext = {};
+    OnFace = {};
+    loopSegments_ = {};
     Buckets = {};
     BucketReach = {};
     bucketTree_ = {};

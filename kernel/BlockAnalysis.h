@@ -231,7 +231,7 @@ public:
     // At a node: its body; on the boundary the middle of its own loop's sector of material,
     // or at a node that loops share without a second node on its place (a pinch: one point
     // of material, whose load acts on all its sectors together) the middle of each of its
-    // sectors; the node itself as the face when a second node stands on its place.
+    // sectors; the node itself as the face when it lies on a face of a crack (OnCrackFace).
     LoadSite NodeSite(const Node* node);
     // At the points of a boundary segment nearer its start, and at those nearer its end: the
     // segment's body, square to it into the material of its loop, and CrackFaceNode.
@@ -554,17 +554,26 @@ public:
         return body == kAnyBody || NodeBody.empty() || NodeBody[static_cast<std::size_t>(local)] == body;
     }
 
-    // Places: the two faces of a crack hold two nodes on each place along it, one for the
-    // cells on either side. FindSharedPlaces links, once the block is numbered, every block
-    // node to the next one on its place (PlaceNext; itself when it stands alone).
+    // Places: the two faces of a crack lie on one line, each with nodes of its own along it
+    // (two nodes on one place where both faces have one there, one where the other face's
+    // segment passes by). FindSharedPlaces, once the block is numbered, enters the segments
+    // of the block's loops in a grid and marks the boundary nodes that lie on a segment other
+    // than their own (OnFace).
     void FindSharedPlaces();
-    // Another block node stands on the node's place.
-    bool HasTwin(const Node* node) const;
+    // The node lies on a face of a crack: on a segment of the loops that does not end at it,
+    // the other face's, to a part in 1e10 of that segment, whether or not that face has a node
+    // there. The tip, whose two segments are its own, lies on no face.
+    bool OnCrackFace(const Node* node) const;
     // The node of a crack's face whose own support stands for a point of the segment that
     // lies nearer its start (or its end), when another boundary segment lies on the
-    // segment's place: the nearer end, unless it stands alone (the tip), then the other.
+    // segment's place: the nearer end, unless it lies on no face (the tip), then the other.
     // Null for a segment of no crack's face.
     const Node* CrackFaceNode(const Segment& segment, bool nearStart) const;
+    // Whether (x, y) lies within the node's support radius: nearer than the radius by more
+    // than a part in kOnRadius of it, so that a point the geometry puts at the radius (a node
+    // as far from another as that one reaches) lies beyond it however its coordinates round.
+    static constexpr double kOnRadius = 1e-10;
+    static bool WithinRadius(double x, double y, const Node& n);
     // The support of a point where a load or a prescribed value acts, within the site's
     // body: the point's own, except under the candidate lists on a crack's face (the site's
     // face node), where the point's would reach both faces alike and the face's node gives
@@ -674,7 +683,7 @@ public:
     std::vector<IndexList> NodeEdgeLists;
     // --- support domains, visibility and relay points -----------------------------------
     std::vector<int> NodeBody;               // per block-local node; empty for one body
-    std::vector<int> PlaceNext;              // per block-local node (FindSharedPlaces)
+    std::vector<char> OnFace;                // per block-local node (FindSharedPlaces)
     std::vector<Bucket> Buckets;             // BucketCount leaf boxes of the grid
     // Per box the largest support radius of its nodes, or empty when the grid does not hold
     // every node of the block: the point scan then visits only the boxes within reach. Set
@@ -776,6 +785,20 @@ private:
     // The member of a loop at `a` whose next or previous node is `b`: a segment of that loop
     // runs between them. Null when none does.
     const BoundaryNode* LoopMemberToward(const Node* a, const Node* b) const;
+    // The segments of the block's loops by the cells of a grid they pass (FindSharedPlaces):
+    // which of them a point lies on. Cells as wide as the mean segment, each segment entered
+    // at points no further apart, so that the segments through a point are among those of
+    // its cell and the eight round it.
+    struct LoopSegmentGrid {
+        double x0 = 0.0, y0 = 0.0, cell = 1.0;
+        std::vector<std::pair<const Node*, const Node*>> segments;
+        std::vector<std::pair<std::pair<long long, long long>, int>> entries;  // sorted by cell
+    };
+    LoopSegmentGrid loopSegments_;
+    // Whether (x, y) lies on a segment of the block's loops, to a part in 1e10 of its length,
+    // other than the segments that `skip` names as their own (the node's, or one segment).
+    template <class Skip>
+    bool OnLoopSegment(double x, double y, Skip skip) const;
     // Work storage of SortNodesByDistance, which runs once per evaluation point.
     std::vector<double> sortDistances_;
     std::vector<int> sortIndices_;

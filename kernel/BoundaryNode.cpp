@@ -31,13 +31,27 @@ double OutsideAngle(double epx, double epy, double enx, double eny) {
 
 }  // namespace
 
-int CornerSector::Holds(double dx, double dy) const {
-    const double c1 = dx * epy - dy * epx;  // cross(d, e_p)
-    const double c2 = enx * dy - eny * dx;  // cross(e_n, d)
-    // An edge holds the directions within a sine of 1e-10 of it, whatever the unit of length.
-    const double tolerance = -1e-10 * std::sqrt(dx * dx + dy * dy);
-    if (angle < kPi) return (c1 >= tolerance || c2 >= tolerance) ? 1 : 0;
-    return (c1 >= tolerance && c2 >= tolerance) ? 1 : 0;
+int CornerSector::Holds(double dx, double dy, const MaterialSide* side) const {
+    // The side of each edge's line a direction lies on: 1 towards the sector, -1 away from it,
+    // 0 on the line. An edge holds the directions within a sine of 1e-10 of it, whatever the
+    // unit of length.
+    auto sides = [this](double x, double y, int& previous, int& next) {
+        const double tolerance = 1e-10 * std::sqrt(x * x + y * y);
+        const double c1 = x * epy - y * epx;  // cross(d, e_p)
+        const double c2 = enx * y - eny * x;  // cross(e_n, d)
+        previous = c1 > tolerance ? 1 : c1 < -tolerance ? -1 : 0;
+        next = c2 > tolerance ? 1 : c2 < -tolerance ? -1 : 0;
+    };
+    int previous = 0, next = 0;
+    sides(dx, dy, previous, next);
+    if (side && (previous == 0 || next == 0)) {
+        int leanPrevious = 0, leanNext = 0;
+        sides(side->x, side->y, leanPrevious, leanNext);
+        if (previous == 0) previous = leanPrevious;
+        if (next == 0) next = leanNext;
+    }
+    if (angle < kPi) return (previous >= 0 || next >= 0) ? 1 : 0;
+    return (previous >= 0 && next >= 0) ? 1 : 0;
 }
 
 int CornerSector::CastsShadow(double dx, double dy) const {
@@ -164,11 +178,26 @@ int BoundaryNode::CastsShadowFromBoundaryNode(const BoundaryNode& source) const 
 
 int BoundaryNode::InMaterialSector(double x, double y) const { return MaterialHolds(x - node->x, y - node->y); }
 
-int BoundaryNode::MaterialHolds(double dx, double dy) const {
-    if (sectors.empty()) return OwnSector().Holds(dx, dy);
+int BoundaryNode::MaterialHolds(double dx, double dy, const MaterialSide* side) const {
+    if (sectors.empty()) return OwnSector().Holds(dx, dy, side);
     for (const CornerSector& s : sectors)
-        if (s.Holds(dx, dy)) return 1;
+        if (s.Holds(dx, dy, side)) return 1;
     return 0;
+}
+
+bool BoundaryNode::ReachesStraight(double x, double y, const MaterialSides& sides) const {
+    const double dx = x - node->x, dy = y - node->y;
+    if (sides.empty()) return MaterialHolds(dx, dy) != 0;
+    for (const MaterialSide& side : sides)
+        if (MaterialHolds(dx, dy, &side)) return true;
+    return false;
+}
+
+MaterialSides BoundaryNode::Middles() const {
+    if (sectors.empty()) return {OwnSector().Middle()};
+    MaterialSides middles;
+    for (const CornerSector& s : sectors) middles.push_back(s.Middle());
+    return middles;
 }
 
 bool BoundaryNode::IsLoopNeighbour(const Node* n) const {

@@ -34,8 +34,11 @@ struct CornerSector {
     double angle = 3.141592653589793;  // counter-clockwise from e_p to e_n: outside the sector
     int corner = 0;                    // 1 when the sector is re-entrant (angle below pi)
 
-    // 1 when the direction (dx, dy) from the corner lies in the sector, edges included.
-    int Holds(double dx, double dy) const;
+    // 1 when the direction (dx, dy) from the corner lies in the sector, edges included. A
+    // point on the boundary seen from its `side` of the material is the limit of the points of
+    // that material beside it: where it lies on an edge's line (to a sine of 1e-10) or on the
+    // corner itself, the side decides as it leans off that line.
+    int Holds(double dx, double dy, const MaterialSide* side = nullptr) const;
     // 1 when the corner hides part of the sector from a source in direction (dx, dy); 2 when
     // the source lies behind a corner whose two edges run the same way (the tip of a crack),
     // on their line, where the side of the crack the source sees decides.
@@ -75,8 +78,18 @@ public:
     // direction towards the next node counter-clockwise to that towards the previous one,
     // edges included; at a node that several loops share, in any of its sectors.
     int InMaterialSector(double x, double y) const;
-    // The same for the direction (dx, dy) from the corner.
-    int MaterialHolds(double dx, double dy) const;
+    // The same for the direction (dx, dy) from the corner, for a point seen from its `side`
+    // of the material as CornerSector::Holds takes it.
+    int MaterialHolds(double dx, double dy, const MaterialSide* side = nullptr) const;
+    // The middle of each sector of material at the node: the loop's own, or at a node that
+    // several loops share, each of theirs.
+    MaterialSides Middles() const;
+    // Whether a straight line from this node reaches (x, y) through its own material: the
+    // direction lies in a sector of material here, for a point seen from any of its `sides`
+    // (none: the point itself decides its ties). Beyond the node's own edges lies the other
+    // side of the boundary, the other face of a crack too, whether or not a node of that face
+    // stands near.
+    bool ReachesStraight(double x, double y, const MaterialSides& sides) const;
     // The sector of material in the direction of (x, y), edges included: the loop's own at a
     // node of one loop. False at a shared node when no sector holds the direction.
     bool SectorToward(double x, double y, CornerSector& sector) const;

@@ -23,6 +23,9 @@ public:
     int type = 0;
     double r1 = 0.0, r2 = 0.0;  // read from the file, not used
     double ux = 0.0, uy = 0.0;
+    // The record of the analysis file that gave it, for messages: prescribed node k as k,
+    // prescribed line k as -k (its listed rows and the nodes met between them); 0 for none.
+    int origin = 0;
 };
 
 }  // namespace quarn

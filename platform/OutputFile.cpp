@@ -36,6 +36,24 @@ std::string NameOf(const std::string& path) {
 // Another process may have made a name of the same form (a program stopped in a write).
 constexpr unsigned kAttempts = 100;
 
+// The longest name the folder's file system takes; the usual 255 bytes where it does not say.
+std::size_t NameLimit(const std::string& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+// The first bytes of a name, at most `size` of them, not cut inside a UTF-8 character.
+std::string NameStart(const std::string& name, std::size_t size) {
+    if (name.size() <= size) return name;
+    std::size_t end = size;
+    // Back over the continuation bytes of a character the cut would split (a name that is
+    // no UTF-8 there is cut where it falls).
+    for (std::size_t back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80; ++back)
+        --end;
+    if ((static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) end = size;
+    return name.substr(0, end);
+}
+
 }  // namespace
 
 std::string OutputCheck::Text() const {
@@ -50,9 +68,20 @@ std::string OutputCheck::Text() const {
     return {};
 }
 
+std::string OutputCheck::Reason() const {
+    if (problem == OutputProblem::kNone) return {};
+    if (!kind.empty() && error != EISDIR) return "Is " + kind + ", not a regular file";
+    return std::strerror(error);
+}
+
 std::string TemporaryNameFor(const std::string& target, unsigned attempt) {
     const std::string folder = target.find('/') == std::string::npos ? std::string() : FolderOf(target);
-    const std::string name = "." + NameOf(target) + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
+    const std::string tail = "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
+    // A name near the file system's limit leaves no room for the rest: its start stays, so
+    // that the temporary is still known for the file's.
+    const std::size_t limit = NameLimit(folder.empty() ? "." : folder);
+    const std::size_t room = limit > tail.size() + 1 ? limit - tail.size() - 1 : 0;
+    const std::string name = "." + NameStart(NameOf(target), room) + tail;
     if (folder.empty()) return name;
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
@@ -93,9 +122,13 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(WriteTarget(path
         check_ = Failed(OutputProblem::kCannotCreate, errno);
         return;
     }
+    // While it is written, the temporary is the writer's alone where it replaces a file (whose
+    // group and mode it takes only at the commit; until then its group is the writer's, whose
+    // other members may not be the file's); a new file is made as the umask makes it.
+    const mode_t mode = replaces_ ? 0600 : 0666;
     for (unsigned attempt = 0; fd_ < 0 && attempt < kAttempts; ++attempt) {
         const std::string name = TemporaryNameFor(target_, attempt);
-        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd_ >= 0) temporary_ = name;
         else if (errno != EEXIST) break;
     }
@@ -131,11 +164,21 @@ OutputCheck ReplacingFile::Commit() {
     if (check_ && ::fsync(fd_) != 0) check_ = Failed(OutputProblem::kCannotWrite, errno);
     if (check_ && replaces_) {
         // The owner first: a change of owner clears the set-id bits the mode then restores.
-        // Only the superuser may give a file away (a user only to a group of their own);
-        // where the system refuses, the new file stays the writer's.
-        const bool otherOwner = old_.st_uid != ::geteuid() || old_.st_gid != ::getegid();
-        if (otherOwner && ::fchown(fd_, old_.st_uid, old_.st_gid) != 0 && errno != EPERM)
+        // Only the superuser may give a file away; where the system refuses, the new file is
+        // the writer's, but keeps its group where the writer is a member of it (a folder
+        // shared by a group stays the group's whoever saved last).
+        struct stat made {};
+        if (::fstat(fd_, &made) != 0) {
             check_ = Failed(OutputProblem::kCannotWrite, errno);
+        } else if (made.st_uid != old_.st_uid || made.st_gid != old_.st_gid) {
+            if (::fchown(fd_, old_.st_uid, old_.st_gid) != 0) {
+                if (errno != EPERM)
+                    check_ = Failed(OutputProblem::kCannotWrite, errno);
+                else if (made.st_gid != old_.st_gid && ::fchown(fd_, static_cast<uid_t>(-1), old_.st_gid) != 0 &&
+                         errno != EPERM)
+                    check_ = Failed(OutputProblem::kCannotWrite, errno);
+            }
+        }
         if (check_ && ::fchmod(fd_, old_.st_mode & 07777) != 0) check_ = Failed(OutputProblem::kCannotWrite, errno);
     }
     if (check_) {

@@ -3,9 +3,10 @@
 // beside its place under a temporary name and takes the place of the one there only after
 // all of it was written, flushed to the disk and closed, so that a write cut short (a full
 // disk, a file-size limit, the program stopped) leaves the earlier file whole. The new file
-// keeps the permissions (and, where the system allows, the owner and group) of the file it
-// replaces, and a symbolic link is written through to the file it names: the link stays a
-// link.
+// keeps the permissions and the group of the file it replaces (the group where the writer
+// is a member of it, the owner where the writer is the superuser), and no one may read it
+// while it is written who may not read the file it replaces. A symbolic link is written
+// through to the file it names: the link stays a link.
 #pragma once
 
 #include <cstddef>
@@ -35,11 +36,18 @@ struct OutputCheck {
     // denied)", "cannot be written (File too large)", "is a directory, not a regular file";
     // empty when nothing is.
     std::string Text() const;
+    // What the system said, for a message that has named the file already: "Is a
+    // directory", "Permission denied", "File too large"; something else in the file's place
+    // is "Is a named pipe, not a regular file". Empty when nothing is wrong.
+    std::string Reason() const;
 };
 
 // The temporary name a file is written under before it replaces `target`: in the target's
 // folder, "." + its name + "." + the process id + "-" + `attempt` + ".part", for example
-// ".plate.proj.4711-0.part". A file of that form is what a program stopped in a write leaves.
+// ".plate.proj.4711-0.part". Where that would be longer than the folder's file system lets a
+// name be, the target's name is cut to fit (at the start of a UTF-8 character), so any name
+// the file system takes can be written. A file of that form is what a program stopped in a
+// write leaves.
 std::string TemporaryNameFor(const std::string& target, unsigned attempt);
 
 // The file a write to `path` replaces: `path` with every symbolic link on its last part

@@ -85,11 +85,24 @@ std::string ReplaceQuestionText(const std::string& path) {
 std::optional<std::string> AskSaveName(const std::function<std::optional<SaveAnswer>()>& ask,
                                        const std::function<std::string(const SaveAnswer&)>& complete,
                                        const std::function<bool(const std::string& question)>& replace) {
+    return AskSaveName(
+        ask, complete,
+        [](const std::string& typed, const std::string& path) {
+            return ReplacesUnaskedFile(typed, path) ? ReplaceQuestionText(path) : std::string();
+        },
+        replace);
+}
+
+std::optional<std::string> AskSaveName(const std::function<std::optional<SaveAnswer>()>& ask,
+                                       const std::function<std::string(const SaveAnswer&)>& complete,
+                                       const std::function<std::string(const std::string& typed, const std::string& path)>& question,
+                                       const std::function<bool(const std::string& question)>& replace) {
     for (;;) {
         const std::optional<SaveAnswer> answer = ask();
         if (!answer) return std::nullopt;
         std::string path = complete(*answer);
-        if (!ReplacesUnaskedFile(answer->path, path) || replace(ReplaceQuestionText(path))) return path;
+        const std::string asked = question(answer->path, path);
+        if (asked.empty() || replace(asked)) return path;
     }
 }
 

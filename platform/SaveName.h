@@ -66,4 +66,12 @@ std::optional<std::string> AskSaveName(const std::function<std::optional<SaveAns
                                        const std::function<std::string(const SaveAnswer&)>& complete,
                                        const std::function<bool(const std::string& question)>& replace);
 
+// The same, with the question decided by the caller: `question` gives, for the name as the
+// dialog gave it and the file written, the question to ask before that file is written
+// (empty: none), in place of the rule above; No shows the dialog again.
+std::optional<std::string> AskSaveName(const std::function<std::optional<SaveAnswer>()>& ask,
+                                       const std::function<std::string(const SaveAnswer&)>& complete,
+                                       const std::function<std::string(const std::string& typed, const std::string& path)>& question,
+                                       const std::function<bool(const std::string& question)>& replace);
+
 }  // namespace quarn::platform

@@ -136,8 +136,9 @@ int Render(CQuarnPostDoc& doc, const RenderOptions& o) {
         return 1;
     }
     // The writer of Save Image, so that both files carry their true size.
-    if (!WriteFrameBitmapFile(o.output, *frame)) {
-        std::fprintf(stderr, "Can't write %s.\n", o.output.c_str());
+    std::string reason;
+    if (!WriteFrameBitmapFile(o.output, *frame, &reason)) {
+        std::fprintf(stderr, "Can't write %s (%s).\n", o.output.c_str(), reason.c_str());
         return 1;
     }
     return 0;

@@ -199,12 +199,20 @@ std::optional<std::vector<std::uint8_t>> BitmapToDib(const CDib& bitmap, std::ui
     return block;
 }
 
-bool WriteFileCompletely(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    return bool(quarn::platform::WriteWholeFile(
-        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+std::string SaveFailureText(const std::string& path, const std::string& reason) {
+    std::string text = kSaveImageFailure;
+    text.replace(text.find("%s"), 2, reason.empty() ? path : path + " (" + reason + ")");
+    return text;
 }
 
-bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* block) {
+bool WriteFileCompletely(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* reason) {
+    const quarn::platform::OutputCheck written = quarn::platform::WriteWholeFile(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!written && reason) *reason = written.Reason();
+    return bool(written);
+}
+
+bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* block, std::string* reason) {
     if (block == nullptr || block->size() < CDib::kInfoHeaderBytes) return false;
     const std::uint64_t fileBytes = block->size() + CDib::kFileHeaderBytes;
     if (fileBytes > UINT32_MAX) return false;
@@ -216,12 +224,12 @@ bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* b
     Put32(file, 2, static_cast<std::uint32_t>(fileBytes));
     Put32(file, 10, static_cast<std::uint32_t>(CDib::kFileHeaderBytes + CDib::kInfoHeaderBytes + 4 * entries));
     file.insert(file.end(), block->begin(), block->end());
-    return WriteFileCompletely(path, file);
+    return WriteFileCompletely(path, file, reason);
 }
 
-bool WriteFrameBitmapFile(const std::string& path, const CDib& frame) {
+bool WriteFrameBitmapFile(const std::string& path, const CDib& frame, std::string* reason) {
     const std::optional<std::vector<std::uint8_t>> block = BitmapToDib(frame, CDib::kRgb);
-    return WriteBitmapFile(path, block ? &*block : nullptr);
+    return WriteBitmapFile(path, block ? &*block : nullptr, reason);
 }
 
 PrintGeometry ComputePrintGeometry(const Rect& client, const PrintDevice& device, int mapMode) {
@@ -329,21 +337,20 @@ bool ImageExport::OnSaveImage() {
     return OnSaveImageAs();
 }
 
-bool ImageExport::SaveBitmap(const std::string& path) {
+bool ImageExport::SaveBitmap(const std::string& path, std::string* reason) {
     const std::unique_ptr<CDib> frame = view_.RenderFrame();
     if (!frame) return false;
     if (IsJpegName(path)) {
         const std::optional<std::vector<std::uint8_t>> jpeg = host_.EncodeJpeg(*frame);
-        return jpeg && WriteFileCompletely(path, *jpeg);
+        return jpeg && WriteFileCompletely(path, *jpeg, reason);
     }
-    return WriteFrameBitmapFile(path, *frame);
+    return WriteFrameBitmapFile(path, *frame, reason);
 }
 
 bool ImageExport::SaveWithMessage(const std::string& path) {
-    if (SaveBitmap(path)) return true;
-    std::string text = kSaveImageFailure;
-    text.replace(text.find("%s"), 2, path);
-    host_.ShowMessage(text, kSaveImageTitle);
+    std::string reason;
+    if (SaveBitmap(path, &reason)) return true;
+    host_.ShowMessage(SaveFailureText(path, reason), kSaveImageTitle);
     return false;
 }
 

@@ -142,6 +142,9 @@ struct PrintPages {
 
 constexpr const char* kSaveImageTitle = "Save Image";
 constexpr const char* kSaveImageFailure = "Can not save to file %s.\n";
+// The failure message of a save: kSaveImageFailure with the file, and what the system said
+// after it where it said something: "Can not save to file a.bmp (Is a directory).\n".
+std::string SaveFailureText(const std::string& path, const std::string& reason);
 constexpr const char* kSaveImageFilter =
     "Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg)|*.jpg|All Files (*.*)|*.*||";
 // The filter of a save of bitmaps only.
@@ -177,18 +180,22 @@ std::optional<std::string> AskSaveFile(const SaveImageDialog& dialog,
 // without 32-bit pixels, or one whose file would not fit the header's 32-bit sizes.
 std::optional<std::vector<std::uint8_t>> BitmapToDib(const CDib& bitmap, std::uint32_t compression = CDib::kRgb);
 
-// The bitmap file: the 14-byte file header, then the packed bitmap. False, and no file
-// changed, when there is no block or the file was not written completely.
-bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* block);
+// The writers below give false, and change no file, when the file was not written
+// completely; what the system said then goes to `reason` where one is given
+// (quarn::platform::OutputCheck::Reason).
 
-// The bytes as the whole content of the file at path, or false with the file untouched
-// (platform/OutputFile.h).
-bool WriteFileCompletely(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// The bitmap file: the 14-byte file header, then the packed bitmap. False also when there is
+// no block.
+bool WriteBitmapFile(const std::string& path, const std::vector<std::uint8_t>* block, std::string* reason = nullptr);
+
+// The bytes as the whole content of the file at path (platform/OutputFile.h).
+bool WriteFileCompletely(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         std::string* reason = nullptr);
 
 // A 32-bit frame as a bitmap file, its file-size field holding the file's size: the one
-// writer of every picture the viewer and QuarnPostInfo leave. False, and no file changed,
-// when the frame has no pixels or the file was not written completely.
-bool WriteFrameBitmapFile(const std::string& path, const CDib& frame);
+// writer of every picture the viewer and QuarnPostInfo leave. False also when the frame has
+// no pixels.
+bool WriteFrameBitmapFile(const std::string& path, const CDib& frame, std::string* reason = nullptr);
 
 // The print geometry of a client rectangle on a page: the factor from screen to printer,
 // shrunk so that the picture fits the page with its proportions, and the picture centred.
@@ -213,8 +220,8 @@ public:
     bool OnSaveImage();
     SaveImageDialog SaveDialog() const;
     // The frame into the file: JPEG by its name, else the bitmap file. True only when the
-    // file was written completely.
-    bool SaveBitmap(const std::string& path);
+    // file was written completely; else what the system said goes to `reason`, where given.
+    bool SaveBitmap(const std::string& path, std::string* reason = nullptr);
 
     PrintPages OnPreparePrinting() const { return PrintPages{}; }
     void OnBeginPrinting() {}

@@ -428,8 +428,9 @@ bool SectionCommands::ExportSectionData() {
         [this](const std::string& question) { return sectionHost_.AskReplace(question, kExportSectionCaption); });
     if (!path) return false;
     const std::string text = SectionDataText(*view_.Section);
-    if (WriteFileCompletely(*path, std::vector<std::uint8_t>(text.begin(), text.end()))) return true;
-    sectionHost_.ShowMessage(kExportSectionCaption, "Can not save to file " + *path + ".\n", MessageIcon::kExclamation);
+    std::string reason;
+    if (WriteFileCompletely(*path, std::vector<std::uint8_t>(text.begin(), text.end()), &reason)) return true;
+    sectionHost_.ShowMessage(kExportSectionCaption, SaveFailureText(*path, reason), MessageIcon::kExclamation);
     return false;
 }
 

@@ -511,10 +511,9 @@ bool SectionCurveCommands::OnSaveCurve() {
         [this](const std::string& question) { return host_.AskReplace(question, kSaveImageTitle); });
     if (!path) return false;
     const std::unique_ptr<CDib> frame = view_.RenderFrame();
-    if (frame && WriteFrameBitmapFile(*path, *frame)) return true;
-    std::string text = kSaveImageFailure;
-    text.replace(text.find("%s"), 2, *path);
-    host_.ShowMessage(text, kSaveImageTitle);
+    std::string reason;
+    if (frame && WriteFrameBitmapFile(*path, *frame, &reason)) return true;
+    host_.ShowMessage(SaveFailureText(*path, reason), kSaveImageTitle);
     return false;
 }
 

@@ -1,8 +1,6 @@
 #include "QuarnPost/ui/QuarnPostApp.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include <wx/config.h>
 #include <wx/dnd.h>
@@ -17,6 +15,7 @@
 #include "QuarnPost/ui/AboutDlg.h"
 #include "QuarnPost/ui/MainFrame.h"
 #include "QuarnPost/ui/ResultViewWindow.h"
+#include "platform/PathNames.h"
 #include "platform/gui/CommandId.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DocumentTemplate.h"
@@ -114,11 +113,10 @@ bool CQuarnPostApp::InitInstance() {
 
 bool CQuarnPostApp::OpenDocumentFile(const std::string& path) {
     if (!m_doc || !m_frame) return false;
-    // The folder part and the name as the user gave them, made absolute for the recent list;
-    // kept as bytes, which name the file whatever the locale.
-    std::error_code error;
-    const std::filesystem::path name = std::filesystem::absolute(path, error);
-    const std::string absolute = error ? path : name.lexically_normal().string();
+    // The path as the user gave it, made absolute for the recent list and kept as bytes,
+    // which name the file whatever the locale; never shortened as text, since "link/.." is
+    // where the link leads and up, not where the link is.
+    const std::string absolute = quarn::platform::AbsolutePath(path);
     // The picks and an animation point into the records the open replaces.
     if (ResultViewWindow* view = m_frame->GetResultView()) view->EndInteraction();
     if (!m_doc->OnOpenDocument(absolute)) return false;

@@ -1,6 +1,7 @@
 #include "modeller/model/BackgroundCell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "modeller/model/FigureWriter.h"
 #include "modeller/model/Geometry.h"
@@ -29,11 +30,6 @@ bool CBackgroundCell::SetVertex(int index, CNode* node) {
     vertices_[index] = node;
     UpdateCircumcircle();
     return true;
-}
-
-CNode* CBackgroundCell::GetVertex(int index) const {
-    if (index < 0 || index > 2) return nullptr;
-    return vertices_[index];
 }
 
 void CBackgroundCell::SetScale(const LengthScale& scale) {
@@ -68,6 +64,33 @@ bool CBackgroundCell::Contains(double x, double y) const {
     const GeoPoint b = vertices_[1]->Position();
     const GeoPoint c = vertices_[2]->Position();
     return IsLeftOrOn(a, b, p, scale_) && IsLeftOrOn(b, c, p, scale_) && IsLeftOrOn(c, a, p, scale_);
+}
+
+bool CBackgroundCell::ContainmentBox(GeoPoint& low, GeoPoint& high) const {
+    if (!vertices_[0] || !vertices_[1] || !vertices_[2]) return false;
+    const GeoPoint v[3] = {vertices_[0]->Position(), vertices_[1]->Position(), vertices_[2]->Position()};
+    double reach = 0.0;
+    for (const GeoPoint& p : v) reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)});
+    // The three left values of a point, one for each edge, sum to twice the area; a point is
+    // held when none is below -tolerance. Their rounding stays far below `slack` for points
+    // within twice the vertices' reach of the origin, and the box must lie there (a point
+    // further out lies further outside the triangle than its rounding can make up for).
+    const double slack = 1e-12 * (2.0 * reach) * (2.0 * reach);
+    const double twice = (v[2].y - v[0].y) * v[1].x + (v[1].y - v[2].y) * v[0].x + (v[0].y - v[1].y) * v[2].x;
+    if (!(twice - slack > 0.0)) return false;
+    // In barycentric terms each coordinate is at least -t: the triangle grown 1 + 3t times.
+    const double grown = 1.0 + 3.0 * (scale_.Area(1e-6) + slack) / (twice - slack);
+    const GeoPoint g{(v[0].x + v[1].x + v[2].x) / 3.0, (v[0].y + v[1].y + v[2].y) / 3.0};
+    const double pad = 1e-9 * reach;
+    low = {g.x, g.y};
+    high = {g.x, g.y};
+    for (const GeoPoint& p : v) {
+        const double x = g.x + grown * (p.x - g.x), y = g.y + grown * (p.y - g.y);
+        low = {std::min(low.x, x - pad), std::min(low.y, y - pad)};
+        high = {std::max(high.x, x + pad), std::max(high.y, y + pad)};
+    }
+    const double limit = 2.0 * reach;
+    return std::isfinite(grown) && low.x >= -limit && low.y >= -limit && high.x <= limit && high.y <= limit;
 }
 
 bool CBackgroundCell::InCircumcircle(double x, double y) const {

@@ -2,6 +2,7 @@
 // mesher's front and cavities; an edge becomes a triangle by setting its third vertex.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ public:
     // An index outside 0..2 does nothing and gives false. While linked, the old vertex
     // forgets this cell and the new one records it.
     bool SetVertex(int index, CNode* node);
-    CNode* GetVertex(int index) const;
+    CNode* GetVertex(int index) const { return index < 0 || index > 2 ? nullptr : vertices_[index]; }
 
     // The mesher's scale, given to the edges it collects before they become triangles.
     void SetScale(const LengthScale& scale);
@@ -33,6 +34,10 @@ public:
     void GetCircumcircle(double& cx, double& cy, double& r2) const;
 
     bool Contains(double x, double y) const;
+    // A box outside which Contains is false, rounding included: the triangle grown about its
+    // centroid by the containment tolerance. False when there is none worth having (a cell
+    // without area, or one so thin that its tolerance reaches far beyond it).
+    bool ContainmentBox(GeoPoint& low, GeoPoint& high) const;
     bool InCircumcircle(double x, double y) const;
     // True when exactly two vertex pairs are the same non-null node.
     bool SharesEdge(const CBackgroundCell& other) const;
@@ -40,6 +45,12 @@ public:
     void Link();
     void Unlink();
     bool IsLinked() const { return linked_; }
+
+    // Its place in the cell array of the domain that holds it, kept by that domain; kNoSlot
+    // while it is in none.
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    void SetSlot(std::size_t slot) { slot_ = slot; }
+    std::size_t GetSlot() const { return slot_; }
 
     void AddInteriorNode(CNode* node);
     const std::vector<CNode*>& GetInteriorNodes() const { return interiorNodes_; }
@@ -58,6 +69,7 @@ private:
     double centreX_ = 0.0;
     double centreY_ = 0.0;
     double radius2_ = -1.0;
+    std::size_t slot_ = kNoSlot;
     std::vector<CNode*> interiorNodes_;
 };
 

@@ -186,6 +186,13 @@ bool CBoundarySegment::ChordCrosses(const CBoundaryNode* a, const CBoundaryNode*
     if (b == p || b == q) return false;
     const GeoPoint pp = p->Position(), qq = q->Position();
     const GeoPoint aa = a->Position(), bb = b->Position();
+    // The crossing must lie within the tolerance of OnBothSegments (a product of the area
+    // 1e-6, so within 1e-3 in each direction) of both: a chord clearly apart from the
+    // segment, as nearly all are for a segment inside the domain, is passed at once.
+    const double apart = scale.Length(4e-3);
+    if (std::max(aa.x, bb.x) + apart < std::min(pp.x, qq.x) || std::min(aa.x, bb.x) - apart > std::max(pp.x, qq.x) ||
+        std::max(aa.y, bb.y) + apart < std::min(pp.y, qq.y) || std::min(aa.y, bb.y) - apart > std::max(pp.y, qq.y))
+        return false;
     GeoPoint x;
     if (!LineIntersection(pp, qq, aa, bb, x.x, x.y, scale)) return false;
     if (!OnBothSegments(pp, qq, aa, bb, x, scale)) return false;

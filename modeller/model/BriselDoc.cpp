@@ -5,14 +5,19 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "modeller/model/Boundary.h"
 #include "modeller/model/BoundarySegment.h"
 #include "modeller/model/CreateEntityAction.h"
 #include "modeller/model/ModelArchive.h"
+#include "modeller/model/ProjectPaths.h"
 #include "modeller/model/TextFormat.h"
 #include "modeller/model/WriteReport.h"
+#include "platform/InputFile.h"
 
 namespace brisel::model {
 
@@ -28,19 +33,23 @@ std::string CurrentFolder() {
 // material block.
 std::string AnalysisHead(const std::string& material) { return "1 0\n" + material; }
 
-// Whether two base paths name the same place: weakly_canonical of their absolute forms, so
-// that "plate" in its folder, "./plate", "../folder/plate" and a path through a linked folder
-// all meet the full path a save dialog gives (weakly_canonical alone leaves a relative path
-// whose first part does not exist as it stands). Never for an empty one.
-bool SameBase(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty()) return false;
-    const auto resolved = [](const std::string& base, std::error_code& error) {
-        const std::filesystem::path absolute = std::filesystem::absolute(base, error);
-        return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
-    };
-    std::error_code errorA, errorB;
-    const std::filesystem::path resolvedA = resolved(a, errorA), resolvedB = resolved(b, errorB);
-    return !errorA && !errorB && resolvedA == resolvedB;
+// What stands at the path when it is something other than a regular file (or a link to one):
+// "a directory", "a named pipe", ..., "a link that leads nowhere"; empty for a regular file or
+// nothing at all.
+std::string NotAFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? std::string() : quarn::platform::FileKind(st.st_mode);
+    return ::lstat(path.c_str(), &st) == 0 ? "a link that leads nowhere" : std::string();
+}
+
+// The text with every CRLF line ending as a line feed: the same file to a reader of tokens,
+// as a checkout that converts line endings leaves it.
+std::string LineFeedsOnly(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
 }
 
 // Deletes the actions of a stack from the last or from the first.
@@ -208,26 +217,31 @@ void CBriselDoc::InPlaceEdit::Settle() {
     doc_.solverFilesBase_ = solverFilesBase_;
 }
 
-void CBriselDoc::KeepSolverFiles(const std::string& base) {
+void CBriselDoc::KeepSolverFiles(const std::string& base, const FileDigest& mesh, const FileDigest& analysis) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(base, error);
     solverFilesBase_ = error ? std::string() : absolute.string();
+    solverFiles_[0] = mesh;
+    solverFiles_[1] = analysis;
 }
 
 bool CBriselDoc::SolverFilesStandFor(const std::string& base) const {
     // The same file under another spelling of its path counts as the same.
     if (!SameBase(base, solverFilesBase_)) return false;
-    std::error_code error;
-    for (const char* ending : {".tem", ".in"})
-        if (!std::filesystem::is_regular_file(base + ending, error)) return false;
+    // Both are there as they were read or written: another program's write (another
+    // window's save under this name) leaves them another model's.
+    if (!FileDigest::Of(base + ".tem").Same(solverFiles_[0]) || !FileDigest::Of(base + ".in").Same(solverFiles_[1]))
+        return false;
     // The analysis file carries the current material's values, which the library holds apart
     // from the project file: a library changed since the file was written (also before the
     // project was opened), or one that no longer gives the material, leaves the file stale.
     WriteReport report;
     const std::string material = MaterialBlock(report);
+    // A library that could not be read says nothing against the files: they hold what it
+    // gave when they were written.
+    if (material.empty()) return libraryUnread_;
     std::string analysis;
-    return !material.empty() && ReadTextFile(base + ".in", analysis) &&
-           analysis.rfind(AnalysisHead(material), 0) == 0;
+    return ReadTextFile(base + ".in", analysis) && LineFeedsOnly(analysis).rfind(AnalysisHead(material), 0) == 0;
 }
 
 void CBriselDoc::PushUndo(std::unique_ptr<CUndoAction> action) {
@@ -275,6 +289,30 @@ void CBriselDoc::ClearModel() {
     m_pPickedEntity = nullptr;
 }
 
+CBriselDoc::HeldModel::HeldModel() : domain(std::make_unique<CDomain>()) { domain->SetSourceNodes(&sourceNodes); }
+
+CBriselDoc::HeldModel::~HeldModel() {
+    DeleteActions(undo, true);
+    DeleteActions(redo, false);
+    domain.reset();
+    for (auto& node : sourceNodes) node.reset();
+    for (auto& entity : entities) entity.reset();
+}
+
+void CBriselDoc::SwapModel(HeldModel& other) {
+    // The vectors swap their contents and stay where they are, so the undo actions that refer
+    // to the document's entity array refer to the one that holds their entities again once
+    // the model is swapped back; each domain is pointed at the seed nodes that go with it.
+    entities_.swap(other.entities);
+    domain_.swap(other.domain);
+    sourceNodes_.swap(other.sourceNodes);
+    undoStack_.swap(other.undo);
+    redoStack_.swap(other.redo);
+    std::swap(m_pPickedEntity, other.picked);
+    domain_->SetSourceNodes(&sourceNodes_);
+    other.domain->SetSourceNodes(&other.sourceNodes);
+}
+
 void CBriselDoc::Serialize(ArchiveWriter& archive) const {
     archive.WriteInt32(static_cast<std::int32_t>(entities_.size()));
     for (const auto& entity : entities_) entity->Serialize(archive);
@@ -313,6 +351,8 @@ std::string CBriselDoc::MaterialBlock(WriteReport& report) const {
                                     [&](const CMaterial& m) { return m.GetName() == name; });
     if (found == materials_.end()) {
         const std::string library = librarySource_.empty() ? MaterialFilePath() : librarySource_;
+        if (libraryUnread_)
+            return refused("cannot be looked up: the material library '" + library + "' could not be read");
         return refused("is not in the material library" + (library.empty() ? std::string() : " '" + library + "'"));
     }
     CMaterial::Options options;
@@ -344,7 +384,7 @@ int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
         meshWritten = failure.empty();
         if (meshWritten) failure = WriteTextFile(base + ".in", analysis, ".in");
         if (failure.empty()) {
-            KeepSolverFiles(base);
+            KeepSolverFiles(base, FileDigest::OfBytes(mesh), FileDigest::OfBytes(analysis));
             return 1;
         }
         report.Refuse(failure);
@@ -356,9 +396,16 @@ int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
     std::vector<std::string> earlier = {base + ".in"};
     if (!meshWritten) earlier.push_back(base + ".tem");
     for (const std::string& file : earlier) {
+        // Only a file is removed: a folder, a named pipe or a device of that name is nothing
+        // this program wrote, nor a file a solver would start on.
+        if (const std::string kind = NotAFile(file); !kind.empty()) {
+            if (report.error.find("'" + file + "'") == std::string::npos)
+                report.error += "\nThe following file was left in place\n'" + file + "' (Is " + kind + ", not a regular file)";
+            continue;
+        }
         std::error_code error;
         if (!std::filesystem::remove(file, error) && error)
-            report.error += "\nUnable to remove the following file\n'" + file + "'";
+            report.error += "\nUnable to remove the following file\n'" + file + "' (" + error.message() + ")";
     }
     return 0;
 }

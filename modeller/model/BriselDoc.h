@@ -7,11 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeller/model/CommandCodes.h"
 #include "modeller/model/Domain.h"
 #include "modeller/model/Entity.h"
+#include "modeller/model/FileDigest.h"
 #include "modeller/model/Material.h"
 #include "modeller/model/ModelMath.h"
 #include "modeller/model/SourceNode.h"
@@ -135,19 +137,21 @@ public:
     // ~/.local/share/quarn); empty when neither is known.
     std::string MaterialFilePath() const;
     // Writes the whole library. 1 when the file was written; 0 otherwise (nothing is shown),
-    // with the reason in the message when one is asked for.
+    // with the reason in the message when one is asked for. A library file that is there but
+    // could not be read is never written over.
     int SaveMaterialFile();
     int SaveMaterialFile(std::string& message);
     // Reads the library file in front of the materials held. 1 when it was read or there is
-    // none; 0, with the library unchanged and the reason in the message, when the file is
-    // short or malformed, or a named pipe, a device or a socket (never opened). A folder in
-    // its place counts as none: 1, with a note in the message.
+    // none; 0, with the library unchanged and the reason in the message, when the file cannot
+    // be read (no permission, ...), is short or malformed, or is a named pipe, a device or a
+    // socket (never opened). A folder in its place counts as none: 1, with a note in the
+    // message.
     int LoadMaterialFile(std::string& message);
     // The library shown and written is the one of MaterialFilePath(): one that belongs to
     // another file (a project opened elsewhere, a project saved elsewhere) is replaced by
     // what that file holds, once for each place. 1 when the library is that file's (or
-    // there is none); 0 with the reason in the message when the file is malformed or not a
-    // file, which leaves the library empty. A folder in its place counts as none: 1, with a
+    // there is none); 0 with the reason in the message when the file cannot be read, is
+    // malformed or is not a file, which leaves the library empty (and that file unwritten). A folder in its place counts as none: 1, with a
     // note in the message. The message is set only when there is something to say.
     int FollowMaterialLibrary(std::string& message);
     // The file the library held was read from or written to; empty before either.
@@ -187,33 +191,48 @@ public:
     int WriteSolverFiles(const std::string& base, WriteReport& report);
 
     // ---- project ----
-    // Records the base path, then writes base + ".proj" and the solver files. 1 on success;
-    // 0 with the report's error set when a file could not be written (the files before it
-    // stay). The solver files already beside the project stay as they are when they stand
+    // Writes base + ".proj", then records the base path (only once that file was written),
+    // then the solver files. 1 on success; 0 with the report's error set when a file could
+    // not be written (the files before it stay). The solver files already beside the project stay as they are when they stand
     // for the model held (SolverFilesStandFor), mesh or none.
     int WriteProjectFiles(const std::string& base, WriteReport& report);
     // Whether base + ".tem" and base + ".in" were written for the model the document holds:
     // the model is unchanged since a project read whole from base + ".proj", or since a save
     // under that base wrote them (saves under other names that wrote none between do not
     // count), both files are there, and the analysis file carries the current material as
-    // the library gives it now. The base is the same whatever spelling of its path names it.
-    // Any doubt is a no.
+    // the library gives it now (whatever its line endings), or the library could not be read
+    // and gives nothing to compare. The base is the same whatever spelling of its path names
+    // it. Any other doubt is a no.
     bool SolverFilesStandFor(const std::string& base) const;
     // The project file's text; stamps every entity with its number in it.
     std::string ProjectText();
-    // The Save project command once its dialog gave a path: the base path is the path without
-    // ".proj" (a path without it is the base), the title the name of the project file written
-    // and the project folder its folder, then the files; a failure is shown in a box captioned
+    // The Save project command once its dialog gave a path: the files under the base, the
+    // path without ".proj" (a path without it is the base); once the project file is written
+    // the title is its name and the project folder its folder (a project file that could not
+    // be written changes neither, nor the base path). A failure is shown in a box captioned
     // "Error", and what the files leave out in one captioned "Warning".
     int SaveProject(const std::string& path, ProjectWindow& window);
+    // Who asked about replacing the project file before a save: the save dialog itself, or
+    // nobody although a dialog gave the name, or no dialog came (the project's own name, as
+    // "Save changes?" saves it).
+    enum class SaveAsked { kByDialog, kNotByDialog, kNoDialog };
+    // The question to ask before a save under the chosen path (as SaveProject takes it)
+    // replaces or removes a file of the project that this window did not read or write as it
+    // is now; empty when nothing needs one. It names, once, every such file there: the
+    // solver files that another project left there (any that this window has not read or
+    // written since it last opened a project), those of this window's that another program
+    // changed since this window read or wrote them, and the project file where it changed so
+    // too, or where it is there and the dialog did not ask about it, or where no dialog came
+    // and the file is not one of this window's.
+    std::string SaveQuestion(const std::string& path, SaveAsked asked) const;
     // The Open project command: the dialog, then OpenProject.
     void OnOpenProject(ProjectWindow& window);
     // Replaces the model by the project file's, and the current material by the one the
     // project carries (a project of an older version keeps the document's). Only a regular
-    // file is read; one that cannot be read changes nothing (model, title, project folder,
-    // base path, modified state, solver files), with the reason shown. Once it is read, the
-    // title, project folder and base path are its; a malformed file leaves the model empty
-    // and the material as it was. 1 when the file was read.
+    // file is read. One that cannot be read, or is read and refused as malformed, changes
+    // nothing (model, coefficients, material, undo history, title, project folder, base path,
+    // modified state, library, solver files), with the reason shown. Once it is read, the
+    // title, project folder and base path are its. 1 when the file was read.
     int OpenProject(const std::string& path, ProjectWindow& window);
     // One keyword section, its keyword already read: 0 read and applied, 1 not a keyword of
     // this program (its values skipped), 2 malformed.
@@ -271,6 +290,28 @@ public:
     };
 
 private:
+    // What the drawn model is made of, with its undo history: set aside while a project is
+    // read into the document's place, and put back when the file is refused. Released in the
+    // document's own order, the actions first, so that each deletes only what it owns.
+    struct HeldModel {
+        HeldModel();
+        ~HeldModel();
+        HeldModel(const HeldModel&) = delete;
+        HeldModel& operator=(const HeldModel&) = delete;
+
+        std::vector<std::unique_ptr<CEntity>> entities;
+        std::unique_ptr<CDomain> domain;
+        CDomain::SeedArray sourceNodes;
+        UndoStack undo;
+        UndoStack redo;
+        CEntity* picked = nullptr;
+    };
+    // Exchanges the document's model with the held one.
+    void SwapModel(HeldModel& other);
+    // The project file's text read into an empty model; false when the file is not correct.
+    // The warnings of a file read in part go to `warnings` (text, caption); `whole` tells
+    // whether the file was read to its end.
+    bool ReadProjectText(std::string text, std::vector<std::pair<std::string, std::string>>& warnings, bool& whole);
     // The project file's entity list and old condition count; false when the file is not
     // correct. Sets oldFormat when only the entities can be read.
     bool ReadProjectEntities(TokenReader& in, bool& oldFormat);
@@ -281,8 +322,12 @@ private:
     // The texts of the two solver files; false with the report's error set when refused.
     bool ComposeSolverFiles(std::string& mesh, std::string& analysis, WriteReport& report);
     // Notes that base + ".tem" and base + ".in" stand for the model held, by the base's
-    // absolute path against the folder current now.
-    void KeepSolverFiles(const std::string& base);
+    // absolute path against the folder current now, and what they hold.
+    void KeepSolverFiles(const std::string& base, const FileDigest& mesh, const FileDigest& analysis);
+    // Notes what the project's files under the base hold now (the project file as read or
+    // written), as this window read or wrote them; on opening a project, in place of every
+    // base noted before.
+    void NoteProjectFiles(const std::string& base, const FileDigest& project, bool opened);
     // At a save into another folder than the library's: the library goes into the library
     // file beside the project, which keeps the materials it has (those of the same name
     // win, with a warning when their values differ), and the document holds the result.
@@ -309,6 +354,10 @@ private:
     CEntity previewEntity_;
     std::vector<CMaterial> materials_;
     std::string librarySource_;
+    // The library file of librarySource_ is there but could not be read (no permission,
+    // malformed, not a file): its materials are not known, so it is never written over, and
+    // the analysis file of a model unchanged since it was written holds what it gave then.
+    bool libraryUnread_ = false;
 
     // Unsaved work.
     bool modified_ = false;
@@ -316,6 +365,17 @@ private:
     // whole from its project file, or saved with them since, and nothing changed); empty
     // when none are known to be.
     std::string solverFilesBase_;
+    // What those two files held then: another program's write leaves them no longer this
+    // model's.
+    FileDigest solverFiles_[2];
+    // What the project's three files held when this window last read or wrote them, for every
+    // base it read or wrote since it last opened a project (absolute paths).
+    struct FilesHeld {
+        std::string base;
+        FileDigest files[3];  // ".proj", ".tem", ".in"
+    };
+    std::vector<FilesHeld> filesHeld_;
+    const FilesHeld* FilesHeldUnder(const std::string& base) const;
 };
 
 }  // namespace brisel::model

@@ -10,6 +10,7 @@
 #include "modeller/model/BoundaryNode.h"
 #include "modeller/model/Geometry.h"
 #include "modeller/model/Node.h"
+#include "modeller/model/SeedField.h"
 #include "modeller/model/SourceNode.h"
 #include "modeller/model/TextFormat.h"
 
@@ -102,23 +103,32 @@ CBackgroundCell* CDomain::GetCell(int index) const {
 // ---- cell array ----------------------------------------------------------------------------
 
 void CDomain::AppendCell(std::unique_ptr<CBackgroundCell> cell) {
-    cellSlots_[cell.get()] = cells_.size();
+    cell->SetSlot(cells_.size());
     cells_.push_back(std::move(cell));
+    cellWeights_.push_back(kUnweighed);
 }
 
 void CDomain::RemoveCell(CBackgroundCell* cell) {
-    auto slot = cellSlots_.find(cell);
-    if (slot == cellSlots_.end()) return;
-    cells_[slot->second].reset();
-    cellSlots_.erase(slot);
+    const std::size_t slot = cell->GetSlot();
+    if (slot >= cells_.size() || cells_[slot].get() != cell) return;
+    cells_[slot].reset();
     ++emptySlots_;
 }
 
 void CDomain::CompactCells() {
     if (emptySlots_ == 0) return;
-    cells_.erase(std::remove(cells_.begin(), cells_.end(), nullptr), cells_.end());
-    cellSlots_.clear();
-    for (std::size_t i = 0; i < cells_.size(); ++i) cellSlots_[cells_[i].get()] = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        if (!cells_[i]) continue;
+        cells_[i]->SetSlot(kept);
+        if (kept != i) {
+            cellWeights_[kept] = cellWeights_[i];
+            cells_[kept] = std::move(cells_[i]);
+        }
+        ++kept;
+    }
+    cells_.resize(kept);
+    cellWeights_.resize(kept);
     emptySlots_ = 0;
 }
 
@@ -135,8 +145,9 @@ void CDomain::ClearMesh() {
     // Cells first: a cell unregisters itself from its vertices, which must still exist.
     for (auto& cell : cells_) cell.reset();
     cells_.clear();
-    cellSlots_.clear();
+    cellWeights_.clear();
     emptySlots_ = 0;
+    seedField_.reset();
     nodes_.clear();
     for (auto& node : interiorNodes_) node.reset();
     interiorNodes_.clear();
@@ -178,6 +189,7 @@ void CDomain::OrientBoundaries() {
 int CDomain::Discretize() {
     ClearMesh();
     message_.clear();
+    work_ = Work();
     if (seeds_)
         for (const auto& seed : *seeds_)
             if (seed) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@ class CBoundary;
 class CNode;
 class CSourceNode;
 class Renderer;
+class SeedField;
 struct WriteReport;
 
 class CDomain {
@@ -82,6 +82,15 @@ public:
     // bound. `wanted` is the node count the pass would reach.
     int RefineNodes(std::size_t bound, std::size_t& wanted);
 
+    // What the last discretisation cost in the steps whose count could grow with the product
+    // of the seeds and the cells: cells tested for holding a seed, and seed influences
+    // weighed for the refinement's candidates.
+    struct Work {
+        std::size_t cellTests = 0;
+        std::size_t seedOffers = 0;
+    };
+    const Work& GetWork() const { return work_; }
+
     // The scale of the mesher's tolerances: that of the longest boundary, set by
     // TriangulateBoundary.
     const LengthScale& GetScale() const { return scale_; }
@@ -113,7 +122,8 @@ public:
 
 private:
     // The cell array keeps its order when cells go; removed cells leave an empty slot until
-    // the next compaction, so that a removal does not shift the whole array.
+    // the next compaction, so that a removal does not shift the whole array. Each cell knows
+    // its slot.
     void AppendCell(std::unique_ptr<CBackgroundCell> cell);
     void RemoveCell(CBackgroundCell* cell);
     void CompactCells();
@@ -135,7 +145,14 @@ private:
     // nodes to their segments.
     std::vector<std::unique_ptr<CNode>> interiorNodes_;
     std::vector<std::unique_ptr<CBackgroundCell>> cells_;
-    std::map<const CBackgroundCell*, std::size_t> cellSlots_;
+    // Beside each cell of the array, the weight refinement found at its centroid, which
+    // depends only on the cell's vertices and the seeds; kUnweighed before it was found.
+    struct CellWeight {
+        bool weighed;
+        double weight;
+    };
+    static constexpr CellWeight kUnweighed{false, 0.0};
+    std::vector<CellWeight> cellWeights_;
     std::size_t emptySlots_ = 0;
     const SeedArray* seeds_ = nullptr;
     int seedCount_ = 0;
@@ -150,6 +167,10 @@ private:
     double chordArea_ = 0.0;
     bool meshed_ = false;
     std::vector<int> meshGenerations_;
+    Work work_;
+    // The seeds' pull on the refinement's weights, made at the first pass after the seeds
+    // went in.
+    std::unique_ptr<SeedField> seedField_;
     std::string message_;
 };
 

@@ -10,9 +10,11 @@
 
 #include "modeller/model/BackgroundCell.h"
 #include "modeller/model/Boundary.h"
+#include "modeller/model/CellLocator.h"
 #include "modeller/model/Domain.h"
 #include "modeller/model/Geometry.h"
 #include "modeller/model/Node.h"
+#include "modeller/model/SeedField.h"
 #include "modeller/model/SourceNode.h"
 
 namespace brisel::model {
@@ -84,35 +86,54 @@ private:
 }  // namespace
 
 void CDomain::InsertSeedNodes() {
+    seedField_.reset();
+    // The first cell of the array that holds a seed, found among the cells near it.
+    GeoPoint low{0.0, 0.0}, high{0.0, 0.0};
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const GeoPoint p = nodes_[i]->Position();
+        low = i == 0 ? p : GeoPoint{std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = i == 0 ? p : GeoPoint{std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    CellLocator locator(low, high, cells_.size() + 2 * static_cast<std::size_t>(seedCount_));
+    for (std::size_t i = 0; i < cells_.size(); ++i)
+        if (cells_[i]) locator.Add(cells_[i].get(), i);
+
+    // Seeds left out of the mesh leave the node array together at the end, in one pass.
+    std::vector<bool> dropped(static_cast<std::size_t>(seedCount_), false);
+    std::vector<std::pair<const CNode*, bool>> sight;
     for (int s = seedCount_ - 1; s >= 0; --s) {
         CNode* seed = nodes_[static_cast<std::size_t>(s)];
         const GeoPoint p = seed->Position();
-        CBackgroundCell* start = nullptr;
-        for (const auto& cell : cells_)
-            if (cell && cell->Contains(p.x, p.y)) {
-                start = cell.get();
-                break;
-            }
-        const auto dropSeed = [&] {
-            nodes_.erase(nodes_.begin() + s);
-            --seedCount_;
-        };
+        CBackgroundCell* start = locator.Find(p);
+        const auto dropSeed = [&] { dropped[static_cast<std::size_t>(s)] = true; };
         if (!start) {
             dropSeed();
             continue;
         }
 
         // Bad triangles: those around the containing one whose circumcircle holds the seed
-        // and whose vertices the seed sees without looking across a boundary.
+        // and whose vertices the seed sees without looking across a boundary. A vertex is
+        // shared by several of them: what the seed sees of it is found once.
+        sight.clear();
+        const auto sees = [&](const CNode* vertex) {
+            for (const auto& [known, visible] : sight)
+                if (known == vertex) return visible;
+            bool visible = true;
+            for (const auto& boundary : boundaries_)
+                if (boundary->Crosses(seed, vertex, scale_)) {
+                    visible = false;
+                    break;
+                }
+            sight.emplace_back(vertex, visible);
+            return visible;
+        };
         const auto seen = [&](const CBackgroundCell& cell) {
-            for (int k = 0; k < 3; ++k)
-                for (const auto& boundary : boundaries_)
-                    if (boundary->Crosses(seed, cell.GetVertex(k), scale_)) return false;
-            return true;
+            return sees(cell.GetVertex(0)) && sees(cell.GetVertex(1)) && sees(cell.GetVertex(2));
         };
         std::vector<CBackgroundCell*> bad;
         for (int k = 0; k < 3; ++k) {
-            const std::vector<CBackgroundCell*> around = start->GetVertex(k)->GetCells();
+            // Nothing below changes the lists it walks.
+            const std::vector<CBackgroundCell*>& around = start->GetVertex(k)->GetCells();
             for (auto cell = around.rbegin(); cell != around.rend(); ++cell)
                 if (*cell != start && std::find(bad.begin(), bad.end(), *cell) == bad.end() &&
                     (*cell)->InCircumcircle(p.x, p.y) && seen(**cell))
@@ -139,12 +160,25 @@ void CDomain::InsertSeedNodes() {
 
         start->Unlink();
         for (CBackgroundCell* cell : bad) cell->Unlink();
-        for (CBackgroundCell* cell : cavity.Absorbed()) RemoveCell(cell);
-        for (const auto& [a, b] : cavity.Edges()) AppendCell(std::make_unique<CBackgroundCell>(a, b, seed, scale_));
+        for (CBackgroundCell* cell : cavity.Absorbed()) {
+            locator.Remove(cell);
+            RemoveCell(cell);
+        }
+        for (const auto& [a, b] : cavity.Edges()) {
+            AppendCell(std::make_unique<CBackgroundCell>(a, b, seed, scale_));
+            locator.Add(cells_.back().get(), cells_.size() - 1);
+        }
         // The bad triangles the cavity never reached go back into their vertices' lists
         // behind the new ones, in the order they were found.
         for (CBackgroundCell* cell : left) cell->Link();
     }
+    work_.cellTests += locator.Tests();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < dropped.size(); ++i)
+        if (!dropped[i]) nodes_[kept++] = nodes_[i];
+    nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(kept),
+                 nodes_.begin() + static_cast<std::ptrdiff_t>(dropped.size()));
+    seedCount_ = static_cast<int>(kept);
     CompactCells();
 }
 
@@ -164,26 +198,32 @@ int CDomain::RefineNodes(std::size_t bound, std::size_t& wanted) {
     std::vector<Accepted> accepted;
     // Positions of the nodes accepted in this pass, by x, for the spacing test among them.
     std::multimap<double, GeoPoint> acceptedByX;
+    // Near a seed the weight grows from the seed's weight with the distance in effect radii;
+    // an effect radius too small to count measures the distance in the scale's unit instead.
+    // The seeds stay as they are from one pass to the next.
+    if (!seedField_) {
+        std::vector<const CSourceNode*> seeds;
+        for (int s = 0; s < seedCount_; ++s)
+            seeds.push_back(static_cast<const CSourceNode*>(nodes_[static_cast<std::size_t>(s)]));
+        seedField_ = std::make_unique<SeedField>(seeds, scale_.Length(0.01), scale_.Unit());
+    }
+    const SeedField& seedField = *seedField_;
+    const std::size_t offersBefore = seedField.Offers();
 
     for (CBackgroundCell* cell : cells) {
         CNode* v[3] = {cell->GetVertex(0), cell->GetVertex(1), cell->GetVertex(2)};
         const GeoPoint pa = v[0]->Position(), pb = v[1]->Position(), pc = v[2]->Position();
         const GeoPoint g{(pa.x + pb.x + pc.x) * 0.3333333333333333,
                          (pa.y + pb.y + pc.y) * 0.3333333333333333};
-        CNode probe(g.x, g.y);
-        probe.SetWeight((v[0]->GetWeight() + v[1]->GetWeight() + v[2]->GetWeight()) * 0.3333333333333333,
-                        false);
-        // Near a seed the weight grows from the seed's weight with the distance in effect
-        // radii; an effect radius too small to count measures the distance in the scale's
-        // unit instead.
-        const double smallRadius = scale_.Length(0.01);
-        for (int s = 0; s < seedCount_; ++s) {
-            const auto* seed = static_cast<const CSourceNode*>(nodes_[static_cast<std::size_t>(s)]);
-            const double d = std::sqrt(SquaredDistance(g, seed->Position()));
-            const double r = seed->GetEffectRadius();
-            probe.SetWeight(seed->GetWeight() * std::exp(d / (r > smallRadius ? r : scale_.Unit())), false);
+        // A cell that outlived the last pass has the weight found for it then.
+        CellWeight& known = cellWeights_[cell->GetSlot()];
+        if (!known.weighed) {
+            CNode probe(g.x, g.y);
+            probe.SetWeight((v[0]->GetWeight() + v[1]->GetWeight() + v[2]->GetWeight()) * 0.3333333333333333,
+                            false);
+            known = {true, seedField.Offered(g, probe.GetWeight())};
         }
-        const double w = probe.GetWeight();
+        const double w = known.weight;
         // A weight left unset is tested as the scale's unit.
         const double spacing = w < 0.0 ? scale_.Unit() : w;
         const double near = alpha2 * spacing * spacing;
@@ -214,6 +254,7 @@ int CDomain::RefineNodes(std::size_t bound, std::size_t& wanted) {
         acceptedByX.emplace(g.x, g);
         accepted.push_back({cell, g, w});
     }
+    work_.seedOffers += seedField.Offers() - offersBefore;
     if (accepted.empty()) return 0;
     // Inserting costs far more than choosing: a pass that would pass the bound is not run.
     wanted = nodes_.size() + accepted.size();

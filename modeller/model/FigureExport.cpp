@@ -1,11 +1,9 @@
 // The xfig 3.2 export of the model: a fixed header, then the entities, the conditions, the
 // seed nodes, the boundary nodes and the triangles, each as the user asked. Model units
 // become figure units at 20 to one.
-#include <cerrno>
-#include <cstring>
-
 #include "modeller/model/BoundaryCondition.h"
 #include "modeller/model/BriselDoc.h"
+#include "modeller/model/FigureFile.h"
 #include "modeller/model/TextFormat.h"
 
 namespace brisel::model {
@@ -31,13 +29,20 @@ int CBriselDoc::ExportFig(const std::string& path, const FigureContent& content)
 
 int CBriselDoc::ExportFig(const std::string& path, const FigureContent& content,
                           std::string& message) const {
-    const std::string text = FigureText(content);
-    errno = 0;
-    message = WriteTextFile(path, text, ".fig");
-    if (message.empty()) return 1;
-    // What the system said about it, where it said something.
-    if (errno != 0) message += std::string("\n") + std::strerror(errno);
-    return 0;
+    FigureFile file(path);
+    return file.Commit(*this, content, message);
+}
+
+FigureFile::FigureFile(const std::string& path) : path_(path), file_(path) {}
+
+std::string FigureFile::Failure() const { return file_.Check() ? std::string() : WriteFailure(file_.Check(), path_, ".fig"); }
+
+int FigureFile::Commit(const CBriselDoc& doc, const FigureContent& content, std::string& message) {
+    const std::string text = doc.FigureText(content);
+    file_.Write(text.data(), text.size());
+    const quarn::platform::OutputCheck written = file_.Commit();
+    message = written ? std::string() : WriteFailure(written, path_, ".fig");
+    return written ? 1 : 0;
 }
 
 }  // namespace brisel::model

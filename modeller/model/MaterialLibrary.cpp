@@ -3,6 +3,7 @@
 // as they need to read back unchanged; values of two significant digits keep the short
 // "%.1e" form, so older libraries and new ones look alike.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -50,8 +51,9 @@ std::string LibraryText(const std::vector<CMaterial>& materials) {
 }
 
 // The materials of a library file: 1 when they were read or there is no file (none read);
-// 0 with the reason when the file is short or malformed, or something other than a file.
-// A folder in its place counts as no file, with a note in the message.
+// 0 with the reason when the file cannot be read (no permission, ...), is short or
+// malformed, or is something other than a file. A folder in its place counts as no file,
+// with a note in the message.
 int ReadLibrary(const std::string& path, std::vector<CMaterial>& read, std::string& message) {
     read.clear();
     if (path.empty()) return 1;
@@ -64,8 +66,14 @@ int ReadLibrary(const std::string& path, std::vector<CMaterial>& read, std::stri
         std::error_code error;
         return std::filesystem::is_directory(path, error) ? 1 : 0;
     }
-    // No library yet is no fault.
-    if (!check) return 1;
+    // No library yet is no fault; one that is there and cannot be read is not none.
+    if (check.problem == quarn::platform::InputProblem::kCannotOpen && (check.error == ENOENT || check.error == ENOTDIR))
+        return 1;
+    if (!check) {
+        message = Format("The material library '%s' %s; no material was read from it.", path.c_str(),
+                         check.Text().c_str());
+        return 0;
+    }
     TokenReader in(std::move(text));
     if (in.AtEnd()) return 1;
 
@@ -130,6 +138,13 @@ int CBriselDoc::SaveMaterialFile(std::string& message) {
                          librarySource_.c_str(), path.string().c_str());
         return 0;
     }
+    // Nor may one whose materials are not known replace them.
+    if (libraryUnread_) {
+        message = Format("The material library '%s' could not be read; it was not written, so that the materials it "
+                         "holds are kept.",
+                         path.string().c_str());
+        return 0;
+    }
     std::error_code error;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
     message = WriteTextFile(path.string(), LibraryText(materials_), "material");
@@ -143,7 +158,10 @@ int CBriselDoc::LoadMaterialFile(std::string& message) {
     std::vector<CMaterial> read;
     if (!ReadLibrary(path, read, message)) return 0;
     materials_.insert(materials_.begin(), read.begin(), read.end());
-    if (!path.empty()) librarySource_ = path;
+    if (!path.empty()) {
+        librarySource_ = path;
+        libraryUnread_ = false;
+    }
     return 1;
 }
 
@@ -155,6 +173,7 @@ int CBriselDoc::FollowMaterialLibrary(std::string& message) {
     std::vector<CMaterial> read;
     const int result = ReadLibrary(path, read, message);
     materials_ = std::move(read);
+    libraryUnread_ = result == 0;
     return result;
 }
 
@@ -165,11 +184,13 @@ void CBriselDoc::CarryMaterialLibrary(WriteReport& report) {
     std::vector<CMaterial> merged;
     if (!ReadLibrary(path, merged, message)) {
         // Its materials are not known, so the file is left as it is and nothing is carried.
-        report.Warn(message);
+        report.Warn(message + "\nIt was left as it is: the materials held were not added to it.");
         librarySource_ = path;
+        libraryUnread_ = true;
         materials_.clear();
         return;
     }
+    libraryUnread_ = false;
     const std::size_t found = merged.size();
     for (const CMaterial& held : materials_) {
         const auto same = std::find_if(merged.begin(), merged.end(),

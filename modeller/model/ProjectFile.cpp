@@ -8,12 +8,15 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "modeller/model/Boundary.h"
 #include "modeller/model/BoundaryCondition.h"
 #include "modeller/model/BriselDoc.h"
 #include "modeller/model/ConditionRecord.h"
 #include "modeller/model/CreateBoundaryAction.h"
+#include "modeller/model/ProjectPaths.h"
 #include "modeller/model/ProjectWindow.h"
 #include "modeller/model/TextFormat.h"
 #include "modeller/model/TokenReader.h"
@@ -72,19 +75,15 @@ bool SoundCondition(const CBoundaryCondition& condition) {
            AllFinite({record.startValue, record.endValue, record.startWeight, record.endWeight, record.angle});
 }
 
-// The chosen path's folder (with its trailing separator) and file name.
-void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+// A path's folder (with its trailing separator; empty for a bare name) and its file name.
+std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
-    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The path without its ".proj" ending; a path without that ending is the base as it stands.
-std::string BaseOf(const std::string& path) {
-    static const std::string kEnding = ".proj";
-    if (path.size() >= kEnding.size() && path.compare(path.size() - kEnding.size(), kEnding.size(), kEnding) == 0)
-        return path.substr(0, path.size() - kEnding.size());
-    return path;
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -127,27 +126,36 @@ std::string CBriselDoc::ProjectText() {
 }
 
 int CBriselDoc::WriteProjectFiles(const std::string& base, WriteReport& report) {
-    m_strBasePath = base;
-    const std::string failure = WriteTextFile(base + ".proj", ProjectText(), ".proj");
+    const std::string text = ProjectText();
+    const std::string failure = WriteTextFile(base + ".proj", text, ".proj");
     if (!failure.empty()) return report.Refuse(failure);
-    // The project file holds the model; the solver files that follow only restate it.
+    // The project file holds the model; the solver files that follow only restate it. Only
+    // now is the project this file, so that a save that failed sends no later one elsewhere.
+    m_strBasePath = base;
     modified_ = false;
     // The material the project names must be found beside it when it is opened again.
     CarryMaterialLibrary(report);
     // Opening reads no mesh: the files a project was opened with (or last saved with) still
     // stand for it while nothing they are written from has changed, and stay as they are.
-    if (SolverFilesStandFor(base)) return 1;
-    return WriteSolverFiles(base, report);
+    const int written = SolverFilesStandFor(base) ? 1 : WriteSolverFiles(base, report);
+    NoteProjectFiles(base, FileDigest::OfBytes(text), false);
+    return written;
 }
 
 int CBriselDoc::SaveProject(const std::string& path, ProjectWindow& window) {
-    // The title names the file written: a path without ".proj" is the base of one with it.
-    const std::string base = BaseOf(path);
-    std::string name;
-    SplitPath(base + ".proj", m_strProjectFolder, name);
-    window.SetDisplayTitle(name);
+    // The title names the file chosen: a path without ".proj" is the base of one with it. The
+    // files go beside the project file that path names, through any link.
+    const std::string base = ProjectBase(path);
     WriteReport report;
-    if (!WriteProjectFiles(base, report)) {
+    const int written = WriteProjectFiles(base, report);
+    // The window takes the project file's name once that file holds the model, also when the
+    // solver files then fail; a project file that could not be written leaves the title and
+    // the folder, as it leaves the base path, to the project the window had.
+    if (m_strBasePath == base) {
+        m_strProjectFolder = FolderOf(base + ".proj");
+        window.SetDisplayTitle(NameOf(ProjectFileOf(path)));
+    }
+    if (!written) {
         // What the save warned of before it failed holds all the same (the project written
         // may name a material the library beside it gives other values).
         window.ShowMessage(report.warnings.empty() ? report.error : report.error + "\n\n" + report.WarningText(),
@@ -171,19 +179,60 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
         window.ShowMessage("Unable to open file\n'" + path + "' " + check.Text(), "");
         return 0;
     }
-    std::string name;
-    SplitPath(path, m_strProjectFolder, name);
-    window.SetDisplayTitle(name);
-    m_strBasePath = BaseOf(path);
+    // The file is read into an empty model; the one held waits aside until the file has
+    // turned out sound, so that a refused file changes nothing either. What the file does
+    // not give (the coefficients and material of an older file) stays as it was.
+    const double alphaBefore = m_dAlpha, betaBefore = m_dBeta;
+    const std::string materialBefore = m_strMaterialName;
+    const bool modifiedBefore = modified_;
+    const std::string solverFilesBefore = solverFilesBase_;
+    auto held = std::make_unique<HeldModel>();
+    SwapModel(*held);
+    std::vector<std::pair<std::string, std::string>> warnings;
+    bool whole = false;
+    const FileDigest read = FileDigest::OfBytes(text);
+    if (!ReadProjectText(std::move(text), warnings, whole)) {
+        SwapModel(*held);
+        m_dAlpha = alphaBefore;
+        m_dBeta = betaBefore;
+        m_strMaterialName = materialBefore;
+        modified_ = modifiedBefore;
+        solverFilesBase_ = solverFilesBefore;
+        const std::string& why = readFault_.empty() ? readWhere_ : readFault_;
+        window.ShowMessage(why.empty() ? kNotCorrect : std::string(kNotCorrect) + "\n" + why, "");
+        return 0;
+    }
+    // Read: the model held before goes, and the window takes the file's names.
+    held.reset();
+    window.SetDisplayTitle(NameOf(path));
+    // The project's files are those beside the file read, also where the path is a link to it.
+    m_strBasePath = ProjectBase(path);
+    m_strProjectFolder = FolderOf(m_strBasePath + ".proj");
     // The model held is no longer the one of a project of this name.
     solverFilesBase_.clear();
-
-    ClearModel();
     m_bRepaint = true;
     window.ModelReplaced();
-    // A file that turns out malformed leaves the material as it was.
-    const std::string materialBefore = m_strMaterialName;
+    for (const auto& [warning, caption] : warnings) window.ShowMessage(warning, caption);
+    // The project's materials are those of its folder, whatever library was held before.
+    std::string libraryNote;
+    FollowMaterialLibrary(libraryNote);
+    if (!libraryNote.empty()) window.ShowMessage(libraryNote, "Material");
+    // The window now holds only what the file gave.
+    modified_ = false;
+    // The solver files beside it were written from the whole of this file; a file read in
+    // part (an older version's, one cut off by a warning) leaves that in doubt. A library
+    // that could not be read does not: the files hold what it gave when they were written.
+    NoteProjectFiles(m_strBasePath, read, true);
+    if (whole)
+        if (const FilesHeld* noted = FilesHeldUnder(m_strBasePath))
+            KeepSolverFiles(m_strBasePath, noted->files[1], noted->files[2]);
+    m_bRepaint = true;
+    window.ModelReplaced();
+    return 1;
+}
 
+bool CBriselDoc::ReadProjectText(std::string text, std::vector<std::pair<std::string, std::string>>& warnings,
+                                 bool& whole) {
     TokenReader in(std::move(text));
     readFault_.clear();
     readWhere_.clear();
@@ -192,10 +241,10 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     bool correct = ReadProjectEntities(in, oldFormat);
     // Whether the file was read to its end: not an older version's, no other word in place of
     // the marker.
-    bool whole = !oldFormat;
+    whole = !oldFormat;
     std::string marker;
     if (correct && oldFormat) {
-        window.ShowMessage(kOldVersion, "");
+        warnings.emplace_back(kOldVersion, "");
     } else if (correct && in.ReadWord(marker) && marker != kMarker) {
         // Counted as read, as ever; but a save would write the entities alone over what follows.
         whole = false;
@@ -214,27 +263,9 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     }
     if (correct && !readPart_.empty()) {
         whole = false;
-        window.ShowMessage(readPart_ + "\n" + kRestLost, "Warning");
+        warnings.emplace_back(readPart_ + "\n" + kRestLost, "Warning");
     }
-    if (!correct) {
-        const std::string& why = readFault_.empty() ? readWhere_ : readFault_;
-        window.ShowMessage(why.empty() ? kNotCorrect : std::string(kNotCorrect) + "\n" + why, "");
-        ClearModel();
-        m_strMaterialName = materialBefore;
-    }
-    // The project's materials are those of its folder, whatever library was held before.
-    std::string libraryNote;
-    const bool libraryRead = FollowMaterialLibrary(libraryNote);
-    if (!libraryNote.empty()) window.ShowMessage(libraryNote, "Material");
-    // The window now holds only what the file gave (or nothing of a malformed one).
-    modified_ = false;
-    // The solver files beside it were written from the whole of this file; a file read in
-    // part (an older version's, one cut off by a warning, a malformed one) or a library that
-    // could not be read leaves that in doubt.
-    if (correct && whole && libraryRead) KeepSolverFiles(m_strBasePath);
-    m_bRepaint = true;
-    window.ModelReplaced();
-    return correct ? 1 : 0;
+    return correct;
 }
 
 bool CBriselDoc::ReadProjectEntities(TokenReader& in, bool& oldFormat) {

@@ -1,6 +1,5 @@
 #include "modeller/model/TextFormat.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -53,13 +52,15 @@ std::string ExactExponent(double value, int minDecimals, int width) {
 }
 
 std::string WriteTextFile(const std::string& path, const std::string& text, const char* kind) {
-    const quarn::platform::OutputCheck written = quarn::platform::WriteWholeFile(path, text);
+    return WriteFailure(quarn::platform::WriteWholeFile(path, text), path, kind);
+}
+
+std::string WriteFailure(const quarn::platform::OutputCheck& written, const std::string& path, const char* kind) {
     if (written) return std::string();
-    // Callers may add what the system said.
-    errno = written.error;
+    const std::string reason = written.Reason();
     if (written.problem == quarn::platform::OutputProblem::kCannotCreate)
-        return Format("Unable to open the following %s file for writing\n'%s'", kind, path.c_str());
-    return Format("Unable to write the following %s file\n'%s'", kind, path.c_str());
+        return Format("Unable to open the following %s file for writing\n'%s' (%s)", kind, path.c_str(), reason.c_str());
+    return Format("Unable to write the following %s file\n'%s' (%s)", kind, path.c_str(), reason.c_str());
 }
 
 quarn::platform::InputCheck ReadTextFile(const std::string& path, std::string& text) {

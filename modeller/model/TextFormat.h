@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/InputFile.h"
+#include "platform/OutputFile.h"
 
 namespace brisel::model {
 
@@ -24,8 +25,11 @@ std::string ExactExponent(double value, int minDecimals, int width = 0);
 
 // Writes the text as the whole file, replacing the file there only once all of it is written
 // (platform/OutputFile.h). "" when it was; otherwise the reason, naming the kind of file
-// (".proj", ".tem", ...) and the path, with errno set to what the system said.
+// (".proj", ".tem", ...) and the path, then what the system said: "... '/a/sub.proj' (Is a
+// directory)".
 std::string WriteTextFile(const std::string& path, const std::string& text, const char* kind);
+// The same message for a write made otherwise (a ReplacingFile): "" when nothing went wrong.
+std::string WriteFailure(const quarn::platform::OutputCheck& written, const std::string& path, const char* kind);
 // The whole of a regular file; what kept it from being read, when anything did. A named
 // pipe, a device or a folder is refused at once, without waiting for a writer or reading
 // without end.

@@ -1,6 +1,5 @@
 #include "modeller/model/TokenReader.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -12,11 +11,14 @@ namespace brisel::model {
 TokenReader::TokenReader(std::string text) : text_(std::move(text)) {}
 
 bool TokenReader::PeekToken(std::size_t& begin, std::size_t& end) {
-    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    // A token holds no white space, so every line break is met here, once: pos_ only moves on.
+    for (; pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_])); ++pos_, ++scanned_)
+        if (text_[pos_] == '\n') ++line_;
     if (pos_ >= text_.size()) return false;
     begin = pos_;
     end = pos_;
     while (end < text_.size() && !std::isspace(static_cast<unsigned char>(text_[end]))) ++end;
+    scanned_ += end - begin;
     return true;
 }
 
@@ -24,15 +26,11 @@ bool TokenReader::NextToken(std::size_t& begin, std::size_t& end) {
     if (PeekToken(begin, end)) {
         lastBegin_ = begin;
         lastEnd_ = end;
+        lastLine_ = line_;
         return true;
     }
     ranOut_ = true;
     return false;
-}
-
-int TokenReader::LastLine() const {
-    if (lastEnd_ == 0) return 0;
-    return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(lastBegin_), '\n'));
 }
 
 bool TokenReader::AtEnd() {

@@ -23,9 +23,13 @@ public:
     // token): a file cut short, not a file written wrongly.
     bool RanOut() const { return ranOut_; }
     // The last token a read looked at, whether it was taken or refused, and its line
-    // (counted from 1); empty and 0 before any.
+    // (counted from 1); empty and 0 before any. The line is counted as the reader goes, so
+    // naming it costs the same at the end of a large file as at its start.
     std::string LastToken() const { return text_.substr(lastBegin_, lastEnd_ - lastBegin_); }
-    int LastLine() const;
+    int LastLine() const { return lastEnd_ == 0 ? 0 : lastLine_; }
+    // Characters looked at so far, white space and tokens (a token looked at again counts
+    // again): what reading has cost.
+    std::size_t Scanned() const { return scanned_; }
 
 private:
     // The next token's bounds; false, noting that the text ran out, when there is none.
@@ -34,8 +38,12 @@ private:
 
     std::string text_;
     std::size_t pos_ = 0;
+    // The line of pos_: the line breaks among the white space skipped so far, plus one.
+    int line_ = 1;
     bool ranOut_ = false;
     std::size_t lastBegin_ = 0, lastEnd_ = 0;
+    int lastLine_ = 0;
+    std::size_t scanned_ = 0;
 };
 
 }  // namespace brisel::model

@@ -339,12 +339,19 @@ void CDisplacementview::OnSaveImage(wxCommandEvent&) {
     request.filter = "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*";
     request.defaultExtension = "bmp";
     request.promptOverwrite = true;
-    request.folder = wxGetCwd().utf8_string();
+    // Beside the project, as Export .Fig; before the project has a folder that is the one
+    // the program started in.
+    if (m_pDoc)
+        request.folder = m_pDoc->m_strProjectFolder;
     std::string path;
     if (!quarn::gui::AskFileName(this, request, path))
         return;
-    if (!CaptureWindow() || !m_bitmap.SaveBMP(path))
-        quarn::gui::MessageBox(this, "Unable to write the image file\n'" + path + "'",
+    // A picture that could not be taken has no reason of the system's to give.
+    std::string reason;
+    if (!CaptureWindow() || !m_bitmap.SaveBMP(path, reason))
+        quarn::gui::MessageBox(this,
+                               "Unable to write the image file\n'" + path + "'" +
+                                   (reason.empty() ? std::string() : " (" + reason + ")"),
                                "Save Image", wxOK | wxICON_ERROR);
 }
 

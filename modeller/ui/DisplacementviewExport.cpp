@@ -2,6 +2,7 @@
 // the model's figure writer.
 #include "modeller/ui/Displacementview.h"
 
+#include "modeller/model/FigureFile.h"
 #include "modeller/ui/BriselDocument.h"
 #include "modeller/ui/core/CommandIds.h"
 #include "platform/gui/CommandId.h"
@@ -32,10 +33,11 @@ void CDisplacementview::ExportFig() {
     std::string path;
     if (!quarn::gui::AskFileName(this, request, path))
         return;
-    std::string message;
-    // A file that cannot be written is told before any question is asked.
-    if (!m_pDoc->ExportFig(path, FigureContent(), message)) {
-        quarn::gui::MessageBox(this, message, FigureContent::kCaption, wxOK | wxICON_ERROR);
+    // The file is made at once, so that one that cannot be made is told before any question
+    // is asked; the figure takes the place of a file there only once it is written whole.
+    model::FigureFile file(path);
+    if (const std::string failure = file.Failure(); !failure.empty()) {
+        quarn::gui::MessageBox(this, failure, FigureContent::kCaption, wxOK | wxICON_ERROR);
         return;
     }
 
@@ -45,6 +47,7 @@ void CDisplacementview::ExportFig() {
     for (int i = 0; i < 5; ++i)
         *fields[i] = quarn::gui::MessageBox(this, FigureContent::kQuestions[i],
                                             FigureContent::kCaption, wxYES_NO) == wxYES;
-    if (!m_pDoc->ExportFig(path, content, message))
+    std::string message;
+    if (!file.Commit(*m_pDoc, content, message))
         quarn::gui::MessageBox(this, message, FigureContent::kCaption, wxOK | wxICON_ERROR);
 }

@@ -11,12 +11,22 @@ using namespace brisel;
 
 namespace {
 
-// Under the project's own name when it has one, else under a name asked for; 1 when every
-// file was written, 0 otherwise (the project file may have been written even so).
-bool SaveNow(BriselDocument& doc, wxWindow* parent) {
+constexpr const char* kSaveTitle = "Save Parameter Set";
+
+SaveResult Saved(int written) { return written == 1 ? SaveResult::Saved : SaveResult::Failed; }
+
+// Under the project's own name when it has one, else under a name asked for (a Failed save
+// may have written the project file even so). Files of the project that another program
+// changed since this window read or wrote them are replaced only after a question, whose No
+// writes nothing.
+SaveResult SaveNow(BriselDocument& doc, wxWindow* parent) {
     if (doc.m_strBasePath.empty())
         return SaveProjectWithDialog(doc, parent);
-    return doc.SaveProject(doc.m_strBasePath + ".proj", doc.GetWindowLink()) == 1;
+    const std::string path = doc.m_strBasePath + ".proj";
+    const std::string question = doc.SaveQuestion(path, brisel::model::CBriselDoc::SaveAsked::kNoDialog);
+    if (!question.empty() && !quarn::gui::AskReplace(parent, question, kSaveTitle))
+        return SaveResult::Declined;
+    return Saved(doc.SaveProject(path, doc.GetWindowLink()));
 }
 
 bool IsNamePattern(const std::string& path) {
@@ -26,10 +36,10 @@ bool IsNamePattern(const std::string& path) {
 
 }  // namespace
 
-bool SaveProjectWithDialog(BriselDocument& doc, wxWindow* parent) {
+SaveResult SaveProjectWithDialog(BriselDocument& doc, wxWindow* parent) {
     quarn::gui::FileRequest request;
     request.save = true;
-    request.title = "Save Parameter Set";
+    request.title = kSaveTitle;
     request.filter = "*.proj|*.proj";
     request.defaultExtension = "proj";
     // The project file is its base with exactly ".proj".
@@ -37,14 +47,20 @@ bool SaveProjectWithDialog(BriselDocument& doc, wxWindow* parent) {
     request.defaultFile = "*.proj";
     request.folder = doc.m_strProjectFolder;
     request.promptOverwrite = true;
+    // A save writes the solver files beside the project file too, and may find files there
+    // that are not this window's: the question names every file it would replace unasked.
+    request.saveQuestion = [&doc](const std::string& typed, const std::string& path) {
+        using Asked = brisel::model::CBriselDoc::SaveAsked;
+        return doc.SaveQuestion(path, typed == path ? Asked::kByDialog : Asked::kNotByDialog);
+    };
     std::string path;
     // The proposed "*.proj" stands for the files the dialog lists: a name with a wildcard is
     // a pattern, not a file to write, so the dialog comes again.
     do {
         if (!quarn::gui::AskFileName(parent, request, path))
-            return false;
+            return SaveResult::Declined;
     } while (IsNamePattern(path));
-    return doc.SaveProject(path, doc.GetWindowLink()) == 1;
+    return Saved(doc.SaveProject(path, doc.GetWindowLink()));
 }
 
 bool ConfirmUnsavedWork(BriselDocument& doc, wxWindow* parent) {
@@ -69,7 +85,12 @@ SaveOffer OfferSaveBeforeSolver(BriselDocument& doc, wxWindow* parent) {
     switch (quarn::gui::MessageBox(parent, kSaveBeforeSolverQuestion, kAppTitle,
                                    wxYES_NO | wxCANCEL | wxICON_QUESTION)) {
     case wxYES:
-        return SaveNow(doc, parent) ? SaveOffer::Go : SaveOffer::SaveFailed;
+        switch (SaveNow(doc, parent)) {
+        case SaveResult::Saved: return SaveOffer::Go;
+        case SaveResult::Declined: return SaveOffer::Cancelled;
+        case SaveResult::Failed: return SaveOffer::SaveFailed;
+        }
+        return SaveOffer::SaveFailed;
     case wxNO:
         return SaveOffer::Go;
     default:

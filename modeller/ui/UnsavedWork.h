@@ -18,9 +18,14 @@ bool ConfirmUnsavedWork(BriselDocument& doc, wxWindow* parent);
 
 // Before a solver starts on a document with unsaved work: Yes saves first, No starts on the
 // files as they are. Go when the solver may start (on Yes only once every file of the
-// project was written); SaveFailed when Yes did not write them all.
+// project was written); SaveFailed when Yes did not write them all; Cancelled on Cancel, and
+// where the user declined the save's own dialog or question, which is no failure to report.
 enum class SaveOffer { Go, Cancelled, SaveFailed };
 SaveOffer OfferSaveBeforeSolver(BriselDocument& doc, wxWindow* parent);
 
-// The "Save project" dialog, then the project files; true when all were written.
-bool SaveProjectWithDialog(BriselDocument& doc, wxWindow* parent);
+// How a save that may ask ended: every file written, nothing written because the user
+// cancelled its dialog or answered No to its question, or a write that failed.
+enum class SaveResult { Saved, Declined, Failed };
+
+// The "Save project" dialog, then the project files.
+SaveResult SaveProjectWithDialog(BriselDocument& doc, wxWindow* parent);

@@ -43,9 +43,14 @@ bool CViewBitmap::Paint(wxDC& dc, const wxRect& dst, const wxRect& src) const {
 }
 
 bool CViewBitmap::SaveBMP(const std::string& path) const {
+    std::string reason;
+    return SaveBMP(path, reason);
+}
+
+bool CViewBitmap::SaveBMP(const std::string& path, std::string& reason) const {
     if (m_hDIB.empty())
         return false;
-    return brisel::WriteFileBytes(path, brisel::DibFileBytes(m_hDIB));
+    return brisel::WriteFileBytes(path, brisel::DibFileBytes(m_hDIB), reason);
 }
 
 void CViewBitmap::Free() { m_hDIB.clear(); }

@@ -22,6 +22,8 @@ public:
     // A ".bmp" file: the file header, then the packed bitmap. False when no image is held
     // or the file cannot be written.
     bool SaveBMP(const std::string& path) const;
+    // The same, with what the system said in `reason` when the file cannot be written.
+    bool SaveBMP(const std::string& path, std::string& reason) const;
     void Free();
     // From the image's header; 0 when none is held.
     int GetHeight() const;

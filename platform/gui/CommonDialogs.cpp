@@ -5,16 +5,18 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include <wx/checkbox.h>
 #include <wx/colordlg.h>
 #include <wx/dcbuffer.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/fontpicker.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include "platform/PathNames.h"
 #include "platform/SaveName.h"
 #include "platform/gui/DialogLayout.h"
 #include "platform/gui/MessageBox.h"
@@ -24,21 +26,58 @@ namespace quarn::gui {
 
 namespace {
 
+// The toolkit's own file chooser calls, found at run time (its headers are not part of the
+// build). wx gives the chooser its folder as text, tidied as text (a part before ".." taken
+// away with it, though it may be a link) and converted by the locale (a name that is no text
+// lost), and it takes the chosen file back as UTF-8 text; a file is named by bytes, so both
+// go to the chooser and come from it as the bytes they are.
+struct ToolkitChooser {
+    using SetFolder = int (*)(void*, const char*);
+    using Chosen = char* (*)(void*);
+    using Release = void (*)(void*);
+    SetFolder setFolder = reinterpret_cast<SetFolder>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_set_current_folder"));
+    Chosen chosen = reinterpret_cast<Chosen>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filename"));
+    Release release = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "g_free"));
+    bool Usable() const { return setFolder && chosen && release; }
+};
+
 // The toolkit's file dialog; false on Cancel, else the path and the filter left chosen.
 bool ShowFileDialog(wxWindow* parent, const FileRequest& request, std::string& path, int& filterIndex) {
     long style = request.save ? wxFD_SAVE : wxFD_OPEN;
     if (request.promptOverwrite)
         style |= wxFD_OVERWRITE_PROMPT;
+    // The folder the request names, as the system finds it; where it names none, the
+    // toolkit's choice.
+    const std::string folder = request.folder.empty() ? std::string() : quarn::platform::ResolvedFolder(request.folder);
     wxFileDialog dialog(parent,
                         request.title.empty() ? wxString(wxFileSelectorPromptStr)
                                               : wxString::FromUTF8(request.title),
-                        wxString::FromUTF8(request.folder), wxString::FromUTF8(request.defaultFile),
+                        wxString::FromUTF8(folder), wxString::FromUTF8(request.defaultFile),
                         wxString::FromUTF8(request.filter), style);
+    static const ToolkitChooser chooser;
+    void* const widget = dialog.GetHandle();
+    const bool bytes = chooser.Usable() && widget;
+    if (bytes && !folder.empty())
+        chooser.setFolder(widget, folder.c_str());
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    path = dialog.GetPath().utf8_string();
+    if (bytes) {
+        char* const chosen = chooser.chosen(widget);
+        path = chosen ? chosen : "";
+        if (chosen)
+            chooser.release(chosen);
+    } else {
+        path = dialog.GetPath().utf8_string();
+    }
     filterIndex = dialog.GetFilterIndex();
     return true;
+}
+
+// A path's folder and its last part, split at its last separator as bytes.
+void SplitAtLastSeparator(const std::string& path, std::string& folder, std::string& name) {
+    const std::size_t slash = path.find_last_of('/');
+    folder = slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : path.substr(0, slash);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -61,9 +100,7 @@ bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path
         if (typed.empty())
             return std::nullopt;
         // Shown again, the dialog starts from the name as typed.
-        const wxFileName again(wxString::FromUTF8(typed));
-        shown.folder = again.GetPath().utf8_string();
-        shown.defaultFile = again.GetFullName().utf8_string();
+        SplitAtLastSeparator(typed, shown.folder, shown.defaultFile);
         return quarn::platform::SaveAnswer{typed, index};
     };
     // The file a save writes; only where the caller asks for endings at all.
@@ -81,7 +118,14 @@ bool AskFileName(wxWindow* parent, const FileRequest& request, std::string& path
         return !request.save || !request.promptOverwrite ||
                AskReplace(parent, question, request.title.empty() ? kReplaceCaption : request.title);
     };
-    const std::optional<std::string> chosen = quarn::platform::AskSaveName(ask, complete, replace);
+    const std::optional<std::string> chosen =
+        request.save && request.saveQuestion
+            ? quarn::platform::AskSaveName(ask, complete, request.saveQuestion,
+                                           [&](const std::string& question) {
+                                               return AskReplace(parent, question,
+                                                                 request.title.empty() ? kReplaceCaption : request.title);
+                                           })
+            : quarn::platform::AskSaveName(ask, complete, replace);
     if (!chosen)
         return false;
     path = *chosen;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class wxWindow;
@@ -17,14 +18,21 @@ struct FileRequest {
     std::string defaultExtension;   // without the dot; empty: a save completes no name
     bool endingCaseMatters = false; // a name keeps its ending only in the filter's own case
     std::string defaultFile;
-    std::string folder;             // initial folder; empty: the toolkit's choice
+    std::string folder;             // initial folder, as bytes, as the system resolves it (a
+                                    // link before ".." followed); empty, or no folder there:
+                                    // the toolkit's choice
     bool promptOverwrite = false;   // ask before an existing file is replaced
+    // For a save that writes more than the file named, or must ask of the file named more
+    // than whether it exists: the question before the file is written, for the name as the
+    // dialog gave it and the file written (empty: none), in place of the one about a file the
+    // dialog did not ask about. No shows the dialog again.
+    std::function<std::string(const std::string& typed, const std::string& path)> saveQuestion;
 };
 
 // The caption of the question before a file is replaced, for a dialog without a title.
 constexpr const char* kReplaceCaption = "Confirm Save As";
 
-// True with the chosen path, false on Cancel. With `filterIndex`, also the position of the
+// True with the chosen path (the bytes the file system names it by), false on Cancel. With `filterIndex`, also the position of the
 // filter the user left chosen (from 0), or -1 where no dialog showed (a scripted answer).
 // With a default extension, a save writes the file quarn::platform::SavedFileName gives (a
 // name that does not end in an ending the filter names gets that of the filter chosen, else

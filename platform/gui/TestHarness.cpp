@@ -305,9 +305,10 @@ void TestHarness::OnTick(wxTimerEvent&) {
         } else {
             if (wxGetLocalTimeMillis() < m_deadline)
                 return;
-            std::fprintf(stderr, "harness: %s did not come within %ld ms\n",
+            std::fprintf(stderr, "harness: %s%s within %ld ms\n",
                          m_awaitingChange ? ("a change of " + m_awaitedKey).c_str()
                                           : (m_awaitedKey + "=" + m_awaitedValue).c_str(),
+                         m_awaitingGone ? " did not go" : " did not come",
                          m_timeLimitMs);
             m_failed = true;
             Finish();
@@ -388,8 +389,9 @@ bool TestHarness::Run(const HarnessStep& step) {
     }
     if (step.name == "dump")
         return Dump(step.arg);
-    if (step.name == "until" || step.name == "until-changed") {
+    if (step.name == "until" || step.name == "until-changed" || step.name == "until-gone") {
         const bool change = step.name == "until-changed";
+        m_awaitingGone = step.name == "until-gone";
         const auto eq = change ? std::string::npos : step.arg.find('=');
         m_awaitedKey = change ? step.arg : step.arg.substr(0, eq == std::string::npos ? 0 : eq);
         if (m_awaitedKey.empty())
@@ -804,8 +806,8 @@ bool TestHarness::AwaitedStateCame() {
     const std::string wanted = m_awaitedKey + "=" + m_awaitedValue;
     for (std::string line; std::getline(in, line);)
         if (line == wanted)
-            return true;
-    return false;
+            return !m_awaitingGone;
+    return m_awaitingGone;
 }
 
 bool TestHarness::FrameSettled() {

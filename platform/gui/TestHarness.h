@@ -27,6 +27,8 @@
 //                         one of its lines)
 //   until-changed:KEY     wait until the value of KEY differs from the one it had when the
 //                         step began (a missing key counts as empty)
+//   until-gone:KEY=VALUE  wait until a dump would no longer hold that line (a dialog closed:
+//                         until-gone:window=CAPTION<tab>1)
 //   time-limit:MS         the time limit of the waits that follow (until:, until-changed:,
 //                         dialog:)
 //
@@ -228,6 +230,7 @@ private:
     std::string m_awaitedKey;         // the key until: or until-changed: waits on
     std::string m_awaitedValue;       // until: the value it waits for; until-changed: the old one
     bool m_awaitingChange = false;
+    bool m_awaitingGone = false;      // until-gone: waits for the line to go
     bool m_awaitingState = false;
     bool m_settling = false;          // input was sent that the program may not have seen
     wxLongLong m_settleDeadline = 0;

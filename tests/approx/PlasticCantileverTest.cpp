@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,29 +94,28 @@ struct CantileverRun {
     }
 };
 
-class PlasticCantilever : public ::testing::Test {
-protected:
-    // 65 x 9 nodes: the clamped section has four rows of cells on either side of the axis.
-    // One run serves every test, most of it the halved attempts of the increment past the
-    // limit load.
-    static void SetUpTestSuite() {
-        run_ = new CantileverRun;
-        run_->Run(8);
+// 65 x 9 nodes: the clamped section has four rows of cells on either side of the axis. Each
+// run is made once, by the first test that needs it: the one past the limit load spends most
+// of its time on the halved attempts of the increment that passes the limit, which only the
+// test of the stop needs; the growth of the plastic zones is read below the limit.
+const CantileverRun& RunOnce(double load) {
+    static std::map<double, CantileverRun> runs;
+    auto found = runs.find(load);
+    if (found == runs.end()) {
+        found = runs.emplace(load, CantileverRun()).first;
+        found->second.Run(8, load);
     }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
-    static CantileverRun* run_;
-};
+    return found->second;
+}
 
-CantileverRun* PlasticCantilever::run_ = nullptr;
+// The upper end of the loads at which the zones are checked: the last record holds it.
+constexpr double kZonesLoad = 0.92;
 
 // The increments converge up to the limit load and the one that passes it does not: the
 // analysis stops with its message at the load the last record holds, and the records written
 // before it stay.
-TEST_F(PlasticCantilever, CarriesTheLimitLoadAndStopsPastIt) {
-    const CantileverRun& r = *run_;
+TEST(PlasticCantilever, CarriesTheLimitLoadAndStopsPastIt) {
+    const CantileverRun& r = RunOnce(kLoad);
     ASSERT_FALSE(r.records.empty()) << r.output;
     ASSERT_EQ(r.recordLoads.size(), r.records.size());
     for (std::size_t k = 0; k < r.recordLoads.size(); ++k)
@@ -137,8 +137,8 @@ TEST_F(PlasticCantilever, CarriesTheLimitLoadAndStopsPastIt) {
 // At 0.80 to 0.92 P_L the section next to the clamp has yielded from both faces beyond
 // 0.42 h from the axis (beam theory: beyond 0.39 to 0.25 h) and keeps an elastic core; over
 // the outer 30 % of the span the moment stays below half the first-yield moment.
-TEST_F(PlasticCantilever, PlasticZonesGrowFromTheFacesAtTheClamp) {
-    const CantileverRun& r = *run_;
+TEST(PlasticCantilever, PlasticZonesGrowFromTheFacesAtTheClamp) {
+    const CantileverRun& r = RunOnce(kZonesLoad);
     ASSERT_FALSE(r.records.empty()) << r.output;
     int chosen = -1;
     for (std::size_t k = 0; k < r.recordLoads.size(); ++k)

@@ -466,9 +466,20 @@ PlaneMesh CutPlate(const PlateCuts& cuts) {
     for (const auto& h : cuts.halves) keep[square(h.i, h.j)] = h.above ? 2 : 1;
     // A grid node's key is i + (nx + 1) j; a crack's second copy adds (nx + 1)(ny + 1).
     const int grid = (nx + 1) * (ny + 1);
-    auto doubled = [&cuts](int i, int j) {
-        for (const auto& c : cuts.cracks)
-            if (j == c.j && ((c.i0 < i && i < c.i1) || (i == 0 && c.i0 == 0))) return true;
+    // The nodes of the squares that are not whole, where a hole's edge runs.
+    std::vector<char> cut(static_cast<std::size_t>(grid), 0);
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+            if (keep[square(i, j)] != 3)
+                for (int a = 0; a < 2; ++a)
+                    for (int b = 0; b < 2; ++b) cut[static_cast<std::size_t>(i + a + (nx + 1) * (j + b))] = 1;
+    // A crack's mouth on the edge x = 0 or on a hole's edge is doubled with its faces.
+    auto doubled = [&cuts, &cut, nx](int i, int j) {
+        for (const auto& c : cuts.cracks) {
+            if (j != c.j) continue;
+            if (c.i0 < i && i < c.i1) return true;
+            if (i == c.i0 && (i == 0 || cut[static_cast<std::size_t>(i + (nx + 1) * j)])) return true;
+        }
         return false;
     };
     auto onCrack = [&cuts](int i, int j) {
@@ -479,13 +490,9 @@ PlaneMesh CutPlate(const PlateCuts& cuts) {
     // The key of corner (i, j) of a square whose bottom edge lies on line `row`.
     auto key = [&](int i, int j, int row) { return i + (nx + 1) * j + (j == row && doubled(i, j) ? grid : 0); };
     std::vector<std::array<int, 3>> cells;
-    std::vector<char> cut(static_cast<std::size_t>(grid), 0);
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             const int k = keep[square(i, j)];
-            if (k != 3)
-                for (int a = 0; a < 2; ++a)
-                    for (int b = 0; b < 2; ++b) cut[static_cast<std::size_t>(i + a + (nx + 1) * (j + b))] = 1;
             if (k == 0) continue;
             const int a = key(i, j, j), b = key(i + 1, j, j), c = key(i + 1, j + 1, j), d = key(i, j + 1, j);
             if (k != 3 || !cuts.alternate || (i + j) % 2 == 0) {
@@ -695,6 +702,96 @@ Problem EdgeCrackedSquare(int n) { return CutAlongARow(2.0, 2.0, n, n, n / 2, 0,
 
 Problem SlitPlate(int perUnit) {
     return CutAlongARow(4.0, 2.0, 4 * perUnit, 2 * perUnit, perUnit, perUnit, 3 * perUnit);
+}
+
+namespace {
+
+// Prescribed line of both directions at zero along the bottom y = 0, and the material of the
+// cracked plates.
+void HeldAlongTheBottom(Problem& p) {
+    AnalysisSpec::Line held{3, {}};
+    for (int n : LoopRun(p.mesh, [](double, double y) { return y == 0.0; })) held.rows.push_back({n, 3, 0.0, 0.0});
+    p.analysis = AnalysisSpec();
+    p.analysis.material = "Soft Elastic 1000 0.3 1.0";
+    p.analysis.fixedLines = {held};
+}
+
+// The traction ty = 1 along the top y = top, in loop order.
+std::vector<LoadRow> PulledAlongTheTop(const PlaneMesh& mesh, double top) {
+    std::vector<LoadRow> rows;
+    for (int n : LoopRun(mesh, [top](double, double y) { return y == top; })) rows.push_back({n, 0.0, 1.0});
+    return rows;
+}
+
+// The faces of a crack that `onCrack` holds, ending at `tip`, as the two runs of the loop
+// that passes along them: from the mouth to the tip along one face, from the tip back along
+// the other. Each face keeps its own mouth node; the tip belongs to both.
+std::array<std::vector<int>, 2> CrackFaces(const PlaneMesh& mesh, const std::function<bool(double, double)>& onCrack,
+                                           std::array<double, 2> tip) {
+    const std::vector<int> run = LoopRun(mesh, onCrack);
+    std::array<std::vector<int>, 2> faces;
+    std::size_t k = 0;
+    for (; k < run.size(); ++k) {
+        faces[0].push_back(run[k]);
+        const auto& xy = mesh.nodes[static_cast<std::size_t>(run[k])];
+        if (xy[0] == tip[0] && xy[1] == tip[1]) break;
+    }
+    for (; k < run.size(); ++k) faces[1].push_back(run[k]);
+    return faces;
+}
+
+}  // namespace
+
+Problem InclinedEdgeCrack(int n, bool pulled) {
+    Problem p;
+    p.mesh = EdgeCrackedSquare(n).mesh;
+    for (auto& xy : p.mesh.nodes) {
+        const double x = xy[0], y = xy[1], c = 0.5 + 0.5 * x;  // the crack's line at x
+        xy[1] = y <= 1.0 ? y * c : c + (y - 1.0) * (2.0 - c);
+    }
+    HeldAlongTheBottom(p);
+    if (pulled) {
+        p.analysis.loadLines = {PulledAlongTheTop(p.mesh, 2.0)};
+        return p;
+    }
+    // Along the loop the upper face comes first (the loop runs down the left edge to the
+    // mouth); a pressure pushes each face into its material, square to the crack.
+    const auto faces =
+        CrackFaces(p.mesh, [](double x, double y) { return x <= 1.0 && y == 0.5 + 0.5 * x; }, {1.0, 1.0});
+    const double s = 1.0 / std::sqrt(5.0);
+    for (int k = 0; k < 2; ++k) {
+        std::vector<LoadRow> rows;
+        for (int node : faces[static_cast<std::size_t>(k)])
+            rows.push_back(k == 0 ? LoadRow{node, -s, 2.0 * s} : LoadRow{node, s, -2.0 * s});
+        p.analysis.loadLines.push_back(rows);
+    }
+    return p;
+}
+
+Problem CrackFromAHole(int n, bool pulled) {
+    PlateCuts cuts;
+    cuts.nx = cuts.ny = n;
+    cuts.dx = cuts.dy = 2.0 / n;
+    cuts.alternate = true;
+    const int e = n / 8;  // squares in an eighth of the side
+    for (int i = e; i < 3 * e; ++i)
+        for (int j = 3 * e; j < 5 * e; ++j) cuts.removed.push_back({i, j});
+    cuts.cracks = {{4 * e, 3 * e, 5 * e}};
+    Problem p;
+    p.mesh = CutPlate(cuts);
+    HeldAlongTheBottom(p);
+    if (pulled) {
+        p.analysis.loadLines = {PulledAlongTheTop(p.mesh, 2.0)};
+        return p;
+    }
+    // The hole's loop runs clockwise, down its right edge to the mouth and along the upper
+    // face first; a pressure pushes that face up into its material.
+    const auto faces = CrackFaces(
+        p.mesh, [](double x, double y) { return y == 1.0 && x >= 0.75 && x <= 1.25; }, {1.25, 1.0});
+    std::vector<LoadRow> rows;
+    for (int node : faces[0]) rows.push_back({node, 0.0, 1.0});
+    p.analysis.loadLines = {rows};
+    return p;
 }
 
 bool WriteProblem(const Problem& p, const std::string& base) {

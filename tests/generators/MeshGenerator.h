@@ -135,7 +135,7 @@ struct PlateCuts {
     struct Half { int i, j; bool above; };
     std::vector<Half> halves;
     // Along y = j dy from node i0 to node i1: the nodes strictly between are doubled, and node
-    // i0 too when it lies on the edge x = 0 (the mouth of an edge crack).
+    // i0 too when it lies on the edge x = 0 or on the edge of a hole (the crack's mouth).
     struct Crack { int j, i0, i1; };
     std::vector<Crack> cracks;
 };
@@ -193,6 +193,21 @@ Problem EdgeCrackedSquare(int n);
 // from x = 1 to x = 3: a second loop (a hole of no width) from the left tip along the upper
 // face to the right tip and back along the lower face.
 Problem SlitPlate(int perUnit);
+// The square [0, 2]^2 of n x n cells with an edge crack of slope 1:2 from its mouth (0, 0.5)
+// to its tip (1, 1): the mesh of EdgeCrackedSquare(n) with every column of nodes stretched
+// along y so that the crack's row runs along the crack (below it y becomes y (1 + x) / 2,
+// above it the rest of the column shares the rest of the height). With n a power of two
+// every coordinate is an exact binary fraction and the faces are exactly straight. E 1000,
+// nu 0.3, plane stress, held along the bottom by a prescribed line; a pressure of 1 on both
+// faces, or, when `pulled`, the traction ty = 1 along the top and no load on the faces.
+Problem InclinedEdgeCrack(int n, bool pulled);
+// The square [0, 2]^2 of n x n squares (n a multiple of 8) with the square hole
+// [0.25, 0.75] x [0.75, 1.25] and a crack from the middle of the hole's right edge, its mouth
+// (0.75, 1), to the tip (1.25, 1): one loop runs round the hole and along both faces. E 1000,
+// nu 0.3, plane stress, held along the bottom by a prescribed line; a pressure of 1 on the
+// upper face alone, or, when `pulled`, the traction ty = 1 along the top and no load on the
+// faces.
+Problem CrackFromAHole(int n, bool pulled);
 
 bool WriteProblem(const Problem& p, const std::string& base);
 

@@ -15,6 +15,11 @@
 //       of the spacing; each row G times as high as the one below)
 //   quarn_make_mesh cracked-square <n> <base>   (n x n squares, n even, an edge crack to the
 //       centre)
+//   quarn_make_mesh inclined-crack <n> <base> [--pulled]   (n x n cells of the square [0, 2]^2,
+//       n a power of two, an edge crack of slope 1:2 from (0, 0.5) to (1, 1), pressed on both
+//       faces or pulled along the top)
+//   quarn_make_mesh hole-crack <n> <base> [--pulled]   (n x n squares, n a multiple of 8, a
+//       square hole with a crack from its right edge, pressed on the upper face or pulled)
 //   quarn_make_mesh slit-plate <cells per unit> <base>   (the 4 x 2 plate with an interior
 //       slit of length 2)
 //   quarn_make_mesh touching-hole <base> [--hole-first]   (the plate 6 x 5 whose hole touches
@@ -111,6 +116,12 @@ int main(int argc, char** argv) {
     } else if (kind == "cracked-square" && argc == 4 && std::atoi(argv[2]) >= 2 && std::atoi(argv[2]) % 2 == 0) {
         p = quarn_gen::EdgeCrackedSquare(std::atoi(argv[2]));
         base = argv[3];
+    } else if ((kind == "inclined-crack" || kind == "hole-crack") && (argc == 4 || argc == 5) &&
+               std::atoi(argv[2]) >= 8 && std::atoi(argv[2]) % 8 == 0 &&
+               (argc == 4 || std::string(argv[4]) == "--pulled")) {
+        p = kind == "inclined-crack" ? quarn_gen::InclinedEdgeCrack(std::atoi(argv[2]), argc == 5)
+                                     : quarn_gen::CrackFromAHole(std::atoi(argv[2]), argc == 5);
+        base = argv[3];
     } else if (kind == "slit-plate" && argc == 4 && std::atoi(argv[2]) >= 1) {
         p = quarn_gen::SlitPlate(std::atoi(argv[2]));
         base = argv[3];
@@ -137,6 +148,8 @@ int main(int argc, char** argv) {
                      " | strip <nx> <base>"
                      " | slender-bar <aspect> <degrees> <base> [--jitter J] [--seed S] [--grade G] [--cells NXxNY]"
                      " | cracked-square <even n> <base>"
+                     " | inclined-crack <n> <base> [--pulled]"
+                     " | hole-crack <n> <base> [--pulled]"
                      " | slit-plate <cells per unit> <base>"
                      " | touching-hole <base> [--hole-first]"
                      " | l-plate-touching-hole <base>"

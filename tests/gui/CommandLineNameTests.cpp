@@ -2,7 +2,9 @@
 // whatever the locale: a UTF-8 name with no locale set, and a name holding the byte 0xff
 // (no text in any encoding the locale may give) under C.UTF-8, LANG=C and no locale alike.
 // The titles show the name readably. A project the start cannot open ends the program with
-// a failure status after its message, as a result file the viewer cannot open does.
+// a failure status after its message, as a result file the viewer cannot open does. The
+// dialogs that start beside such a file start in its folder, taken as its bytes too, and
+// what they write lands there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "QuarnPost/core/CommandIds.h"
+#include "modeller/ui/core/CommandIds.h"
 #include "tests/gui/GuiTestSupport.h"
 
 using namespace quarn_test;
@@ -108,6 +112,58 @@ TEST_F(CommandLineName, AProjectTheStartCannotOpenEndsTheProgramAfterItsMessage)
         EXPECT_NE(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("harness: message Quarn2D\tUnable to open file"), std::string::npos) << run.output;
     }
+}
+
+// A project in a folder whose name holds the byte 0xff, named on the command line from
+// another folder under C.UTF-8: Save project, Export .Fig, Save Image and Open project, each
+// in the toolkit's own dialog with a bare name typed, all work in the project's folder. The
+// starting folder holds a project of the name opened last, which a dialog that started there
+// would open instead.
+TEST_F(CommandLineName, TheModellersDialogsStartInAProjectFolderWhoseNameIsNoText) {
+    const std::string folder = File("Pl\xFF");
+    const std::string project = CopyPlate(folder, "plate");
+    const fs::path examples = fs::path(QUARN_SOURCE_DIR) / "examples";
+    fs::copy_file(examples / "bracket" / "bracket.proj", folder + "/other.proj");
+    fs::copy_file(examples / "cantilever" / "cantilever.proj", File("other.proj"));
+    const ScopedLocale locale("C.UTF-8");
+    const std::string file = "dialog:Select a file", closed = "until-gone:window=Select a file\t1";
+    Run({"pane:drawing", PostCommand(brisel::ID_DISCRETE_DOMAIN), "file-dialog", PostCommand(brisel::ID_SAVE_PROJECT),
+         "dialog:Save Parameter Set", "key:Ctrl+a", "type::copysave", "key:Return",
+         "until:frame.title=Quarn2D - copysave.proj", "file-dialog", PostCommand(brisel::ID_EXPORT_FIG), file, "key:Ctrl+a",
+         "type::copyfig", "key:Return", closed, "file-dialog", PostCommand(brisel::ID_SAVE_IMAGE), file, "key:Ctrl+a",
+         "type::copyimage", "key:Return", closed, "file-dialog", PostCommand(brisel::ID_FILE_OPEN), file, "key:Ctrl+l",
+         "type::other.proj", "key:Return", "until:frame.title=Quarn2D - other.proj", "dump:" + File("end.txt")},
+        project, Screen::Desktop);
+    for (const char* name : {"copysave.proj", "copysave.tem", "copysave.in", "copyfig.fig", "copyimage.bmp"}) {
+        EXPECT_TRUE(FileExists(folder + "/" + name)) << name;
+        EXPECT_FALSE(FileExists(File(name))) << name;
+    }
+    const State end = ReadState(File("end.txt"));
+    EXPECT_EQ(end.at("doc.model").substr(0, 2), "7 ");  // the bracket beside the plate
+    // Only the figure's five questions, no failure.
+    EXPECT_EQ(end.at("message"),
+              "Export .fig\tExport geometrical objects\nExport .fig\tExport boundary conditions\n"
+              "Export .fig\tExport source nodes\nExport .fig\tExport boundary nodes\nExport .fig\tExport triangles");
+}
+
+// The viewer on a result file in such a folder: Save Image As and File > Open start there.
+TEST_F(CommandLineName, TheViewersDialogsStartInAResultFolderWhoseNameIsNoText) {
+    const std::string folder = File("R\xFF");
+    fs::create_directories(folder);
+    fs::rename(PlateResult(), folder + "/r.out");
+    fs::copy_file(GeneratedSteps(0), folder + "/other.out");  // 561 nodes
+    fs::copy_file(folder + "/r.out", File("other.out"));      // the plate again
+    const ScopedLocale locale("C.UTF-8");
+    const std::string file = "dialog:Select a file", closed = "until-gone:window=Select a file\t1";
+    Post({"file-dialog", PostCommand(quarn::post::ID_SAVE_IMAGE_AS), file, "key:Ctrl+a", "type::shot", "key:Return",
+          closed, "file-dialog", PostCommand(quarn::post::ID_FILE_OPEN), file, "key:Ctrl+l", "type::other.out", "key:Return",
+          "until:frame.title=QuarnPost - other.out", "dump:" + File("end.txt")},
+         folder + "/r.out", Screen::Desktop);
+    EXPECT_TRUE(FileExists(folder + "/shot.bmp"));
+    EXPECT_FALSE(FileExists(File("shot.bmp")));
+    const State end = ReadState(File("end.txt"));
+    EXPECT_EQ(end.at("doc.nodes"), "561");
+    EXPECT_EQ(end.at("doc.path"), folder + "/other.out");
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(BriselGui, ASaveCutShortByTheFileSizeCapLeavesTheProjectAsItWas) {
     EXPECT_EQ(run.signal, 0) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const State saved = ReadState(File("saved.txt"));
-    const std::string failure = "Error\tUnable to write the following .proj file|'" + project + "'";
+    const std::string failure = "Error\tUnable to write the following .proj file|'" + project + "' (File too large)";
     EXPECT_NE(saved.at("message").find(failure), std::string::npos) << saved.at("message");
     EXPECT_TRUE(ReadFile(project) == before);
     EXPECT_EQ(FolderNames(File("work")), names);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "modeller/model/ProjectWindow.h"
 #include "modeller/ui/core/BitmapFile.h"
 #include "tests/gui/VirtualDisplay.h"
 #include "tests/support/TestSupport.h"
@@ -57,6 +58,15 @@ Rgb ColorOf(std::uint32_t c);
 // Whether the colour shows within `reach` pixels of where the transform puts a model point.
 bool ColorNear(const brisel::RgbImage& image, const brisel::DrawingViewState& view, double x,
                double y, const Rgb& color, int reach);
+
+// A project window that shows nothing, for reading a project back as the modeller does.
+class SilentWindow : public brisel::model::ProjectWindow {
+public:
+    bool ChooseProjectToOpen(const std::string&, std::string&) override { return false; }
+    void ShowMessage(const std::string&, const std::string&) override {}
+    void SetDisplayTitle(const std::string&) override {}
+    void ModelReplaced() override {}
+};
 
 // Our question before a save replaces `path`, under its caption, as a dump lists it.
 std::string ReplaceAsked(const std::string& caption, const std::string& path);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "modeller/model/BriselDoc.h"
-#include "modeller/model/ProjectWindow.h"
 #include "modeller/model/WriteReport.h"
 #include "modeller/ui/core/CommandIds.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -21,15 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Post(int command) { return "post:" + std::to_string(command); }
-
-// Reads a project back as the modeller does, without a window.
-class SilentWindow : public brisel::model::ProjectWindow {
-public:
-    bool ChooseProjectToOpen(const std::string&, std::string&) override { return false; }
-    void ShowMessage(const std::string&, const std::string&) override {}
-    void SetDisplayTitle(const std::string&) override {}
-    void ModelReplaced() override {}
-};
 
 const std::string kSaveChanges = "Quarn2D\tSave changes?";
 
@@ -260,7 +250,7 @@ TEST_F(ProjectLifecycle, ExportWritesWhatTheAnswersAskFor) {
     EXPECT_EQ(ReadState(File("failed.txt")).at("message"),
               questions + "\n" + questions +
                   "\nExport .fig\tUnable to open the following .fig file for writing|'" +
-                  File("missing/x.fig") + "'|No such file or directory");
+                  File("missing/x.fig") + "' (No such file or directory)");
 }
 
 TEST_F(ProjectLifecycle, PreprocessorAndAnalysisModes) {

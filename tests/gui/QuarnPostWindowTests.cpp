@@ -188,7 +188,7 @@ TEST_F(QuarnPostGui, CtrlSSavesThePictureAndNeverTheResultFile) {
     // A ".jpg" name gets a JPEG file.
     EXPECT_EQ(ReadFile(File("pictures/as.jpg")).substr(0, 3), "\xFF\xD8\xFF");
     const State s = ReadState(File("state.txt"));
-    EXPECT_EQ(s.at("message"), "Save Image\tCan not save to file " + File("missing/none.bmp") + ".|");
+    EXPECT_EQ(s.at("message"), "Save Image\tCan not save to file " + File("missing/none.bmp") + " (No such file or directory).|");
     EXPECT_FALSE(std::filesystem::exists(File("missing")));
 }
 

@@ -198,15 +198,16 @@ TEST(AnalysisReader, NodesHeldBySeveralRecordsCarryTheUnionOfTheirDirections) {
     std::string out;
     ASSERT_TRUE(LoadAndSetUp(m, StripMesh(), ElasticAnalysis(conditions), &out)) << out;
     // The line gives node 3 another ux than the node section; the first value stays.
-    EXPECT_EQ(out, "Warning: node 3 is prescribed ux = 0.1 and ux = 0.2; the first value is kept.\n");
+    EXPECT_EQ(out,
+              "Warning: node 3 is prescribed ux = 0.1 by prescribed node 1 and ux = 0.2 by prescribed line 1; "
+              "ux = 0.1 of prescribed node 1, the first in the analysis file, is kept.\n");
 
     // One eliminated record per node, in the order of each node's first record: prescribed
-    // nodes, listed line nodes, then the cut nodes of the split.
+    // nodes, then the lines in file order, each node a line meets between two rows in its
+    // place between them.
     std::vector<int> order;
     for (const auto& r : m.EliminatedConstraints) order.push_back(r.node->number + 1);
-    ASSERT_EQ(order.size(), 6u);
-    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 4), (std::vector<int>{3, 1, 5, 6}));
-    EXPECT_EQ(std::set<int>(order.begin() + 4, order.end()), (std::set<int>{2, 4}));
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 2, 4, 5, 6}));
     auto record = [&m](int node) {
         for (const auto& r : m.EliminatedConstraints)
             if (r.node->number + 1 == node) return r;
@@ -243,6 +244,44 @@ TEST(AnalysisReader, NodesHeldBySeveralRecordsCarryTheUnionOfTheirDirections) {
             EXPECT_EQ(r.type, 1);
         }
     }
+}
+
+// A line that passes a node between two rows holds it in the line's place in the file, as a
+// row listed there would: line 1 (rows 1 and 3, clamped) comes before line 2, which gives
+// node 2 ux = 0.001, so line 1's 0 is kept at node 2 whether line 1 lists node 2 or not. The
+// two files are one model, record for record, and the warning names the value kept and
+// the line that gives it.
+TEST(AnalysisReader, ANodeALineMeetsBetweenItsRowsCountsInTheLinesPlace) {
+    const char* const lineTwo = "2 2 0.0 0.0 1\n2 0.001\n3 0.0\n";
+    const std::string passed = std::string("0\n0\n0\n2\n1 2 0.0 0.0 3\n1 0.0 0.0\n3 0.0 0.0\n") + lineTwo;
+    const std::string listed =
+        std::string("0\n0\n0\n2\n1 3 0.0 0.0 3\n1 0.0 0.0\n2 0.0 0.0\n3 0.0 0.0\n") + lineTwo;
+    struct Read {
+        std::string console;
+        std::vector<std::vector<double>> eliminated, penalty;  // node, type, ux, uy
+    };
+    auto read = [](const std::string& conditions) {
+        ScopedTempDir dir;
+        AnalysisModel m;
+        Read r;
+        EXPECT_TRUE(LoadAndSetUp(m, StripMesh(), ElasticAnalysis(conditions), &r.console)) << r.console;
+        auto rows = [](const IntensiveDisplacementList& list) {
+            std::vector<std::vector<double>> out;
+            for (const auto& c : list) out.push_back({c.node->number + 1.0, c.type + 0.0, c.ux, c.uy});
+            return out;
+        };
+        r.eliminated = rows(m.EliminatedConstraints);
+        r.penalty = rows(m.PenaltyConstraints);
+        return r;
+    };
+    const Read a = read(passed), b = read(listed);
+    EXPECT_EQ(a.console,
+              "Warning: node 2 is prescribed ux = 0 by prescribed line 1 and ux = 0.001 by prescribed line 2; "
+              "ux = 0 of prescribed line 1, the first in the analysis file, is kept.\n");
+    EXPECT_EQ(b.console, a.console);
+    EXPECT_EQ(a.eliminated, (std::vector<std::vector<double>>{{1, 3, 0, 0}, {2, 3, 0, 0}, {3, 3, 0, 0}}));
+    EXPECT_EQ(b.eliminated, a.eliminated);
+    EXPECT_EQ(b.penalty, a.penalty);
 }
 
 TEST(AnalysisReader, LoadLineRunsFromRowToRowInTheLoopsDirection) {

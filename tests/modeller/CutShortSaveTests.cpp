@@ -80,9 +80,9 @@ TEST_F(CutShortSave, TheProjectAndTheLibraryStayWholeAndTheFailureIsShown) {
     EXPECT_EQ(saved, 0);
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.captions[0], "Error");
-    EXPECT_EQ(window.messages[0], "Unable to write the following .proj file\n'" + Path("real/plate.proj") + "'");
+    EXPECT_EQ(window.messages[0], "Unable to write the following .proj file\n'" + Path("real/plate.proj") + "' (File too large)");
     EXPECT_EQ(library, 0);
-    EXPECT_EQ(message, "Unable to write the following material file\n'" + Path("real/material.mat") + "'");
+    EXPECT_EQ(message, "Unable to write the following material file\n'" + Path("real/material.mat") + "' (File too large)");
     // Every file to the byte, and nothing more in the folder.
     EXPECT_EQ(Contents(dir.Path()), before);
 
@@ -94,6 +94,30 @@ TEST_F(CutShortSave, TheProjectAndTheLibraryStayWholeAndTheFailureIsShown) {
     EXPECT_EQ(quarn_test::ReadFile(Path("real/plate.proj")), doc.ProjectText());
     EXPECT_NE(quarn_test::ReadFile(Path("real/plate.tem")), before.at("real/plate.tem"));
     EXPECT_GT(quarn_test::ReadFile(Path("real/material.mat")).size(), 1000u);
+}
+
+// A project may have any name the file system takes: a base of 245 bytes makes names of up
+// to 250 with their endings, which a save writes and an open reads back.
+TEST_F(CutShortSave, AProjectWithALongNameSavesAndOpensAgain) {
+    CBriselDoc doc;
+    RecordingWindow window;
+    ASSERT_EQ(doc.OpenProject(Path("real/plate.proj"), window), 1);
+    doc.SetMeshCoefficients(0.5, 1.5);
+    ASSERT_EQ(doc.DiscretizeDomain(), 1);
+    const std::string base = Path("real/" + std::string(245, 'L'));
+    ASSERT_EQ(doc.SaveProject(base + ".proj", window), 1) << (window.messages.empty() ? "" : window.messages[0]);
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(quarn_test::ReadFile(base + ".proj"), doc.ProjectText());
+    EXPECT_NE(quarn_test::ReadFile(base + ".tem"), "");
+    EXPECT_NE(quarn_test::ReadFile(base + ".in"), "");
+
+    CBriselDoc again;
+    RecordingWindow reopened;
+    ASSERT_EQ(again.OpenProject(base + ".proj", reopened), 1);
+    EXPECT_EQ(again.ProjectText(), doc.ProjectText());
+    // Saved again over itself, and nothing but the project's files beside the plate's.
+    ASSERT_EQ(again.SaveProject(base + ".proj", reopened), 1);
+    EXPECT_EQ(Contents(Path("real")).size(), 7u);
 }
 
 TEST_F(CutShortSave, ASaveKeepsThePermissionsAndWritesThroughLinks) {

@@ -115,7 +115,7 @@ TEST_F(SavedPlate, WritingTheProjectFileClearsTheFlagAndAFailedWriteKeepsIt) {
     EXPECT_NE(quarn_test::ReadFile(Base() + ".proj").find("Alpha 1"), std::string::npos);
 }
 
-TEST_F(SavedPlate, ReadingAProjectClearsTheFlagEvenWhenTheFileIsMalformed) {
+TEST_F(SavedPlate, ReadingAProjectClearsTheFlagAndAMalformedOneLeavesIt) {
     CBriselDoc other;
     other.AddEntity("LINE", 0, 0, 1, 1, 0, 0, "", 0);
     ASSERT_TRUE(other.IsModified());
@@ -124,13 +124,13 @@ TEST_F(SavedPlate, ReadingAProjectClearsTheFlagEvenWhenTheFileIsMalformed) {
     EXPECT_FALSE(other.IsModified());
     EXPECT_GT(other.GetEntityCount(), 0);
 
-    // A malformed file leaves an empty model, which is nobody's unsaved work: saving it
-    // over the file it came from would only lose that file.
+    // A malformed file changes nothing: the work held is still unsaved.
     quarn_test::WriteFile(dir.Path() + "/bad.proj", "3\nLINE x\n");
     other.AddEntity("LINE", 0, 0, 1, 1, 0, 0, "", 0);
+    const int entities = other.GetEntityCount();
     EXPECT_EQ(other.OpenProject(dir.Path() + "/bad.proj", window), 0);
-    EXPECT_EQ(other.GetEntityCount(), 0);
-    EXPECT_FALSE(other.IsModified());
+    EXPECT_EQ(other.GetEntityCount(), entities);
+    EXPECT_TRUE(other.IsModified());
 }
 
 }  // namespace

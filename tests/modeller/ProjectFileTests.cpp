@@ -156,7 +156,7 @@ TEST(ProjectFile, EmptyModelAndFileNames) {
 
     WriteReport report;
     EXPECT_EQ(doc.WriteProjectFiles("missing/x", report), 0);
-    EXPECT_EQ(report.error, "Unable to open the following .proj file for writing\n'missing/x.proj'");
+    EXPECT_EQ(report.error, "Unable to open the following .proj file for writing\n'missing/x.proj' (No such file or directory)");
 }
 
 TEST(ProjectFile, ReaderTolerances) {
@@ -207,7 +207,9 @@ TEST(ProjectFile, ReaderTolerances) {
     EXPECT_EQ(end, -1.0);
 }
 
-TEST(ProjectFile, MalformedFilesLeaveAnEmptyModel) {
+// A malformed file is refused with where reading stopped, and changes nothing of the model
+// held before.
+TEST(ProjectFile, MalformedFilesChangeNothing) {
     quarn_test::ScopedTempDir folder;
     // Each file goes wrong before its end (a good section follows), so none is a file cut short.
     const std::string after = "Beta 1 1.0\n";
@@ -277,9 +279,11 @@ TEST(ProjectFile, MalformedFilesLeaveAnEmptyModel) {
         EXPECT_EQ(doc.OpenProject("bad.proj", window), 0) << what;
         EXPECT_EQ(window.messages, std::vector<std::string>{"The file format was not correct\n" + reason}) << what;
         const Counts counts = CountsOf(doc);
-        EXPECT_EQ(counts.entities + counts.boundaries + counts.seeds, 0) << what;
-        EXPECT_TRUE(doc.GetUndoStack().empty()) << what;
-        EXPECT_EQ(window.replaced, 2) << what;
+        EXPECT_EQ(counts.entities, 1) << what;
+        EXPECT_EQ(counts.boundaries + counts.seeds, 0) << what;
+        EXPECT_EQ(doc.GetUndoStack().size(), 1u) << what;
+        EXPECT_EQ(window.replaced, 0) << what;
+        EXPECT_EQ(window.title, "") << what;
     }
 }
 
@@ -349,8 +353,8 @@ TEST(ProjectFile, ALibraryThatIsNoFileIsReportedAndTheProjectOpens) {
     ASSERT_EQ(saved.WriteProjectFiles(folder.Path() + "/p", report), 1) << report.error;
     const std::string library = folder.Path() + "/material.mat";
     const std::vector<std::tuple<NotAFile, std::string, bool>> cases = {
-        {NotAFile::NamedPipe, "is a named pipe, not a regular file", false},
-        {NotAFile::DeviceLink, "is a character device, not a regular file", false},
+        {NotAFile::NamedPipe, "is a named pipe, not a regular file", true},
+        {NotAFile::DeviceLink, "is a character device, not a regular file", true},
         {NotAFile::Folder, "is a directory, not a regular file", true},
     };
     for (const auto& [kind, reason, standing] : cases) {
@@ -367,8 +371,8 @@ TEST(ProjectFile, ALibraryThatIsNoFileIsReportedAndTheProjectOpens) {
         EXPECT_EQ(window.captions, std::vector<std::string>{"Material"});
         EXPECT_EQ(doc.ProjectText(), saved.ProjectText()) << reason;
         EXPECT_TRUE(doc.GetMaterials().empty()) << reason;
-        // Refused, the library leaves the material of the analysis file in doubt; a folder is
-        // no library, which is no fault.
+        // The solver files of the unchanged model still stand: a library that cannot be read
+        // says nothing against what it gave when they were written, and a folder is no library.
         EXPECT_EQ(doc.SolverFilesStandFor(folder.Path() + "/p"), standing) << reason;
     }
 }

@@ -266,7 +266,7 @@ TEST(ProjectMaterial, ALibraryThatCannotBeWrittenSaysWhy) {
     doc.m_strBasePath = folder.Path() + "/beam";
     std::string message;
     EXPECT_EQ(doc.SaveMaterialFile(message), 0);
-    EXPECT_EQ(message, "Unable to open the following material file for writing\n'" + folder.Path() + "/material.mat'");
+    EXPECT_EQ(message, "Unable to open the following material file for writing\n'" + folder.Path() + "/material.mat' (Is a directory)");
     std::filesystem::remove(folder.Path() + "/material.mat");
     EXPECT_EQ(doc.SaveMaterialFile(message), 1);
     EXPECT_EQ(message, "");

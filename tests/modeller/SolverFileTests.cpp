@@ -335,7 +335,7 @@ TEST(SolverFiles, NothingIsWrittenThatTheSolversWouldRefuse) {
     ASSERT_EQ(doc.DiscretizeDomain(), 1);
     WriteReport report;
     EXPECT_EQ(doc.WriteSolverFiles("missing/model", report), 0);
-    EXPECT_EQ(report.error, "Unable to open the following .tem file for writing\n'missing/model.tem'");
+    EXPECT_EQ(report.error, "Unable to open the following .tem file for writing\n'missing/model.tem' (No such file or directory)");
 }
 
 TEST(SolverFiles, MaterialLine) {

@@ -56,6 +56,9 @@ void ListEveryNode(const std::string& mesh, const std::string& list) {
     WriteFile(list, text);
 }
 
+// Each program on its own: the chain of refined meshes is the longest part of a case.
+class EfgTouchingHole : public ::testing::TestWithParam<const char*> {};
+
 }  // namespace
 
 // The plate whose hole touches its edge x = 0 at the node (0, 1): refined evenly by the
@@ -63,15 +66,13 @@ void ListEveryNode(const std::string& mesh, const std::string& list) {
 // elements, which give 0.0538, 0.0865, 0.0918, 0.0978 and 0.1010. A support that reached
 // round the shared node into the other side gave QuarnAppEFGold 6.5 times the energy on
 // every other mesh. Listing the hole's loop first changes nothing.
-TEST(EfgTouchingHole, ConvergesWithTheFiniteElementsWhicheverLoopComesFirst) {
+TEST_P(EfgTouchingHole, ConvergesWithTheFiniteElementsWhicheverLoopComesFirst) {
+    const char* program = GetParam();
     ScopedTempDir dir;
     const Problem plate = TouchingHolePlate();
-    for (const char* program : kEfgPrograms) {
-        SCOPED_TRACE(program);
-        const double outerFirst = FirstPassEnergy(program, plate, "outer");
-        const double holeFirst = FirstPassEnergy(program, TouchingHolePlate(true), "hole");
-        EXPECT_NEAR(holeFirst, outerFirst, 1e-9 * outerFirst);
-    }
+    const double outerFirst = FirstPassEnergy(program, plate, "outer");
+    const double holeFirst = FirstPassEnergy(program, TouchingHolePlate(true), "hole");
+    EXPECT_NEAR(holeFirst, outerFirst, 1e-9 * outerFirst);
 
     ASSERT_TRUE(WriteProblem(plate, "m"));
     // The first run leaves the block mesh for the refiner; the refiner keeps its own copy.
@@ -91,86 +92,98 @@ TEST(EfgTouchingHole, ConvergesWithTheFiniteElementsWhicheverLoopComesFirst) {
         const RunResult fem = RunProgram(BinaryPath("QuarnAppFEM"), {"m.in"}, 120);
         ASSERT_EQ(fem.exitCode, 0) << fem.output;
         const double exact = FirstFigure(fem.output, " Block energy: ");
-        for (const char* program : kEfgPrograms) {
-            const double energy = FirstPassEnergy(program, "m");
-            std::printf("[ touching  ] %d nodes: QuarnAppFEM %.4g, %s %.4g\n", nodes[step], exact, program, energy);
-            if (step >= 1) {
-                EXPECT_NEAR(energy, exact, 0.25 * exact) << program;
-            }
-            if (step == 4) {
-                EXPECT_NEAR(energy, 0.1010, 0.1 * 0.1010) << program;
-            }
+        const double energy = FirstPassEnergy(program, "m");
+        std::printf("[ touching  ] %d nodes: QuarnAppFEM %.4g, %s %.4g\n", nodes[step], exact, program, energy);
+        if (step >= 1) {
+            EXPECT_NEAR(energy, exact, 0.25 * exact) << program;
+        }
+        if (step == 4) {
+            EXPECT_NEAR(energy, 0.1010, 0.1 * 0.1010) << program;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EfgPrograms, EfgTouchingHole, ::testing::ValuesIn(kEfgPrograms),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+namespace {
 
 // Small models with what makes supports bend round the boundary: a hole touching the edge,
 // a hole, an edge crack and a slit (their faces doubled nodes), two squares joined at one
-// node. Renumbered (nodes, cells, the loops' order and first members), turned by 90 and by 30
+// node. Each model is a case of its own, so that the programs' runs of one model stay well
+// inside the time a test is given.
+Problem BoundaryModel(const std::string& name) {
+    if (name == "hole_touching_the_edge") return TouchingHolePlate();
+    PlateCuts cuts;
+    if (name == "hole") {
+        cuts.nx = 6;
+        cuts.ny = 4;
+        cuts.dy = 0.8;
+        cuts.jitter = {0.12, 0.12};
+        cuts.alternate = true;
+        cuts.removed = {{2, 1}, {3, 1}};
+    } else if (name == "edge_crack") {
+        cuts.nx = 5;
+        cuts.ny = 4;
+        cuts.jitter = {0.1, 0.1};
+        cuts.cracks = {{2, 0, 2}};
+    } else if (name == "slit") {
+        cuts.nx = 5;
+        cuts.ny = 4;
+        cuts.dx = 0.7;
+        cuts.jitter = {0.2, 0.2};
+        cuts.alternate = true;
+        cuts.cracks = {{2, 1, 3}};
+    } else if (name == "two_squares_joined_at_a_node") {
+        // Two squares of 2 x 2 cells meeting at the node (2, 2), each held on its outer side.
+        cuts.jitter = {0.1, 0.1};
+        cuts.alternate = true;
+        cuts.removed = {{0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {3, 0}, {3, 1}};
+        return HeldAndPulled(cuts, true);
+    } else {
+        ADD_FAILURE() << "no model " << name;
+    }
+    return HeldAndPulled(cuts);
+}
+
+class EfgBoundaryOrder : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+// Renumbered (nodes, cells, the loops' order and first members), turned by 90 and by 30
 // degrees, mirrored and measured in units 2^20, 2^-20, 1e6 and 1e-6 times the drawn one, each
-// gives the same energy to 1e-7. Before, the relay points were tried newest first (an order the
-// support search, the numbering and the loops' direction set) and ties of the side tests
-// were left to the rounding of the coordinates.
-TEST(EfgBoundaryOrder, TheEnergyFollowsTheGeometryAlone) {
-    struct Model {
+// model gives the same energy to 1e-7. Before, the relay points were tried newest first (an
+// order the support search, the numbering and the loops' direction set) and ties of the side
+// tests were left to the rounding of the coordinates.
+TEST_P(EfgBoundaryOrder, TheEnergyFollowsTheGeometryAlone) {
+    const Problem model = BoundaryModel(GetParam());
+    const struct {
         const char* name;
         Problem problem;
+        double unit;
+    } variants[] = {
+        {"renumbered", LoopsReordered(Renumbered(model, 7).problem, 11), 1.0},
+        {"turned", Rotated(model), 1.0},
+        {"turned by 30 degrees", Rotated(model, 30.0), 1.0},
+        {"mirrored", Mirrored(model), 1.0},
+        {"unit 2^20", Scaled(model, 1048576.0), 1048576.0},
+        {"unit 2^-20", Scaled(model, 1.0 / 1048576.0), 1.0 / 1048576.0},
+        {"unit 1e6", Scaled(model, 1e6), 1e6},
+        {"unit 1e-6", Scaled(model, 1e-6), 1e-6},
     };
-    std::vector<Model> models;
-    models.push_back({"hole touching the edge", TouchingHolePlate()});
-    PlateCuts hole;
-    hole.nx = 6;
-    hole.ny = 4;
-    hole.dy = 0.8;
-    hole.jitter = {0.12, 0.12};
-    hole.alternate = true;
-    hole.removed = {{2, 1}, {3, 1}};
-    models.push_back({"hole", HeldAndPulled(hole)});
-    PlateCuts edgeCrack;
-    edgeCrack.nx = 5;
-    edgeCrack.ny = 4;
-    edgeCrack.jitter = {0.1, 0.1};
-    edgeCrack.cracks = {{2, 0, 2}};
-    models.push_back({"edge crack", HeldAndPulled(edgeCrack)});
-    PlateCuts slit;
-    slit.nx = 5;
-    slit.ny = 4;
-    slit.dx = 0.7;
-    slit.jitter = {0.2, 0.2};
-    slit.alternate = true;
-    slit.cracks = {{2, 1, 3}};
-    models.push_back({"slit", HeldAndPulled(slit)});
-    // Two squares of 2 x 2 cells meeting at the node (2, 2), each held on its outer side.
-    PlateCuts joined;
-    joined.jitter = {0.1, 0.1};
-    joined.alternate = true;
-    joined.removed = {{0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {3, 0}, {3, 1}};
-    models.push_back({"two squares joined at a node", HeldAndPulled(joined, true)});
-
-    for (const Model& m : models) {
-        const struct {
-            const char* name;
-            Problem problem;
-            double unit;
-        } variants[] = {
-            {"renumbered", LoopsReordered(Renumbered(m.problem, 7).problem, 11), 1.0},
-            {"turned", Rotated(m.problem), 1.0},
-            {"turned by 30 degrees", Rotated(m.problem, 30.0), 1.0},
-            {"mirrored", Mirrored(m.problem), 1.0},
-            {"unit 2^20", Scaled(m.problem, 1048576.0), 1048576.0},
-            {"unit 2^-20", Scaled(m.problem, 1.0 / 1048576.0), 1.0 / 1048576.0},
-            {"unit 1e6", Scaled(m.problem, 1e6), 1e6},
-            {"unit 1e-6", Scaled(m.problem, 1e-6), 1e-6},
-        };
-        for (const char* program : kEfgPrograms) {
-            SCOPED_TRACE(std::string(program) + ", " + m.name);
-            ScopedTempDir dir;
-            const double drawn = FirstPassEnergy(program, m.problem, "drawn");
-            if (drawn <= 0.0) continue;  // reported
-            for (const auto& v : variants) {
-                const double energy = FirstPassEnergy(program, v.problem, "model") / (v.unit * v.unit);
-                EXPECT_NEAR(energy, drawn, 1e-7 * drawn) << v.name;
-            }
+    for (const char* program : kEfgPrograms) {
+        SCOPED_TRACE(program);
+        ScopedTempDir dir;
+        const double drawn = FirstPassEnergy(program, model, "drawn");
+        if (drawn <= 0.0) continue;  // reported
+        for (const auto& v : variants) {
+            const double energy = FirstPassEnergy(program, v.problem, "model") / (v.unit * v.unit);
+            EXPECT_NEAR(energy, drawn, 1e-7 * drawn) << v.name;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, EfgBoundaryOrder,
+                         ::testing::Values("hole_touching_the_edge", "hole", "edge_crack", "slit",
+                                           "two_squares_joined_at_a_node"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

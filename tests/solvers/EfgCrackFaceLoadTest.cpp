@@ -113,10 +113,10 @@ struct Response {
     double energy = 0.0, opening = 0.0;
 };
 
-// QuarnAppFEM, then QuarnAppEFGold and QuarnAppEFGNew, on `p` in the current folder, the
-// opening taken between the nodes `faces` (upper, lower; the same node for none). False
-// after a run that failed, which the test is told.
-bool Respond(const Problem& p, std::pair<int, int> faces, Response out[3]) {
+// QuarnAppFEM, then QuarnAppEFGold and QuarnAppEFGNew (or only kEfgPrograms[only]), on `p`
+// in the current folder, the opening taken between the nodes `faces` (upper, lower; the same
+// node for none). False after a run that failed, which the test is told.
+bool Respond(const Problem& p, std::pair<int, int> faces, Response out[3], int only = -1) {
     auto opening = [&faces](const std::vector<std::array<double, 8>>& nodes) {
         return nodes.at(static_cast<std::size_t>(faces.first))[1] - nodes.at(static_cast<std::size_t>(faces.second))[1];
     };
@@ -126,6 +126,7 @@ bool Respond(const Problem& p, std::pair<int, int> faces, Response out[3]) {
     out[0] = {fem.energy, opening(fem.result.nodeResults.at(0))};
     if (!WriteProblem(p, "efg")) return false;
     for (int k = 0; k < 2; ++k) {
+        if (only >= 0 && k != only) continue;
         std::string console;
         const Step pass = RunFirstPass(kEfgPrograms[k], "efg.in", &console);
         EXPECT_EQ(pass.nodeResults.size(), pass.xy.size()) << kEfgPrograms[k] << "\n" << console;
@@ -135,11 +136,13 @@ bool Respond(const Problem& p, std::pair<int, int> faces, Response out[3]) {
     return true;
 }
 
-// Both element-free Galerkin programs' energy within `factor` of the finite elements'; where
-// the crack opens there, their opening within `factor` of it too when `openingFactor`, else
-// of its sign alone.
-void ExpectNearTheFiniteElements(const Response r[3], double factor, bool openingFactor, const std::string& what) {
+// Both element-free Galerkin programs' energy (or only kEfgPrograms[only]'s) within `factor`
+// of the finite elements'; where the crack opens there, their opening within `factor` of it
+// too when `openingFactor`, else of its sign alone.
+void ExpectNearTheFiniteElements(const Response r[3], double factor, bool openingFactor, const std::string& what,
+                                 int only = -1) {
     for (int k = 1; k < 3; ++k) {
+        if (only >= 0 && k - 1 != only) continue;
         SCOPED_TRACE(kEfgPrograms[k - 1]);
         std::printf("[ %-9s ] %s, %s: energy %.4g (QuarnAppFEM %.4g), opening %.4g (%.4g)\n", "faces", kEfgPrograms[k - 1],
                     what.c_str(), r[k].energy, r[0].energy, r[k].opening, r[0].opening);
@@ -152,7 +155,9 @@ void ExpectNearTheFiniteElements(const Response r[3], double factor, bool openin
     }
 }
 
-class LoadOnAFace : public ::testing::TestWithParam<CrackCase> {};
+// Each case with each program on its own, so that the finer mesh's runs stay well inside the
+// time a test is given.
+class LoadOnAFace : public ::testing::TestWithParam<std::tuple<CrackCase, int>> {};
 
 }  // namespace
 
@@ -165,33 +170,35 @@ class LoadOnAFace : public ::testing::TestWithParam<CrackCase> {};
 // pressures cancelled to 1e-36), and a displacement prescribed on one face held the other
 // face with it.
 TEST_P(LoadOnAFace, ActsOnItsOwnFaceAsTheFiniteElementsDo) {
-    const CrackCase& c = GetParam();
+    const CrackCase& c = std::get<0>(GetParam());
+    const int program = std::get<1>(GetParam());
     ScopedTempDir dir;
     int upper = 0, lower = 0;
     const Problem p = CrackedSquareLoaded(c, upper, lower);
     Response r[3];
-    ASSERT_TRUE(Respond(p, {upper, lower}, r));
-    ExpectNearTheFiniteElements(r, 1.5, true, std::string(c.name) + ", " + std::to_string(c.n) + " squares a side");
+    ASSERT_TRUE(Respond(p, {upper, lower}, r, program));
+    ExpectNearTheFiniteElements(r, 1.5, true, std::string(c.name) + ", " + std::to_string(c.n) + " squares a side",
+                                program);
     if (c.load != Load::kPressureOnBothFaces) return;
-    for (int k = 1; k < 3; ++k)
-        EXPECT_NEAR(r[k].energy, r[0].energy, (c.n < 64 ? 0.04 : 0.01) * r[0].energy) << kEfgPrograms[k - 1];
+    EXPECT_NEAR(r[program + 1].energy, r[0].energy, (c.n < 64 ? 0.04 : 0.01) * r[0].energy) << kEfgPrograms[program];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CrackedSquare, LoadOnAFace,
-    ::testing::Values(CrackCase{"opening pair", 16, Load::kOpeningPair},
-                      CrackCase{"opening pair", 64, Load::kOpeningPair},
-                      CrackCase{"force on one face", 16, Load::kForceOnOneFace},
-                      CrackCase{"force on one face", 64, Load::kForceOnOneFace},
-                      CrackCase{"pressure on both faces", 16, Load::kPressureOnBothFaces},
-                      CrackCase{"pressure on both faces", 64, Load::kPressureOnBothFaces},
-                      CrackCase{"displacement of one face", 16, Load::kDisplacementOfOneFace},
-                      CrackCase{"displacement of one face", 64, Load::kDisplacementOfOneFace}),
-    [](const ::testing::TestParamInfo<CrackCase>& info) {
-        std::string name = info.param.name;
+    ::testing::Combine(::testing::Values(CrackCase{"opening pair", 16, Load::kOpeningPair},
+                                         CrackCase{"opening pair", 64, Load::kOpeningPair},
+                                         CrackCase{"force on one face", 16, Load::kForceOnOneFace},
+                                         CrackCase{"force on one face", 64, Load::kForceOnOneFace},
+                                         CrackCase{"pressure on both faces", 16, Load::kPressureOnBothFaces},
+                                         CrackCase{"pressure on both faces", 64, Load::kPressureOnBothFaces},
+                                         CrackCase{"displacement of one face", 16, Load::kDisplacementOfOneFace},
+                                         CrackCase{"displacement of one face", 64, Load::kDisplacementOfOneFace}),
+                       ::testing::Values(0, 1)),
+    [](const ::testing::TestParamInfo<std::tuple<CrackCase, int>>& info) {
+        std::string name = std::get<0>(info.param).name;
         for (char& ch : name)
             if (ch == ' ') ch = '_';
-        return name + "_" + std::to_string(info.param.n);
+        return name + "_" + std::to_string(std::get<0>(info.param).n) + "_" + kEfgPrograms[std::get<1>(info.param)];
     });
 
 // The 8 x 4 plate of unit squares with an edge crack along y = 2, held along x = 8 (E 3e7):

@@ -236,21 +236,30 @@ TEST(EfgMechanics, LoadStepsWriteTheFieldAtTheNodes) {
     }
 }
 
+namespace {
+
+// A plastic analysis past the limit load is the longest run of a program: each program is a
+// case of its own.
+class EfgPlasticFollowOn : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
 // Past the limit load an increment fails: the message, status 1, and the increments that
 // converged stay readable and counted, with the part of the failed one that converged.
-TEST(EfgMechanics, PlasticFollowOnPastTheLimitLoad) {
-    for (const char* program : kPrograms) {
-        SCOPED_TRACE(program);
-        const PlasticRun p = RunPlastic(program, 1.2);
-        EXPECT_EQ(p.run.result.exitCode, 1) << p.run.console;
-        // The increments count from the one to first yield, numbered 0.
-        const std::string stop = "Plastic analysis stopped at increment " + std::to_string(p.results.increments - 1) +
-                                 ": no convergence at load factor ";
-        EXPECT_NE(p.run.console.find(stop), std::string::npos) << p.run.console;
-        EXPECT_GT(p.results.increments, 0);
-        ExpectIncrementLayout(p.results);
-    }
+TEST_P(EfgPlasticFollowOn, PastTheLimitLoad) {
+    const char* program = GetParam();
+    const PlasticRun p = RunPlastic(program, 1.2);
+    EXPECT_EQ(p.run.result.exitCode, 1) << p.run.console;
+    // The increments count from the one to first yield, numbered 0.
+    const std::string stop = "Plastic analysis stopped at increment " + std::to_string(p.results.increments - 1) +
+                             ": no convergence at load factor ";
+    EXPECT_NE(p.run.console.find(stop), std::string::npos) << p.run.console;
+    EXPECT_GT(p.results.increments, 0);
+    ExpectIncrementLayout(p.results);
 }
+
+INSTANTIATE_TEST_SUITE_P(EfgPrograms, EfgPlasticFollowOn, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // The real refiner on the bundled plate: every step stored is the mesh file of that step,
 // each refinement announces the node count of the next step, the stop agrees with the

@@ -81,7 +81,9 @@ TEST(EfgPenaltyConstraints, CornerGivenTwoValuesTakesTheKeptOne) {
         ScopedTempDir dir;
         std::string console;
         const Step pass = FirstPass(program, p, console);
-        EXPECT_NE(console.find("Warning: node 1 is prescribed uy = 0 and uy = 0.0001; the first value is kept.\n"),
+        EXPECT_NE(console.find("Warning: node 1 is prescribed uy = 0 by prescribed line 1 and uy = 0.0001 by "
+                               "prescribed line 2; uy = 0 of prescribed line 1, the first in the analysis file, is "
+                               "kept.\n"),
                   std::string::npos)
             << console;
         ASSERT_EQ(pass.nodeResults.size(), pass.xy.size()) << console;

@@ -23,8 +23,6 @@ using namespace quarn_gen;
 
 namespace {
 
-const char* const kPrograms[] = {"QuarnAppEFGold", "QuarnAppEFGNew"};
-
 // 16 x 6 cells before the refinement: on the mesh the refiner makes of it, an iteration that
 // keeps one tangent for many iterations lost its way at S = 100 and stopped near half the load.
 constexpr int kAngular = 8, kRadial = 6;
@@ -72,70 +70,72 @@ int ExpectWithinYield(const StoredBlock& record) {
     return yielded;
 }
 
+// Each program is a case of its own: a plastic analysis is the longest run of a program.
+class PlasticQuarterPlate : public ::testing::TestWithParam<const char*> {};
+
 }  // namespace
 
 // At 80 % of the limit load, on the refined mesh: the full load in increments of at most a
 // dozen iterations, the largest plastic strain at the top of the hole where the net section
 // begins, none near the loaded edge.
-TEST(PlasticPlate, BelowTheLimitLoadEveryIncrementConverges) {
-    for (const char* program : kPrograms) {
-        SCOPED_TRACE(program);
-        const PlateRun p = RunPlate(program, 0.8 * kPlasticPlateLimitTension, "stand-in");
-        ASSERT_EQ(p.run.result.exitCode, 0) << p.run.console.substr(p.run.console.size() -
-                                                                    std::min<std::size_t>(p.run.console.size(), 800));
-        ASSERT_TRUE(p.results.valid) << p.results.fault;
-        ASSERT_FALSE(p.iterations.empty());
-        EXPECT_EQ(p.results.increments, static_cast<int>(p.iterations.size()) + 1);
-        const int most = *std::max_element(p.iterations.begin(), p.iterations.end());
-        std::printf("[ plate    ] %s: %d nodes, %zu increments, at most %d iterations\n", program,
-                    p.results.steps.back().nodes, p.iterations.size(), most);
-        EXPECT_LE(most, 12);
+TEST_P(PlasticQuarterPlate, BelowTheLimitLoadEveryIncrementConverges) {
+    const char* program = GetParam();
+    const PlateRun p = RunPlate(program, 0.8 * kPlasticPlateLimitTension, "stand-in");
+    ASSERT_EQ(p.run.result.exitCode, 0) << p.run.console.substr(p.run.console.size() -
+                                                                std::min<std::size_t>(p.run.console.size(), 800));
+    ASSERT_TRUE(p.results.valid) << p.results.fault;
+    ASSERT_FALSE(p.iterations.empty());
+    EXPECT_EQ(p.results.increments, static_cast<int>(p.iterations.size()) + 1);
+    const int most = *std::max_element(p.iterations.begin(), p.iterations.end());
+    std::printf("[ plate    ] %s: %d nodes, %zu increments, at most %d iterations\n", program,
+                p.results.steps.back().nodes, p.iterations.size(), most);
+    EXPECT_LE(most, 12);
 
-        const Step& mesh = p.results.steps.back();
-        const StoredBlock& full = p.results.incrementBlocks.back();
-        EXPECT_GT(ExpectWithinYield(full), 0);
-        std::size_t largest = 0;
-        for (std::size_t i = 0; i < mesh.pointXy.size(); ++i) {
-            const double x = mesh.pointXy[i][0], y = mesh.pointXy[i][1];
-            const double ep = full.points[i][kPlasticStrainField];
-            if (ep > full.points[largest][kPlasticStrainField]) largest = i;
-            if (x > 14.0) {
-                EXPECT_EQ(ep, 0.0) << "point (" << x << ", " << y << ")";
-            }
+    const Step& mesh = p.results.steps.back();
+    const StoredBlock& full = p.results.incrementBlocks.back();
+    EXPECT_GT(ExpectWithinYield(full), 0);
+    std::size_t largest = 0;
+    for (std::size_t i = 0; i < mesh.pointXy.size(); ++i) {
+        const double x = mesh.pointXy[i][0], y = mesh.pointXy[i][1];
+        const double ep = full.points[i][kPlasticStrainField];
+        if (ep > full.points[largest][kPlasticStrainField]) largest = i;
+        if (x > 14.0) {
+            EXPECT_EQ(ep, 0.0) << "point (" << x << ", " << y << ")";
         }
-        EXPECT_LT(std::hypot(mesh.pointXy[largest][0], mesh.pointXy[largest][1] - 5.0), 1.0)
-            << "largest plastic strain at (" << mesh.pointXy[largest][0] << ", " << mesh.pointXy[largest][1] << ")";
     }
+    EXPECT_LT(std::hypot(mesh.pointXy[largest][0], mesh.pointXy[largest][1] - 5.0), 1.0)
+        << "largest plastic strain at (" << mesh.pointXy[largest][0] << ", " << mesh.pointXy[largest][1] << ")";
 }
 
 // Pulled at 1.6 times the limit load the analysis stops, and the last record is the state
 // at the load it names, within 5 % of the net-section limit (129 on the first mesh of 119
 // nodes, 128 and 126 on the refined one).
-TEST(PlasticPlate, PastTheLimitLoadStopsAtTheLoadThePlateCarries) {
+TEST_P(PlasticQuarterPlate, PastTheLimitLoadStopsAtTheLoadThePlateCarries) {
     const double tension = 1.6 * kPlasticPlateLimitTension;
-    for (const char* program : kPrograms) {
-        SCOPED_TRACE(program);
-        const PlateRun p = RunPlate(program, tension, "identity");
-        EXPECT_EQ(p.run.result.exitCode, 1);
-        const std::string& console = p.run.console;
-        const std::size_t stop = console.find("Plastic analysis stopped at increment ");
-        ASSERT_NE(stop, std::string::npos) << console.substr(console.size() - std::min<std::size_t>(console.size(), 800));
-        const std::string message = console.substr(stop, console.find('\n', stop) - stop);
-        int increment = 0;
-        ASSERT_EQ(std::sscanf(message.c_str(), "Plastic analysis stopped at increment %d: no convergence at load factor",
-                              &increment),
-                  1)
-            << message;
-        const std::size_t at = message.rfind("; load factor ");
-        ASSERT_NE(at, std::string::npos) << message;
-        const double reached = std::strtod(message.c_str() + at + 14, nullptr);
-        std::printf("[ plate    ] %s: %s (tension %.2f)\n", program, message.c_str(), reached * tension);
-        EXPECT_NEAR(reached * tension, kPlasticPlateLimitTension, 0.05 * kPlasticPlateLimitTension);
+    const char* program = GetParam();
+    const PlateRun p = RunPlate(program, tension, "identity");
+    EXPECT_EQ(p.run.result.exitCode, 1);
+    const std::string& console = p.run.console;
+    const std::size_t stop = console.find("Plastic analysis stopped at increment ");
+    ASSERT_NE(stop, std::string::npos) << console.substr(console.size() - std::min<std::size_t>(console.size(), 800));
+    const std::string message = console.substr(stop, console.find('\n', stop) - stop);
+    int increment = 0;
+    ASSERT_EQ(std::sscanf(message.c_str(), "Plastic analysis stopped at increment %d: no convergence at load factor",
+                          &increment),
+              1)
+        << message;
+    const std::size_t at = message.rfind("; load factor ");
+    ASSERT_NE(at, std::string::npos) << message;
+    const double reached = std::strtod(message.c_str() + at + 14, nullptr);
+    std::printf("[ plate    ] %s: %s (tension %.2f)\n", program, message.c_str(), reached * tension);
+    EXPECT_NEAR(reached * tension, kPlasticPlateLimitTension, 0.05 * kPlasticPlateLimitTension);
 
-        // The increments before the one that failed and the part of it that converged.
-        ASSERT_TRUE(p.results.valid) << p.results.fault;
-        EXPECT_EQ(p.results.increments, increment + 1);
-        ASSERT_FALSE(p.results.incrementBlocks.empty());
-        EXPECT_GT(ExpectWithinYield(p.results.incrementBlocks.back()), 0);
-    }
+    // The increments before the one that failed and the part of it that converged.
+    ASSERT_TRUE(p.results.valid) << p.results.fault;
+    EXPECT_EQ(p.results.increments, increment + 1);
+    ASSERT_FALSE(p.results.incrementBlocks.empty());
+    EXPECT_GT(ExpectWithinYield(p.results.incrementBlocks.back()), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EfgPrograms, PlasticQuarterPlate, ::testing::Values("QuarnAppEFGold", "QuarnAppEFGNew"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

@@ -84,8 +84,8 @@ TEST(LaunchAfterSave, TheFilesTheLastSaveLeftDecideAndNotTheirTimes) {
              fs::create_directories(base + ".in/taken");
          },
          true,
-         "Unable to open the following .in file for writing\n'" + base + ".in'\nUnable to remove the following "
-         "file\n'" + base + ".in'"},
+         // A folder in its place is not removed: the write's failure names it, once.
+         "Unable to open the following .in file for writing\n'" + base + ".in' (Is a directory)"},
     };
     // Opened and saved unchanged, before it is meshed: the solver files stand for the model
     // the project file holds, and stay.

@@ -162,6 +162,23 @@ TEST(SolverLaunch, ASavedProjectGivesTheArgumentsFolderAndLog) {
     EXPECT_EQ(relative.logPath, base + ".QuarnAppESFEM.log");
 }
 
+// A base path through a linked folder and ".." names the project the system finds there,
+// never the one the path would name with "link/.." cut out as text.
+TEST(SolverLaunch, ABasePathThroughALinkStartsTheSolverOnTheProjectItNames) {
+    ScopedTempDir dir;
+    fs::create_directories("a");
+    fs::create_directories("b/c");
+    fs::create_symlink("../b/c", "a/link");
+    WriteProject("b/plate");
+    WriteProject("a/plate");  // another project, where the text alone would lead
+    const SolverLaunch launch = PlanSolverLaunch("QuarnAppFEM", "a/link/../plate");
+    EXPECT_EQ(launch.refusal, "");
+    EXPECT_TRUE(fs::path(launch.input).is_absolute()) << launch.input;
+    EXPECT_TRUE(fs::equivalent(launch.input, "b/plate.in")) << launch.input;
+    EXPECT_TRUE(fs::equivalent(launch.workingFolder, "b")) << launch.workingFolder;
+    EXPECT_TRUE(fs::equivalent(fs::path(launch.logPath).parent_path(), "b")) << launch.logPath;
+}
+
 TEST(SolverLaunch, RefusalsSayWhy) {
     ScopedTempDir dir;
     const std::string root = dir.Path();

@@ -89,6 +89,7 @@ TEST(OutputFile, AWriteCutShortLeavesTheEarlierFileWholeAndNoTemporary) {
     }
     EXPECT_EQ(check.problem, OutputProblem::kCannotWrite);
     EXPECT_EQ(check.Text(), "cannot be written (File too large)");
+    EXPECT_EQ(check.Reason(), "File too large");
     EXPECT_EQ(ReadFile("plate.proj"), kOld);
 }
 
@@ -140,10 +141,13 @@ TEST(OutputFile, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
         OutputProblem problem;
         int error;
         const char* text;
+        const char* reason;  // what follows a message's file name
     } cases[] = {
-        {"folder.proj", OutputProblem::kCannotCreate, EISDIR, "is a directory, not a regular file"},
-        {"pipe.bmp", OutputProblem::kCannotCreate, EINVAL, "is a named pipe, not a regular file"},
-        {"missing/x.fig", OutputProblem::kCannotCreate, ENOENT, "cannot be created (No such file or directory)"},
+        {"folder.proj", OutputProblem::kCannotCreate, EISDIR, "is a directory, not a regular file", "Is a directory"},
+        {"pipe.bmp", OutputProblem::kCannotCreate, EINVAL, "is a named pipe, not a regular file",
+         "Is a named pipe, not a regular file"},
+        {"missing/x.fig", OutputProblem::kCannotCreate, ENOENT, "cannot be created (No such file or directory)",
+         "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -151,6 +155,7 @@ TEST(OutputFile, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(check.problem, c.problem);
         EXPECT_EQ(check.error, c.error);
         EXPECT_EQ(check.Text(), c.text);
+        EXPECT_EQ(check.Reason(), c.reason);
     }
     EXPECT_TRUE(fs::is_directory("folder.proj"));
     EXPECT_TRUE(fs::is_fifo("pipe.bmp"));
@@ -191,6 +196,82 @@ TEST(OutputFile, TheTemporaryIsANameOfItsOwnBesideTheTarget) {
         ASSERT_TRUE(dropped.Write("x", 1));
     }
     EXPECT_EQ(Names().size(), 2u);
+}
+
+// Every name the file system takes can be written, also one at its limit of 255 bytes,
+// where the temporary's own name would run past it: the temporary then takes as much of the
+// name as fits, cut between characters, and stays beside the target.
+TEST(OutputFile, ANameAsLongAsTheFileSystemTakesIsWritten) {
+    ScopedTempDir dir;
+    const std::string pid = std::to_string(getpid());
+    const std::string umlauts = [] {
+        std::string u;
+        for (int i = 0; i < 125; ++i) u += "\xC3\xA4";  // 250 bytes of "ä"
+        return u;
+    }();
+    // Two-byte characters from an even and an odd place, so that one cut falls inside one.
+    for (const std::string& name : {std::string(250, 'p') + ".proj", umlauts + ".proj", "x" + umlauts.substr(2) + ".proj",
+                                    std::string(245, 'q') + ".bmp"}) {
+        SCOPED_TRACE(name.size());
+        ASSERT_LE(name.size(), 255u);
+        const std::string temporary = TemporaryNameFor("sub/" + name, 7);
+        const std::string tail = "." + pid + "-7.part";
+        ASSERT_EQ(temporary.rfind("sub/.", 0), 0u) << temporary;
+        EXPECT_LE(temporary.size() - 4, 255u);
+        ASSERT_GT(temporary.size(), 5 + tail.size());
+        EXPECT_EQ(temporary.substr(temporary.size() - tail.size()), tail);
+        // The start of the name, whole characters only.
+        const std::string kept = temporary.substr(5, temporary.size() - 5 - tail.size());
+        EXPECT_EQ(name.rfind(kept, 0), 0u) << kept;
+        EXPECT_EQ(ReadableText(kept), kept);
+        EXPECT_GT(kept.size(), 200u);
+
+        fs::create_directories("sub");
+        for (const std::string& text : {std::string("first\n"), std::string("second\n")}) {
+            const OutputCheck check = WriteWholeFile("sub/" + name, text);
+            EXPECT_TRUE(check) << check.Text();
+            EXPECT_EQ(ReadFile("sub/" + name), text);
+        }
+        EXPECT_EQ(Names("sub"), std::vector<std::string>{name});
+        fs::remove("sub/" + name);
+    }
+    // A name that fits leaves its temporary's name whole.
+    EXPECT_EQ(TemporaryNameFor(std::string(200, 'r'), 0), "." + std::string(200, 'r') + "." + pid + "-0.part");
+}
+
+// While a file is written, no one may read the temporary who may not read the file it
+// replaces: a project of mode 600 is not readable by others half written, whatever the
+// umask gives a new file. A new file is made as the umask makes it.
+TEST(OutputFile, TheTemporaryIsReadableByNoMoreThanTheFileItReplaces) {
+    ScopedTempDir dir;
+    const mode_t mask = umask(022);
+    const struct {
+        const char* name;
+        mode_t mode;  // 0: no file there before
+        mode_t readable;  // the bits the temporary may have while it is written
+    } cases[] = {
+        {"private.proj", 0600, 0600},
+        {"group.proj", 0640, 0600},
+        {"shared.proj", 0664, 0600},
+        {"fresh.proj", 0, 0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.mode != 0) {
+            WriteFile(c.name, kOld);
+            ASSERT_EQ(chmod(c.name, c.mode), 0);
+        }
+        ReplacingFile file(c.name);
+        ASSERT_TRUE(file.Check());
+        // Stopped half way: what the temporary lets others do now.
+        ASSERT_TRUE(file.Write(kNew.data(), kNew.size() / 2));
+        EXPECT_EQ(ModeOf(file.TemporaryPath()) & ~c.readable, 0u) << std::oct << ModeOf(file.TemporaryPath());
+        ASSERT_TRUE(file.Write(kNew.data() + kNew.size() / 2, kNew.size() - kNew.size() / 2));
+        ASSERT_TRUE(file.Commit());
+        EXPECT_EQ(ReadFile(c.name), kNew);
+        EXPECT_EQ(ModeOf(c.name), c.mode != 0 ? c.mode : mode_t(0644));
+    }
+    umask(mask);
 }
 
 TEST(ReadableText, BytesThatAreNoUtf8ShowAsReplacementCharacters) {

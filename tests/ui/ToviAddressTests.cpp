@@ -2,6 +2,7 @@
 // without one, web addresses for the browser, existing local files as file: addresses, and
 // a refusal with its reason for everything else. Also the enabling of the frame commands
 // that go with it.
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,11 @@ TEST(ToviAddress, WhatEachAddressOpens) {
     const std::string page = dir.Path() + "/tovi page.html";
     quarn_test::WriteFile(page, "<html></html>");
     const std::string pageUrl = "file://" + dir.Path() + "/tovi%20page.html";
+    std::filesystem::create_directories(dir.Path() + "/a");
+    std::filesystem::create_directories(dir.Path() + "/b/c");
+    std::filesystem::create_symlink("../b/c", dir.Path() + "/a/link");
+    quarn_test::WriteFile(dir.Path() + "/a/tovi page.html", "<html>another</html>");
+    quarn_test::WriteFile(dir.Path() + "/b/tovi page.html", "<html>this one</html>");
 
     const struct {
         std::string address;
@@ -36,6 +42,8 @@ TEST(ToviAddress, WhatEachAddressOpens) {
         {"./tovi page.html", ToviTarget::kLocalFile, pageUrl},
         {pageUrl, ToviTarget::kLocalFile, pageUrl},
         {"file://localhost" + dir.Path() + "/tovi%20page.html", ToviTarget::kLocalFile, pageUrl},
+        // Through a linked folder and "..": the file the system finds, never "a/tovi page.html".
+        {"a/link/../tovi page.html", ToviTarget::kLocalFile, "file://" + dir.Path() + "/b/tovi%20page.html"},
         // Refused, each with its reason.
         {dir.Path() + "/missing.html", ToviTarget::kRefused, "No such file"},
         {dir.Path(), ToviTarget::kRefused, "Not a file"},

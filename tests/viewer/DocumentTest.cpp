@@ -723,6 +723,22 @@ TEST(ViewerDocument, InfoOnAFileLargerThanTheMemory) {
     EXPECT_EQ(zero.output, "zero.msg is a character device, not a regular file.\n");
 }
 
+// A picture may have any name the file system takes, up to its 255 bytes.
+TEST(ViewerDocument, InfoRendersUnderTheLongestNameAFileMayHave) {
+    ScopedTempDir dir;
+    ASSERT_TRUE(WriteResultFile(PlateSteps(0), "s.out"));
+    const std::string name = std::string(251, 'p') + ".bmp";
+    for (int time = 0; time < 2; ++time) {  // made, then replaced
+        const RunResult run = RunProgram(BinaryPath("QuarnPostInfo"), {"s.out", "--render", name, "--size", "64x48"}, 60);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(ReadFile(name).size(), 54u + 4u * 64u * 48u);
+    }
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2u);  // s.out and the picture: no temporary left beside them
+}
+
 // --render draws the loaded step as the view does after an open, into a 32-bit bitmap file
 // of the size asked; the options are the view's settings. It prints nothing on success.
 TEST(ViewerDocument, InfoRendersTheView) {
@@ -831,5 +847,5 @@ TEST(ViewerDocument, InfoRendersTheView) {
     EXPECT_FALSE(FileExists("a.bmp"));
     const RunResult unwritable = RunProgram(info, {"s.out", "--render", "none/p.bmp", "--zones", "273"}, 30);
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_EQ(unwritable.output, "Can't write none/p.bmp.\n");
+    EXPECT_EQ(unwritable.output, "Can't write none/p.bmp (No such file or directory).\n");
 }

@@ -197,8 +197,9 @@ TEST(ViewerImageExport, SaveImageAsksOnceThenRewrites) {
     EXPECT_TRUE(f.host.messages.empty());
 }
 
-// A file that cannot be written completely: false, the message under its title, and neither
-// the target nor a partial file left behind.
+// A file that cannot be written completely: false, the message under its title with what the
+// system said (a picture the encoder did not give has nothing to add), and neither the target
+// nor a partial file left behind.
 TEST(ViewerImageExport, FailedSaveReportsAndLeavesNoFile) {
     ExportFixture f;
     ASSERT_TRUE(f.opened);
@@ -213,8 +214,9 @@ TEST(ViewerImageExport, FailedSaveReportsAndLeavesNoFile) {
     EXPECT_FALSE(f.exporter.SaveImageAs(std::string("picture.jpg")));  // the encoder gives nothing
 
     ASSERT_EQ(f.host.messages.size(), 4u);
-    const char* texts[] = {"Can not save to file missing/picture.bmp.\n", "Can not save to file missing/picture.bmp.\n",
-                           "Can not save to file taken.bmp.\n", "Can not save to file picture.jpg.\n"};
+    const char* texts[] = {"Can not save to file missing/picture.bmp (No such file or directory).\n",
+                           "Can not save to file missing/picture.bmp (No such file or directory).\n",
+                           "Can not save to file taken.bmp (Is a directory).\n", "Can not save to file picture.jpg.\n"};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(f.host.messages[i].text, texts[i]);
         EXPECT_EQ(f.host.messages[i].title, "Save Image");

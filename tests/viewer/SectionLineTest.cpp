@@ -757,7 +757,7 @@ TEST(ViewerSectionLine, ExportWritesTheSamples) {
     f.section.chosenPath = "missing/cut.dat";
     EXPECT_FALSE(f.commands.ExportSectionData());
     ASSERT_EQ(f.section.messages.size(), 2u);
-    EXPECT_EQ(f.section.messages[1], (ShownMessage{"Export Section Data", "Can not save to file missing/cut.dat.\n",
+    EXPECT_EQ(f.section.messages[1], (ShownMessage{"Export Section Data", "Can not save to file missing/cut.dat (No such file or directory).\n",
                                                    MessageIcon::kExclamation}));
 
     // A write that fails after the file was opened: the process may write only 4 KiB.
@@ -770,7 +770,7 @@ TEST(ViewerSectionLine, ExportWritesTheSamples) {
     }
     EXPECT_FALSE(written);
     ASSERT_EQ(f.section.messages.size(), 3u);
-    EXPECT_EQ(f.section.messages[2].text, "Can not save to file full.dat.\n");
+    EXPECT_EQ(f.section.messages[2].text, "Can not save to file full.dat (File too large).\n");
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"cut.dat", "r.out"}));
 }
 

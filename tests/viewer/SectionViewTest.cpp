@@ -556,7 +556,7 @@ TEST(SectionView, SaveCurveWritesTheCaptureAndReportsAFileItCannotWrite) {
     f.host.savePath = dir.Path() + "/missing/curve.bmp";
     EXPECT_FALSE(f.commands.OnSaveCurve());
     ASSERT_EQ(f.host.messages.size(), 1u);
-    EXPECT_EQ(f.host.messages[0].text, "Can not save to file " + dir.Path() + "/missing/curve.bmp.\n");
+    EXPECT_EQ(f.host.messages[0].text, "Can not save to file " + dir.Path() + "/missing/curve.bmp (No such file or directory).\n");
 
     // The window writes bitmaps only: any other ending gets ".bmp", and a name so changed
     // that is taken is replaced only after a Yes.

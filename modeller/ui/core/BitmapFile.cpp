@@ -132,11 +132,18 @@ std::vector<std::uint8_t> EncodeBitmap24(int width, int height,
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::string reason;
+    return WriteFileBytes(path, bytes, reason);
+}
+
+bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& reason) {
     const quarn::platform::OutputCheck written = quarn::platform::WriteWholeFile(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     // Callers may add what the system said.
-    if (!written)
+    if (!written) {
         errno = written.error;
+        reason = written.Reason();
+    }
     return bool(written);
 }
 

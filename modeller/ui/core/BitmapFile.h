@@ -52,6 +52,9 @@ bool DecodeBitmap24(const std::vector<std::uint8_t>& file, RgbImage& image);
 // Writes the bytes as the whole file, replacing the file there only once all of them are
 // written (platform/OutputFile.h); false, with errno set, when they cannot be.
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// The same, with what the system said (quarn::platform::OutputCheck::Reason) in `reason`
+// when they cannot be written.
+bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& reason);
 
 // Where the window's image goes on a printed page: the full printable width, the height
 // keeping the window's aspect on the printer's pixels (in pixels, from the page's top-left

@@ -14,6 +14,7 @@
 #include "kernel/TokenReader.h"
 #include "modeller/model/TextFormat.h"
 #include "modeller/ui/core/CommandIds.h"
+#include "platform/PathNames.h"
 
 namespace brisel {
 
@@ -25,7 +26,7 @@ namespace {
 std::string FolderKey(const std::string& folder) {
     std::error_code error;
     const fs::path canonical = fs::weakly_canonical(folder, error);
-    return error ? fs::path(folder).lexically_normal().string() : canonical.string();
+    return error ? folder : canonical.string();
 }
 
 // Whether the first step of the result file holds the mesh of the mesh file as a solver
@@ -140,12 +141,10 @@ SolverLaunch PlanSolverLaunch(const std::string& program, const std::string& bas
         return launch;
     }
 
-    // The child works in another folder than ours, so every path it gets is absolute.
+    // The child works in another folder than ours, so every path it gets is absolute; as
+    // given otherwise ("link/.." is not shortened to nothing: the link leads elsewhere).
     std::error_code error;
-    fs::path base = fs::absolute(basePath, error);
-    if (error)
-        base = basePath;
-    base = base.lexically_normal();
+    const fs::path base = quarn::platform::AbsolutePath(basePath);
     const std::string name = base.filename().string();
     const std::string full = base.string();
     launch.input = full + ".in";

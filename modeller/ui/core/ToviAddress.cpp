@@ -110,7 +110,10 @@ ToviTarget LocalFile(const std::filesystem::path& path) {
         return Refused("Not a file: '" + path.string() + "'");
     ToviTarget target;
     target.kind = ToviTarget::kLocalFile;
-    target.url = FileUrlOf(path.lexically_normal().string());
+    // The file as the system finds it: a browser takes ".." from an address as text, which
+    // past a link would lead elsewhere.
+    const std::filesystem::path found = std::filesystem::canonical(path, error);
+    target.url = FileUrlOf((error ? path : found).string());
     return target;
 }
 

@@ -1,0 +1,302 @@
+#!/usr/bin/env python3
+"""Measures two limits of the element-free Galerkin programs that README states, with the
+programs themselves on meshes and analysis files this script writes. The adaptive
+programs are stopped after their first pass by a refiner that fails (`false`). Not a test.
+
+Sections (--only, comma separated; both by default):
+  slender  the constant-strain patch of 8 x 4 cells (length 20, E 2e5, nu 0.3, plane stress;
+           exx 1e-3, eyy -4e-4, gxy 6e-4): exact tractions on three sides, the exact
+           displacements along the fourth (a prescribed line), cells cut by alternating
+           diagonals. Swept over the cells' aspect (--aspects; the mean ratio of a cell's
+           length to its height), the turn of the whole patch (--angles, degrees), the rows
+           even or graded (--gradings: each row that many times as high as the one below it,
+           the patch as high as with even rows) and the interior nodes as drawn or moved by up
+           to --jitter of the local spacing each way (--seeds jittered meshes a setting). Per
+           program the largest nodal error over the largest displacement, against the exact
+           field, and the range of that error over the sweep and over each aspect.
+  kink     a prescribed line whose values have a kink: the square [0, 1]^2 of n x n squares
+           (--sizes; E 1000, nu 0.3, plane stress), clamped along x = 1, its edge x = 0 a
+           prescribed line in x through three rows, ux = 0 at the top, 1e-3 at the middle and
+           0 at the bottom; no load; and the same edge held smoothly, ux = 1e-3 sin(pi y) at
+           every node. Every program's energy (printed, or summed from the result file where
+           the program prints fewer than eight digits) over that of QuarnAppFEM on the same
+           mesh.
+
+Usage: bench/limits.py [--only SECTIONS] [--programs P,...] [--aspects 1,2,4,7,10]
+                       [--angles 0,37,73,90] [--gradings 1,1.8] [--jitter 0.2] [--seeds 3]
+                       [--sizes 8,16,32,64] [--keep DIR] [build folder]
+       (default: build/release; run `make release` first)
+"""
+import argparse
+import math
+import os
+import random
+import shutil
+import statistics
+import struct
+import sys
+
+import benchrun
+
+top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SUFFIX = {"QuarnAppFEM": "FEM.out", "QuarnAppESFEM": ".out", "QuarnAppNSFEM": "NSFEM.out",
+          "QuarnAppESPIM": "ESPIM.out", "QuarnAppNSPIM": "NSPIM.out", "QuarnAppESRPIM": "ESRPIM.out",
+          "QuarnAppEFGold": ".out", "QuarnAppEFGNew": ".out"}
+ADAPTIVE = ("QuarnAppESFEM", "QuarnAppEFGold", "QuarnAppEFGNew")
+parser = argparse.ArgumentParser()
+parser.add_argument("--only", default="slender,kink")
+parser.add_argument("--programs", default="")
+parser.add_argument("--aspects", default="1,2,4,7,10")
+parser.add_argument("--angles", default="0,37,73,90")
+parser.add_argument("--gradings", default="1,1.8")
+parser.add_argument("--jitter", type=float, default=0.2)
+parser.add_argument("--seeds", type=int, default=3)
+parser.add_argument("--sizes", default="8,16,32,64")
+parser.add_argument("--keep", metavar="DIR")
+parser.add_argument("build", nargs="?", default=os.path.join(top, "build", "release"))
+args = parser.parse_args()
+bin_dir = os.path.join(os.path.abspath(args.build), "bin")
+sections = [s for s in args.only.split(",") if s]
+for s in sections:
+    if s not in ("slender", "kink"):
+        sys.exit(f"limits.py: no section {s}; the sections are slender and kink")
+benchrun.require(*(os.path.join(bin_dir, p) for p in SUFFIX))
+failing_refiner = shutil.which("false") or sys.exit("no `false` to stand in for a failing refiner")
+
+
+def numbers(text):
+    return [float(v) for v in text.split(",") if v]
+
+
+# --- files -------------------------------------------------------------------------------
+
+def grid(nx, ny, xs, ys):
+    """Nodes (row by row from the bottom, node (i, j) at index i + (nx + 1) j, at (xs[i],
+    ys[j])), the cells of each rectangle cut by alternating diagonals, counter-clockwise, and
+    the one counter-clockwise loop from (0, 0)."""
+    index = lambda i, j: i + (nx + 1) * j
+    nodes = [[xs[i], ys[j]] for j in range(ny + 1) for i in range(nx + 1)]
+    cells = []
+    for j in range(ny):
+        for i in range(nx):
+            a, b, c, d = index(i, j), index(i + 1, j), index(i + 1, j + 1), index(i, j + 1)
+            cells += [(a, b, c), (a, c, d)] if (i + j) % 2 == 0 else [(a, b, d), (b, c, d)]
+    loop = ([index(i, 0) for i in range(nx)] + [index(nx, j) for j in range(ny)]
+            + [index(i, ny) for i in range(nx, 0, -1)] + [index(0, j) for j in range(ny, 0, -1)])
+    return nodes, cells, loop
+
+
+def area(nodes, cell):
+    (ax, ay), (bx, by), (cx, cy) = (nodes[k] for k in cell)
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax)
+
+
+def write_files(work, base, nodes, cells, loop, material, load_lines, fixed_lines):
+    """base.tem and base.in: load lines as lists of (node, tx, ty), prescribed lines as (type,
+    [(node, values)]), every node 0-based."""
+    with open(os.path.join(work, base + ".tem"), "w") as f:
+        f.write(f"{len(nodes)} 1 {len(cells)}\n")
+        for k, (x, y) in enumerate(nodes):
+            f.write(f"{k + 1} {x!r} {y!r}\n")
+        f.write(f"1 {len(loop)}\n")
+        for k, n in enumerate(loop):
+            f.write(f"{k + 1} {n + 1}\n")
+        for k, (a, b, c) in enumerate(cells):
+            f.write(f"{k + 1} {a + 1} {b + 1} {c + 1}\n")
+        f.write("1\n")
+    with open(os.path.join(work, base + ".in"), "w") as f:
+        f.write(f"1 0\n1\n{material}\n0\n{len(load_lines)}\n")
+        for k, rows in enumerate(load_lines):
+            f.write(f"{k + 1} {len(rows)} 0.0 0.0\n")
+            for n, tx, ty in rows:
+                f.write(f"{n + 1} {tx!r} {ty!r}\n")
+        f.write(f"0\n{len(fixed_lines)}\n")
+        for k, (kind, rows) in enumerate(fixed_lines):
+            f.write(f"{k + 1} {len(rows)} 0.0 0.0 {kind}\n")
+            for n, values in rows:
+                f.write(f"{n + 1} " + " ".join(repr(v) for v in values) + "\n")
+        f.write("0\n")
+
+
+def solve(program, work, base):
+    """Runs the program on base.in in `work`: its nodal (ux, uy) from the first step of the
+    result file and its energy, or (None, None) when the run failed."""
+    env = dict(os.environ, QUARN_REFINE=failing_refiner)
+    out, status, _, _ = benchrun.run([os.path.join(bin_dir, program), base + ".in"], work, True, env)
+    path = os.path.join(work, base + SUFFIX[program])
+    # The adaptive programs end with 1 after a pass the failing refiner stops, with 0 when
+    # their first pass meets their accuracy.
+    energy, digits = benchrun.printed_energy(out)
+    if status not in ((0, 1 << 8) if program in ADAPTIVE else (0,)) or not os.path.exists(path) or energy is None:
+        return None, None
+    u, summed = first_step(path, program)
+    return u, energy if digits >= 8 else summed
+
+
+def first_step(path, program):
+    """Nodal (ux, uy) of the first step of a binary result file, and its energy: the nodal
+    energy densities times a third of the area of the cells round each node (QuarnAppNSFEM),
+    or the integration points' densities times their share of their cell (the others that
+    store points)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    n, k, s, g = struct.unpack_from("<4i", data, 64)
+    at = 80
+    xy = [struct.unpack_from("<2d", data, at + 20 * i + 4) for i in range(n)]
+    at += 20 * n
+    cells = [struct.unpack_from("<3i", data, at + 24 * c) for c in range(k)]
+    at += 24 * k + 16 * s + 28 * g
+    u = [struct.unpack_from("<2d", data, at + 64 * i) for i in range(n)]
+    areas = [abs(0.5 * area(xy, cell)) for cell in cells]
+
+    def density(v):  # exx, eyy, gxy, sxx, syy, sxy
+        return abs(0.5 * (v[0] * v[3] + v[1] * v[4] + v[2] * v[5]))
+
+    if program == "QuarnAppNSFEM":
+        share = [0.0] * n
+        for cell, a in zip(cells, areas):
+            for v in cell:
+                share[v] += a / 3.0
+        return u, sum(density(struct.unpack_from("<8d", data, at + 64 * i)[2:]) * share[i] for i in range(n))
+    at += 64 * n
+    per_cell = g // k if k else 0
+    if per_cell < 1 or per_cell * k != g:
+        return u, None
+    return u, sum(density(struct.unpack_from("<13d", data, at + 108 * p + 4)[2:8]) * areas[p // per_cell] / per_cell
+                  for p in range(g))
+
+
+# --- slender patches -----------------------------------------------------------------------
+
+EXX, EYY, GXY, E_BAR, NU_BAR = 1.0e-3, -0.4e-3, 0.6e-3, 2.0e5, 0.3
+
+
+def exact(x, y):
+    return EXX * x + 0.5 * GXY * y, 0.5 * GXY * x + EYY * y
+
+
+def patch(work, base, aspect, degrees, grading, jitter, seed):
+    nx, ny, length = 8, 4, 20.0
+    height = length / nx / aspect * ny
+    rows = [grading ** j for j in range(ny)]
+    ys = [0.0]
+    for h in rows:
+        ys.append(ys[-1] + h * height / sum(rows))
+    ys[-1] = height
+    xs = [length * i / nx for i in range(nx + 1)]
+    nodes, cells, loop = grid(nx, ny, xs, ys)
+    rng = random.Random(seed)
+    for j in range(1, ny):
+        for i in range(1, nx):
+            node = nodes[i + (nx + 1) * j]
+            hx, hy = length / nx, min(ys[j] - ys[j - 1], ys[j + 1] - ys[j])
+            # Below a third of the spacing every cell stays counter-clockwise.
+            node[0] += rng.uniform(-jitter, jitter) * hx
+            node[1] += rng.uniform(-jitter, jitter) * hy
+    a = math.radians(degrees)
+    c, s = math.cos(a), math.sin(a)
+    nodes = [[c * x - s * y, s * x + c * y] for x, y in nodes]
+    assert all(area(nodes, cell) > 0.0 for cell in cells)
+    k = E_BAR / (1.0 - NU_BAR * NU_BAR)
+    sxx, syy = k * (EXX + NU_BAR * EYY), k * (EYY + NU_BAR * EXX)
+    sxy = E_BAR / (2.0 * (1.0 + NU_BAR)) * GXY
+    index = lambda i, j: i + (nx + 1) * j
+
+    def side(members, nx0, ny0):
+        n0, n1 = c * nx0 - s * ny0, s * nx0 + c * ny0
+        return [(m, sxx * n0 + sxy * n1, sxy * n0 + syy * n1) for m in members]
+
+    loads = [side([index(i, 0) for i in range(nx + 1)], 0.0, -1.0),
+             side([index(nx, j) for j in range(ny + 1)], 1.0, 0.0),
+             side([index(i, ny) for i in range(nx, -1, -1)], 0.0, 1.0)]
+    held = [(index(0, j), exact(*nodes[index(0, j)])) for j in range(ny, -1, -1)]
+    write_files(work, base, nodes, cells, loop, "Steel Elastic 2.0e5 0.3 1.0", loads, [(3, held)])
+    return nodes
+
+
+def slender(work, programs):
+    aspects, angles, gradings = numbers(args.aspects), numbers(args.angles), numbers(args.gradings)
+    settings = [(a, d, g, j, seed) for a in aspects for d in angles for g in gradings
+                for j, seeds in ((0.0, [1]), (args.jitter, range(1, args.seeds + 1))) for seed in seeds]
+    print(f"Constant-strain patch of 8 x 4 cells, {len(settings)} meshes: aspects {args.aspects}, turned by "
+          f"{args.angles} degrees, rows graded by {args.gradings}, as drawn and {args.seeds} times jittered by "
+          f"{args.jitter}")
+    errors = {p: {} for p in programs}
+    failed = {p: 0 for p in programs}
+    for number, (aspect, degrees, grading, jitter, seed) in enumerate(settings):
+        base = f"patch{number}"
+        nodes = patch(work, base, aspect, degrees, grading, jitter, seed)
+        largest = max(math.hypot(*exact(x, y)) for x, y in nodes)
+        for p in programs:
+            u, _ = solve(p, work, base)
+            if u is None:
+                failed[p] += 1
+                continue
+            worst = max(math.hypot(ux - ex, uy - ey) for (ux, uy), (ex, ey) in
+                        zip(u, (exact(x, y) for x, y in nodes)))
+            errors[p][(aspect, degrees, grading, jitter, seed)] = worst / largest
+
+    def describe(values):
+        if not values:
+            return "none solved"
+        return f"{min(values):.2g} to {max(values):.2g} (median {statistics.median(values):.2g})"
+
+    for p in programs:
+        print(f"\n{p}: largest nodal error over the largest displacement, {len(errors[p])} meshes solved, "
+              f"{failed[p]} refused")
+        print(f"  all meshes: {describe(list(errors[p].values()))}")
+        for aspect in aspects:
+            print(f"  aspect {aspect:g}:")
+            for label, keep in (("even rows, as drawn", lambda k: k[2] == 1.0 and k[3] == 0.0),
+                                ("even rows, jittered", lambda k: k[2] == 1.0 and k[3] > 0.0),
+                                ("graded rows, as drawn", lambda k: k[2] != 1.0 and k[3] == 0.0),
+                                ("graded rows, jittered", lambda k: k[2] != 1.0 and k[3] > 0.0)):
+                values = [e for k, e in errors[p].items() if k[0] == aspect and keep(k)]
+                if values:
+                    print(f"    {label:<24} {describe(values)}")
+
+
+# --- a kinked prescribed line ----------------------------------------------------------------
+
+def kink(work, programs):
+    if "QuarnAppFEM" not in programs:
+        programs = ["QuarnAppFEM"] + programs
+    for smooth in (False, True):
+        if smooth:
+            print("\nThe same square, x = 0 held at ux = 1e-3 sin(pi y) at every node instead")
+        else:
+            print("The square [0, 1]^2 clamped along x = 1, ux = 0, 1e-3, 0 at the top, the middle and the bottom of "
+                  "x = 0: energy, and its ratio to QuarnAppFEM's")
+        print("| n x n | " + " | ".join(f"`{p}`" for p in programs) + " |")
+        print("|---:|" + "---:|" * len(programs))
+        for n in (int(v) for v in numbers(args.sizes)):
+            if n % 2:
+                sys.exit("limits.py: the kink needs an even number of squares")
+            xs = [i / n for i in range(n + 1)]
+            nodes, cells, loop = grid(n, n, xs, xs)
+            index = lambda i, j: i + (n + 1) * j
+            clamp = (3, [(index(n, j), (0.0, 0.0)) for j in range(n + 1)])
+            if smooth:
+                held = (1, [(index(0, j), (1e-3 * math.sin(math.pi * j / n),)) for j in range(n, -1, -1)])
+            else:
+                held = (1, [(index(0, n), (0.0,)), (index(0, n // 2), (1e-3,)), (index(0, 0), (0.0,))])
+            base = f"{'smooth' if smooth else 'kink'}{n}"
+            write_files(work, base, nodes, cells, loop, "Soft Elastic 1000 0.3 1.0", [], [clamp, held])
+            energies = [solve(p, work, base)[1] for p in programs]
+            fem = energies[0]
+            cells_text = [f"{fem:.4g}" if fem else "failed"]
+            for e in energies[1:]:
+                cells_text.append("failed" if e is None or not fem else f"{e / fem:.3g}")
+            print(f"| {n} x {n} | " + " | ".join(cells_text) + " |")
+
+
+def main(work):
+    for section in sections:
+        if section == "slender":
+            slender(work, [p for p in args.programs.split(",") if p] or ["QuarnAppFEM", "QuarnAppEFGNew"])
+        else:
+            kink(work, [p for p in args.programs.split(",") if p] or list(SUFFIX))
+        print()
+
+
+benchrun.in_work_folder(args.keep, main)

@@ -1,0 +1,51 @@
+#include "modeller/model/ProjectPaths.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/OutputFile.h"
+
+namespace brisel::model {
+
+namespace {
+
+const std::string kEnding = ".proj";
+
+bool EndsInProj(const std::string& path) {
+    return path.size() >= kEnding.size() && path.compare(path.size() - kEnding.size(), kEnding.size(), kEnding) == 0;
+}
+
+}  // namespace
+
+std::string ProjectFileOf(const std::string& path) { return EndsInProj(path) ? path : path + kEnding; }
+
+std::string ProjectBase(const std::string& path) {
+    const std::string file = ProjectFileOf(path);
+    const std::string base = file.substr(0, file.size() - kEnding.size());
+    // The file a write replaces, and a read reads: the links on its last part followed.
+    const std::string target = quarn::platform::WriteTarget(file);
+    if (target == file || !EndsInProj(target)) return base;
+    // The target's folder as the system resolves it: a link's "../B" counts from where the
+    // link is, whatever links lead there, which text alone cannot tell.
+    namespace fs = std::filesystem;
+    const fs::path named(target);
+    std::error_code error;
+    fs::path folder = fs::absolute(named.parent_path().empty() ? fs::path(".") : named.parent_path(), error);
+    if (!error) folder = fs::weakly_canonical(folder, error);
+    const std::string name = named.filename().string();
+    const std::string stem = name.substr(0, name.size() - kEnding.size());
+    return error ? target.substr(0, target.size() - kEnding.size()) : (folder / stem).string();
+}
+
+bool SameBase(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    const auto resolved = [](const std::string& base, std::error_code& error) {
+        const std::filesystem::path absolute = std::filesystem::absolute(base, error);
+        return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
+    };
+    std::error_code errorA, errorB;
+    const std::filesystem::path resolvedA = resolved(a, errorA), resolvedB = resolved(b, errorB);
+    return !errorA && !errorB && resolvedA == resolvedB;
+}
+
+}  // namespace brisel::model

@@ -1,0 +1,382 @@
+// A save replaces or removes only what this window read or wrote as it is now, unless the
+// user says otherwise: solver files that another project left under the name saved, and a
+// project's files that another program (another window) changed since this window opened or
+// saved them, are named in one question first; a save never removes what is not a regular
+// file. A project opened through a link keeps its files together, beside the file the link
+// names. A figure export that fails leaves the file it was to replace as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "modeller/model/BriselDoc.h"
+#include "modeller/model/FigureFile.h"
+#include "modeller/model/WriteReport.h"
+#include "tests/generators/ModelExamples.h"
+#include "tests/modeller/RecordingWindow.h"
+#include "tests/support/TestSupport.h"
+
+using namespace brisel::model;
+namespace fs = std::filesystem;
+using Asked = CBriselDoc::SaveAsked;
+
+namespace {
+
+const char* const kNoMesh = "The domain has no mesh; discretise it before the solver files are written.";
+const fs::path kExamples = fs::path(QUARN_SOURCE_DIR) / "examples";
+
+// A file's bytes, or "(none)" where nothing is.
+std::string Bytes(const std::string& path) {
+    return fs::exists(fs::symlink_status(path)) && fs::is_regular_file(path) ? quarn_test::ReadFile(path) : "(none)";
+}
+
+// Save project under the path, as the command does once its dialog (and the question) gave
+// it: the result, and the messages shown, "caption<tab>text" one a line.
+int Save(CBriselDoc& doc, const std::string& path, std::string& shown) {
+    RecordingWindow window;
+    const int result = doc.SaveProject(path, window);
+    shown.clear();
+    for (std::size_t i = 0; i < window.messages.size(); ++i) shown += window.captions[i] + "\t" + window.messages[i] + "\n";
+    return result;
+}
+
+bool Open(CBriselDoc& doc, const std::string& path) {
+    RecordingWindow window;
+    return doc.OpenProject(path, window) == 1 && window.messages.empty();
+}
+
+// The bundled plate with a hole in a folder of the test's own, with files of another
+// project's beside it.
+class OthersFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const fs::directory_entry& entry : fs::directory_iterator(kExamples / "plate-with-hole"))
+            fs::copy_file(entry.path(), File(entry.path().filename().string()));
+    }
+    std::string File(const std::string& name) const { return dir.Path() + "/" + name; }
+
+    quarn_test::ScopedTempDir dir;
+};
+
+// "beam.tem" and "beam.in" without a "beam.proj": a save as "beam" would replace (or, without
+// a mesh, remove) both, so both are named once, whoever asked about the project file.
+TEST_F(OthersFiles, SolverFilesOfAnotherProjectAreNamedInOneQuestion) {
+    quarn_test::WriteFile(File("beam.tem"), "beam's mesh\n");
+    quarn_test::WriteFile(File("beam.in"), "beam's analysis\n");
+    CBriselDoc doc;
+    ASSERT_TRUE(Open(doc, File("plate.proj")));
+    const std::string both = File("beam.tem") + " and " + File("beam.in") + " already exist.\nDo you want to replace them?";
+    for (const Asked asked : {Asked::kByDialog, Asked::kNotByDialog, Asked::kNoDialog})
+        EXPECT_EQ(doc.SaveQuestion(File("beam.proj"), asked), both) << int(asked);
+    // One of them alone is asked about as any file is.
+    fs::remove(File("beam.in"));
+    EXPECT_EQ(doc.SaveQuestion(File("beam"), Asked::kByDialog),
+              File("beam.tem") + " already exists.\nDo you want to replace it?");
+    quarn_test::WriteFile(File("beam.in"), "beam's analysis\n");
+
+    // The project's own files, as it opened them, are asked about only where the dialog
+    // named the project file without asking itself.
+    EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kByDialog), "");
+    EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kNoDialog), "");
+    EXPECT_EQ(doc.SaveQuestion(File("plate"), Asked::kNotByDialog),
+              File("plate.proj") + " already exists.\nDo you want to replace it?");
+    // A project file of another project with its solver files: all three in one question.
+    for (const char* ending : quarn_gen::kExampleEndings)
+        fs::copy_file(kExamples / "cantilever" / (std::string("cantilever") + ending), File(std::string("cantilever") + ending));
+    EXPECT_EQ(doc.SaveQuestion(File("cantilever"), Asked::kNotByDialog),
+              File("cantilever.proj") + ", " + File("cantilever.tem") + " and " + File("cantilever.in") +
+                  " already exist.\nDo you want to replace them?");
+    EXPECT_EQ(doc.SaveQuestion(File("cantilever.proj"), Asked::kByDialog),
+              File("cantilever.tem") + " and " + File("cantilever.in") + " already exist.\nDo you want to replace them?");
+
+    // After Yes, the meshed plate replaces both; they are this window's from then on.
+    ASSERT_EQ(doc.DiscretizeDomain(), 1);
+    std::string shown;
+    ASSERT_EQ(Save(doc, File("beam.proj"), shown), 1) << shown;
+    EXPECT_EQ(quarn_test::ReadFile(File("beam.in")), quarn_test::ReadFile(File("plate.in")));
+    EXPECT_NE(quarn_test::ReadFile(File("beam.tem")), "beam's mesh\n");
+    EXPECT_EQ(doc.SaveQuestion(File("beam.proj"), Asked::kByDialog), "");
+    EXPECT_EQ(doc.SaveQuestion(File("beam.proj"), Asked::kNoDialog), "");
+}
+
+// Only a regular file is removed or replaced: a folder, a named pipe or a device in a solver
+// file's place is left where it is, and the failure names it; the other file goes.
+TEST_F(OthersFiles, WhatIsNotARegularFileIsLeftInPlaceAndNamed) {
+    using quarn_test::NotAFile;
+    for (const NotAFile kind : {NotAFile::Folder, NotAFile::NamedPipe, NotAFile::DeviceLink}) {
+        for (const bool meshed : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(kind)) + (meshed ? " meshed" : " without mesh"));
+            quarn_test::TimeLimit limit(20);
+            quarn_test::MakeNotAFile(File("beam.tem"), kind);
+            quarn_test::WriteFile(File("beam.in"), "beam's analysis\n");
+            CBriselDoc doc;
+            ASSERT_TRUE(Open(doc, File("plate.proj")));
+            if (meshed) {
+                ASSERT_EQ(doc.DiscretizeDomain(), 1);
+            }
+            EXPECT_EQ(doc.SaveQuestion(File("beam.proj"), Asked::kByDialog),
+                      File("beam.tem") + " and " + File("beam.in") + " already exist.\nDo you want to replace them?");
+            std::string shown;
+            EXPECT_EQ(Save(doc, File("beam.proj"), shown), 0);
+            const std::string named = "'" + File("beam.tem") + "'";
+            EXPECT_NE(shown.find(named), std::string::npos) << shown;
+            if (!meshed) {
+                EXPECT_NE(shown.find(kNoMesh), std::string::npos) << shown;
+                EXPECT_NE(shown.find("The following file was left in place\n" + named + " (Is "), std::string::npos)
+                    << shown;
+            }
+            // Named once, whether the write or the removal met it.
+            EXPECT_EQ(shown.find(named), shown.rfind(named)) << shown;
+            EXPECT_TRUE(fs::exists(fs::symlink_status(File("beam.tem"))));
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(File("beam.tem"))));
+            EXPECT_FALSE(fs::exists(File("beam.in")));
+            EXPECT_TRUE(fs::exists(File("beam.proj")));
+            fs::remove_all(File("beam.tem"));
+            fs::remove(File("beam.proj"));
+        }
+    }
+}
+
+// Two windows on one folder: A opens the plate, B opens the cantilever and saves it, meshed,
+// as "plate". A's files are then another program's: A's save names all three, whatever
+// asked about the project file, and an unchanged plate no longer takes the cantilever's
+// solver files for its own.
+TEST_F(OthersFiles, FilesAnotherWindowSavedSinceAreNamedAndNoLongerStandForTheModel) {
+    for (const char* ending : quarn_gen::kExampleEndings)
+        fs::copy_file(kExamples / "cantilever" / (std::string("cantilever") + ending), File(std::string("cantilever") + ending));
+    CBriselDoc a, b;
+    ASSERT_TRUE(Open(a, File("plate.proj")));
+    ASSERT_TRUE(Open(b, File("cantilever.proj")));
+    EXPECT_EQ(a.SaveQuestion(File("plate.proj"), Asked::kNoDialog), "");
+    ASSERT_EQ(b.DiscretizeDomain(), 1);
+    EXPECT_EQ(b.SaveQuestion(File("plate"), Asked::kNotByDialog),
+              File("plate.proj") + ", " + File("plate.tem") + " and " + File("plate.in") +
+                  " already exist.\nDo you want to replace them?");
+    std::string shown;
+    ASSERT_EQ(Save(b, File("plate.proj"), shown), 1) << shown;
+    std::map<std::string, std::string> saved;
+    for (const char* ending : quarn_gen::kExampleEndings) saved[ending] = Bytes(File(std::string("plate") + ending));
+    EXPECT_EQ(saved[".proj"], b.ProjectText());
+    EXPECT_EQ(quarn_test::Tokens(saved[".tem"]).front(), "1169");
+
+    const std::string changed = File("plate.proj") + ", " + File("plate.tem") + " and " + File("plate.in") +
+                                " were changed by another program since this window opened or saved them.\n"
+                                "Do you want to replace them?";
+    for (const Asked asked : {Asked::kByDialog, Asked::kNotByDialog, Asked::kNoDialog})
+        EXPECT_EQ(a.SaveQuestion(File("plate.proj"), asked), changed) << int(asked);
+    EXPECT_FALSE(a.SolverFilesStandFor(File("plate")));
+    // B saved them itself: nothing to ask there.
+    EXPECT_EQ(b.SaveQuestion(File("plate.proj"), Asked::kNoDialog), "");
+    EXPECT_TRUE(b.SolverFilesStandFor(File("plate")));
+
+    // Yes: the plate's project file, and no solver files of the cantilever's beside it.
+    ASSERT_EQ(Save(a, File("plate.proj"), shown), 0);
+    EXPECT_EQ(shown, std::string("Error\t") + kNoMesh + "\n");
+    EXPECT_EQ(quarn_test::ReadFile(File("plate.proj")),
+              quarn_test::ReadFile((kExamples / "plate-with-hole" / "plate.proj").string()));
+    EXPECT_FALSE(fs::exists(File("plate.tem")));
+    EXPECT_FALSE(fs::exists(File("plate.in")));
+    // Now B's project file is one another program changed; its solver files are gone.
+    EXPECT_EQ(b.SaveQuestion(File("plate.proj"), Asked::kByDialog),
+              File("plate.proj") +
+                  " was changed by another program since this window opened or saved it.\nDo you want to replace it?");
+    EXPECT_FALSE(b.SolverFilesStandFor(File("plate")));
+}
+
+// A change of the project file alone, or a solver file put back by hand as it was, asks
+// about what differs from what this window read or wrote, and nothing else.
+TEST_F(OthersFiles, OnlyWhatDiffersFromWhatTheWindowReadOrWroteIsNamed) {
+    CBriselDoc doc;
+    ASSERT_TRUE(Open(doc, File("plate.proj")));
+    const std::string project = quarn_test::ReadFile(File("plate.proj"));
+    quarn_test::WriteFile(File("plate.proj"), project + "\n");
+    EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kNoDialog),
+              File("plate.proj") +
+                  " was changed by another program since this window opened or saved it.\nDo you want to replace it?");
+    EXPECT_TRUE(doc.SolverFilesStandFor(File("plate")));
+    quarn_test::WriteFile(File("plate.proj"), project);
+    EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kNoDialog), "");
+    // Removed, nothing is replaced; written anew by another program, it is.
+    const std::string analysis = quarn_test::ReadFile(File("plate.in"));
+    fs::remove(File("plate.in"));
+    EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kNoDialog), "");
+    EXPECT_FALSE(doc.SolverFilesStandFor(File("plate")));
+    quarn_test::WriteFile(File("plate.in"), analysis);
+    EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kNoDialog), "");
+    EXPECT_TRUE(doc.SolverFilesStandFor(File("plate")));
+
+    // Saved, what the save left is the window's: the next save asks nothing.
+    std::string shown;
+    ASSERT_EQ(Save(doc, File("plate.proj"), shown), 1) << shown;
+    EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kNoDialog), "");
+    ASSERT_EQ(doc.DiscretizeDomain(), 1);
+    ASSERT_EQ(Save(doc, File("plate.proj"), shown), 1) << shown;
+    EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kByDialog), "");
+    // Another project opened in the window makes the plate's files another project's.
+    ASSERT_TRUE(Open(doc, (kExamples / "cantilever" / "cantilever.proj").string()));
+    EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kByDialog),
+              File("plate.tem") + " and " + File("plate.in") + " already exist.\nDo you want to replace them?");
+}
+
+// A/plate.proj is a link to ../B/plate.proj; B holds the plate's solver files and its
+// library, A a library of its own and older solver files. Opened through the link, the
+// project's files are B's: an unchanged save keeps them, a cleared model saved removes
+// them, a meshed one writes them with B's material. A's files stay as they are; the title is
+// the name opened.
+TEST(ProjectLink, TheProjectsFilesStayBesideTheFileTheLinkNames) {
+    quarn_test::ScopedTempDir dir;
+    const std::string a = dir.Path() + "/A", b = dir.Path() + "/B";
+    fs::create_directory(a);
+    fs::copy(kExamples / "plate-with-hole", b);
+    fs::create_symlink("../B/plate.proj", a + "/plate.proj");
+    quarn_test::WriteFile(a + "/material.mat",
+                          "1\nSteel\n0 0 -1 -1 -1\n9.9e+05 3.0e-01 7.8e+00 0 0 0 0\n");
+    quarn_test::WriteFile(a + "/plate.tem", "A's mesh\n");
+    quarn_test::WriteFile(a + "/plate.in", "A's analysis\n");
+    const auto folder = [](const std::string& path) {
+        std::map<std::string, std::string> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(path))
+            files[entry.path().filename().string()] =
+                entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string() : quarn_test::ReadFile(entry.path().string());
+        return files;
+    };
+    const std::map<std::string, std::string> aBefore = folder(a), bBefore = folder(b);
+
+    const struct {
+        const char* what;
+        int change;  // 0 none, 1 cleared, 2 meshed
+        const char* saveAs;  // the path saved under: the link, or the base the window holds
+    } sequences[] = {{"unchanged", 0, "link"}, {"unchanged", 0, "own"}, {"cleared", 1, "link"},
+                     {"meshed", 2, "link"}, {"meshed", 2, "own"}};
+    for (const auto& s : sequences) {
+        SCOPED_TRACE(std::string(s.what) + " saved as " + s.saveAs);
+        for (const auto& [name, bytes] : bBefore) quarn_test::WriteFile(b + "/" + name, bytes);
+        CBriselDoc doc;
+        RecordingWindow window;
+        ASSERT_EQ(doc.OpenProject(a + "/plate.proj", window), 1);
+        EXPECT_TRUE(window.messages.empty());
+        EXPECT_EQ(window.title, "plate.proj");
+        EXPECT_TRUE(fs::equivalent(doc.m_strProjectFolder, b));
+        EXPECT_TRUE(fs::equivalent(doc.MaterialFilePath(), b + "/material.mat"));
+        EXPECT_TRUE(doc.SolverFilesStandFor(b + "/plate"));
+        EXPECT_EQ(doc.SaveQuestion(a + "/plate.proj", Asked::kByDialog), "");
+        if (s.change == 1) {
+            doc.ClearModel();
+            EXPECT_TRUE(doc.IsModified());
+        } else if (s.change == 2) {
+            ASSERT_EQ(doc.DiscretizeDomain(), 1);
+        }
+        std::string shown;
+        const std::string path = std::string(s.saveAs) == "link" ? a + "/plate.proj" : doc.m_strBasePath + ".proj";
+        RecordingWindow saving;
+        const int saved = doc.SaveProject(path, saving);
+        EXPECT_EQ(saving.title, "plate.proj");
+        EXPECT_EQ(folder(a), aBefore);
+        EXPECT_TRUE(fs::is_symlink(a + "/plate.proj"));
+        EXPECT_EQ(quarn_test::ReadFile(b + "/plate.proj"), doc.ProjectText());
+        EXPECT_TRUE(fs::equivalent(doc.m_strProjectFolder, b));
+        if (s.change == 0) {
+            EXPECT_EQ(saved, 1);
+            EXPECT_TRUE(saving.messages.empty());
+            EXPECT_EQ(folder(b), bBefore);
+        } else if (s.change == 1) {
+            EXPECT_EQ(saved, 0);
+            ASSERT_EQ(saving.messages.size(), 1u);
+            EXPECT_EQ(saving.messages[0], kNoMesh);
+            EXPECT_EQ(quarn_test::Tokens(quarn_test::ReadFile(b + "/plate.proj")).front(), "0");
+            EXPECT_FALSE(fs::exists(b + "/plate.tem"));
+            EXPECT_FALSE(fs::exists(b + "/plate.in"));
+        } else {
+            EXPECT_EQ(saved, 1);
+            EXPECT_TRUE(saving.messages.empty());
+            // B's library gives the material: E 2.0e5, not A's 9.9e5.
+            const std::string analysis = quarn_test::ReadFile(b + "/plate.in");
+            EXPECT_NE(analysis.find("Steel  Elastic   2.00e+05"), std::string::npos) << analysis;
+            EXPECT_EQ(quarn_test::Tokens(quarn_test::ReadFile(b + "/plate.tem")).front(),
+                      std::to_string(doc.GetDomain().GetNodes().size()));
+        }
+    }
+}
+
+// What a window notes of a file: the same bytes read from the disk or held in memory give the
+// same digest whatever their length (the file is read in pieces), and a byte changed, one
+// more or one less gives another. What is not a regular file is never opened.
+TEST(FileDigestTest, TheSameBytesGiveTheSameDigestAndAnyChangeAnother) {
+    quarn_test::ScopedTempDir dir;
+    for (const std::size_t size : {0u, 1u, 7u, 8u, 9u, 65535u, 65536u, 65537u, 200003u}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
+        quarn_test::WriteFile("f", bytes);
+        const FileDigest read = FileDigest::Of("f");
+        EXPECT_EQ(read.kind, FileDigest::Kind::kRegular) << size;
+        EXPECT_TRUE(read.Same(FileDigest::OfBytes(bytes))) << size;
+        if (size == 0) continue;
+        std::string changed = bytes;
+        changed[size / 2] = static_cast<char>(changed[size / 2] ^ 1);
+        EXPECT_FALSE(read.Same(FileDigest::OfBytes(changed))) << size;
+        EXPECT_FALSE(read.Same(FileDigest::OfBytes(bytes + '\0'))) << size;
+        EXPECT_FALSE(read.Same(FileDigest::OfBytes(bytes.substr(0, size - 1)))) << size;
+    }
+    EXPECT_EQ(FileDigest::Of("missing").kind, FileDigest::Kind::kMissing);
+    quarn_test::TimeLimit limit(20);
+    for (const quarn_test::NotAFile kind :
+         {quarn_test::NotAFile::NamedPipe, quarn_test::NotAFile::DeviceLink, quarn_test::NotAFile::Folder}) {
+        const std::string path = "other" + std::to_string(int(kind));
+        quarn_test::MakeNotAFile(path, kind);
+        EXPECT_EQ(FileDigest::Of(path).kind, FileDigest::Kind::kOther) << path;
+        EXPECT_TRUE(FileDigest::Of(path).Same(FileDigest::Of(path))) << path;
+    }
+    fs::create_symlink("nowhere", "dangling");
+    EXPECT_EQ(FileDigest::Of("dangling").kind, FileDigest::Kind::kOther);
+}
+
+// The figure's file is made at once and replaced once, after the answers: a figure too
+// large for the file system (here a cap on the size of the files written) leaves the old one
+// to the byte and nothing beside it, and so does an export given up before it was written.
+TEST(FigureFileTest, AFailedOrAbandonedExportLeavesTheOldFigure) {
+    quarn_test::ScopedTempDir dir;
+    CBriselDoc doc;
+    ASSERT_TRUE(quarn_gen::BuildPlateWithHole(doc));
+    ASSERT_EQ(doc.DiscretizeDomain(), 1);
+    const FigureContent all{true, true, true, true, true};
+    ASSERT_GT(doc.FigureText(all).size(), 4000u);
+    std::string old(81 * 1024, 'x');
+    for (std::size_t i = 0; i < old.size(); i += 64) old[i] = '\n';
+    quarn_test::WriteFile("old.fig", old);
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path()))
+            found.push_back(entry.path().filename().string());
+        return found;
+    };
+    {
+        FigureFile file("old.fig");
+        EXPECT_EQ(file.Failure(), "");
+        EXPECT_EQ(quarn_test::ReadFile("old.fig"), old);
+    }
+    EXPECT_EQ(quarn_test::ReadFile("old.fig"), old);
+    EXPECT_EQ(names(), std::vector<std::string>{"old.fig"});
+    {
+        quarn_test::ScopedFileSizeLimit cap(4000);
+        if (!cap.Applied()) GTEST_SKIP() << "a smaller file-size cap is in force already";
+        FigureFile file("old.fig");
+        ASSERT_EQ(file.Failure(), "");
+        std::string message;
+        EXPECT_EQ(file.Commit(doc, all, message), 0);
+        EXPECT_EQ(message, "Unable to write the following .fig file\n'old.fig' (File too large)");
+        // Within the cap, the figure of the header alone would have gone through.
+        EXPECT_EQ(doc.ExportFig("small.fig", FigureContent()), 1);
+    }
+    EXPECT_EQ(quarn_test::ReadFile("old.fig"), old);
+    // A figure written whole replaces it.
+    FigureFile file("old.fig");
+    std::string message;
+    ASSERT_EQ(file.Commit(doc, all, message), 1) << message;
+    EXPECT_EQ(quarn_test::ReadFile("old.fig"), doc.FigureText(all));
+    // A file that cannot be made is told at once, with the system's reason.
+    EXPECT_EQ(FigureFile("missing/x.fig").Failure(),
+              "Unable to open the following .fig file for writing\n'missing/x.fig' (No such file or directory)");
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// Which side of a crack a node on one of its faces belongs to, in QuarnAppEFGold and
+// QuarnAppEFGNew: the material on the other side must not see it, whatever the crack's angle,
+// whether or not the other face has a node at that place, and whatever rounding step lies
+// between the two faces' coordinates. A face tied to the other side stiffens the body, so
+// each case is held to QuarnAppFEM on the same mesh, or to the same model as drawn.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/RefineMeshFile.h"
+#include "tests/generators/MeshGenerator.h"
+#include "tests/solvers/MethodRuns.h"
+#include "tests/solvers/ProblemTransforms.h"
+#include "tests/support/AdaptiveResults.h"
+#include "tests/support/TestSupport.h"
+#include "tools/refine/Refiner.h"
+
+using namespace quarn_test;
+using namespace quarn_gen;
+
+namespace {
+
+const char* const kEfgPrograms[] = {"QuarnAppEFGold", "QuarnAppEFGNew"};
+
+// The energy of QuarnAppFEM and of the two element-free Galerkin programs' first pass on `p`,
+// written in the current folder; 0 for a run that failed, which the test is told.
+std::array<double, 3> Energies(const Problem& p) {
+    std::array<double, 3> e{0.0, 0.0, 0.0};
+    const MethodRun fem = RunMethod(Method::kFiniteElements, p, "fem");
+    EXPECT_EQ(fem.status, 0) << fem.transcript;
+    if (fem.status == 0) e[0] = fem.energy;
+    if (!WriteProblem(p, "efg")) {
+        ADD_FAILURE() << "cannot write efg.tem";
+        return e;
+    }
+    for (int k = 0; k < 2; ++k) {
+        std::string console;
+        const Step pass = RunFirstPass(kEfgPrograms[k], "efg.in", &console);
+        EXPECT_FALSE(pass.xy.empty()) << kEfgPrograms[k] << "\n" << console;
+        if (!pass.xy.empty()) e[static_cast<std::size_t>(k + 1)] = StrainEnergy(pass);
+    }
+    return e;
+}
+
+// The mesh refined by the suite's refiner `rounds` times, each time round the nodes that
+// `listed` picks from the mesh as it then stands, to half their spacing: the refiner's own
+// uneven meshes, built without an estimate.
+PlaneMesh RefinedAround(PlaneMesh mesh, double spacing, int rounds,
+                        const std::function<std::vector<int>(const PlaneMesh&)>& listed) {
+    quarn::RefineMeshFile in;
+    for (std::size_t i = 0; i < mesh.nodes.size(); ++i)
+        in.nodes.push_back({static_cast<int>(i + 1), mesh.nodes[i][0], mesh.nodes[i][1], spacing});
+    for (std::size_t l = 0; l < mesh.loops.size(); ++l) {
+        in.loops.push_back({static_cast<int>(l + 1), {}});
+        for (std::size_t j = 0; j < mesh.loops[l].size(); ++j)
+            in.loops.back().members.push_back({static_cast<int>(j + 1), mesh.loops[l][j] + 1});
+    }
+    for (std::size_t c = 0; c < mesh.cells.size(); ++c)
+        in.cells.push_back({static_cast<int>(c + 1), {mesh.cells[c][0] + 1, mesh.cells[c][1] + 1, mesh.cells[c][2] + 1}});
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<quarn::refine::ListedNode> list;
+        for (int n : listed(mesh)) list.push_back({n + 1, 0.5});
+        quarn::RefineMeshFile out;
+        std::string error;
+        EXPECT_TRUE(quarn::refine::Refine(in, list, out, error)) << error;
+        in = out;
+        mesh.nodes.clear();
+        for (const auto& n : in.nodes) mesh.nodes.push_back({n.x, n.y});
+        mesh.loops.clear();
+        for (const auto& l : in.loops) {
+            mesh.loops.emplace_back();
+            for (const auto& m : l.members) mesh.loops.back().push_back(m.node - 1);
+        }
+        mesh.cells.clear();
+        for (const auto& c : in.cells) mesh.cells.push_back({c.vertices[0] - 1, c.vertices[1] - 1, c.vertices[2] - 1});
+    }
+    return mesh;
+}
+
+// The nodes of the upper face of CrackFromAHole's crack, (0.75, 1) to the tip (1.25, 1) left
+// out: those on the crack's line in a cell above it.
+std::vector<int> UpperFace(const PlaneMesh& mesh) {
+    std::vector<int> face;
+    for (const auto& c : mesh.cells) {
+        double cy = 0.0;
+        for (int v : c) cy += mesh.nodes[static_cast<std::size_t>(v)][1] / 3.0;
+        if (cy < 1.0) continue;
+        for (int v : c) {
+            const auto& xy = mesh.nodes[static_cast<std::size_t>(v)];
+            if (xy[1] == 1.0 && xy[0] >= 0.75 && xy[0] < 1.25 && std::find(face.begin(), face.end(), v) == face.end())
+                face.push_back(v);
+        }
+    }
+    std::sort(face.begin(), face.end());
+    return face;
+}
+
+}  // namespace
+
+// The edge crack of slope 1:2 from (0, 0.5) to (1, 1) in the square [0, 2]^2, pressed on both
+// faces. Near the mouth the faces meet the left edge at an acute angle; the points below the
+// crack there took the upper face's mouth node and its neighbours as though their material
+// were one, and QuarnAppEFGold stalled at about 65 % of the finite elements' energy (5.96e-3,
+// 6.12e-3 and 6.23e-3 against 8.22e-3, 9.05e-3 and 9.49e-3 on 16, 32 and 64 cells a side).
+// Both programs now lie within 5 % of QuarnAppFEM on 64 cells a side, nearer than on 32.
+TEST(EfgCrackSides, AnInclinedCrackOpensAsTheFiniteElementsDo) {
+    std::array<double, 3> coarse{}, fine{};
+    for (const int n : {32, 64}) {
+        SCOPED_TRACE(std::to_string(n) + " cells a side");
+        ScopedTempDir dir;
+        (n == 32 ? coarse : fine) = Energies(InclinedEdgeCrack(n, false));
+    }
+    for (int k = 1; k < 3; ++k) {
+        SCOPED_TRACE(kEfgPrograms[k - 1]);
+        const double a = coarse[static_cast<std::size_t>(k)] / coarse[0], b = fine[static_cast<std::size_t>(k)] / fine[0];
+        std::printf("[ %-9s ] %s: energy over QuarnAppFEM's %.4f on 32 cells a side, %.4f on 64\n", "crack",
+                    kEfgPrograms[k - 1], a, b);
+        EXPECT_NEAR(b, 1.0, 0.05);
+        EXPECT_LT(std::fabs(b - 1.0), std::fabs(a - 1.0));
+    }
+}
+
+// The crack of CrackFromAHole on 32 x 32 squares, its upper face refined three times by the
+// refiner (a node every 1/128) while the lower face keeps a node every 1/16: nodes of the
+// upper face lie on a segment of the lower one with no node beside them there. Under a
+// pressure on the upper face and under a pull along the top both programs lie within 10 % of
+// QuarnAppFEM, and under a point force on one of those nodes (whose energy grows with
+// refinement in every method) within a factor 1.25.
+TEST(EfgCrackSides, FacesSplitUnevenlyKeepTheirSides) {
+    enum class Load { kPressure, kPull, kForce };
+    for (const Load load : {Load::kPressure, Load::kPull, Load::kForce}) {
+        const char* what = load == Load::kPressure ? "pressure on the upper face"
+                           : load == Load::kPull   ? "pulled along the top"
+                                                   : "force on a node of the upper face";
+        SCOPED_TRACE(what);
+        Problem p = CrackFromAHole(32, load == Load::kPull);
+        p.mesh = RefinedAround(p.mesh, 2.0 / 32, 3, UpperFace);
+        const std::vector<int> face = UpperFace(p.mesh);
+        ASSERT_EQ(face.size(), 64u);
+        if (load == Load::kForce) {
+            p.analysis.loadLines.clear();
+            for (int n : face)
+                if (p.mesh.nodes[static_cast<std::size_t>(n)][0] == 0.78125) p.analysis.pointLoads = {{n, 0.0, 1.0}};
+            ASSERT_EQ(p.analysis.pointLoads.size(), 1u);
+        }
+        ScopedTempDir dir;
+        const std::array<double, 3> e = Energies(p);
+        for (int k = 1; k < 3; ++k) {
+            const double energy = e[static_cast<std::size_t>(k)];
+            std::printf("[ %-9s ] %s, %s: energy %.4e (QuarnAppFEM %.4e)\n", "crack", kEfgPrograms[k - 1], what,
+                        energy, e[0]);
+            if (load != Load::kForce) {
+                EXPECT_NEAR(energy, e[0], 0.1 * e[0]) << kEfgPrograms[k - 1];
+                continue;
+            }
+            EXPECT_GT(energy, e[0] / 1.25) << kEfgPrograms[k - 1];
+            EXPECT_LT(energy, e[0] * 1.25) << kEfgPrograms[k - 1];
+        }
+    }
+}
+
+// The hole and crack of the test above, unrefined, turned by 90 degrees: with exact integer
+// cosine and sine, and with the floating-point ones, which leave the two faces' nodes a
+// rounding step apart from one place to the next (x = -1 and -0.9999999999999999). Under a
+// pull along the top and under a point force on the upper face, both turned models give the
+// energy of the model as drawn to 1e-9 in both programs.
+TEST(EfgCrackSides, FacesARoundingStepApartKeepTheirSides) {
+    for (const bool force : {false, true}) {
+        Problem p = CrackFromAHole(8, true);
+        if (force) {
+            const std::vector<int> face = UpperFace(p.mesh);
+            ASSERT_EQ(face.size(), 2u);
+            p.analysis.loadLines.clear();
+            // The upper face's node in the middle of the crack, (1, 1).
+            for (int n : face)
+                if (p.mesh.nodes[static_cast<std::size_t>(n)][0] == 1.0) p.analysis.pointLoads = {{n, 0.0, 1.0}};
+            ASSERT_EQ(p.analysis.pointLoads.size(), 1u);
+        }
+        for (const char* program : kEfgPrograms) {
+            SCOPED_TRACE(std::string(program) + (force ? ", force on the upper face" : ", pulled along the top"));
+            ScopedTempDir dir;
+            ASSERT_TRUE(WriteProblem(p, "drawn"));
+            const double drawn = StrainEnergy(RunFirstPass(program, "drawn.in"));
+            ASSERT_GT(drawn, 0.0);
+            for (const bool exact : {true, false}) {
+                ASSERT_TRUE(WriteProblem(exact ? Rotated(p) : Rotated(p, 90.0), "turned"));
+                std::string console;
+                const Step pass = RunFirstPass(program, "turned.in", &console);
+                ASSERT_FALSE(pass.xy.empty()) << console;
+                EXPECT_NEAR(StrainEnergy(pass), drawn, 1e-9 * drawn)
+                    << (exact ? "turned with exact cosine and sine" : "turned with floating-point cosine and sine");
+            }
+        }
+    }
+}
+
+// The inclined crack (16 cells a side) and the faces split unevenly (CrackFromAHole on 16 x 16
+// squares, its upper face refined twice), each pressed on its faces: renumbered with the loops
+// listed otherwise, turned by 30 degrees, mirrored and in units of 1e-6, every one gives the
+// energy of the model as drawn to 1e-7 in both programs.
+TEST(EfgCrackSides, FollowTheGeometryAlone) {
+    Problem uneven = CrackFromAHole(16, false);
+    uneven.mesh = RefinedAround(uneven.mesh, 2.0 / 16, 2, UpperFace);
+    const struct {
+        const char* name;
+        Problem problem;
+    } models[] = {{"inclined crack", InclinedEdgeCrack(16, false)}, {"faces split unevenly", uneven}};
+    for (const auto& m : models) {
+        const struct {
+            const char* name;
+            Problem problem;
+            double unit;
+        } variants[] = {
+            {"renumbered", LoopsReordered(Renumbered(m.problem, 7).problem, 5), 1.0},
+            {"turned by 30 degrees", Rotated(m.problem, 30.0), 1.0},
+            {"mirrored", Mirrored(m.problem), 1.0},
+            {"unit 1e-6", Scaled(m.problem, 1e-6), 1e-6},
+        };
+        for (const char* program : kEfgPrograms) {
+            SCOPED_TRACE(std::string(program) + ", " + m.name);
+            ScopedTempDir dir;
+            ASSERT_TRUE(WriteProblem(m.problem, "drawn"));
+            const double drawn = StrainEnergy(RunFirstPass(program, "drawn.in"));
+            ASSERT_GT(drawn, 0.0);
+            for (const auto& v : variants) {
+                ASSERT_TRUE(WriteProblem(v.problem, "model"));
+                const double energy = StrainEnergy(RunFirstPass(program, "model.in")) / (v.unit * v.unit);
+                EXPECT_NEAR(energy, drawn, 1e-7 * drawn) << v.name;
+            }
+        }
+    }
+}
