@@ -21,7 +21,7 @@ patch's linear field puts it, over the largest displacement of that field.
    taking turns, and the error of the step.
 
 Several build folders compare builds: the sweep runs in each, the cost table has a row per
-build and mesh (every build solving the meshes of the last one's generator).
+build and mesh (every build solving the patches of the last one's generator).
 
 Usage: bench/slender.py [--sweep] [--cost] [--program QuarnAppEFGold]
                         [--aspects 10,20,30,40,50] [--repeat 3] [--jobs 4] [--keep DIR]
@@ -113,7 +113,8 @@ def ending(text):
 def run_one(build, folder, label, options):
     os.makedirs(folder)
     bin_dir = os.path.join(build, "bin")
-    make_mesh = os.path.join(bin_dir, "quarn_make_mesh")
+    # Every build solves the patches of the last build's generator.
+    make_mesh = os.path.join(builds[-1], "bin", "quarn_make_mesh")
     benchrun.run([make_mesh, "slender-bar", options[0], options[1], "bar"] + options[2:], folder)
     env = dict(os.environ, QUARN_REFINE=os.path.join(bin_dir, "refine"))
     text, status, seconds, _ = benchrun.run([os.path.join(bin_dir, args.program), "bar.in"], folder,
