@@ -3,7 +3,7 @@
 programs themselves on meshes and analysis files this script writes. The adaptive
 programs are stopped after their first pass by a refiner that fails (`false`). Not a test.
 
-Sections (--only, comma separated; both by default):
+Sections (--only, comma separated; slender and kink by default):
   slender  the constant-strain patch of 8 x 4 cells (length 20, E 2e5, nu 0.3, plane stress;
            exx 1e-3, eyy -4e-4, gxy 6e-4): exact tractions on three sides, the exact
            displacements along the fourth (a prescribed line), cells cut by alternating
@@ -21,6 +21,12 @@ Sections (--only, comma separated; both by default):
            every node. Every program's energy (printed, or summed from the result file where
            the program prints fewer than eight digits) over that of QuarnAppFEM on the same
            mesh.
+  hole     the constant-strain field of `slender` on the square [0, 8]^2 of n x n squares
+           (--sizes) with a rectangular hole of squares, one square wide and two high or two
+           wide and two high at n = 8, the same hole at the finer sizes: the exact tractions on
+           every side, the hole's included, the exact displacements along x = 0. Per program
+           the largest nodal error over the largest displacement, and the same square without
+           the hole.
 
 Usage: bench/limits.py [--only SECTIONS] [--programs P,...] [--aspects 1,2,4,7,10]
                        [--angles 0,37,73,90] [--gradings 1,1.8] [--jitter 0.2] [--seeds 3]
@@ -58,8 +64,8 @@ args = parser.parse_args()
 bin_dir = os.path.join(os.path.abspath(args.build), "bin")
 sections = [s for s in args.only.split(",") if s]
 for s in sections:
-    if s not in ("slender", "kink"):
-        sys.exit(f"limits.py: no section {s}; the sections are slender and kink")
+    if s not in ("slender", "kink", "hole"):
+        sys.exit(f"limits.py: no section {s}; the sections are slender, kink and hole")
 benchrun.require(*(os.path.join(bin_dir, p) for p in SUFFIX))
 failing_refiner = shutil.which("false") or sys.exit("no `false` to stand in for a failing refiner")
 
@@ -91,16 +97,17 @@ def area(nodes, cell):
     return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax)
 
 
-def write_files(work, base, nodes, cells, loop, material, load_lines, fixed_lines):
-    """base.tem and base.in: load lines as lists of (node, tx, ty), prescribed lines as (type,
-    [(node, values)]), every node 0-based."""
+def write_files(work, base, nodes, cells, loops, material, load_lines, fixed_lines):
+    """base.tem and base.in: the boundary loops as lists of nodes, load lines as lists of
+    (node, tx, ty), prescribed lines as (type, [(node, values)]), every node 0-based."""
     with open(os.path.join(work, base + ".tem"), "w") as f:
-        f.write(f"{len(nodes)} 1 {len(cells)}\n")
+        f.write(f"{len(nodes)} {len(loops)} {len(cells)}\n")
         for k, (x, y) in enumerate(nodes):
             f.write(f"{k + 1} {x!r} {y!r}\n")
-        f.write(f"1 {len(loop)}\n")
-        for k, n in enumerate(loop):
-            f.write(f"{k + 1} {n + 1}\n")
+        for number, loop in enumerate(loops, 1):
+            f.write(f"{number} {len(loop)}\n")
+            for k, n in enumerate(loop):
+                f.write(f"{k + 1} {n + 1}\n")
         for k, (a, b, c) in enumerate(cells):
             f.write(f"{k + 1} {a + 1} {b + 1} {c + 1}\n")
         f.write("1\n")
@@ -171,8 +178,24 @@ def first_step(path, program):
 EXX, EYY, GXY, E_BAR, NU_BAR = 1.0e-3, -0.4e-3, 0.6e-3, 2.0e5, 0.3
 
 
+STRESS = (E_BAR / (1.0 - NU_BAR * NU_BAR) * (EXX + NU_BAR * EYY),
+          E_BAR / (1.0 - NU_BAR * NU_BAR) * (EYY + NU_BAR * EXX),
+          E_BAR / (2.0 * (1.0 + NU_BAR)) * GXY)
+
+
 def exact(x, y):
     return EXX * x + 0.5 * GXY * y, 0.5 * GXY * x + EYY * y
+
+
+def nodal_error(program, work, base, nodes):
+    """The program's largest nodal error over the largest displacement of the exact field,
+    or None when the run failed."""
+    u, _ = solve(program, work, base)
+    if u is None:
+        return None
+    largest = max(math.hypot(*exact(x, y)) for x, y in nodes)
+    return max(math.hypot(ux - ex, uy - ey) for (ux, uy), (ex, ey) in
+               zip(u, (exact(x, y) for x, y in nodes))) / largest
 
 
 def patch(work, base, aspect, degrees, grading, jitter, seed):
@@ -197,9 +220,7 @@ def patch(work, base, aspect, degrees, grading, jitter, seed):
     c, s = math.cos(a), math.sin(a)
     nodes = [[c * x - s * y, s * x + c * y] for x, y in nodes]
     assert all(area(nodes, cell) > 0.0 for cell in cells)
-    k = E_BAR / (1.0 - NU_BAR * NU_BAR)
-    sxx, syy = k * (EXX + NU_BAR * EYY), k * (EYY + NU_BAR * EXX)
-    sxy = E_BAR / (2.0 * (1.0 + NU_BAR)) * GXY
+    sxx, syy, sxy = STRESS
     index = lambda i, j: i + (nx + 1) * j
 
     def side(members, nx0, ny0):
@@ -210,7 +231,7 @@ def patch(work, base, aspect, degrees, grading, jitter, seed):
              side([index(nx, j) for j in range(ny + 1)], 1.0, 0.0),
              side([index(i, ny) for i in range(nx, -1, -1)], 0.0, 1.0)]
     held = [(index(0, j), exact(*nodes[index(0, j)])) for j in range(ny, -1, -1)]
-    write_files(work, base, nodes, cells, loop, "Steel Elastic 2.0e5 0.3 1.0", loads, [(3, held)])
+    write_files(work, base, nodes, cells, [loop], "Steel Elastic 2.0e5 0.3 1.0", loads, [(3, held)])
     return nodes
 
 
@@ -226,15 +247,12 @@ def slender(work, programs):
     for number, (aspect, degrees, grading, jitter, seed) in enumerate(settings):
         base = f"patch{number}"
         nodes = patch(work, base, aspect, degrees, grading, jitter, seed)
-        largest = max(math.hypot(*exact(x, y)) for x, y in nodes)
         for p in programs:
-            u, _ = solve(p, work, base)
-            if u is None:
+            error = nodal_error(p, work, base, nodes)
+            if error is None:
                 failed[p] += 1
-                continue
-            worst = max(math.hypot(ux - ex, uy - ey) for (ux, uy), (ex, ey) in
-                        zip(u, (exact(x, y) for x, y in nodes)))
-            errors[p][(aspect, degrees, grading, jitter, seed)] = worst / largest
+            else:
+                errors[p][(aspect, degrees, grading, jitter, seed)] = error
 
     def describe(values):
         if not values:
@@ -281,7 +299,7 @@ def kink(work, programs):
             else:
                 held = (1, [(index(0, n), (0.0,)), (index(0, n // 2), (1e-3,)), (index(0, 0), (0.0,))])
             base = f"{'smooth' if smooth else 'kink'}{n}"
-            write_files(work, base, nodes, cells, loop, "Soft Elastic 1000 0.3 1.0", [], [clamp, held])
+            write_files(work, base, nodes, cells, [loop], "Soft Elastic 1000 0.3 1.0", [], [clamp, held])
             energies = [solve(p, work, base)[1] for p in programs]
             fem = energies[0]
             cells_text = [f"{fem:.4g}" if fem else "failed"]
@@ -290,10 +308,90 @@ def kink(work, programs):
             print(f"| {n} x {n} | " + " | ".join(cells_text) + " |")
 
 
+# --- a uniform strain round a hole -----------------------------------------------------------
+
+def boundary_loops(cells):
+    """The boundary loops of counter-clockwise cells, the cells on their left: every cell edge
+    that no cell runs the other way, chained."""
+    edges = {(cell[i], cell[(i + 1) % 3]) for cell in cells for i in range(3)}
+    following = {a: b for a, b in edges if (b, a) not in edges}
+    loops = []
+    while following:
+        loop = [min(following)]
+        while following[loop[-1]] != loop[0]:
+            loop.append(following.pop(loop[-1]))
+        following.pop(loop[-1])
+        loops.append(loop)
+    return loops
+
+
+def straight_runs(nodes, loop):
+    """The loop cut into its straight runs, each a list of nodes, with its outward normal."""
+    def normal(a, b):
+        (ax, ay), (bx, by) = nodes[a], nodes[b]
+        length = math.hypot(bx - ax, by - ay)
+        return round((by - ay) / length, 12), round((ax - bx) / length, 12)
+
+    edges = [(loop[p], loop[(p + 1) % len(loop)]) for p in range(len(loop))]
+    first = next(p for p in range(len(edges)) if normal(*edges[p]) != normal(*edges[p - 1]))
+    edges = edges[first:] + edges[:first]
+    runs = []
+    for a, b in edges:
+        if runs and runs[-1][1] == normal(a, b):
+            runs[-1][0].append(b)
+        else:
+            runs.append(([a, b], normal(a, b)))
+    return runs
+
+
+def holed_square(work, base, n, hole):
+    """The square [0, 8]^2 of n x n squares less the squares [i0, i1) x [j0, j1), loaded by
+    the uniform strain's tractions and held at its displacements along x = 0."""
+    xs = [8.0 * i / n for i in range(n + 1)]
+    nodes, cells, _ = grid(n, n, xs, xs)
+    i0, i1, j0, j1 = hole
+    cells = [cell for number, cell in enumerate(cells)
+             if not (i0 <= number // 2 % n < i1 and j0 <= number // 2 // n < j1)]
+    used = sorted({k for cell in cells for k in cell})
+    renumber = {k: m for m, k in enumerate(used)}
+    nodes = [nodes[k] for k in used]
+    cells = [tuple(renumber[k] for k in cell) for cell in cells]
+    loops = boundary_loops(cells)
+    sxx, syy, sxy = STRESS
+    loads, held = [], []
+    for loop in loops:
+        for run, (nx, ny) in straight_runs(nodes, loop):
+            if all(nodes[k][0] == 0.0 for k in run):
+                held.append((3, [(k, exact(*nodes[k])) for k in run]))
+            else:
+                loads.append([(k, sxx * nx + sxy * ny, sxy * nx + syy * ny) for k in run])
+    write_files(work, base, nodes, cells, loops, "Steel Elastic 2.0e5 0.3 1.0", loads, held)
+    return nodes
+
+
+def hole(work, programs):
+    sizes = [int(v) for v in numbers(args.sizes) if v >= 8]
+    print("The constant-strain field on the square [0, 8]^2 of n x n squares with a hole: largest nodal error "
+          "over the largest displacement")
+    print("| hole at n = 8 | n x n | " + " | ".join(f"`{p}`" for p in programs) + " |")
+    print("|---|---:|" + "---:|" * len(programs))
+    for label, hole8 in (("1 x 2 squares", (2, 3, 3, 5)), ("2 x 2 squares", (3, 5, 3, 5)), ("none", None)):
+        for n in sizes:
+            scale = n // 8
+            cut = tuple(v * scale for v in hole8) if hole8 else (0, 0, 0, 0)
+            base = f"hole{label[0]}_{n}"
+            nodes = holed_square(work, base, n, cut)
+            errors = [nodal_error(p, work, base, nodes) for p in programs]
+            print(f"| {label} | {n} x {n} | " + " | ".join("failed" if e is None else f"{e:.2g}" for e in errors)
+                  + " |")
+
+
 def main(work):
     for section in sections:
         if section == "slender":
             slender(work, [p for p in args.programs.split(",") if p] or ["QuarnAppFEM", "QuarnAppEFGNew"])
+        elif section == "hole":
+            hole(work, [p for p in args.programs.split(",") if p] or list(SUFFIX))
         else:
             kink(work, [p for p in args.programs.split(",") if p] or list(SUFFIX))
         print()
