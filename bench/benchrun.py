@@ -132,3 +132,40 @@ def printed_energy(text):
             mantissa = figure.lower().split("e")[0].replace("-", "").replace(".", "")
             return float(figure), len(mantissa)
     return None, 0
+
+
+def first_pass(path, program):
+    """Nodal (ux, uy) of the first step of a binary result file, and its energy (None where
+    the integration points are no whole number a cell): the nodal
+    energy densities times a third of the area of the cells round each node (QuarnAppNSFEM),
+    or the integration points' densities times their share of their cell (the others that
+    store points)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    n, k, s, g = struct.unpack_from("<4i", data, 64)
+    at = 80
+    xy = [struct.unpack_from("<2d", data, at + 20 * i + 4) for i in range(n)]
+    at += 20 * n
+    cells = [struct.unpack_from("<3i", data, at + 24 * c) for c in range(k)]
+    at += 24 * k + 16 * s + 28 * g
+    u = [struct.unpack_from("<2d", data, at + 64 * i) for i in range(n)]
+    areas = []
+    for a, b, c in cells:
+        (xa, ya), (xb, yb), (xc, yc) = xy[a], xy[b], xy[c]
+        areas.append(abs(0.5 * ((xb - xa) * (yc - ya) - (xc - xa) * (yb - ya))))
+
+    def density(v):  # exx, eyy, gxy, sxx, syy, sxy
+        return abs(0.5 * (v[0] * v[3] + v[1] * v[4] + v[2] * v[5]))
+
+    if program == "QuarnAppNSFEM":
+        share = [0.0] * n
+        for cell, a in zip(cells, areas):
+            for v in cell:
+                share[v] += a / 3.0
+        return u, sum(density(struct.unpack_from("<8d", data, at + 64 * i)[2:]) * share[i] for i in range(n))
+    at += 64 * n
+    per_cell = g // k if k else 0
+    if per_cell < 1 or per_cell * k != g:
+        return u, None
+    return u, sum(density(struct.unpack_from("<13d", data, at + 108 * p + 4)[2:8]) * areas[p // per_cell] / per_cell
+                  for p in range(g))

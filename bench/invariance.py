@@ -535,38 +535,6 @@ def write_model(model, base):
 
 # --- energies ----------------------------------------------------------------------------
 
-def result_energy(path, program):
-    """The energy of the first pass summed from a binary result file (see the top)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    n, k, s, g = struct.unpack_from("<4i", data, 64)
-    at = 80
-    xy = [struct.unpack_from("<2d", data, at + 20 * i + 4) for i in range(n)]
-    at += 20 * n
-    cells = [struct.unpack_from("<3i", data, at + 24 * c) for c in range(k)]
-    at += 24 * k + 16 * s + 28 * g
-    area = []
-    for a, b, c in cells:
-        (xa, ya), (xb, yb), (xc, yc) = xy[a], xy[b], xy[c]
-        area.append(abs(0.5 * ((xb - xa) * (yc - ya) - (xc - xa) * (yb - ya))))
-
-    def density(v):  # exx, eyy, gxy, sxx, syy, sxy
-        return abs(0.5 * (v[0] * v[3] + v[1] * v[4] + v[2] * v[5]))
-
-    if program == "QuarnAppNSFEM":
-        share = [0.0] * n
-        for (a, b, c), ac in zip(cells, area):
-            for v in (a, b, c):
-                share[v] += ac / 3.0
-        return sum(density(struct.unpack_from("<8d", data, at + 64 * i)[2:]) * share[i] for i in range(n))
-    at += 64 * n
-    per_cell = g // k if k else 0
-    if per_cell < 1 or per_cell * k != g:
-        raise ValueError(f"{g} integration points on {k} cells")
-    return sum(density(struct.unpack_from("<13d", data, at + 108 * p + 4)[2:8]) * area[p // per_cell] / per_cell
-               for p in range(g))
-
-
 def solve(folder, program, bin_dir, base):
     """The program's energy on base.in in `folder`, or None when the run fails."""
     env = dict(os.environ, QUARN_REFINE=failing_refiner)
@@ -577,8 +545,8 @@ def solve(folder, program, bin_dir, base):
     if digits >= 8:
         return energy
     try:
-        return result_energy(os.path.join(folder, base + SUFFIX[program]), program)
-    except (OSError, ValueError, struct.error):
+        return benchrun.first_pass(os.path.join(folder, base + SUFFIX[program]), program)[1]
+    except (OSError, struct.error):
         return None
 
 
