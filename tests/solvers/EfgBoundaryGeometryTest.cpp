@@ -157,11 +157,7 @@ class EfgBoundaryOrder : public ::testing::TestWithParam<const char*> {};
 // tests were left to the rounding of the coordinates.
 TEST_P(EfgBoundaryOrder, TheEnergyFollowsTheGeometryAlone) {
     const Problem model = BoundaryModel(GetParam());
-    const struct {
-        const char* name;
-        Problem problem;
-        double unit;
-    } variants[] = {
+    const std::vector<Transformed> variants = {
         {"renumbered", LoopsReordered(Renumbered(model, 7).problem, 11), 1.0},
         {"turned", Rotated(model), 1.0},
         {"turned by 30 degrees", Rotated(model, 30.0), 1.0},
@@ -174,12 +170,8 @@ TEST_P(EfgBoundaryOrder, TheEnergyFollowsTheGeometryAlone) {
     for (const char* program : kEfgPrograms) {
         SCOPED_TRACE(program);
         ScopedTempDir dir;
-        const double drawn = FirstPassEnergy(program, model, "drawn");
-        if (drawn <= 0.0) continue;  // reported
-        for (const auto& v : variants) {
-            const double energy = FirstPassEnergy(program, v.problem, "model") / (v.unit * v.unit);
-            EXPECT_NEAR(energy, drawn, 1e-7 * drawn) << v.name;
-        }
+        ExpectTheSameEnergy(model, variants,
+                            [program](const Problem& q) { return FirstPassEnergy(program, q, "model"); }, 1e-7);
     }
 }
 

@@ -316,27 +316,14 @@ TEST(CrackFaceLoads, FollowTheGeometryAlone) {
     for (Load load : {Load::kOpeningPair, Load::kPressureOnBothFaces}) {
         int upper = 0, lower = 0;
         const Problem p = CrackedSquareLoaded({"", 8, load}, upper, lower);
-        const struct {
-            const char* name;
-            Problem problem;
-            double unit;
-        } variants[] = {
-            {"renumbered", LoopsReordered(Renumbered(p, 5).problem, 3), 1.0},
-            {"turned by 30 degrees", Rotated(p, 30.0), 1.0},
-            {"mirrored", Mirrored(p), 1.0},
-            {"unit 1e-6", Scaled(p, 1e-6), 1e-6},
-        };
+        const std::vector<Transformed> variants = FourTransforms(p, 5, 3);
         for (const char* program : kEfgPrograms) {
             SCOPED_TRACE(std::string(program) + (load == Load::kOpeningPair ? ", opening pair" : ", pressure"));
             ScopedTempDir dir;
-            ASSERT_TRUE(WriteProblem(p, "drawn"));
-            const double drawn = StrainEnergy(RunFirstPass(program, "drawn.in"));
-            ASSERT_GT(drawn, 0.0);
-            for (const auto& v : variants) {
-                ASSERT_TRUE(WriteProblem(v.problem, "model"));
-                const double energy = StrainEnergy(RunFirstPass(program, "model.in")) / (v.unit * v.unit);
-                EXPECT_NEAR(energy, drawn, 1e-7 * drawn) << v.name;
-            }
+            ExpectTheSameEnergy(p, variants, [program](const Problem& q) {
+                EXPECT_TRUE(WriteProblem(q, "model"));
+                return StrainEnergy(RunFirstPass(program, "model.in"));
+            }, 1e-7);
         }
     }
 }

@@ -212,27 +212,14 @@ TEST(EfgCrackSides, FollowTheGeometryAlone) {
         Problem problem;
     } models[] = {{"inclined crack", InclinedEdgeCrack(16, false)}, {"faces split unevenly", uneven}};
     for (const auto& m : models) {
-        const struct {
-            const char* name;
-            Problem problem;
-            double unit;
-        } variants[] = {
-            {"renumbered", LoopsReordered(Renumbered(m.problem, 7).problem, 5), 1.0},
-            {"turned by 30 degrees", Rotated(m.problem, 30.0), 1.0},
-            {"mirrored", Mirrored(m.problem), 1.0},
-            {"unit 1e-6", Scaled(m.problem, 1e-6), 1e-6},
-        };
+        const std::vector<Transformed> variants = FourTransforms(m.problem, 7, 5);
         for (const char* program : kEfgPrograms) {
             SCOPED_TRACE(std::string(program) + ", " + m.name);
             ScopedTempDir dir;
-            ASSERT_TRUE(WriteProblem(m.problem, "drawn"));
-            const double drawn = StrainEnergy(RunFirstPass(program, "drawn.in"));
-            ASSERT_GT(drawn, 0.0);
-            for (const auto& v : variants) {
-                ASSERT_TRUE(WriteProblem(v.problem, "model"));
-                const double energy = StrainEnergy(RunFirstPass(program, "model.in")) / (v.unit * v.unit);
-                EXPECT_NEAR(energy, drawn, 1e-7 * drawn) << v.name;
-            }
+            ExpectTheSameEnergy(m.problem, variants, [program](const Problem& q) {
+                EXPECT_TRUE(WriteProblem(q, "model"));
+                return StrainEnergy(RunFirstPass(program, "model.in"));
+            }, 1e-7);
         }
     }
 }

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/generators/MeshGenerator.h"
 
 namespace quarn_test {
@@ -152,6 +154,33 @@ inline quarn_gen::Problem Scaled(const quarn_gen::Problem& p, double s) {
     for (auto& line : q.analysis.fixedLines)
         for (auto& row : line.rows) row = {row.node, row.type, row.ux * s, row.uy * s};
     return q;
+}
+
+// A problem written again one way, and the unit its lengths are then measured in.
+struct Transformed {
+    const char* name;
+    quarn_gen::Problem problem;
+    double unit;
+};
+
+// Renumbered with its loops listed otherwise (by the two seeds), turned by 30 degrees,
+// mirrored and measured in units of 1e-6.
+inline std::vector<Transformed> FourTransforms(const quarn_gen::Problem& p, unsigned nodeSeed, unsigned loopSeed) {
+    return {{"renumbered", LoopsReordered(Renumbered(p, nodeSeed).problem, loopSeed), 1.0},
+            {"turned by 30 degrees", Rotated(p, 30.0), 1.0},
+            {"mirrored", Mirrored(p), 1.0},
+            {"unit 1e-6", Scaled(p, 1e-6), 1e-6}};
+}
+
+// Each transformed problem's energy, over its unit squared, is the drawn one's to `tolerance`
+// of it; `energy` solves a problem and gives its energy.
+template <class Energy>
+void ExpectTheSameEnergy(const quarn_gen::Problem& drawn, const std::vector<Transformed>& variants, Energy energy,
+                         double tolerance) {
+    const double reference = energy(drawn);
+    ASSERT_GT(reference, 0.0);
+    for (const Transformed& v : variants)
+        EXPECT_NEAR(energy(v.problem) / (v.unit * v.unit), reference, tolerance * reference) << v.name;
 }
 
 }  // namespace quarn_test

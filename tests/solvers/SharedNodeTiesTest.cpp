@@ -52,11 +52,7 @@ std::vector<Program> EightPrograms() {
 }
 
 void ExpectTheSameEnergyTransformed(const Problem& drawn) {
-    const struct {
-        const char* name;
-        Problem problem;
-        double unit;
-    } variants[] = {
+    const std::vector<Transformed> variants = {
         {"turned by 30 degrees", Rotated(drawn, 30.0), 1.0},
         {"turned by 90 degrees", Rotated(drawn, 90.0), 1.0},
         {"mirrored", Mirrored(drawn), 1.0},
@@ -65,12 +61,7 @@ void ExpectTheSameEnergyTransformed(const Problem& drawn) {
     for (const Program& program : EightPrograms()) {
         SCOPED_TRACE(program.name);
         ScopedTempDir dir;
-        const double reference = program.energy(drawn);
-        ASSERT_GT(reference, 0.0);
-        for (const auto& v : variants) {
-            const double energy = program.energy(v.problem) / (v.unit * v.unit);
-            EXPECT_NEAR(energy, reference, 1e-9 * reference) << v.name;
-        }
+        ExpectTheSameEnergy(drawn, variants, program.energy, 1e-9);
     }
 }
 
