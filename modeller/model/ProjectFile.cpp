@@ -210,13 +210,9 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     m_strProjectFolder = FolderOf(m_strBasePath + ".proj");
     // The model held is no longer the one of a project of this name.
     solverFilesBase_.clear();
-    m_bRepaint = true;
-    window.ModelReplaced();
-    for (const auto& [warning, caption] : warnings) window.ShowMessage(warning, caption);
     // The project's materials are those of its folder, whatever library was held before.
     std::string libraryNote;
     FollowMaterialLibrary(libraryNote);
-    if (!libraryNote.empty()) window.ShowMessage(libraryNote, "Material");
     // The window now holds only what the file gave.
     modified_ = false;
     // The solver files beside it were written from the whole of this file; a file read in
@@ -226,8 +222,11 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     if (whole)
         if (const FilesHeld* noted = FilesHeldUnder(m_strBasePath))
             KeepSolverFiles(m_strBasePath, noted->files[1], noted->files[2]);
+    // Shown once, before any message box, so that nothing of the model set aside is drawn.
     m_bRepaint = true;
     window.ModelReplaced();
+    for (const auto& [warning, caption] : warnings) window.ShowMessage(warning, caption);
+    if (!libraryNote.empty()) window.ShowMessage(libraryNote, "Material");
     return 1;
 }
 

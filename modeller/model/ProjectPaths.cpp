@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/OutputFile.h"
+#include "platform/PathNames.h"
 
 namespace brisel::model {
 
@@ -27,14 +28,11 @@ std::string ProjectBase(const std::string& path) {
     if (target == file || !EndsInProj(target)) return base;
     // The target's folder as the system resolves it: a link's "../B" counts from where the
     // link is, whatever links lead there, which text alone cannot tell.
-    namespace fs = std::filesystem;
-    const fs::path named(target);
-    std::error_code error;
-    fs::path folder = fs::absolute(named.parent_path().empty() ? fs::path(".") : named.parent_path(), error);
-    if (!error) folder = fs::weakly_canonical(folder, error);
+    const std::filesystem::path named(target);
+    const std::string folder = quarn::platform::ResolvedFolder(named.parent_path().string());
+    if (folder.empty()) return target.substr(0, target.size() - kEnding.size());
     const std::string name = named.filename().string();
-    const std::string stem = name.substr(0, name.size() - kEnding.size());
-    return error ? target.substr(0, target.size() - kEnding.size()) : (folder / stem).string();
+    return (std::filesystem::path(folder) / name.substr(0, name.size() - kEnding.size())).string();
 }
 
 bool SameBase(const std::string& a, const std::string& b) {

@@ -99,7 +99,8 @@ TEST(ProjectFile, SavedOpenedAndSavedAgainGivesTheSameFiles) {
     second.OnOpenProject(opener);
     EXPECT_TRUE(opener.messages.empty()) << opener.messages.front();
     EXPECT_EQ(opener.title, "first.proj");
-    EXPECT_EQ(opener.replaced, 2);
+    // The file is read aside, so the window is shown the model once, when it is read.
+    EXPECT_EQ(opener.replaced, 1);
     EXPECT_TRUE(second.m_bRepaint);
     const Counts counts = CountsOf(second);
     EXPECT_EQ(counts.entities, 5);
