@@ -166,6 +166,19 @@ void BlockAnalysis::VisitBuckets(const Near& near, const Visit& visit) const {
     }
 }
 
+template <class Near, class Visit>
+void BlockAnalysis::VisitNodesWithinReach(const Near& near, const Visit& visit) const {
+    VisitBuckets(
+        [&](const BucketBranch& branch) { return near(branch.xmin, branch.ymin, branch.xmax, branch.ymax, branch.reach); },
+        [&](int b) {
+            const Bucket& box = Buckets[static_cast<std::size_t>(b)];
+            if (box.count < 1 || !near(box.xmin, box.ymin, box.xmax, box.ymax, BucketReach[static_cast<std::size_t>(b)]))
+                return true;
+            for (int i = 0; i < box.count; ++i) visit(box.nodes[i]);
+            return true;
+        });
+}
+
 // --- support searches ---------------------------------------------------------------------
 
 void BlockAnalysis::ClearSupport(int* nodes) const {
@@ -280,20 +293,10 @@ void BlockAnalysis::ScanBucketsWithinReach(double x, double y, bool anyPhase, in
         const double r = reach * (1.0 + 1e-9) + 1e-300;
         return x0 - r < x && x < x1 + r && y0 - r < y && y < y1 + r;
     };
-    VisitBuckets(
-        [&](const BucketBranch& branch) { return near(branch.xmin, branch.ymin, branch.xmax, branch.ymax, branch.reach); },
-        [&](int b) {
-            const Bucket& box = Buckets[static_cast<std::size_t>(b)];
-            if (box.count < 1 || !near(box.xmin, box.ymin, box.xmax, box.ymax, BucketReach[static_cast<std::size_t>(b)]))
-                return true;
-            for (int i = 0; i < box.count; ++i) {
-                const Node* n = GetNode(box.nodes[i]);
-                if (!InBody(box.nodes[i], body) || (!anyPhase && !NodeInPhase(n, phase))) continue;
-                if (!WithinRadius(x, y, *n)) continue;
-                scanHits_.push_back(box.nodes[i]);
-            }
-            return true;
-        });
+    VisitNodesWithinReach(near, [&](int k) {
+        const Node* n = GetNode(k);
+        if (InBody(k, body) && (anyPhase || NodeInPhase(n, phase)) && WithinRadius(x, y, *n)) scanHits_.push_back(k);
+    });
     // The scan's order is the block's: it decides which nodes a full support keeps.
     std::sort(scanHits_.begin(), scanHits_.end());
 }
@@ -343,16 +346,9 @@ void BlockAnalysis::NodesReachingCell(const Cell& cell, std::vector<int>& nodes)
         const double r = reach * (1.0 + 1e-9) + 1e-300;
         return bx0 - r < x1 && x0 < bx1 + r && by0 - r < y1 && y0 < by1 + r;
     };
-    VisitBuckets(
-        [&](const BucketBranch& branch) { return near(branch.xmin, branch.ymin, branch.xmax, branch.ymax, branch.reach); },
-        [&](int b) {
-            const Bucket& box = Buckets[static_cast<std::size_t>(b)];
-            if (box.count < 1 || !near(box.xmin, box.ymin, box.xmax, box.ymax, BucketReach[static_cast<std::size_t>(b)]))
-                return true;
-            for (int i = 0; i < box.count; ++i)
-                if (reaches(box.nodes[i])) nodes.push_back(box.nodes[i]);
-            return true;
-        });
+    VisitNodesWithinReach(near, [&](int k) {
+        if (reaches(k)) nodes.push_back(k);
+    });
     std::sort(nodes.begin(), nodes.end());
 }
 

@@ -873,6 +873,10 @@ private:
     // near(branch), until visit returns false.
     template <class Near, class Visit>
     void VisitBuckets(const Near& near, const Visit& visit) const;
+    // Calls visit(k) for every node k of the buckets, in bucket order, whose branch and own
+    // box pass near(x0, y0, x1, y1, reach), with the box and the farthest reach of its nodes.
+    template <class Near, class Visit>
+    void VisitNodesWithinReach(const Near& near, const Visit& visit) const;
     std::vector<int> NodesInBox(double x0, double y0, double x1, double y1) const;
     void ClearSupport(int* nodes) const;
     // Point scan and candidate walk; anyPhase false keeps only the nodes of `phase`, and a
