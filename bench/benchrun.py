@@ -105,7 +105,7 @@ def tip_uy(path, tip):
 
 def result_steps(path):
     """The steps of an adaptive run's binary result file: for each, its node, cell, segment
-    and point counts, the node coordinates and the nodal uy. Exits when the file is not the
+    and point counts, the node coordinates and the nodal ux and uy. Exits when the file is not the
     sum of the steps its header counts (offset 20)."""
     with open(path, "rb") as f:
         data = f.read()
@@ -116,8 +116,9 @@ def result_steps(path):
         at += 16
         xy = [struct.unpack_from("<2d", data, at + 20 * i + 4) for i in range(n)]
         results = at + 20 * n + 24 * k + 16 * s + 28 * g
-        uy = [struct.unpack_from("<d", data, results + 64 * i + 8)[0] for i in range(n)]
-        steps.append({"nodes": n, "cells": k, "segments": s, "points": g, "xy": xy, "uy": uy})
+        u = [struct.unpack_from("<2d", data, results + 64 * i) for i in range(n)]
+        steps.append({"nodes": n, "cells": k, "segments": s, "points": g, "xy": xy,
+                      "ux": [v[0] for v in u], "uy": [v[1] for v in u]})
         at = results + 64 * n + 108 * g
     if at != len(data):
         sys.exit(f"{path}: {len(data)} bytes, its {count} steps take {at}")

@@ -33,7 +33,6 @@ import argparse
 import concurrent.futures
 import math
 import os
-import struct
 
 import benchrun
 
@@ -76,23 +75,14 @@ def variants(aspect):
 
 def step_errors(path):
     """The nodal error of each step of an adaptive run's result file."""
-    with open(path, "rb") as f:
-        data = f.read()
-    count = struct.unpack_from("<i", data, 20)[0]
-    errors, at = [], 64
-    for _ in range(count):
-        n, k, s, g = struct.unpack_from("<4i", data, at)
-        at += 16
-        results = at + 20 * n + 24 * k + 16 * s + 28 * g
+    errors = []
+    for step in benchrun.result_steps(path):
         worst = largest = 0.0
-        for i in range(n):
-            x, y = struct.unpack_from("<2d", data, at + 20 * i + 4)
-            ux, uy = struct.unpack_from("<2d", data, results + 64 * i)
+        for (x, y), ux, uy in zip(step["xy"], step["ux"], step["uy"]):
             ex, ey = EXX * x + 0.5 * GXY * y, 0.5 * GXY * x + EYY * y
             worst = max(worst, math.hypot(ux - ex, uy - ey))
             largest = max(largest, math.hypot(ex, ey))
         errors.append(worst / largest)
-        at = results + 64 * n + 108 * g
     return errors
 
 
