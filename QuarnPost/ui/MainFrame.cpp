@@ -19,7 +19,7 @@
 #include "QuarnPost/core/FrameRules.h"
 #include "QuarnPost/core/QuarnPostDoc.h"
 #include "QuarnPost/core/QuarnPostTables.h"
-#include "QuarnPost/core/RecentFiles.h"
+#include "platform/RecentFiles.h"
 #include "QuarnPost/ui/LeftView.h"
 #include "QuarnPost/ui/PostMenus.h"
 #include "QuarnPost/ui/ResultViewWindow.h"
@@ -32,7 +32,7 @@ using namespace quarn::post;
 using quarn::gui::CommandOf;
 using quarn::gui::WxId;
 
-CMainFrame::CMainFrame(CQuarnPostDoc& doc, const RecentFileList& recent, wxPrintData& printData)
+CMainFrame::CMainFrame(CQuarnPostDoc& doc, const quarn::platform::RecentFileList& recent, wxPrintData& printData)
     : quarn::gui::DocumentParentFrame(kAppName, wxSize(800, 600), wxDEFAULT_FRAME_STYLE,
                                       quarn::gui::DocumentParentFrame::ClientForm::Single),
       m_doc(doc),
