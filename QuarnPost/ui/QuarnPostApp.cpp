@@ -20,6 +20,7 @@
 #include "platform/gui/MainWindow.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ProgramStart.h"
+#include "platform/gui/WindowText.h"
 
 using namespace quarn::post;
 using quarn::gui::CommandOf;
@@ -150,6 +151,10 @@ void CQuarnPostApp::OnAssertFailure(const wxChar* file, int line, const wxChar* 
 void CQuarnPostApp::ShowMessage(const std::string& text) {
     m_lastMessage = text;
     quarn::gui::MessageBox(m_frame, text, kAppName, wxOK | wxICON_EXCLAMATION);
+}
+
+void CQuarnPostApp::ShowStatus(const std::string& text) {
+    if (m_frame) m_frame->SetStatusText(quarn::gui::WindowText(text), 0);
 }
 
 bool CQuarnPostApp::AskYesNo(const std::string& question) {

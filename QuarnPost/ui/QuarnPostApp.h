@@ -39,6 +39,7 @@ public:
 private:
     // DocumentHost
     void ShowMessage(const std::string& text) override;
+    void ShowStatus(const std::string& text) override;
     bool AskYesNo(const std::string& question) override;
     void EnableMainMenu() override;
 
