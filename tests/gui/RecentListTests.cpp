@@ -1,7 +1,9 @@
 // The recent lists of both window programs keep each file as the bytes of its path, as it was
 // opened: a name that reads like a variable ("$HOME.out") is never expanded, and a name that
 // is no text (it holds the byte 0xff) is remembered. The viewer's File menu opens the very
-// files again after a restart; the modeller's stored list comes back from each run as it was.
+// files again after a restart; a drawing named on the modeller's command line goes to the
+// front of its stored list by the bytes of its name, and the list comes back from each run
+// as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
