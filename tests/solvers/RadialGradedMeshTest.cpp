@@ -1,0 +1,70 @@
+// The radial point-interpolation program on graded meshes, where some cells are a hundred
+// times smaller than the mean and more: a uniform stress on a square split round one spot,
+// and the meshes an adaptive run of the bucket-search program leaves of the bundled bracket.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/generators/RefinedMeshes.h"
+#include "tests/solvers/MethodRuns.h"
+#include "tests/support/TestSupport.h"
+
+using namespace quarn_test;
+using namespace quarn_gen;
+
+namespace {
+
+class RadialSpotPatch : public testing::TestWithParam<int> {};
+
+}  // namespace
+
+// The uniform stress (1, 0.5, 0.25) on 16 x 16 squares whose cells round the centre were
+// split 4 to 8 times (the smallest there some 4^-8 of the others): every node moves by the
+// exact linear field, as on the even mesh. Before, the shape parameter of four mean cell sides
+// left the multiquadric flat across the small cells' supports, and the error grew from 3e-7
+// at 4 splits to 4e-2 at 8.
+TEST_P(RadialSpotPatch, HoldsTheUniformStress) {
+    const int depth = GetParam();
+    Problem p;
+    std::string error;
+    ASSERT_TRUE(NamedRefinedProblem("spot-patch-" + std::to_string(depth), p, error)) << error;
+    ScopedTempDir dir;
+    const MethodRun run = RunMethod(Method::kRadialPim, p, "spot");
+    ASSERT_EQ(run.status, 0) << run.transcript;
+    EXPECT_LT(FieldError(p, run, UniformStressDisplacement), 1e-9) << depth << " splits";
+}
+
+INSTANTIATE_TEST_SUITE_P(SplitRoundTheCentre, RadialSpotPatch, testing::Values(4, 5, 6, 7, 8));
+
+// The bundled bracket solved adaptively by QuarnAppEFGold, which refines it twice towards the
+// hole and the force; on each mesh it leaves (the last one read by a later run in the folder,
+// as a user runs it) QuarnAppESRPIM lies within 5 % of QuarnAppFEM. Before, it gave 154.1,
+// 161.4 and 15.89 against 152.5, 160.0 and 165.1, with status 0.
+TEST(RadialGradedMesh, BracketMeshesOfAnAdaptiveRun) {
+    ScopedTempDir dir;
+    namespace fs = std::filesystem;
+    const fs::path example = fs::path(QUARN_SOURCE_DIR) / "examples" / "bracket";
+    for (const char* file : {"bracket.tem", "bracket.in"}) fs::copy_file(example / file, file);
+    const RunResult adaptive = quarn_test::RunProgram(BinaryPath("QuarnAppEFGold"), {"bracket.in"}, 300);
+    ASSERT_EQ(adaptive.exitCode, 0) << adaptive.output;
+    ASSERT_TRUE(fs::exists("bracket_2.tem")) << adaptive.output;
+    for (const int step : {0, 1, 2}) {
+        SCOPED_TRACE("refinement step " + std::to_string(step));
+        const std::string base = "step" + std::to_string(step);
+        fs::copy_file(step == 0 ? "bracket.tem" : "bracket_" + std::to_string(step) + ".tem", base + ".tem");
+        fs::copy_file("bracket.in", base + ".in");
+        const MethodRun fem = RunMethodOn(Method::kFiniteElements, base);
+        ASSERT_EQ(fem.status, 0) << fem.transcript;
+        const MethodRun rpim = RunMethodOn(Method::kRadialPim, base);
+        ASSERT_EQ(rpim.status, 0) << rpim.transcript;
+        std::printf("[ %-9s ] step %d: QuarnAppESRPIM %.6g, QuarnAppFEM %.6g\n", "bracket", step, rpim.energy,
+                    fem.energy);
+        EXPECT_NEAR(rpim.energy, fem.energy, 0.05 * fem.energy);
+    }
+    // The run a user makes after the adaptive one, in its folder, reads the last mesh.
+    const MethodRun last = RunMethodOn(Method::kRadialPim, "bracket");
+    ASSERT_EQ(last.status, 0) << last.transcript;
+    EXPECT_NE(last.transcript.find("bracket_2.tem"), std::string::npos) << last.transcript;
+}
