@@ -739,6 +739,28 @@ std::vector<std::vector<LoadRow>> PressureOnFaces(const PlaneMesh& mesh, const s
     return lines;
 }
 
+// Held along the bottom (HeldAlongTheBottom), then pulled along the top or, unless `pulled`,
+// pressed on the faces of the crack from a to b (PressureOnFaces; the face from a to b alone
+// when `oneFace`).
+void PulledOrPressed(Problem& p, bool pulled, std::array<double, 2> a, std::array<double, 2> b, bool oneFace = false) {
+    HeldAlongTheBottom(p);
+    if (pulled) {
+        p.analysis.loadLines = {PulledAlongTheTop(p.mesh, 2.0)};
+        return;
+    }
+    p.analysis.loadLines = PressureOnFaces(p.mesh, CrackFacesAlong(p.mesh, a, b));
+    if (oneFace) p.analysis.loadLines.resize(1);
+}
+
+// The square [0, 2]^2 of n x n squares in RectangleMesh's checkerboard, to be cut.
+PlateCuts CutSquare(int n) {
+    PlateCuts cuts;
+    cuts.nx = cuts.ny = n;
+    cuts.dx = cuts.dy = 2.0 / n;
+    cuts.alternate = true;
+    return cuts;
+}
+
 }  // namespace
 
 std::array<std::vector<int>, 2> CrackFacesAlong(const PlaneMesh& mesh, std::array<double, 2> a,
@@ -786,23 +808,16 @@ Problem EdgeCrackTo(int n, double mouthY, std::array<double, 2> tip, bool pulled
         const double c = x < tx ? mouthY + (ty - mouthY) * (x / tx) : ty;  // the crack's row at x
         xy = {x, xy[1] <= 1.0 ? xy[1] * c : c + (xy[1] - 1.0) * (2.0 - c)};
     }
-    HeldAlongTheBottom(p);
-    p.analysis.loadLines = pulled ? std::vector<std::vector<LoadRow>>{PulledAlongTheTop(p.mesh, 2.0)}
-                                  : PressureOnFaces(p.mesh, CrackFacesAlong(p.mesh, {0.0, mouthY}, tip));
+    PulledOrPressed(p, pulled, {0.0, mouthY}, tip);
     return p;
 }
 
 Problem CentreCrack(int n, bool pulled) {
-    PlateCuts cuts;
-    cuts.nx = cuts.ny = n;
-    cuts.dx = cuts.dy = 2.0 / n;
-    cuts.alternate = true;
+    PlateCuts cuts = CutSquare(n);
     cuts.cracks = {{n / 2, n / 4, 3 * n / 4}};
     Problem p;
     p.mesh = CutPlate(cuts);
-    HeldAlongTheBottom(p);
-    p.analysis.loadLines = pulled ? std::vector<std::vector<LoadRow>>{PulledAlongTheTop(p.mesh, 2.0)}
-                                  : PressureOnFaces(p.mesh, CrackFacesAlong(p.mesh, {0.5, 1.0}, {1.5, 1.0}));
+    PulledOrPressed(p, pulled, {0.5, 1.0}, {1.5, 1.0});
     return p;
 }
 
@@ -851,36 +866,23 @@ Problem InclinedEdgeCrack(int n, bool pulled) {
         const double x = xy[0], y = xy[1], c = 0.5 + 0.5 * x;  // the crack's line at x
         xy[1] = y <= 1.0 ? y * c : c + (y - 1.0) * (2.0 - c);
     }
-    HeldAlongTheBottom(p);
-    if (pulled) {
-        p.analysis.loadLines = {PulledAlongTheTop(p.mesh, 2.0)};
-        return p;
-    }
     // Along the loop the upper face comes first (the loop runs down the left edge to the
     // mouth); a pressure pushes each face into its material, square to the crack.
-    p.analysis.loadLines = PressureOnFaces(p.mesh, CrackFacesAlong(p.mesh, {0.0, 0.5}, {1.0, 1.0}));
+    PulledOrPressed(p, pulled, {0.0, 0.5}, {1.0, 1.0});
     return p;
 }
 
 Problem CrackFromAHole(int n, bool pulled) {
-    PlateCuts cuts;
-    cuts.nx = cuts.ny = n;
-    cuts.dx = cuts.dy = 2.0 / n;
-    cuts.alternate = true;
+    PlateCuts cuts = CutSquare(n);
     const int e = n / 8;  // squares in an eighth of the side
     for (int i = e; i < 3 * e; ++i)
         for (int j = 3 * e; j < 5 * e; ++j) cuts.removed.push_back({i, j});
     cuts.cracks = {{4 * e, 3 * e, 5 * e}};
     Problem p;
     p.mesh = CutPlate(cuts);
-    HeldAlongTheBottom(p);
-    if (pulled) {
-        p.analysis.loadLines = {PulledAlongTheTop(p.mesh, 2.0)};
-        return p;
-    }
     // The hole's loop runs clockwise, down its right edge to the mouth and along the upper
     // face first; a pressure pushes that face up into its material.
-    p.analysis.loadLines = {PressureOnFaces(p.mesh, CrackFacesAlong(p.mesh, {0.75, 1.0}, {1.25, 1.0}))[0]};
+    PulledOrPressed(p, pulled, {0.75, 1.0}, {1.25, 1.0}, true);
     return p;
 }
 
