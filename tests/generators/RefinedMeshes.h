@@ -37,8 +37,8 @@ ListedNodes CrackFace(std::array<double, 2> a, std::array<double, 2> b, int face
 // Models made so, by name, for the programs and the benches: written as base.tem and base.in
 // by quarn_make_mesh.
 //  - "spot-patch-<k>": UniformStressSquare(16) with the cells round its centre (1, 1) split k
-//    times (NodesNear with a radius of a cell side), where the cells at the centre come to
-//    be about 4^-k of the others;
+//    times (NodesNear with a radius of a cell side): the smallest cell 0.022 of the mean at
+//    2 splits, 1.7e-3 at 4, 1e-5 at 8;
 //  - "crack-<load>", "crack-lower-split-<k>-<load>", "crack-upper-split-<k>-<load>": the
 //    horizontal edge crack EdgeCrackTo(16, 1, {1, 1}), one face split k times;
 //  - "crack30-<load>", "crack30-upper-split-<k>-<load>", ...: the crack at 30 degrees,

@@ -21,7 +21,7 @@ class RadialSpotPatch : public testing::TestWithParam<int> {};
 }  // namespace
 
 // The uniform stress (1, 0.5, 0.25) on 16 x 16 squares whose cells round the centre were
-// split 4 to 8 times (the smallest there some 4^-8 of the others): every node moves by the
+// split 4 to 8 times (the smallest cell 1.7e-3 to 1e-5 of the mean): every node moves by the
 // exact linear field, as on the even mesh. Before, the shape parameter of four mean cell sides
 // left the multiquadric flat across the small cells' supports, and the error grew from 3e-7
 // at 4 splits to 4e-2 at 8.
