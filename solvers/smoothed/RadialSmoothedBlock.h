@@ -2,7 +2,8 @@
 // block whose boundary points take radial point interpolation values (a multiquadric basis
 // with linear terms) over their cell's support list, and points on the body's boundary the
 // linear values of their triangle alone. The basis's shape parameter follows the mean cell
-// area, which the block's own extraction sums.
+// area, which the block's own extraction sums, and, where a support is much finer than that
+// (a graded mesh), the support's own spacing.
 #pragma once
 
 #include <unordered_map>
