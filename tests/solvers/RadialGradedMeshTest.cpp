@@ -38,33 +38,61 @@ TEST_P(RadialSpotPatch, HoldsTheUniformStress) {
 
 INSTANTIATE_TEST_SUITE_P(SplitRoundTheCentre, RadialSpotPatch, testing::Values(4, 5, 6, 7, 8));
 
+namespace {
+
+// Solves base.in adaptively with QuarnAppEFGold in the current folder (the suite's refiner
+// beside it), then QuarnAppFEM and QuarnAppESRPIM on the first mesh and on each mesh the run
+// left: QuarnAppESRPIM's energy between `least` and `most` times QuarnAppFEM's. The last mesh
+// is read as a user's later run in the folder reads it.
+void SolveTheMeshesOfAnAdaptiveRun(const std::string& base, double least, double most) {
+    namespace fs = std::filesystem;
+    const RunResult adaptive = quarn_test::RunProgram(BinaryPath("QuarnAppEFGold"), {base + ".in"}, 300);
+    ASSERT_EQ(adaptive.exitCode, 0) << adaptive.output;
+    int steps = 0;
+    while (fs::exists(base + "_" + std::to_string(steps + 1) + ".tem")) ++steps;
+    ASSERT_GE(steps, 2) << adaptive.output;
+    for (int step = 0; step <= steps; ++step) {
+        SCOPED_TRACE("refinement step " + std::to_string(step));
+        const std::string copy = "step" + std::to_string(step);
+        fs::copy_file(step == 0 ? base + ".tem" : base + "_" + std::to_string(step) + ".tem", copy + ".tem");
+        fs::copy_file(base + ".in", copy + ".in");
+        const MethodRun fem = RunMethodOn(Method::kFiniteElements, copy);
+        ASSERT_EQ(fem.status, 0) << fem.transcript;
+        const MethodRun rpim = RunMethodOn(Method::kRadialPim, copy);
+        ASSERT_EQ(rpim.status, 0) << rpim.transcript;
+        std::printf("[ %-9s ] step %d: QuarnAppESRPIM %.6g, QuarnAppFEM %.6g\n", base.c_str(), step, rpim.energy,
+                    fem.energy);
+        EXPECT_GE(rpim.energy, least * fem.energy);
+        EXPECT_LE(rpim.energy, most * fem.energy);
+    }
+    const MethodRun last = RunMethodOn(Method::kRadialPim, base);
+    ASSERT_EQ(last.status, 0) << last.transcript;
+    EXPECT_NE(last.transcript.find(base + "_" + std::to_string(steps) + ".tem"), std::string::npos)
+        << last.transcript;
+}
+
+}  // namespace
+
 // The bundled bracket solved adaptively by QuarnAppEFGold, which refines it twice towards the
-// hole and the force; on each mesh it leaves (the last one read by a later run in the folder,
-// as a user runs it) QuarnAppESRPIM lies within 5 % of QuarnAppFEM. Before, it gave 154.1,
-// 161.4 and 15.89 against 152.5, 160.0 and 165.1, with status 0.
+// hole and the force; on each mesh it leaves QuarnAppESRPIM lies within 5 % of QuarnAppFEM.
+// Before, it gave 154.1, 161.4 and 15.89 against 152.5, 160.0 and 165.1, with status 0.
 TEST(RadialGradedMesh, BracketMeshesOfAnAdaptiveRun) {
     ScopedTempDir dir;
     namespace fs = std::filesystem;
     const fs::path example = fs::path(QUARN_SOURCE_DIR) / "examples" / "bracket";
     for (const char* file : {"bracket.tem", "bracket.in"}) fs::copy_file(example / file, file);
-    const RunResult adaptive = quarn_test::RunProgram(BinaryPath("QuarnAppEFGold"), {"bracket.in"}, 300);
-    ASSERT_EQ(adaptive.exitCode, 0) << adaptive.output;
-    ASSERT_TRUE(fs::exists("bracket_2.tem")) << adaptive.output;
-    for (const int step : {0, 1, 2}) {
-        SCOPED_TRACE("refinement step " + std::to_string(step));
-        const std::string base = "step" + std::to_string(step);
-        fs::copy_file(step == 0 ? "bracket.tem" : "bracket_" + std::to_string(step) + ".tem", base + ".tem");
-        fs::copy_file("bracket.in", base + ".in");
-        const MethodRun fem = RunMethodOn(Method::kFiniteElements, base);
-        ASSERT_EQ(fem.status, 0) << fem.transcript;
-        const MethodRun rpim = RunMethodOn(Method::kRadialPim, base);
-        ASSERT_EQ(rpim.status, 0) << rpim.transcript;
-        std::printf("[ %-9s ] step %d: QuarnAppESRPIM %.6g, QuarnAppFEM %.6g\n", "bracket", step, rpim.energy,
-                    fem.energy);
-        EXPECT_NEAR(rpim.energy, fem.energy, 0.05 * fem.energy);
-    }
-    // The run a user makes after the adaptive one, in its folder, reads the last mesh.
-    const MethodRun last = RunMethodOn(Method::kRadialPim, "bracket");
-    ASSERT_EQ(last.status, 0) << last.transcript;
-    EXPECT_NE(last.transcript.find("bracket_2.tem"), std::string::npos) << last.transcript;
+    SolveTheMeshesOfAnAdaptiveRun("bracket", 0.95, 1.05);
+}
+
+// The crack at 30 degrees with its upper face split twice, pressed on both faces, refined by
+// QuarnAppEFGold's adaptive run towards the tip and the faces: QuarnAppESRPIM lies above the
+// stiffer triangles of QuarnAppFEM, by no more than on the mesh as drawn (1.09). Before, it
+// stopped with "Error: not invertible" on the second refined mesh.
+TEST(RadialGradedMesh, CrackMeshesOfAnAdaptiveRun) {
+    ScopedTempDir dir;
+    Problem p;
+    std::string error;
+    ASSERT_TRUE(NamedRefinedProblem("crack30-upper-split-2-pressure", p, error)) << error;
+    ASSERT_TRUE(WriteProblem(p, "crack"));
+    SolveTheMeshesOfAnAdaptiveRun("crack", 1.0, 1.15);
 }
