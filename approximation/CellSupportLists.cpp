@@ -35,7 +35,8 @@ bool PlacedBefore(const Node* a, const Node* b) {
 // Whether an edge of the boundary, from a to b, stands between the point (px, py) and the
 // node w: it meets the segment from the point to the node short of the node, at one of its
 // ends or across. Sides are decided to a sine of 1e-10, so that the answer is the same in
-// every unit of length; an edge that only reaches the node's place leaves it in sight.
+// every unit of length and however the model is turned; an edge that only reaches the node's
+// place, or whose line only reaches the node, leaves it in sight.
 bool Blocks(const Node* a, const Node* b, double px, double py, const Node* w) {
     const double dx = w->x - px, dy = w->y - py;
     const double length = std::sqrt(dx * dx + dy * dy);
@@ -55,28 +56,48 @@ bool Blocks(const Node* a, const Node* b, double px, double py, const Node* w) {
     if (sa == 0 && between(a)) return true;
     if (sb == 0 && between(b)) return true;
     if (sa * sb >= 0) return false;
-    // The edge's line runs between the point and the node.
-    const double ex = b->x - a->x, ey = b->y - a->y;
-    const double atPoint = ex * (py - a->y) - ey * (px - a->x);
-    const double atNode = ex * (w->y - a->y) - ey * (w->x - a->x);
-    return (atPoint > 0.0 && atNode < 0.0) || (atPoint < 0.0 && atNode > 0.0);
+    // The edge's line runs between the point and the node. A node on that line (to a sine of
+    // 1e-10: a node of one face of a crack on the other face's segment, in any turn of the
+    // model) only reaches it and stays in sight.
+    const double ex = b->x - a->x, ey = b->y - a->y, edge = std::sqrt(ex * ex + ey * ey);
+    auto across = [&](double x, double y) {
+        const double qx = x - a->x, qy = y - a->y;
+        const double cross = ex * qy - ey * qx;
+        const double tolerance = 1e-10 * edge * std::sqrt(qx * qx + qy * qy);
+        return cross > tolerance ? 1 : cross < -tolerance ? -1 : 0;
+    };
+    return across(px, py) * across(w->x, w->y) < 0;
 }
 
-// Whether the material at a boundary node's own loop lies towards (x, y): the corner of the
-// node between its neighbours on that loop, as the loops are listed, holds the direction.
-// The corners are not yet set up while the mesh is read, so the node's is formed here, at its
-// place in the loop. A node on no loop has no sector.
-bool OwnMaterialHolds(AnalysisModel& model, const Node& n, double x, double y) {
-    if (!n.IsOnBoundary()) return false;
-    const BoundaryLoop* loop = model.GetBoundaryLoop(n.loop);
-    const int j = loop ? model.LoopPosition(*loop, n.number) : -1;
-    if (j < 0) return false;
-    const int m = loop->Count();
-    BoundaryNode corner = loop->ValueAt(j);
-    corner.previous = loop->ValueAt(j == 0 ? m - 1 : j - 1).node;
-    corner.next = loop->ValueAt(j + 1 == m ? 0 : j + 1).node;
-    corner.CornerGeometry();
-    return corner.InMaterialSector(x, y) != 0;
+// The corner of every boundary node as its loops run when the mesh is read (the corners of
+// the set-up come later): the member of its own loop with its neighbours there and, at a
+// node that several loops share, the sectors of material between all their edges. A node on
+// no loop keeps an empty record.
+std::vector<BoundaryNode> MaterialCorners(AnalysisModel& model) {
+    std::vector<BoundaryNode> corners(model.Nodes.size());
+    std::vector<BoundaryNode*> members;
+    std::vector<BoundaryNode> shared;
+    for (const Node& n : model.Nodes) {
+        if (!n.IsOnBoundary()) continue;
+        shared.clear();
+        for (int l : model.LoopsHolding(n.number)) {
+            const BoundaryLoop& loop = model.Loops[static_cast<std::size_t>(l)];
+            const int j = model.LoopPosition(loop, n.number);
+            if (j < 0) continue;
+            const int m = loop.Count();
+            BoundaryNode corner = loop.ValueAt(j);
+            corner.previous = loop.ValueAt(j == 0 ? m - 1 : j - 1).node;
+            corner.next = loop.ValueAt(j + 1 == m ? 0 : j + 1).node;
+            corner.CornerGeometry();
+            shared.push_back(corner);
+        }
+        if (shared.empty()) continue;
+        members.clear();
+        for (BoundaryNode& b : shared) members.push_back(&b);
+        if (members.size() > 1) JoinLoopsAtNode(members);
+        corners[static_cast<std::size_t>(n.number)] = shared.front();
+    }
+    return corners;
 }
 
 }  // namespace
@@ -90,6 +111,8 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
     // The edges of the cells around the three vertices that have no neighbour: the boundary
     // near the cell, both faces of a crack among it.
     std::vector<std::pair<const Node*, const Node*>> boundary;
+    const std::vector<BoundaryNode> materialCorners =
+        rule == CellSupportRule::kGrownToSix ? MaterialCorners(*this) : std::vector<BoundaryNode>();
     for (std::size_t ci = 0; ci < Cells.size(); ++ci) {
         const Cell& c = Cells[ci];
         IndexList& list = lists[ci];
@@ -143,8 +166,17 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
             return PlacedBefore(a, b);
         });
         // A node that the boundary hides from the centroid lies across a crack or a notch
-        // from the cell: the interpolation must not tie the two sides together.
-        auto hidden = [&boundary, cx, cy](const Node* w) {
+        // from the cell: the interpolation must not tie the two sides together. A boundary
+        // node is seen only from its own material: a node on a crack's face lies on the line
+        // of the other face's edges, which cross nothing on the way to it, whether or not the
+        // other face has a node on its place (a face the refiner split more finely than the
+        // other, the nodes of both faces round the tip).
+        auto sees = [&materialCorners, cx, cy](const Node* w) {
+            const BoundaryNode& corner = materialCorners[static_cast<std::size_t>(w->number)];
+            return !corner.node || corner.MaterialHolds(cx - w->x, cy - w->y) != 0;
+        };
+        auto hidden = [&boundary, &sees, cx, cy](const Node* w) {
+            if (!sees(w)) return true;
             for (const auto& edge : boundary)
                 if (Blocks(edge.first, edge.second, cx, cy, w)) return true;
             return false;
@@ -166,7 +198,7 @@ void AnalysisModel::BuildCellSupportLists(std::vector<IndexList>& lists, CellSup
                 chosen = nullptr;
                 int holding = 0;
                 for (std::size_t i = k; i < end; ++i)
-                    if (OwnMaterialHolds(*this, *candidates[i], cx, cy)) {
+                    if (sees(candidates[i])) {
                         chosen = candidates[i];
                         ++holding;
                     }

@@ -17,6 +17,14 @@ Each model is drawn from a seed. The kinds (--kinds, a comma list; `all` for the
             node; two rectangles standing corner to corner, sharing that node, each with its
             own loop and held on its outer side.
 
+Besides the random models, the models that --refined names (a comma list; by default
+crack-lower-split-1-pressure, crack30-upper-split-2-pressure and centre-lower-split-2-pull, ''
+for none) are solved too, as the kind "refined": cracks whose faces the suite's refiner split
+unevenly, written by `quarn_make_mesh refined <name>` (tests/generators/RefinedMeshes.h: the
+edge crack along y = 1 with its lower face split once, the crack at 30 degrees with its upper
+face split twice, pressed on both faces, and the crack inside the plate, its lower face split
+twice, pulled along the top).
+
 Interior nodes are moved by up to --jitter (0.33 by default) of the spacing and boundary nodes
 along their side (0 keeps the grid regular, where equal distances abound), except the nodes of
 holes, notches and cracks; each square is cut by a random diagonal; a random elastic material
@@ -60,7 +68,7 @@ model's kind) and every model that failed as drawn; --keep keeps the models
 (model<k>/<transformation>/model.tem, .in and the programs' files).
 
 Usage: bench/invariance.py [--models 60] [--seed 1] [--jitter 0.33] [--kinds plates]
-                           [--programs P,...]
+                           [--refined NAME,...] [--programs P,...]
                            [--transforms renumber,rotate,rotate:30,mirror,scale:1e-3,...]
                            [--reference BUILD] [--tolerance 1e-7] [--jobs 2] [--list]
                            [--by-kind] [--keep DIR] [build folder]
@@ -88,6 +96,8 @@ parser.add_argument("--models", type=int, default=60)
 parser.add_argument("--seed", type=int, default=1)
 parser.add_argument("--jitter", type=float, default=0.33)
 parser.add_argument("--kinds", default="plates")
+parser.add_argument("--refined", default="crack-lower-split-1-pressure,crack30-upper-split-2-pressure,"
+                    "centre-lower-split-2-pull")
 parser.add_argument("--by-kind", action="store_true")
 parser.add_argument("--programs", default=",".join(SUFFIX))
 parser.add_argument("--transforms", default="renumber,rotate,mirror,scale:1e-3,scale:1e3")
@@ -123,6 +133,10 @@ if args.reference:
     transforms.append("reference")
 for folder in bins.values():
     benchrun.require(*(os.path.join(folder, p) for p in programs))
+refined = [n for n in args.refined.split(",") if n]
+make_mesh = os.path.join(bins[""], "quarn_make_mesh")
+if refined:
+    benchrun.require(make_mesh)
 failing_refiner = shutil.which("false") or sys.exit("no `false` to stand in for a failing refiner")
 
 
@@ -357,6 +371,64 @@ def kind_model(rng, kind):
     return model
 
 
+def read_model(base):
+    """The model of base.tem and base.in (one material, every prescription of the forms the
+    generators write), as random_model gives it."""
+    with open(base + ".tem") as f:
+        tem = f.read().split()
+    at = 0
+
+    def take(count=1):
+        nonlocal at
+        at += count
+        return tem[at - count:at]
+
+    n, loops, cells = (int(v) for v in take(3))
+    model = {"nodes": {}, "loops": [], "cells": []}
+    for _ in range(n):
+        k, x, y = take(3)
+        model["nodes"][int(k)] = (float(x), float(y))
+    for _ in range(loops):
+        count = int(take(2)[1])
+        model["loops"].append([int(take(2)[1]) for _ in range(count)])
+    for _ in range(cells):
+        model["cells"].append(tuple(int(v) for v in take(4)[1:]))
+    with open(base + ".in") as f:
+        rows = [line.split() for line in f if line.strip()]
+    line = iter(rows)
+    model["type"] = int(next(line)[0])
+    if int(next(line)[0]) != 1:
+        sys.exit(f"invariance.py: {base}.in: one material expected")
+    material = next(line)
+    model["E"], model["nu"] = float(material[2]), float(material[3])
+    model["point_loads"] = [(int(r[0]), float(r[3]), float(r[4])) for r in (next(line) for _ in range(int(next(line)[0])))]
+    model["load_lines"] = []
+    for _ in range(int(next(line)[0])):
+        count = int(next(line)[1])
+        model["load_lines"].append([(int(r[0]), float(r[1]), float(r[2])) for r in (next(line) for _ in range(count))])
+    model["pres_nodes"] = []
+    for _ in range(int(next(line)[0])):
+        r = next(line)
+        model["pres_nodes"].append((int(r[0]), int(r[3]), tuple(float(v) for v in r[4:])))
+    model["pres_lines"] = []
+    for _ in range(int(next(line)[0])):
+        head = next(line)
+        kind = int(head[4])
+        model["pres_lines"].append((kind, [(int(r[0]), tuple(float(v) for v in r[1:]))
+                                           for r in (next(line) for _ in range(int(head[1])))]))
+    return model
+
+
+def refined_model(name, work):
+    """The model `quarn_make_mesh refined <name>` writes."""
+    folder = os.path.join(work, "refined-" + name)
+    os.makedirs(folder, exist_ok=True)
+    text, status, _, _ = benchrun.run([make_mesh, "refined", name, "model"], folder, True)
+    if status != 0:
+        sys.exit(f"invariance.py: quarn_make_mesh refined {name}: {text.strip()}")
+    return read_model(os.path.join(folder, "model"))
+
+
 def joined_model(rng, X, Y, dx, dy, jitter):
     """Two jittered rectangles, the second standing on the top right corner of the first and
     sharing that node, each with its own loop; each held on its outer side."""
@@ -554,8 +626,12 @@ def run_model(index, work):
     """Draws model `index`, writes it and its transforms into folders of their own and returns
     {(program, transformation): (energy as drawn, energy transformed)}."""
     rng = random.Random(args.seed * 1000003 + index)
-    kind = kinds[0] if len(kinds) == 1 else rng.choice(kinds)
-    model = random_model(rng) if kind == "plates" else kind_model(rng, kind)
+    if index >= args.models:
+        kind = "refined"
+        model = refined_model(refined[index - args.models], work)
+    else:
+        kind = kinds[0] if len(kinds) == 1 else rng.choice(kinds)
+        model = random_model(rng) if kind == "plates" else kind_model(rng, kind)
     model["kind"] = kind
     variants = {"": model}
     for how in transforms:
@@ -590,7 +666,8 @@ def report(results, kind=None):
     if kind:
         print(f"\n{len(results)} models of the kind {kind}")
     else:
-        print(f"{args.models} models (seed {args.seed}), a change is more than {args.tolerance:g} relative")
+        print(f"{args.models} models (seed {args.seed}) and {len(refined)} refined, a change is more than "
+              f"{args.tolerance:g} relative")
     print(f"{'program':<15} {'transformation':<{width}}  changed  median change  largest change  failed as drawn")
     for program in programs:
         for how in transforms:
@@ -617,10 +694,10 @@ def report(results, kind=None):
 
 def main(work):
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        results = list(pool.map(lambda i: run_model(i, work), range(args.models)))
+        results = list(pool.map(lambda i: run_model(i, work), range(args.models + len(refined))))
     report(results)
     if args.by_kind:
-        for kind in kinds:
+        for kind in kinds + (["refined"] if refined else []):
             report([found for found in results if found["kind"] == kind], kind)
 
 

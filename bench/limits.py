@@ -27,10 +27,16 @@ Sections (--only, comma separated; slender and kink by default):
            every side, the hole's included, the exact displacements along x = 0. Per program
            the largest nodal error over the largest displacement, and the same square without
            the hole.
+  graded   the uniform stress sxx = 1, syy = 0.5, sxy = 0.25 (E 1000, nu 0.3, plane stress)
+           on the square [0, 2]^2 of 16 x 16 squares whose cells round the centre the suite's
+           refiner split k times (--depths; `quarn_make_mesh refined spot-patch-<k>`, the
+           smallest cells some 4^-k of the others), held at the exact displacements along
+           x = 0 and loaded by the exact tractions on the other sides. Per program the largest
+           nodal error over the largest displacement.
 
 Usage: bench/limits.py [--only SECTIONS] [--programs P,...] [--aspects 1,2,4,7,10]
                        [--angles 0,37,73,90] [--gradings 1,1.8] [--jitter 0.2] [--seeds 3]
-                       [--sizes 8,16,32,64] [--keep DIR] [build folder]
+                       [--sizes 8,16,32,64] [--depths 0,2,4,5,6,7,8] [--keep DIR] [build folder]
        (default: build/release; run `make release` first)
 """
 import argparse
@@ -57,14 +63,15 @@ parser.add_argument("--gradings", default="1,1.8")
 parser.add_argument("--jitter", type=float, default=0.2)
 parser.add_argument("--seeds", type=int, default=3)
 parser.add_argument("--sizes", default="8,16,32,64")
+parser.add_argument("--depths", default="0,2,4,5,6,7,8")
 parser.add_argument("--keep", metavar="DIR")
 parser.add_argument("build", nargs="?", default=os.path.join(top, "build", "release"))
 args = parser.parse_args()
 bin_dir = os.path.join(os.path.abspath(args.build), "bin")
 sections = [s for s in args.only.split(",") if s]
 for s in sections:
-    if s not in ("slender", "kink", "hole"):
-        sys.exit(f"limits.py: no section {s}; the sections are slender, kink and hole")
+    if s not in ("slender", "kink", "hole", "graded"):
+        sys.exit(f"limits.py: no section {s}; the sections are slender, kink, hole and graded")
 benchrun.require(*(os.path.join(bin_dir, p) for p in SUFFIX))
 failing_refiner = shutil.which("false") or sys.exit("no `false` to stand in for a failing refiner")
 
@@ -153,15 +160,15 @@ def exact(x, y):
     return EXX * x + 0.5 * GXY * y, 0.5 * GXY * x + EYY * y
 
 
-def nodal_error(program, work, base, nodes):
-    """The program's largest nodal error over the largest displacement of the exact field,
-    or None when the run failed."""
+def nodal_error(program, work, base, nodes, field=exact):
+    """The program's largest nodal error over the largest displacement of the exact field
+    (by default the slender patches'), or None when the run failed."""
     u, _ = solve(program, work, base)
     if u is None:
         return None
-    largest = max(math.hypot(*exact(x, y)) for x, y in nodes)
+    largest = max(math.hypot(*field(x, y)) for x, y in nodes)
     return max(math.hypot(ux - ex, uy - ey) for (ux, uy), (ex, ey) in
-               zip(u, (exact(x, y) for x, y in nodes))) / largest
+               zip(u, (field(x, y) for x, y in nodes))) / largest
 
 
 def patch(work, base, aspect, degrees, grading, jitter, seed):
@@ -352,12 +359,48 @@ def hole(work, programs):
                   + " |")
 
 
+# --- graded meshes ------------------------------------------------------------------------
+
+def spot_field(x, y):
+    """The displacement of the uniform stress of `graded`."""
+    e, nu, sxx, syy, sxy = 1000.0, 0.3, 1.0, 0.5, 0.25
+    exx, eyy, gxy = (sxx - nu * syy) / e, (syy - nu * sxx) / e, 2.0 * (1.0 + nu) * sxy / e
+    return exx * x + 0.5 * gxy * y, 0.5 * gxy * x + eyy * y
+
+
+def graded(work, programs):
+    make_mesh = os.path.join(bin_dir, "quarn_make_mesh")
+    benchrun.require(make_mesh)
+    print("The uniform stress on 16 x 16 squares split k times round the centre: largest nodal error over the "
+          "largest displacement")
+    print("| splits | nodes | smallest cell over the mean | " + " | ".join(f"`{p}`" for p in programs) + " |")
+    print("|---:|---:|---:|" + "---:|" * len(programs))
+    for k in (int(v) for v in numbers(args.depths)):
+        base = f"spot{k}"
+        text, status, _, _ = benchrun.run([make_mesh, "refined", f"spot-patch-{k}", base], work, True)
+        if status != 0:
+            sys.exit(f"limits.py: quarn_make_mesh refined spot-patch-{k}: {text.strip()}")
+        with open(os.path.join(work, base + ".tem")) as f:
+            tem = f.read().split()
+        n, loops, cells = (int(v) for v in tem[:3])
+        nodes = [(float(tem[3 + 3 * i + 1]), float(tem[3 + 3 * i + 2])) for i in range(n)]
+        at = 3 + 3 * n
+        for _ in range(loops):
+            at += 2 + 2 * int(tem[at + 1])
+        areas = [area(nodes, [int(v) - 1 for v in tem[at + 4 * c + 1:at + 4 * c + 4]]) for c in range(cells)]
+        errors = [nodal_error(p, work, base, nodes, spot_field) for p in programs]
+        print(f"| {k} | {n} | {min(areas) / (sum(areas) / len(areas)):.2g} | "
+              + " | ".join("failed" if e is None else f"{e:.2g}" for e in errors) + " |")
+
+
 def main(work):
     for section in sections:
         if section == "slender":
             slender(work, [p for p in args.programs.split(",") if p] or ["QuarnAppFEM", "QuarnAppEFGNew"])
         elif section == "hole":
             hole(work, [p for p in args.programs.split(",") if p] or list(SUFFIX))
+        elif section == "graded":
+            graded(work, [p for p in args.programs.split(",") if p] or list(SUFFIX))
         else:
             kink(work, [p for p in args.programs.split(",") if p] or list(SUFFIX))
         print()

@@ -210,10 +210,11 @@ public:
     // centroid first, with every node as near as the sixth (to a part in 1e10), so that
     // neither the numbering nor the order or rounding of the coordinates picks among nodes
     // the geometry does not part. It takes no node on the
-    // place of one already listed, and of several candidates on one place (the faces of a
-    // crack) the one whose material sector at its own loop holds the centroid, or none where
-    // that does not single one out; nor a node that an edge without a neighbour, among the
-    // cells around the vertices, hides from the centroid. Needs the neighbours.
+    // place of one already listed, no boundary node whose sectors of material (its loop's
+    // corner, or at a node that loops share the sectors between all of theirs) do not hold
+    // the centroid, so that of the faces of a crack only the cell's own counts wherever the
+    // other face has its nodes, nor a node that an edge without a neighbour, among the cells
+    // around the vertices, hides from the centroid. Needs the neighbours.
     enum class CellSupportRule { kQuadratic, kGrownToSix };
     void BuildCellSupportLists(std::vector<IndexList>& lists, CellSupportRule rule);
 

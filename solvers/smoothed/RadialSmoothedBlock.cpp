@@ -44,7 +44,9 @@ RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, i
     f.x = 0.5 * x0 + 0.5 * x1;
     f.y = 0.5 * y0 + 0.5 * y1;
     const double dc = CharacteristicLength();
-    f.length = dc > 0.0 && std::isfinite(dc) ? dc : 1.0;
+    const bool measured = dc > 0.0 && std::isfinite(dc);
+    f.length = measured ? dc : 1.0;
+    f.spacing = measured ? 1.0 : dc;
     // The second moments of the nodes about their mean, from the centre in units of dc.
     const approx::SecondMoments m = approx::SecondMomentsOf(n, [&](int i) {
         const Node* a = GetNode(nodes[i]);
@@ -53,15 +55,30 @@ RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, i
     const double half = 0.5 * (m.uu - m.vv);
     const double radius = std::sqrt(half * half + m.uv * m.uv);
     const double major = 0.5 * (m.uu + m.vv) + radius, minor = 0.5 * (m.uu + m.vv) - radius;
-    // Nodes on one line have no width to stretch; the moment matrix tells of them.
-    if (!(minor > 0.0) || !std::isfinite(major) || major <= kLongestSupport * kLongestSupport * minor) return f;
-    const double angle = 0.5 * std::atan2(2.0 * m.uv, m.uu - m.vv);
-    const double c = std::cos(angle), s = std::sin(angle);
-    const double stretch = std::sqrt(major / minor) / kLongestSupport;
-    f.ux = c;
-    f.uy = s;
-    f.vx = -s * stretch;
-    f.vy = c * stretch;
+    // Nodes on one line have no width to stretch nor spacing to measure; the moment matrix
+    // tells of them.
+    if (!measured || !(minor > 0.0) || !std::isfinite(major)) return f;
+    // The product of the principal moments, in the frame the multiquadric measures in.
+    double product = major * minor;
+    if (major > kLongestSupport * kLongestSupport * minor) {
+        const double angle = 0.5 * std::atan2(2.0 * m.uv, m.uu - m.vv);
+        const double c = std::cos(angle), s = std::sin(angle);
+        const double stretch = std::sqrt(major / minor) / kLongestSupport;
+        f.ux = c;
+        f.uy = s;
+        f.vx = -s * stretch;
+        f.vy = c * stretch;
+        product *= stretch * stretch;
+    }
+    // The support's own spacing in units of dc: the side of the equilateral triangles whose
+    // six-node support (a cell's vertices and the three nodes across its edges, whose moments
+    // are 5/2 of the side squared along any axis) spreads its nodes as far, the geometric
+    // mean of the two principal spreads, the same however the support lies. Where it is
+    // below dc by more than kFinestSpacing, the shape parameter follows it, so that it is
+    // never more than kFinestSpacing times the one of a support of the block's mean spacing;
+    // up to there the frame is the block's.
+    const double spacing = std::sqrt(std::sqrt(product) * 12.0 / (5.0 * n));
+    if (kFinestSpacing * spacing < 1.0) f.length *= kFinestSpacing * spacing;
     return f;
 }
 
@@ -77,7 +94,7 @@ bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, const Frame& f, 
     // were, while the matrix holds no power of the unit of length for the pivot test to meet.
     // A slender support's frame also stretches it across; the linear terms still span the
     // linear fields of the model, which the values reproduce as before.
-    const double dc = CharacteristicLength() / f.length;
+    const double dc = f.spacing;
     const double alpha = RbfShapeParameter;
     const double c = dc * alpha;
     const double q = RbfExponent;
@@ -144,7 +161,7 @@ int RadialSmoothedBlock::Interpolate(double x, double y, const int* nodes, int n
     // axes per unit of its length, and come back along x and y per unit of the model's below.
     const Frame& f = *frame;
     const double px = f.U(x, y), py = f.V(x, y);
-    const double c = CharacteristicLength() / f.length * RbfShapeParameter;
+    const double c = f.spacing * RbfShapeParameter;
     const double q = RbfExponent;
     for (int i = 0; i < n; ++i) {
         const Node* a = GetNode(nodes[i]);

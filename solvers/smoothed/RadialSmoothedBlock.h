@@ -2,7 +2,8 @@
 // block whose boundary points take radial point interpolation values (a multiquadric basis
 // with linear terms) over their cell's support list, and points on the body's boundary the
 // linear values of their triangle alone. The basis's shape parameter follows the mean cell
-// area, which the block's own extraction sums.
+// area, which the block's own extraction sums, and, where a support is much finer than that
+// (a graded mesh), the support's own spacing.
 #pragma once
 
 #include <unordered_map>
@@ -55,14 +56,20 @@ protected:
 
 private:
     // Where the moment matrix of a support measures from, the centre of the support's
-    // bounding box, along which axes and in what length, the characteristic length dc (1
-    // should the block have no area). A support up to kLongestSupport times as long as wide
+    // bounding box, along which axes and in what length: the characteristic length dc (1
+    // should the block have no area), or, for a support whose own spacing is below dc by more
+    // than kFinestSpacing (a mesh graded towards a spot, a face split finer than the rest),
+    // kFinestSpacing times that spacing. A support up to kLongestSupport times as long as wide
     // (its nodes' spreads along their principal axes) is measured along x and y; a longer one
     // along its principal axes, its width stretched until it is that long, so that the
     // multiquadric, whose shape parameter is several dc, does not lie flat across it.
     static constexpr double kLongestSupport = 4.0;
+    static constexpr double kFinestSpacing = 2.0;
     struct Frame {
         double x = 0.0, y = 0.0, length = 1.0;
+        // The characteristic length in the frame's unit: the shape parameter is this times
+        // alpha_c (1, but for a block without area).
+        double spacing = 1.0;
         // Rows of the turn into the frame's axes, the second times the stretch across.
         double ux = 1.0, uy = 0.0, vx = 0.0, vy = 1.0;
         double U(double px, double py) const { return (ux * (px - x) + uy * (py - y)) / length; }

@@ -723,24 +723,141 @@ std::vector<LoadRow> PulledAlongTheTop(const PlaneMesh& mesh, double top) {
     return rows;
 }
 
-// The faces of a crack that `onCrack` holds, ending at `tip`, as the two runs of the loop
-// that passes along them: from the mouth to the tip along one face, from the tip back along
-// the other. Each face keeps its own mouth node; the tip belongs to both.
-std::array<std::vector<int>, 2> CrackFaces(const PlaneMesh& mesh, const std::function<bool(double, double)>& onCrack,
-                                           std::array<double, 2> tip) {
-    const std::vector<int> run = LoopRun(mesh, onCrack);
-    std::array<std::vector<int>, 2> faces;
-    std::size_t k = 0;
-    for (; k < run.size(); ++k) {
-        faces[0].push_back(run[k]);
-        const auto& xy = mesh.nodes[static_cast<std::size_t>(run[k])];
-        if (xy[0] == tip[0] && xy[1] == tip[1]) break;
+// A pressure of 1 on each face of a crack, square to it into the face's material, which lies
+// to the left of the face's way along the loop: one load line a face, in loop order.
+std::vector<std::vector<LoadRow>> PressureOnFaces(const PlaneMesh& mesh, const std::array<std::vector<int>, 2>& faces) {
+    std::vector<std::vector<LoadRow>> lines;
+    for (const std::vector<int>& face : faces) {
+        const auto& a = mesh.nodes[static_cast<std::size_t>(face.front())];
+        const auto& b = mesh.nodes[static_cast<std::size_t>(face.back())];
+        const double dx = b[0] - a[0], dy = b[1] - a[1], length = std::hypot(dx, dy);
+        std::vector<LoadRow> rows;
+        // + 0.0: a face along x has no x component, not -0.
+        for (int node : face) rows.push_back({node, -dy / length + 0.0, dx / length + 0.0});
+        lines.push_back(rows);
     }
-    for (; k < run.size(); ++k) faces[1].push_back(run[k]);
-    return faces;
+    return lines;
+}
+
+// Held along the bottom (HeldAlongTheBottom), then pulled along the top or, unless `pulled`,
+// pressed on the faces of the crack from a to b (PressureOnFaces; the face from a to b alone
+// when `oneFace`).
+void PulledOrPressed(Problem& p, bool pulled, std::array<double, 2> a, std::array<double, 2> b, bool oneFace = false) {
+    HeldAlongTheBottom(p);
+    if (pulled) {
+        p.analysis.loadLines = {PulledAlongTheTop(p.mesh, 2.0)};
+        return;
+    }
+    p.analysis.loadLines = PressureOnFaces(p.mesh, CrackFacesAlong(p.mesh, a, b));
+    if (oneFace) p.analysis.loadLines.resize(1);
+}
+
+// The square [0, 2]^2 of n x n squares in RectangleMesh's checkerboard, to be cut.
+PlateCuts CutSquare(int n) {
+    PlateCuts cuts;
+    cuts.nx = cuts.ny = n;
+    cuts.dx = cuts.dy = 2.0 / n;
+    cuts.alternate = true;
+    return cuts;
 }
 
 }  // namespace
+
+std::array<std::vector<int>, 2> CrackFacesAlong(const PlaneMesh& mesh, std::array<double, 2> a,
+                                                std::array<double, 2> b) {
+    const double dx = b[0] - a[0], dy = b[1] - a[1], length = std::hypot(dx, dy);
+    auto on = [&](int node) {
+        const auto& p = mesh.nodes[static_cast<std::size_t>(node)];
+        const double t = ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / (length * length);
+        const double off = std::fabs((p[0] - a[0]) * dy - (p[1] - a[1]) * dx) / length;
+        return off <= 1e-9 * length && t >= -1e-9 && t <= 1.0 + 1e-9;
+    };
+    auto at = [&](int node, const std::array<double, 2>& q) {
+        const auto& p = mesh.nodes[static_cast<std::size_t>(node)];
+        return std::hypot(p[0] - q[0], p[1] - q[1]) <= 1e-9 * length;
+    };
+    for (const auto& loop : mesh.loops) {
+        const std::size_t n = loop.size();
+        // The stretch along the segment: from a member on it whose predecessor is not (or,
+        // when the whole loop lies on it, from the member at a) on round the loop.
+        std::size_t start = n;
+        for (std::size_t k = 0; k < n && start == n; ++k)
+            if (on(loop[k]) && !on(loop[(k + n - 1) % n])) start = k;
+        const bool whole = start == n;
+        if (whole)
+            for (std::size_t k = 0; k < n && start == n; ++k)
+                if (at(loop[k], a)) start = k;
+        if (start == n) continue;
+        std::vector<int> run;
+        for (std::size_t j = start; j < start + n && on(loop[j % n]); ++j) run.push_back(loop[j % n]);
+        if (whole) run.push_back(loop[start]);
+        if (run.size() < 3 || !at(run.front(), a)) continue;
+        const auto tip = std::find_if(run.begin(), run.end(), [&](int node) { return at(node, b); });
+        if (tip == run.end()) continue;
+        return {std::vector<int>(run.begin(), tip + 1), std::vector<int>(tip, run.end())};
+    }
+    return {};
+}
+
+Problem EdgeCrackTo(int n, double mouthY, std::array<double, 2> tip, bool pulled) {
+    Problem p;
+    p.mesh = EdgeCrackedSquare(n).mesh;
+    const double tx = tip[0], ty = tip[1];
+    for (auto& xy : p.mesh.nodes) {
+        const double x = xy[0] <= 1.0 ? xy[0] * tx : tx + (xy[0] - 1.0) * (2.0 - tx);
+        const double c = x < tx ? mouthY + (ty - mouthY) * (x / tx) : ty;  // the crack's row at x
+        xy = {x, xy[1] <= 1.0 ? xy[1] * c : c + (xy[1] - 1.0) * (2.0 - c)};
+    }
+    PulledOrPressed(p, pulled, {0.0, mouthY}, tip);
+    return p;
+}
+
+Problem CentreCrack(int n, bool pulled) {
+    PlateCuts cuts = CutSquare(n);
+    cuts.cracks = {{n / 2, n / 4, 3 * n / 4}};
+    Problem p;
+    p.mesh = CutPlate(cuts);
+    PulledOrPressed(p, pulled, {0.5, 1.0}, {1.5, 1.0});
+    return p;
+}
+
+namespace {
+constexpr double kPatchSxx = 1.0, kPatchSyy = 0.5, kPatchSxy = 0.25;
+constexpr double kPatchE = 1000.0, kPatchNu = 0.3;
+}  // namespace
+
+void UniformStressDisplacement(double x, double y, double& ux, double& uy) {
+    const double exx = (kPatchSxx - kPatchNu * kPatchSyy) / kPatchE;
+    const double eyy = (kPatchSyy - kPatchNu * kPatchSxx) / kPatchE;
+    const double gxy = 2.0 * (1.0 + kPatchNu) * kPatchSxy / kPatchE;
+    ux = exx * x + 0.5 * gxy * y;
+    uy = 0.5 * gxy * x + eyy * y;
+}
+
+Problem UniformStressSquare(int n) {
+    Problem p;
+    p.mesh = RectangleMesh(2.0, 2.0, n, n);
+    p.analysis.material = "Patch Elastic 1000 0.3 1.0";
+    AnalysisSpec::Line left{3, {}};
+    for (int node : LoopRun(p.mesh, [](double x, double) { return x == 0.0; })) {
+        const auto& xy = p.mesh.nodes[static_cast<std::size_t>(node)];
+        double ux = 0.0, uy = 0.0;
+        UniformStressDisplacement(xy[0], xy[1], ux, uy);
+        left.rows.push_back({node, 3, ux, uy});
+    }
+    p.analysis.fixedLines = {left};
+    // The traction of the stress on each of the other sides, its outward normal (nx, ny).
+    auto side = [&p](const std::function<bool(double, double)>& on, double nx, double ny) {
+        std::vector<LoadRow> rows;
+        for (int node : LoopRun(p.mesh, on))
+            rows.push_back({node, kPatchSxx * nx + kPatchSxy * ny, kPatchSxy * nx + kPatchSyy * ny});
+        p.analysis.loadLines.push_back(rows);
+    };
+    side([](double, double y) { return y == 0.0; }, 0.0, -1.0);
+    side([](double x, double) { return x == 2.0; }, 1.0, 0.0);
+    side([](double, double y) { return y == 2.0; }, 0.0, 1.0);
+    return p;
+}
 
 Problem InclinedEdgeCrack(int n, bool pulled) {
     Problem p;
@@ -749,48 +866,23 @@ Problem InclinedEdgeCrack(int n, bool pulled) {
         const double x = xy[0], y = xy[1], c = 0.5 + 0.5 * x;  // the crack's line at x
         xy[1] = y <= 1.0 ? y * c : c + (y - 1.0) * (2.0 - c);
     }
-    HeldAlongTheBottom(p);
-    if (pulled) {
-        p.analysis.loadLines = {PulledAlongTheTop(p.mesh, 2.0)};
-        return p;
-    }
     // Along the loop the upper face comes first (the loop runs down the left edge to the
     // mouth); a pressure pushes each face into its material, square to the crack.
-    const auto faces =
-        CrackFaces(p.mesh, [](double x, double y) { return x <= 1.0 && y == 0.5 + 0.5 * x; }, {1.0, 1.0});
-    const double s = 1.0 / std::sqrt(5.0);
-    for (int k = 0; k < 2; ++k) {
-        std::vector<LoadRow> rows;
-        for (int node : faces[static_cast<std::size_t>(k)])
-            rows.push_back(k == 0 ? LoadRow{node, -s, 2.0 * s} : LoadRow{node, s, -2.0 * s});
-        p.analysis.loadLines.push_back(rows);
-    }
+    PulledOrPressed(p, pulled, {0.0, 0.5}, {1.0, 1.0});
     return p;
 }
 
 Problem CrackFromAHole(int n, bool pulled) {
-    PlateCuts cuts;
-    cuts.nx = cuts.ny = n;
-    cuts.dx = cuts.dy = 2.0 / n;
-    cuts.alternate = true;
+    PlateCuts cuts = CutSquare(n);
     const int e = n / 8;  // squares in an eighth of the side
     for (int i = e; i < 3 * e; ++i)
         for (int j = 3 * e; j < 5 * e; ++j) cuts.removed.push_back({i, j});
     cuts.cracks = {{4 * e, 3 * e, 5 * e}};
     Problem p;
     p.mesh = CutPlate(cuts);
-    HeldAlongTheBottom(p);
-    if (pulled) {
-        p.analysis.loadLines = {PulledAlongTheTop(p.mesh, 2.0)};
-        return p;
-    }
     // The hole's loop runs clockwise, down its right edge to the mouth and along the upper
     // face first; a pressure pushes that face up into its material.
-    const auto faces = CrackFaces(
-        p.mesh, [](double x, double y) { return y == 1.0 && x >= 0.75 && x <= 1.25; }, {1.25, 1.0});
-    std::vector<LoadRow> rows;
-    for (int node : faces[0]) rows.push_back({node, 0.0, 1.0});
-    p.analysis.loadLines = {rows};
+    PulledOrPressed(p, pulled, {0.75, 1.0}, {1.25, 1.0}, true);
     return p;
 }
 

@@ -209,6 +209,33 @@ Problem InclinedEdgeCrack(int n, bool pulled);
 // faces.
 Problem CrackFromAHole(int n, bool pulled);
 
+// The two stretches of a loop that run along the crack from a to b (to 1e-9 of its length):
+// the first from a to b, its material on its left (above a crack that runs along x), the
+// second from b back to a. A node at a or b that both faces share (an edge crack's tip, a
+// slit's two tips) ends both. Empty when no loop runs along the segment from a.
+std::array<std::vector<int>, 2> CrackFacesAlong(const PlaneMesh& mesh, std::array<double, 2> a,
+                                                std::array<double, 2> b);
+// The square [0, 2]^2 of n x n squares (n even) with an edge crack from its mouth
+// (0, mouthY) to `tip`: the mesh of EdgeCrackedSquare(n), whose crack runs along y = 1 from
+// x = 0 to 1, with every row's nodes of x <= 1 moved onto [0, tip x] and the others onto the
+// rest of the row, then every column stretched along y so that the crack's row runs along the
+// crack, and from the tip on at the tip's height. EdgeCrackTo(n, 1, {1, 1}) is
+// EdgeCrackedSquare(n)'s mesh; EdgeCrackTo(16, 0.5, {cos 30 degrees, 1}) a crack at 30
+// degrees. E 1000, nu 0.3, plane stress, held along the bottom by a prescribed line; a
+// pressure of 1 on both faces, or, when `pulled`, the traction ty = 1 along the top and no
+// load on the faces.
+Problem EdgeCrackTo(int n, double mouthY, std::array<double, 2> tip, bool pulled);
+// The square [0, 2]^2 of n x n squares (n a multiple of 4) with a crack inside it along
+// y = 1 from (0.5, 1) to (1.5, 1), a loop of its own; loads and supports as EdgeCrackTo.
+Problem CentreCrack(int n, bool pulled);
+// The square [0, 2]^2 of n x n squares in RectangleMesh's checkerboard under the uniform
+// stress sxx = 1, syy = 0.5, sxy = 0.25 (E 1000, nu 0.3, plane stress): its left side held
+// at UniformStressDisplacement by a prescribed line, the other three loaded by the exact
+// traction, one load line a side. A method that passes the patch test moves every node by
+// UniformStressDisplacement, on any mesh of the square whose boundary runs along its sides.
+Problem UniformStressSquare(int n);
+void UniformStressDisplacement(double x, double y, double& ux, double& uy);
+
 bool WriteProblem(const Problem& p, const std::string& base);
 
 }  // namespace quarn_gen

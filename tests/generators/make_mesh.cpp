@@ -28,12 +28,18 @@
 //       touches its re-entrant corner at one node)
 //   quarn_make_mesh three-triangular-holes <base>   (a plate of a regular grid with three
 //       triangular holes meeting at one node)
+//   quarn_make_mesh refined <name> <base>   (a model split by the refiner's library: the
+//       uniform-stress square split k times round its centre, spot-patch-<k>, or an edge
+//       crack along y = 1, at 30 degrees or inside the plate, crack-, crack30- or centre-,
+//       one face split k times, upper-split-<k>- or lower-split-<k>-, then pressure or pull;
+//       see tests/generators/RefinedMeshes.h)
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "tests/generators/MeshGenerator.h"
+#include "tests/generators/RefinedMeshes.h"
 
 namespace {
 
@@ -134,6 +140,13 @@ int main(int argc, char** argv) {
     } else if (kind == "three-triangular-holes" && argc == 3) {
         p = quarn_gen::ThreeTriangularHoles();
         base = argv[2];
+    } else if (kind == "refined" && argc == 4) {
+        std::string error;
+        if (!quarn_gen::NamedRefinedProblem(argv[2], p, error)) {
+            std::fprintf(stderr, "quarn_make_mesh: %s\n", error.c_str());
+            return 2;
+        }
+        base = argv[3];
     } else if (kind == "plastic-plate" && argc == 6) {
         p = quarn_gen::PlasticPlate(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
         base = argv[5];
@@ -153,7 +166,9 @@ int main(int argc, char** argv) {
                      " | slit-plate <cells per unit> <base>"
                      " | touching-hole <base> [--hole-first]"
                      " | l-plate-touching-hole <base>"
-                     " | three-triangular-holes <base>\n");
+                     " | three-triangular-holes <base>"
+                     " | refined <name> <base> (spot-patch-<k>; crack, crack30 or centre, then"
+                     " -upper-split-<k> or -lower-split-<k> or nothing, then -pressure or -pull)\n");
         return 2;
     }
     if (!quarn_gen::WriteProblem(p, base)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,11 +42,17 @@ MethodRun RunMethod(Method m, const quarn_gen::Problem& p, const std::string& ba
 }
 
 MethodRun RunProgram(quarn::SolverProgram program, const quarn_gen::Problem& p, const std::string& base) {
-    MethodRun run;
     if (!quarn_gen::WriteProblem(p, base)) {
         ADD_FAILURE() << "cannot write " << base;
-        return run;
+        return MethodRun();
     }
+    return RunProgramOn(std::move(program), base);
+}
+
+MethodRun RunMethodOn(Method m, const std::string& base) { return RunProgramOn(MethodProgram(m), base); }
+
+MethodRun RunProgramOn(quarn::SolverProgram program, const std::string& base) {
+    MethodRun run;
     // The energy as the run computes it, before the console rounds it.
     program.blockEnergy = [inner = program.blockEnergy, &run](const quarn::BlockAnalysis& b) {
         run.energy = inner ? inner(b) : b.BlockEnergy();
@@ -61,10 +68,14 @@ MethodRun RunProgram(quarn::SolverProgram program, const quarn_gen::Problem& p, 
 }
 
 double ConstantStrainError(const quarn_gen::Problem& p, const MethodRun& run) {
+    return FieldError(p, run, quarn_gen::ConstantStrainDisplacement);
+}
+
+double FieldError(const quarn_gen::Problem& p, const MethodRun& run, void (*field)(double, double, double&, double&)) {
     double worst = 0.0, largest = 0.0;
     for (std::size_t i = 0; i < p.mesh.nodes.size(); ++i) {
         double ux = 0.0, uy = 0.0;
-        quarn_gen::ConstantStrainDisplacement(p.mesh.nodes[i][0], p.mesh.nodes[i][1], ux, uy);
+        field(p.mesh.nodes[i][0], p.mesh.nodes[i][1], ux, uy);
         const auto& r = run.result.nodeResults.at(0).at(i);
         worst = std::max(worst, std::hypot(r[0] - ux, r[1] - uy));
         largest = std::max(largest, std::hypot(ux, uy));

@@ -35,9 +35,16 @@ quarn::SolverProgram MethodProgram(Method m);
 MethodRun RunMethod(Method m, const quarn_gen::Problem& p, const std::string& base);
 // The same with a program description of the caller's (a method's, its hooks wrapped).
 MethodRun RunProgram(quarn::SolverProgram program, const quarn_gen::Problem& p, const std::string& base);
+// Runs the method's program, or the caller's description, on base.in as it lies in the
+// current folder (with the mesh it names, base.tem or the last mesh of an earlier adaptive
+// run).
+MethodRun RunMethodOn(Method m, const std::string& base);
+MethodRun RunProgramOn(quarn::SolverProgram program, const std::string& base);
 
 // The largest nodal error of a run of the constant-strain bar (quarn_gen::ConstantStrainBar,
 // in problem `p`) against quarn_gen::ConstantStrainDisplacement, over the largest displacement.
 double ConstantStrainError(const quarn_gen::Problem& p, const MethodRun& run);
+// The same against any linear field: its displacement at (x, y).
+double FieldError(const quarn_gen::Problem& p, const MethodRun& run, void (*field)(double, double, double&, double&));
 
 }  // namespace quarn_test

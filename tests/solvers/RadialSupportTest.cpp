@@ -1,11 +1,14 @@
 // The radial point-interpolation program on the models that its six-node supports find hard:
-// bodies cut by a crack or a slit, whose faces hold two nodes on each place along the cut,
-// and cells far longer than wide, turned any way.
+// bodies cut by a crack or a slit, whose faces hold two nodes on each place along the cut or
+// were split unevenly by the refiner, and cells far longer than wide, turned any way.
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/generators/MeshGenerator.h"
+#include "tests/generators/RefinedMeshes.h"
 #include "tests/solvers/MethodRuns.h"
 #include "tests/solvers/ProblemTransforms.h"
 #include "tests/support/TestSupport.h"
@@ -79,3 +82,98 @@ TEST(RadialSupports, SlenderCellsPassThePatchTurnedAnyWay) {
             EXPECT_NEAR(scaled.energy / (kUnit * kUnit), run.energy, 1e-7 * run.energy) << what << ", in mm";
         }
 }
+
+namespace {
+
+// A crack of RefinedMeshes' models, one face split by the refiner, under a pressure on both
+// faces or a pull along the top, and how far above QuarnAppFEM's energy on the same mesh its
+// energy may lie.
+struct SplitCrack {
+    const char* name;
+    double most;
+};
+
+void PrintTo(const SplitCrack& c, std::ostream* os) { *os << c.name; }
+
+class RadialSplitCrack : public testing::TestWithParam<SplitCrack> {};
+
+Problem Named(const std::string& name) {
+    Problem p;
+    std::string error;
+    EXPECT_TRUE(NamedRefinedProblem(name, p, error)) << error;
+    return p;
+}
+
+}  // namespace
+
+// Edge cracks along y = 1 and at 30 degrees and a crack inside the plate, one face split once
+// by the refiner. A face tied to the other stiffens the body: before, the cells beside the
+// tip took nodes of the other face (the horizontal crack: 0.79 of QuarnAppFEM's energy under
+// the pressure, 0.85 under the pull; the crack inside: 0.74). The supports now keep to their
+// side, and the energy lies above QuarnAppFEM's, whose triangles are stiffer, by no more
+// than it does on the unsplit meshes (1.11 at 30 degrees); the horizontal crack within 10 %.
+TEST_P(RadialSplitCrack, OpensAsFiniteElementsDo) {
+    ScopedTempDir dir;
+    const Problem p = Named(GetParam().name);
+    const MethodRun fem = RunMethod(Method::kFiniteElements, p, "fem");
+    const MethodRun rpim = RunMethod(Method::kRadialPim, p, "rpim");
+    ASSERT_EQ(fem.status, 0) << fem.transcript;
+    ASSERT_EQ(rpim.status, 0) << rpim.transcript;
+    EXPECT_GT(rpim.energy, fem.energy);
+    EXPECT_LT(rpim.energy, GetParam().most * fem.energy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneFaceSplitOnce, RadialSplitCrack,
+    testing::Values(SplitCrack{"crack-lower-split-1-pressure", 1.1}, SplitCrack{"crack-lower-split-1-pull", 1.1},
+                    SplitCrack{"crack-upper-split-1-pressure", 1.1}, SplitCrack{"crack-upper-split-1-pull", 1.1},
+                    SplitCrack{"crack30-upper-split-1-pressure", 1.15}, SplitCrack{"crack30-upper-split-1-pull", 1.15},
+                    SplitCrack{"crack30-lower-split-1-pressure", 1.15}, SplitCrack{"crack30-lower-split-1-pull", 1.15},
+                    SplitCrack{"centre-upper-split-1-pressure", 1.15}, SplitCrack{"centre-lower-split-1-pull", 1.15}),
+    [](const testing::TestParamInfo<SplitCrack>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == '-') c = '_';
+        return name;
+    });
+
+namespace {
+
+class RadialSplitCrackTurned : public testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+// Cracks whose faces the refiner split unevenly, turned by 30 and by 90 degrees (with the
+// floating-point cosine and sine, which leave the faces a rounding step off their line),
+// mirrored, renumbered and in units of 1e3 and 1e-3: the same energy to 1e-7. Before, a
+// node of one face on the other face's segment was taken or not by the sign of a rounding
+// error, and the energy changed by up to 38 % (the horizontal crack turned by 90 degrees),
+// 12 % (the crack at 30 degrees in a unit of 1e3) and 5 % (the crack inside, turned by 30).
+TEST_P(RadialSplitCrackTurned, KeepsItsEnergy) {
+    ScopedTempDir dir;
+    const Problem p = Named(GetParam());
+    std::vector<Transformed> variants = {{"turned by 30 degrees", Rotated(p, 30.0), 1.0},
+                                         {"turned by 90 degrees", Rotated(p, 90.0), 1.0},
+                                         {"mirrored", Mirrored(p), 1.0},
+                                         {"renumbered", Renumbered(p, 3).problem, 1.0},
+                                         {"unit 1e3", Scaled(p, 1e3), 1e3},
+                                         {"unit 1e-3", Scaled(p, 1e-3), 1e-3}};
+    ExpectTheSameEnergy(
+        p, variants,
+        [](const Problem& q) {
+            const MethodRun run = RunMethod(Method::kRadialPim, q, "crack");
+            EXPECT_EQ(run.status, 0) << run.transcript;
+            return run.energy;
+        },
+        1e-7);
+}
+
+INSTANTIATE_TEST_SUITE_P(FacesSplitUnevenly, RadialSplitCrackTurned,
+                         testing::Values("crack-lower-split-1-pressure", "crack30-upper-split-2-pressure",
+                                         "centre-lower-split-2-pull"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });

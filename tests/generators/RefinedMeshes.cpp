@@ -1,0 +1,127 @@
+#include "tests/generators/RefinedMeshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "kernel/RefineMeshFile.h"
+#include "tools/refine/Refiner.h"
+
+namespace quarn_gen {
+
+bool RefinedAround(PlaneMesh& mesh, double spacing, int rounds, const ListedNodes& listed, std::string& error) {
+    quarn::RefineMeshFile in;
+    for (std::size_t i = 0; i < mesh.nodes.size(); ++i)
+        in.nodes.push_back({static_cast<int>(i + 1), mesh.nodes[i][0], mesh.nodes[i][1], spacing});
+    for (std::size_t l = 0; l < mesh.loops.size(); ++l) {
+        in.loops.push_back({static_cast<int>(l + 1), {}});
+        for (std::size_t j = 0; j < mesh.loops[l].size(); ++j)
+            in.loops.back().members.push_back({static_cast<int>(j + 1), mesh.loops[l][j] + 1});
+    }
+    for (std::size_t c = 0; c < mesh.cells.size(); ++c)
+        in.cells.push_back({static_cast<int>(c + 1), {mesh.cells[c][0] + 1, mesh.cells[c][1] + 1, mesh.cells[c][2] + 1}});
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<quarn::refine::ListedNode> list;
+        for (int n : listed(mesh, round)) list.push_back({n + 1, 0.5});
+        quarn::RefineMeshFile out;
+        if (!quarn::refine::Refine(in, list, out, error)) return false;
+        in = out;
+        mesh.nodes.clear();
+        for (const auto& n : in.nodes) mesh.nodes.push_back({n.x, n.y});
+        mesh.loops.clear();
+        for (const auto& l : in.loops) {
+            mesh.loops.emplace_back();
+            for (const auto& m : l.members) mesh.loops.back().push_back(m.node - 1);
+        }
+        mesh.cells.clear();
+        for (const auto& c : in.cells) mesh.cells.push_back({c.vertices[0] - 1, c.vertices[1] - 1, c.vertices[2] - 1});
+        // Cells of one material stay so; the refiner keeps no materials.
+        mesh.cellMaterials.clear();
+    }
+    return true;
+}
+
+ListedNodes NodesNear(double x, double y, double radius) {
+    return [x, y, radius](const PlaneMesh& mesh, int round) {
+        const double within = std::ldexp(radius, -round);
+        std::vector<int> listed;
+        for (std::size_t i = 0; i < mesh.nodes.size(); ++i)
+            if (std::hypot(mesh.nodes[i][0] - x, mesh.nodes[i][1] - y) <= within) listed.push_back(static_cast<int>(i));
+        return listed;
+    };
+}
+
+ListedNodes CrackFace(std::array<double, 2> a, std::array<double, 2> b, int face) {
+    return [a, b, face](const PlaneMesh& mesh, int) {
+        const auto faces = CrackFacesAlong(mesh, a, b);
+        const std::vector<int>& other = faces[static_cast<std::size_t>(1 - face)];
+        std::vector<int> listed;
+        for (int n : faces[static_cast<std::size_t>(face)])
+            if (std::find(other.begin(), other.end(), n) == other.end()) listed.push_back(n);
+        return listed;
+    };
+}
+
+namespace {
+
+// "<what>-<rest>": true with the rest when the name starts so.
+bool Take(const std::string& name, const std::string& what, std::string& rest) {
+    if (name.compare(0, what.size() + 1, what + "-") != 0) return false;
+    rest = name.substr(what.size() + 1);
+    return true;
+}
+
+}  // namespace
+
+bool NamedRefinedProblem(const std::string& name, Problem& p, std::string& error) {
+    constexpr double kCell = 2.0 / 16;
+    std::string rest;
+    if (Take(name, "spot-patch", rest)) {
+        char* end = nullptr;
+        const long k = std::strtol(rest.c_str(), &end, 10);
+        if (end == rest.c_str() || *end != '\0' || k < 0 || k > 12) {
+            error = "no depth of 0 to 12 in " + name;
+            return false;
+        }
+        p = UniformStressSquare(16);
+        return RefinedAround(p.mesh, kCell, static_cast<int>(k), NodesNear(1.0, 1.0, 1.04 * kCell), error);
+    }
+    std::array<double, 2> a{}, b{};
+    if (Take(name, "crack", rest)) {
+        a = {0.0, 1.0};
+        b = {1.0, 1.0};
+    } else if (Take(name, "crack30", rest)) {
+        a = {0.0, 0.5};
+        b = {std::sqrt(3.0) / 2.0, 1.0};
+    } else if (Take(name, "centre", rest)) {
+        a = {0.5, 1.0};
+        b = {1.5, 1.0};
+    } else {
+        error = "no model " + name;
+        return false;
+    }
+    int face = -1, splits = 0;
+    for (const char* which : {"upper", "lower"}) {
+        std::string tail;
+        if (!Take(rest, std::string(which) + "-split", tail)) continue;
+        const std::size_t dash = tail.find('-');
+        char* end = nullptr;
+        const long k = std::strtol(tail.c_str(), &end, 10);
+        if (dash == std::string::npos || end != tail.c_str() + dash || k < 1 || k > 6) {
+            error = "no number of splits of 1 to 6 in " + name;
+            return false;
+        }
+        face = std::string(which) == "upper" ? 0 : 1;
+        splits = static_cast<int>(k);
+        rest = tail.substr(dash + 1);
+    }
+    if (rest != "pressure" && rest != "pull") {
+        error = "no load \"pressure\" or \"pull\" at the end of " + name;
+        return false;
+    }
+    const bool pulled = rest == "pull";
+    p = a[0] == 0.5 ? CentreCrack(16, pulled) : EdgeCrackTo(16, a[1], b, pulled);
+    return face < 0 || RefinedAround(p.mesh, kCell, splits, CrackFace(a, b, face), error);
+}
+
+}  // namespace quarn_gen
