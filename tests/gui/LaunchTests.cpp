@@ -103,9 +103,11 @@ protected:
         return base;
     }
 
-    // Brisel from its copy, the drawing view active first; the run must end cleanly.
-    void Run(const std::vector<std::string>& steps, const std::string& path = "") {
-        std::vector<std::string> args = {"--size", "1000x700"};
+    // Brisel from its copy, the drawing view active first; the run must end cleanly. On a
+    // desktop it takes no size of its own, as a user starts it.
+    void Run(const std::vector<std::string>& steps, const std::string& path = "", Screen screen = Screen::Bare) {
+        std::vector<std::string> args;
+        if (screen == Screen::Bare) args = {"--size", "1000x700"};
         for (const std::string& step : steps) {
             args.push_back("--step");
             args.push_back(step);
@@ -114,7 +116,7 @@ protected:
             // The PATH Brisel looks in after its own folder.
             setenv("PATH", (path + ":" + savedPath_).c_str(), 1);
         }
-        const RunResult result = RunUnderX(bin_ + "/Brisel", args);
+        const RunResult result = RunUnderX(bin_ + "/Brisel", args, screen);
         setenv("PATH", savedPath_.c_str(), 1);
         ASSERT_EQ(result.exitCode, 0) << result.output;
         EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
@@ -189,8 +191,9 @@ protected:
         const std::string refused = "Quarn2D\t" + base + ".in is missing. Discretise the domain and save the "
                                     "project again before starting QuarnAppFEM.";
         EXPECT_EQ(ReadState(File("refused.txt")).at("message"),
-                  "Error\tThe domain has no mesh; discretise it before the solver files are written.\n" + refused +
-                      "\n" + refused);
+                  "Error\tThe domain has no mesh; discretise it before the solver files are written.|The following "
+                  "files were removed, so that no solver starts on them:|'" + base + ".tem'|'" + base + ".in'\n" +
+                      refused + "\n" + refused);
         EXPECT_TRUE(fs::exists(project));
         EXPECT_FALSE(fs::exists(base + ".tem"));
         EXPECT_FALSE(fs::exists(base + ".in"));
@@ -399,9 +402,9 @@ TEST_F(LaunchGui, StartsThatWouldGoWrongAreRefusedWithTheReason) {
                         "\"Save project\" first.");
     EXPECT_EQ(lines[2], "The project name \"a.b\" holds a '.': QuarnAppFEM would read \"a.tem\" "
                         "instead of \"a.b.tem\". Save the project under a name without '.'.");
-    // The save's own error.
-    EXPECT_EQ(lines[3], "The domain has no mesh; discretise it before the solver files are "
-                        "written.");
+    // The save's own error, which names the files it removed.
+    EXPECT_EQ(lines[3], "The domain has no mesh; discretise it before the solver files are written.|The following "
+                        "files were removed, so that no solver starts on them:|'" + stale + ".tem'|'" + stale + ".in'");
     EXPECT_EQ(lines[4], stale + ".in is missing. " + again);
     EXPECT_EQ(lines[5], "QuarnAppFEM is still running in " + project_ +
                             "; QuarnAppNSFEM can start there once it has finished.");
@@ -415,4 +418,53 @@ TEST_F(LaunchGui, StartsThatWouldGoWrongAreRefusedWithTheReason) {
     for (int i = 0; i < 500 && !Ended(records[0].at("pid")); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(Ended(records[0].at("pid")));
+}
+
+// plate.in edited by hand while the plate is open (here while a solver the window started is
+// still running), then the unchanged project saved under its own name through the toolkit's
+// dialog: after the toolkit's own question, ours names plate.in as changed and both solver
+// files as what the save removes, in the toolkit's box; Return there (No) writes nothing.
+// Yes removes both, and the failure names them.
+TEST_F(LaunchGui, AnAnalysisFileEditedByHandIsAskedAboutWithEveryFileTheSaveRemoves) {
+    Install("QuarnAppFEM");
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QUARN_SOURCE_DIR) / "examples" / "plate-with-hole"))
+        fs::copy_file(entry.path(), project_ + "/" + entry.path().filename().string());
+    const std::string plate = project_ + "/plate";
+    const std::string edited = ReadFile(plate + ".in") + "edited by hand\n";
+    const std::string mesh = ReadFile(plate + ".tem");
+    setenv("QUARN_FAKE_HOLD", File("go").c_str(), 1);
+    // The hand: once the solver has started (and the window has the plate open), it edits
+    // plate.in and lets the solver end.
+    std::thread hand([&] {
+        for (int i = 0; i < 6000 && !FileExists(File("record")); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WriteFile(plate + ".in", edited);
+        WriteFile(File("go"), "");
+    });
+    const std::string caption = "Save Parameter Set";
+    const std::string asked = caption + "\t" + plate + ".in was changed by another program since this window opened "
+                              "or saved it.|The save writes no solver files for the model as it stands.|Do you want "
+                              "to remove " + plate + ".tem and " + plate + ".in?";
+    Run({"file:" + plate + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing", Post(brisel::ID_SET_ADAPTIVE),
+         Post(brisel::ID_RUN_FEM),
+         "until:status.0=QuarnAppFEM finished (exit status 0); output in " + plate + ".QuarnAppFEM.log",
+         "file-dialog", "message-dialog", "file-dialog", Post(brisel::ID_SAVE_PROJECT), "dialog:" + caption,
+         "key:Ctrl+a", "type::plate.proj", "key:Return", "until:window=\t1", "key:Return", "until:message=" + asked,
+         "dialog:" + caption, "dump:" + File("asked.txt"), "key:Return", "dialog:" + caption,
+         "dump:" + File("again.txt"), "key:Escape", "dump:" + File("declined.txt"), "answer:yes",
+         "file:" + plate + ".proj", Post(brisel::ID_SAVE_PROJECT), "dump:" + File("yes.txt")},
+        "", Screen::Desktop);
+    hand.join();
+
+    EXPECT_EQ(ReadState(File("asked.txt")).at("message"), asked);
+    EXPECT_NE(ReadFile(File("again.txt")).find("window=" + caption + "\t1\n"), std::string::npos);
+    // No: both files as they were, the edit kept.
+    EXPECT_EQ(ReadState(File("declined.txt")).at("message"), asked);
+    const std::string removed = "Error\tThe domain has no mesh; discretise it before the solver files are written."
+                                "|The following files were removed, so that no solver starts on them:|'" +
+                                plate + ".tem'|'" + plate + ".in'";
+    EXPECT_EQ(ReadState(File("yes.txt")).at("message"), asked + "\n" + asked + "\n" + removed);
+    EXPECT_FALSE(FileExists(plate + ".tem"));
+    EXPECT_FALSE(FileExists(plate + ".in"));
+    EXPECT_TRUE(FileExists(plate + ".proj"));
 }

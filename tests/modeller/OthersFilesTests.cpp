@@ -59,20 +59,23 @@ protected:
     quarn_test::ScopedTempDir dir;
 };
 
-// "beam.tem" and "beam.in" without a "beam.proj": a save as "beam" would replace (or, without
-// a mesh, remove) both, so both are named once, whoever asked about the project file.
+// "beam.tem" and "beam.in" without a "beam.proj": a save as "beam" removes both without a
+// mesh and replaces both with one, so both are named once, with what the save does to them,
+// whoever asked about the project file.
 TEST_F(OthersFiles, SolverFilesOfAnotherProjectAreNamedInOneQuestion) {
     quarn_test::WriteFile(File("beam.tem"), "beam's mesh\n");
     quarn_test::WriteFile(File("beam.in"), "beam's analysis\n");
     CBriselDoc doc;
     ASSERT_TRUE(Open(doc, File("plate.proj")));
-    const std::string both = File("beam.tem") + " and " + File("beam.in") + " already exist.\nDo you want to replace them?";
+    const std::string none = "The save writes no solver files for the model as it stands.\n";
+    const std::string both = File("beam.tem") + " and " + File("beam.in") + " already exist.\n" + none +
+                             "Do you want to remove " + File("beam.tem") + " and " + File("beam.in") + "?";
     for (const Asked asked : {Asked::kByDialog, Asked::kNotByDialog, Asked::kNoDialog})
         EXPECT_EQ(doc.SaveQuestion(File("beam.proj"), asked), both) << int(asked);
     // One of them alone is asked about as any file is.
     fs::remove(File("beam.in"));
     EXPECT_EQ(doc.SaveQuestion(File("beam"), Asked::kByDialog),
-              File("beam.tem") + " already exists.\nDo you want to replace it?");
+              File("beam.tem") + " already exists.\n" + none + "Do you want to remove " + File("beam.tem") + "?");
     quarn_test::WriteFile(File("beam.in"), "beam's analysis\n");
 
     // The project's own files, as it opened them, are asked about only where the dialog
@@ -86,12 +89,20 @@ TEST_F(OthersFiles, SolverFilesOfAnotherProjectAreNamedInOneQuestion) {
         fs::copy_file(kExamples / "cantilever" / (std::string("cantilever") + ending), File(std::string("cantilever") + ending));
     EXPECT_EQ(doc.SaveQuestion(File("cantilever"), Asked::kNotByDialog),
               File("cantilever.proj") + ", " + File("cantilever.tem") + " and " + File("cantilever.in") +
-                  " already exist.\nDo you want to replace them?");
+                  " already exist.\n" + none + "Do you want to replace " + File("cantilever.proj") + ", and remove " +
+                  File("cantilever.tem") + " and " + File("cantilever.in") + "?");
     EXPECT_EQ(doc.SaveQuestion(File("cantilever.proj"), Asked::kByDialog),
-              File("cantilever.tem") + " and " + File("cantilever.in") + " already exist.\nDo you want to replace them?");
+              File("cantilever.tem") + " and " + File("cantilever.in") + " already exist.\n" + none +
+                  "Do you want to remove " + File("cantilever.tem") + " and " + File("cantilever.in") + "?");
 
-    // After Yes, the meshed plate replaces both; they are this window's from then on.
+    // Meshed, the plate replaces all that is there; after Yes they are this window's from
+    // then on.
     ASSERT_EQ(doc.DiscretizeDomain(), 1);
+    EXPECT_EQ(doc.SaveQuestion(File("cantilever"), Asked::kNotByDialog),
+              File("cantilever.proj") + ", " + File("cantilever.tem") + " and " + File("cantilever.in") +
+                  " already exist.\nDo you want to replace them?");
+    EXPECT_EQ(doc.SaveQuestion(File("beam.proj"), Asked::kByDialog),
+              File("beam.tem") + " and " + File("beam.in") + " already exist.\nDo you want to replace them?");
     std::string shown;
     ASSERT_EQ(Save(doc, File("beam.proj"), shown), 1) << shown;
     EXPECT_EQ(quarn_test::ReadFile(File("beam.in")), quarn_test::ReadFile(File("plate.in")));
@@ -101,7 +112,8 @@ TEST_F(OthersFiles, SolverFilesOfAnotherProjectAreNamedInOneQuestion) {
 }
 
 // Only a regular file is removed or replaced: a folder, a named pipe or a device in a solver
-// file's place is left where it is, and the failure names it; the other file goes.
+// file's place is left where it is, and the failure names it; the other file goes, and the
+// question and the failure name it as removed.
 TEST_F(OthersFiles, WhatIsNotARegularFileIsLeftInPlaceAndNamed) {
     using quarn_test::NotAFile;
     for (const NotAFile kind : {NotAFile::Folder, NotAFile::NamedPipe, NotAFile::DeviceLink}) {
@@ -116,7 +128,9 @@ TEST_F(OthersFiles, WhatIsNotARegularFileIsLeftInPlaceAndNamed) {
                 ASSERT_EQ(doc.DiscretizeDomain(), 1);
             }
             EXPECT_EQ(doc.SaveQuestion(File("beam.proj"), Asked::kByDialog),
-                      File("beam.tem") + " and " + File("beam.in") + " already exist.\nDo you want to replace them?");
+                      File("beam.tem") + " and " + File("beam.in") +
+                          " already exist.\nThe save writes no solver files for the model as it stands.\nDo you "
+                          "want to remove " + File("beam.in") + "?");
             std::string shown;
             EXPECT_EQ(Save(doc, File("beam.proj"), shown), 0);
             const std::string named = "'" + File("beam.tem") + "'";
@@ -126,8 +140,12 @@ TEST_F(OthersFiles, WhatIsNotARegularFileIsLeftInPlaceAndNamed) {
                 EXPECT_NE(shown.find("The following file was left in place\n" + named + " (Is "), std::string::npos)
                     << shown;
             }
-            // Named once, whether the write or the removal met it.
+            // Named once, whether the write or the removal met it; the analysis file as removed.
             EXPECT_EQ(shown.find(named), shown.rfind(named)) << shown;
+            EXPECT_NE(shown.find("\nThe following file was removed, so that no solver starts on it:\n'" +
+                                 File("beam.in") + "'\n"),
+                      std::string::npos)
+                << shown;
             EXPECT_TRUE(fs::exists(fs::symlink_status(File("beam.tem"))));
             EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(File("beam.tem"))));
             EXPECT_FALSE(fs::exists(File("beam.in")));
@@ -160,9 +178,12 @@ TEST_F(OthersFiles, FilesAnotherWindowSavedSinceAreNamedAndNoLongerStandForTheMo
     EXPECT_EQ(saved[".proj"], b.ProjectText());
     EXPECT_EQ(quarn_test::Tokens(saved[".tem"]).front(), "1169");
 
+    // A has no mesh: its save replaces the project file and removes the solver files.
     const std::string changed = File("plate.proj") + ", " + File("plate.tem") + " and " + File("plate.in") +
                                 " were changed by another program since this window opened or saved them.\n"
-                                "Do you want to replace them?";
+                                "The save writes no solver files for the model as it stands.\n"
+                                "Do you want to replace " + File("plate.proj") + ", and remove " + File("plate.tem") +
+                                " and " + File("plate.in") + "?";
     for (const Asked asked : {Asked::kByDialog, Asked::kNotByDialog, Asked::kNoDialog})
         EXPECT_EQ(a.SaveQuestion(File("plate.proj"), asked), changed) << int(asked);
     EXPECT_FALSE(a.SolverFilesStandFor(File("plate")));
@@ -172,7 +193,9 @@ TEST_F(OthersFiles, FilesAnotherWindowSavedSinceAreNamedAndNoLongerStandForTheMo
 
     // Yes: the plate's project file, and no solver files of the cantilever's beside it.
     ASSERT_EQ(Save(a, File("plate.proj"), shown), 0);
-    EXPECT_EQ(shown, std::string("Error\t") + kNoMesh + "\n");
+    EXPECT_EQ(shown, std::string("Error\t") + kNoMesh +
+                         "\nThe following files were removed, so that no solver starts on them:\n'" + File("plate.tem") +
+                         "'\n'" + File("plate.in") + "'\n");
     EXPECT_EQ(quarn_test::ReadFile(File("plate.proj")),
               quarn_test::ReadFile((kExamples / "plate-with-hole" / "plate.proj").string()));
     EXPECT_FALSE(fs::exists(File("plate.tem")));
@@ -213,10 +236,13 @@ TEST_F(OthersFiles, OnlyWhatDiffersFromWhatTheWindowReadOrWroteIsNamed) {
     ASSERT_EQ(doc.DiscretizeDomain(), 1);
     ASSERT_EQ(Save(doc, File("plate.proj"), shown), 1) << shown;
     EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kByDialog), "");
-    // Another project opened in the window makes the plate's files another project's.
+    // Another project opened in the window makes the plate's files another project's, which
+    // the cantilever, not meshed, would remove.
     ASSERT_TRUE(Open(doc, (kExamples / "cantilever" / "cantilever.proj").string()));
     EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kByDialog),
-              File("plate.tem") + " and " + File("plate.in") + " already exist.\nDo you want to replace them?");
+              File("plate.tem") + " and " + File("plate.in") +
+                  " already exist.\nThe save writes no solver files for the model as it stands.\nDo you want to "
+                  "remove " + File("plate.tem") + " and " + File("plate.in") + "?");
 }
 
 // A/plate.proj is a link to ../B/plate.proj; B holds the plate's solver files and its
@@ -283,7 +309,9 @@ TEST(ProjectLink, TheProjectsFilesStayBesideTheFileTheLinkNames) {
         } else if (s.change == 1) {
             EXPECT_EQ(saved, 0);
             ASSERT_EQ(saving.messages.size(), 1u);
-            EXPECT_EQ(saving.messages[0], kNoMesh);
+            EXPECT_EQ(saving.messages[0], std::string(kNoMesh) +
+                                              "\nThe following files were removed, so that no solver starts on "
+                                              "them:\n'" + b + "/plate.tem'\n'" + b + "/plate.in'");
             EXPECT_EQ(quarn_test::Tokens(quarn_test::ReadFile(b + "/plate.proj")).front(), "0");
             EXPECT_FALSE(fs::exists(b + "/plate.tem"));
             EXPECT_FALSE(fs::exists(b + "/plate.in"));
