@@ -19,6 +19,7 @@
 #include "modeller/model/ConditionRecord.h"
 #include "modeller/model/WriteReport.h"
 #include "modeller/ui/core/CommandIds.h"
+#include "platform/ReadableText.h"
 #include "tests/generators/ModelExamples.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/modeller/RecordingWindow.h"
@@ -418,6 +419,36 @@ TEST_F(LaunchGui, StartsThatWouldGoWrongAreRefusedWithTheReason) {
     for (int i = 0; i < 500 && !Ended(records[0].at("pid")); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(Ended(records[0].at("pid")));
+}
+
+// A folder whose name holds bytes that are no text, and a project name of 245 bytes: each
+// solver run from the menu ends with the status bar naming its log, with the replacement
+// character for each byte that is no character (as the title shows such a name), and the
+// log of the long name is the name cut to fit the folder with the program's name after it.
+TEST_F(LaunchGui, TheStatusBarNamesTheLogWhateverTheProjectsNameIs) {
+    Install("QuarnAppFEM");
+    const std::string folder = project_;
+    project_ = File("r\xe9sultats \xff");
+    fs::create_directory(project_);
+    const std::string odd = WriteProject("plate");
+    project_ = folder;
+    const std::string longName = WriteProject(std::string(245, 'p'));
+    const std::string longLog = project_ + "/" + std::string(239, 'p') + ".QuarnAppFEM.log";
+
+    const std::string status = "until:status.0=QuarnAppFEM finished (exit status 0); output in ";
+    Run({"file:" + odd + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing", Post(brisel::ID_SET_ADAPTIVE),
+         Post(brisel::ID_RUN_FEM), status + quarn::platform::ReadableText(odd + ".QuarnAppFEM.log"),
+         "file:" + longName + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing", Post(brisel::ID_SET_ADAPTIVE),
+         Post(brisel::ID_RUN_FEM), status + longLog, "dump:" + File("ran.txt")});
+
+    EXPECT_EQ(ReadState(File("ran.txt")).count("message"), 0u) << ReadState(File("ran.txt")).at("message");
+    const std::vector<State> records = Records(File("record"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].at("fd1"), odd + ".QuarnAppFEM.log");
+    EXPECT_EQ(records[1].at("argv1"), longName + ".in");
+    EXPECT_EQ(records[1].at("fd1"), longLog);
+    EXPECT_EQ(ReadFile(longLog), "standard output of " + bin_ + "/QuarnAppFEM\nstandard error of " + bin_ +
+                                     "/QuarnAppFEM\n");
 }
 
 // plate.in edited by hand while the plate is open (here while a solver the window started is
