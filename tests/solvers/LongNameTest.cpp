@@ -3,6 +3,7 @@
 // those names let it be, each program runs and writes its result file, whose name then takes
 // the last byte the folder allows; one byte longer, a program that does not refine can no
 // longer write it, and fails.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,10 @@
 #include "tests/support/TestSupport.h"
 
 using namespace quarn_test;
+
+namespace quarn {
+void PrintTo(const ProgramFiles& files, std::ostream* out) { *out << files.program; }
+}  // namespace quarn
 
 namespace {
 
