@@ -17,8 +17,7 @@ void SetTriangleSolverSettings(AnalysisModel& m, int methodCode) {
 SolverProgram FiniteElementProgram() {
     SolverProgram fem;
     fem.title = "FEM";
-    fem.resultSuffix = "FEM.out";
-    fem.logSuffix = "FEM.log";
+    NameProgramFiles(fem, "QuarnAppFEM");
     fem.settings = [](AnalysisModel& m) { SetTriangleSolverSettings(m, MethodCodes::kFiniteElements); };
     return fem;
 }

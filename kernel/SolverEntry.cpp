@@ -7,6 +7,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "kernel/ProgramFiles.h"
 #include "platform/ConsolePause.h"
 #include "platform/NumberText.h"
 
@@ -314,6 +315,12 @@ int SolverRun::End(int status, bool pause) {
     std::fflush(stdout);
     if (pause) pause_();
     return status;
+}
+
+void NameProgramFiles(SolverProgram& p, const char* program) {
+    const ProgramFiles& files = ProgramFilesOf(program);
+    p.resultSuffix = files.resultSuffix;
+    p.logSuffix = files.logSuffix;
 }
 
 int RunSolverProgram(int argc, char** argv, const SolverProgram& program) {

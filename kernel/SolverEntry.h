@@ -172,6 +172,9 @@ bool ReportUnwritableMessageFile(const AnalysisModel& model);
 // SolverRun(program).Run(argc, argv).
 int RunSolverProgram(int argc, char** argv, const SolverProgram& program);
 
+// The result and log suffixes of the program of that name (kernel/ProgramFiles.h).
+void NameProgramFiles(SolverProgram& p, const char* program);
+
 // The settings every program on the background triangles writes after creating its model:
 // the method code, and support and radial-basis values that only the meshfree paths read.
 void SetTriangleSolverSettings(AnalysisModel& m, int methodCode);

@@ -36,12 +36,6 @@ std::string NameOf(const std::string& path) {
 // Another process may have made a name of the same form (a program stopped in a write).
 constexpr unsigned kAttempts = 100;
 
-// The longest name the folder's file system takes; the usual 255 bytes where it does not say.
-std::size_t NameLimit(const std::string& folder) {
-    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
-}
-
 // The first bytes of a name, at most `size` of them, not cut inside a UTF-8 character.
 std::string NameStart(const std::string& name, std::size_t size) {
     if (name.size() <= size) return name;
@@ -54,7 +48,39 @@ std::string NameStart(const std::string& name, std::size_t size) {
     return name.substr(0, end);
 }
 
+// What stands at `target` as a write would replace it: nothing (ok, *old untouched), a
+// regular file the user may write (ok, *old its status), or the reason it may not be
+// replaced.
+OutputCheck CheckTarget(const std::string& target, struct stat& old, bool& exists) {
+    exists = false;
+    if (::stat(target.c_str(), &old) != 0) {
+        if (errno == ENOENT) return OutputCheck();
+        return Failed(OutputProblem::kCannotCreate, errno);
+    }
+    exists = true;
+    if (!S_ISREG(old.st_mode)) {
+        // Never a device or a pipe replaced by a file, nor a folder by anything.
+        OutputCheck check = Failed(OutputProblem::kCannotCreate, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+        check.kind = FileKind(old.st_mode);
+        return check;
+    }
+    // A file the user may not write is not replaced behind the permission's back. The user
+    // is the one the program acts as: the effective ids, which the system's own checks of an
+    // open or a rename take.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Failed(OutputProblem::kCannotCreate, errno);
+    return OutputCheck();
+}
+
 }  // namespace
+
+std::size_t NameLimit(const std::string& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+std::string FittedName(const std::string& start, const std::string& tail, std::size_t limit) {
+    return NameStart(start, limit > tail.size() ? limit - tail.size() : 0) + tail;
+}
 
 std::string OutputCheck::Text() const {
     switch (problem) {
@@ -80,8 +106,7 @@ std::string TemporaryNameFor(const std::string& target, unsigned attempt) {
     // A name near the file system's limit leaves no room for the rest: its start stays, so
     // that the temporary is still known for the file's.
     const std::size_t limit = NameLimit(folder.empty() ? "." : folder);
-    const std::size_t room = limit > tail.size() + 1 ? limit - tail.size() - 1 : 0;
-    const std::string name = "." + NameStart(NameOf(target), room) + tail;
+    const std::string name = "." + FittedName(NameOf(target), tail, limit > 0 ? limit - 1 : 0);
     if (folder.empty()) return name;
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
@@ -104,24 +129,17 @@ std::string WriteTarget(const std::string& path) {
     return path;
 }
 
+OutputCheck MayReplace(const std::string& path, bool* exists) {
+    struct stat old {};
+    bool there = false;
+    const OutputCheck check = CheckTarget(WriteTarget(path), old, there);
+    if (exists) *exists = there;
+    return check;
+}
+
 ReplacingFile::ReplacingFile(const std::string& path) : target_(WriteTarget(path)) {
-    if (::stat(target_.c_str(), &old_) == 0) {
-        if (!S_ISREG(old_.st_mode)) {
-            // Never a device or a pipe replaced by a file, nor a folder by anything.
-            check_ = Failed(OutputProblem::kCannotCreate, S_ISDIR(old_.st_mode) ? EISDIR : EINVAL);
-            check_.kind = FileKind(old_.st_mode);
-            return;
-        }
-        // A file the user may not write is not replaced behind the permission's back.
-        if (::access(target_.c_str(), W_OK) != 0) {
-            check_ = Failed(OutputProblem::kCannotCreate, errno);
-            return;
-        }
-        replaces_ = true;
-    } else if (errno != ENOENT) {
-        check_ = Failed(OutputProblem::kCannotCreate, errno);
-        return;
-    }
+    check_ = CheckTarget(target_, old_, replaces_);
+    if (!check_) return;
     // While it is written, the temporary is the writer's alone where it replaces a file (whose
     // group and mode it takes only at the commit; until then its group is the writer's, whose
     // other members may not be the file's); a new file is made as the umask makes it.

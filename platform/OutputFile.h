@@ -42,6 +42,15 @@ struct OutputCheck {
     std::string Reason() const;
 };
 
+// The longest name (in bytes) the file system of `folder` takes for a file in it; the usual
+// 255 where it does not say.
+std::size_t NameLimit(const std::string& folder);
+
+// `start` + `tail`, with `start` cut to fit within `limit` bytes (at the start of a UTF-8
+// character, so that a name of text stays text; a name that is no UTF-8 there is cut where it
+// falls). The tail is kept whole, so that what the name is for is still seen.
+std::string FittedName(const std::string& start, const std::string& tail, std::size_t limit);
+
 // The temporary name a file is written under before it replaces `target`: in the target's
 // folder, "." + its name + "." + the process id + "-" + `attempt` + ".part", for example
 // ".plate.proj.4711-0.part". Where that would be longer than the folder's file system lets a
@@ -54,6 +63,13 @@ std::string TemporaryNameFor(const std::string& target, unsigned attempt);
 // followed (to a file that need not exist yet). A chain of links that does not end (ELOOP)
 // gives `path` itself.
 std::string WriteTarget(const std::string& path);
+
+// Whether a write to `path` may take the place of what stands there (links followed): true
+// where nothing is there or a regular file the user may write is; else the reason, as a
+// ReplacingFile of that path would give it (something other than a regular file, or a file
+// the user may not write, which is never replaced behind the permission's back). `exists`
+// tells whether anything stands at the file a write would replace.
+OutputCheck MayReplace(const std::string& path, bool* exists = nullptr);
 
 // One file being written: a temporary beside the target, moved over it by Commit. A
 // temporary that was not committed is removed when the object goes.

@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "modeller/model/Boundary.h"
 #include "modeller/model/BoundarySegment.h"
 #include "modeller/model/CreateEntityAction.h"
@@ -17,7 +15,6 @@
 #include "modeller/model/ProjectPaths.h"
 #include "modeller/model/TextFormat.h"
 #include "modeller/model/WriteReport.h"
-#include "platform/InputFile.h"
 
 namespace brisel::model {
 
@@ -32,15 +29,6 @@ std::string CurrentFolder() {
 // The analysis file up to its conditions: plane stress (problem type 1, option 0), then the
 // material block.
 std::string AnalysisHead(const std::string& material) { return "1 0\n" + material; }
-
-// What stands at the path when it is something other than a regular file (or a link to one):
-// "a directory", "a named pipe", ..., "a link that leads nowhere"; empty for a regular file or
-// nothing at all.
-std::string NotAFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? std::string() : quarn::platform::FileKind(st.st_mode);
-    return ::lstat(path.c_str(), &st) == 0 ? "a link that leads nowhere" : std::string();
-}
 
 // The text with every CRLF line ending as a line feed: the same file to a reader of tokens,
 // as a checkout that converts line endings leaves it.
@@ -377,14 +365,24 @@ std::string CBriselDoc::MaterialBlock(WriteReport& report) const {
 }
 
 int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
-    std::string mesh, analysis;
-    bool meshWritten = false;
-    if (ComposeSolverFiles(mesh, analysis, report)) {
-        std::string failure = WriteTextFile(base + ".tem", mesh, ".tem");
-        meshWritten = failure.empty();
-        if (meshWritten) failure = WriteTextFile(base + ".in", analysis, ".in");
-        if (failure.empty()) {
-            KeepSolverFiles(base, FileDigest::OfBytes(mesh), FileDigest::OfBytes(analysis));
+    const std::string files[2] = {base + ".tem", base + ".in"};
+    const char* const kinds[2] = {".tem", ".in"};
+    bool written[2] = {false, false};
+    std::string texts[2];
+    if (ComposeSolverFiles(texts[0], texts[1], report)) {
+        // Both or neither: where one of them may not be replaced, the other is not written
+        // either, so that the two never stand for different models.
+        quarn::platform::ReplacingFile mesh(files[0]), analysis(files[1]);
+        quarn::platform::ReplacingFile* const out[2] = {&mesh, &analysis};
+        std::string failure;
+        for (int i = 0; i < 2 && failure.empty(); ++i) failure = WriteFailure(out[i]->Check(), files[i], kinds[i]);
+        for (int i = 0; i < 2 && failure.empty(); ++i) {
+            out[i]->Write(texts[i].data(), texts[i].size());
+            failure = WriteFailure(out[i]->Commit(), files[i], kinds[i]);
+            written[i] = failure.empty();
+        }
+        if (written[0] && written[1]) {
+            KeepSolverFiles(base, FileDigest::OfBytes(texts[0]), FileDigest::OfBytes(texts[1]));
             return 1;
         }
         report.Refuse(failure);
@@ -393,21 +391,41 @@ int CBriselDoc::WriteSolverFiles(const std::string& base, WriteReport& report) {
     // solver is only started while both are there. The files of another name that stand for
     // the model are not touched, and still do.
     if (SameBase(base, solverFilesBase_)) solverFilesBase_.clear();
-    std::vector<std::string> earlier = {base + ".in"};
-    if (!meshWritten) earlier.push_back(base + ".tem");
-    for (const std::string& file : earlier) {
-        // Only a file is removed: a folder, a named pipe or a device of that name is nothing
-        // this program wrote, nor a file a solver would start on.
-        if (const std::string kind = NotAFile(file); !kind.empty()) {
-            if (report.error.find("'" + file + "'") == std::string::npos)
-                report.error += "\nThe following file was left in place\n'" + file + "' (Is " + kind + ", not a regular file)";
-            continue;
-        }
-        std::error_code error;
-        if (!std::filesystem::remove(file, error) && error)
-            report.error += "\nUnable to remove the following file\n'" + file + "' (" + error.message() + ")";
-    }
+    RemoveSolverFiles(files, written, report);
     return 0;
+}
+
+void CBriselDoc::RemoveSolverFiles(const std::string (&files)[2], const bool (&written)[2], WriteReport& report) {
+    bool removed[2] = {false, false};
+    bool earlierLeft = false;
+    const auto removeFile = [&](int i) {
+        std::error_code error;
+        removed[i] = std::filesystem::remove(files[i], error);
+        if (error)
+            report.error += "\nUnable to remove the following file\n'" + files[i] + "' (" + error.message() + ")";
+        return removed[i];
+    };
+    for (int i = 0; i < 2; ++i) {
+        if (written[i]) continue;
+        const SolverFilePlace place = PlaceOf(files[i]);
+        if (place.kind == SolverFilePlace::kNothing) continue;
+        if (place.kind == SolverFilePlace::kFile && removeFile(i)) continue;
+        earlierLeft = true;
+        // Named once, whether the write or the removal met it.
+        if (place.kind == SolverFilePlace::kLeft && report.error.find("'" + files[i] + "'") == std::string::npos)
+            report.error += "\nThe following file was left in place\n'" + files[i] + "' (" + place.why + ")";
+    }
+    // An earlier file that stays (one the user may not write, say) makes a pair with one
+    // written now that stands for no model: the new one goes too.
+    if (earlierLeft)
+        for (int i = 0; i < 2; ++i)
+            if (written[i]) removeFile(i);
+    const int count = int(removed[0]) + int(removed[1]);
+    if (count == 0) return;
+    report.error += count == 1 ? "\nThe following file was removed, so that no solver starts on it:"
+                               : "\nThe following files were removed, so that no solver starts on them:";
+    for (int i = 0; i < 2; ++i)
+        if (removed[i]) report.error += "\n'" + files[i] + "'";
 }
 
 bool CBriselDoc::ComposeSolverFiles(std::string& mesh, std::string& analysis, WriteReport& report) {

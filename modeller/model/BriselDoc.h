@@ -184,10 +184,14 @@ public:
 
     // ---- solver files ----
     // Writes base + ".tem" (the mesh) and base + ".in" (problem, material, conditions,
-    // gravity). 1 on success; 0 with the report's error set when there is no current mesh,
-    // the material is refused or a file cannot be created. On failure the files of those two
-    // that were not written now are removed, so that none of an earlier write is left to pass
-    // for this model's. What the files leave out or replace is in the report's warnings.
+    // gravity), both or neither: where one of them may not be replaced (a file the user may
+    // not write, a folder in its place) the other is not written either. 1 on success; 0
+    // with the report's error set when there is no current mesh, the material is refused or
+    // a file cannot be written. On failure the earlier files there are removed, so that none
+    // is left to pass for this model's, except what a save never removes (a file the user
+    // may not write, something other than a regular file), which stays and is named; the
+    // error names every file removed. What the files leave out or replace is in the report's
+    // warnings.
     int WriteSolverFiles(const std::string& base, WriteReport& report);
 
     // ---- project ----
@@ -223,8 +227,11 @@ public:
     // written since it last opened a project), those of this window's that another program
     // changed since this window read or wrote them, and the project file where it changed so
     // too, or where it is there and the dialog did not ask about it, or where no dialog came
-    // and the file is not one of this window's.
-    std::string SaveQuestion(const std::string& path, SaveAsked asked) const;
+    // and the file is not one of this window's. Then it names every file the save will
+    // replace or remove once the answer is Yes, also this window's own (the project file
+    // unless the dialog asked about it itself, and solver files written anew or removed
+    // where it writes none); where none is, it is empty too.
+    std::string SaveQuestion(const std::string& path, SaveAsked asked);
     // The Open project command: the dialog, then OpenProject.
     void OnOpenProject(ProjectWindow& window);
     // Replaces the model by the project file's, and the current material by the one the
@@ -321,6 +328,11 @@ private:
     std::string MaterialBlock(WriteReport& report) const;
     // The texts of the two solver files; false with the report's error set when refused.
     bool ComposeSolverFiles(std::string& mesh, std::string& analysis, WriteReport& report);
+    // After solver files were refused: removes the two files (".tem", ".in") that were not
+    // written now where a save may (regular files the user may write), and one written now
+    // where the other could not go; names in the report's error every file removed and every
+    // one left in place that the error does not name yet.
+    void RemoveSolverFiles(const std::string (&files)[2], const bool (&written)[2], WriteReport& report);
     // Notes that base + ".tem" and base + ".in" stand for the model held, by the base's
     // absolute path against the folder current now, and what they hold.
     void KeepSolverFiles(const std::string& base, const FileDigest& mesh, const FileDigest& analysis);
@@ -376,6 +388,11 @@ private:
     };
     std::vector<FilesHeld> filesHeld_;
     const FilesHeld* FilesHeldUnder(const std::string& base) const;
+    // The solver files there that a save under the base would replace (written anew) or
+    // remove (none written), as WriteProjectFiles goes with the model and library held now;
+    // appended in the order ".tem", ".in".
+    void SolverFilesASaveChanges(const std::string& base, std::vector<std::string>& replaced,
+                                 std::vector<std::string>& removed);
 };
 
 }  // namespace brisel::model

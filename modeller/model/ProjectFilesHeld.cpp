@@ -1,12 +1,16 @@
 // What this window read and wrote of the files of its projects, and the question before a
 // save replaces or removes one it did not: the solver files another project left there, and
-// the files another program changed since this window read or wrote them.
+// the files another program changed since this window read or wrote them. The question
+// names every file its Yes replaces or removes.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "modeller/model/BriselDoc.h"
 #include "modeller/model/ProjectPaths.h"
+#include "modeller/model/WriteReport.h"
+#include "platform/OutputFile.h"
 #include "platform/SaveName.h"
 
 namespace brisel::model {
@@ -53,13 +57,31 @@ void CBriselDoc::NoteProjectFiles(const std::string& base, const FileDigest& pro
     filesHeld_.push_back(held);
 }
 
-std::string CBriselDoc::SaveQuestion(const std::string& path, SaveAsked asked) const {
+void CBriselDoc::SolverFilesASaveChanges(const std::string& base, std::vector<std::string>& replaced,
+                                         std::vector<std::string>& removed) {
+    if (SolverFilesStandFor(base)) return;
+    const std::string files[2] = {base + ".tem", base + ".in"};
+    // As WriteSolverFiles goes: both written where they can be composed and both places
+    // may be written, else the earlier ones removed where a save may remove them.
+    std::string mesh, analysis;
+    WriteReport ignored;
+    bool exists[2] = {false, false};
+    bool write = ComposeSolverFiles(mesh, analysis, ignored);
+    for (int i = 0; i < 2; ++i) write = quarn::platform::MayReplace(files[i], &exists[i]) && write;
+    for (int i = 0; i < 2; ++i)
+        if (write ? exists[i] : PlaceOf(files[i]).kind == SolverFilePlace::kFile)
+            (write ? replaced : removed).push_back(files[i]);
+}
+
+std::string CBriselDoc::SaveQuestion(const std::string& path, SaveAsked asked) {
     const std::string base = ProjectBase(path);
     const FilesHeld* held = FilesHeldUnder(base);
     std::vector<std::string> there, changed;
+    bool projectThere = false;
     for (int i = 0; i < 3; ++i) {
         const FileDigest now = FileDigest::Of(base + kEndings[i]);
         if (now.kind == FileDigest::Kind::kMissing) continue;
+        if (i == 0) projectThere = true;
         // The project file is named as chosen (a link leads to the one written).
         const std::string name = i == 0 ? ProjectFileOf(path) : base + kEndings[i];
         if (held && !held->files[i].Same(now))
@@ -67,16 +89,36 @@ std::string CBriselDoc::SaveQuestion(const std::string& path, SaveAsked asked) c
         else if (i > 0 ? !held : asked == SaveAsked::kNotByDialog || (asked == SaveAsked::kNoDialog && !held))
             there.push_back(name);
     }
-    const std::size_t count = there.size() + changed.size();
-    if (count == 0) return std::string();
-    if (count == 1 && there.size() == 1) return quarn::platform::ReplaceQuestionText(there.front());
+    if (there.empty() && changed.empty()) return std::string();
+
+    // What Yes then does, named whole: the project file is written over (unless the dialog
+    // just asked about it itself), and the solver files are written anew, or removed where
+    // the save writes none.
+    std::vector<std::string> named = there;
+    named.insert(named.end(), changed.begin(), changed.end());
+    const std::string project = ProjectFileOf(path);
+    const bool projectNamed = std::find(named.begin(), named.end(), project) != named.end();
+    std::vector<std::string> replaced, removed;
+    if (projectThere && (asked != SaveAsked::kByDialog || projectNamed)) replaced.push_back(project);
+    SolverFilesASaveChanges(base, replaced, removed);
+    // Nothing there that the answer would replace or remove: the save leaves them all.
+    if (replaced.empty() && removed.empty()) return std::string();
+
+    const bool asNamed = removed.empty() && replaced.size() == named.size() &&
+                         std::is_permutation(replaced.begin(), replaced.end(), named.begin());
+    if (asNamed && named.size() == 1 && there.size() == 1) return quarn::platform::ReplaceQuestionText(there.front());
     std::string text;
     if (!there.empty()) text += Listed(there) + (there.size() == 1 ? " already exists.\n" : " already exist.\n");
     if (!changed.empty())
         text += Listed(changed) + (changed.size() == 1
                                        ? " was changed by another program since this window opened or saved it.\n"
                                        : " were changed by another program since this window opened or saved them.\n");
-    return text + (count == 1 ? "Do you want to replace it?" : "Do you want to replace them?");
+    if (asNamed) return text + (named.size() == 1 ? "Do you want to replace it?" : "Do you want to replace them?");
+    if (!removed.empty()) text += "The save writes no solver files for the model as it stands.\n";
+    text += "Do you want to ";
+    if (!replaced.empty()) text += "replace " + Listed(replaced) + (removed.empty() ? "" : ", and ");
+    if (!removed.empty()) text += "remove " + Listed(removed);
+    return text + "?";
 }
 
 }  // namespace brisel::model

@@ -24,4 +24,20 @@ std::string ProjectBase(const std::string& path);
 // whose first part does not exist as it stands). Never for an empty one.
 bool SameBase(const std::string& a, const std::string& b);
 
+// What stands in the place of one of a project's solver files, as a save meets it.
+struct SolverFilePlace {
+    enum Kind {
+        kNothing,  // nothing there
+        kFile,     // a regular file the user may write: a save replaces or removes it
+        kLeft,     // what a save never replaces or removes: a file the user may not write,
+                   // or something other than a regular file (a folder, a named pipe, a
+                   // device, a link that leads nowhere)
+    };
+    Kind kind = kNothing;
+    // Why a save leaves it, as a message gives it after the file's name: "Permission
+    // denied", "Is a directory, not a regular file".
+    std::string why;
+};
+SolverFilePlace PlaceOf(const std::string& path);
+
 }  // namespace brisel::model

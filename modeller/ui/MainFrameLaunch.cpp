@@ -8,6 +8,7 @@
 #include "modeller/ui/core/LaunchRules.h"
 #include "platform/gui/CommandId.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/WindowText.h"
 
 using namespace brisel;
 
@@ -51,8 +52,9 @@ void CMainFrame::OnStartResultViewer(wxCommandEvent&) {
 }
 
 void CMainFrame::OnReapTimer(wxTimerEvent&) {
+    // The log's path is bytes, which need not be UTF-8: shown as the title shows a name.
     for (const quarn::platform::FinishedProcess& end : m_children.Poll())
-        SetStatusText(wxString::FromUTF8(FinishedText(end)), 0);
+        SetStatusText(quarn::gui::WindowText(FinishedText(end)), 0);
     if (m_children.Running().empty())
         m_timers.Stop(kReapTimer);
 }

@@ -6,14 +6,13 @@
 #include "approximation/MeshfreeSetUp.h"
 #include "approximation/PlasticAnalysis.h"
 #include "kernel/Codes.h"
+#include "kernel/ProgramFiles.h"
 #include "solvers/efg/BucketEfgBlock.h"
 
 namespace quarn {
 
 namespace {
 
-// These programs read no parameter file: their step limit is a property of the program.
-constexpr int kEfgMaxRefinementSteps = 10;
 // The error both programs aim at; the kernel's adaptive programs take theirs from a file.
 constexpr double kEfgAllowableError = 1.0e-4;
 
@@ -22,7 +21,7 @@ AdaptiveRules EfgAdaptiveRules() {
     r.meshFileSteps = AdaptiveRules::MeshFileSteps::kStepZeroOnly;
     r.scaleSpacing = false;
     r.stepLimit = AdaptiveRules::StepLimit::kAboveMax;
-    r.fixedMaxSteps = kEfgMaxRefinementSteps;
+    r.fixedMaxSteps = kEfgRefinementSteps;
     r.lastStepRefiningGrowth = 2;
     r.newlineAfterPass = true;
     r.divergenceAdvice = false;
@@ -56,8 +55,8 @@ public:
 // What both programs share; `settings` are the approximation's.
 SolverProgram EfgProgram(const approx::MeshfreeSettings& settings, const AdaptiveRules& rules) {
     SolverProgram p;
-    p.resultSuffix = ".out";
-    p.logSuffix = ".log";
+    // Both programs name their files alike.
+    NameProgramFiles(p, "QuarnAppEFGold");
     p.echoArgumentOnInputFailure = false;
     p.blankLineBeforeEnd = false;
     p.analysesPlasticity = true;
@@ -68,7 +67,7 @@ SolverProgram EfgProgram(const approx::MeshfreeSettings& settings, const Adaptiv
     p.settings = [settings](AnalysisModel& m) {
         settings.ApplyTo(m);
         m.AllowableError = kEfgAllowableError;
-        m.MaxRefinementSteps = kEfgMaxRefinementSteps;
+        m.MaxRefinementSteps = kEfgRefinementSteps;
         m.ShortSupportMessages = true;
         m.EfgEnergyNormLines = true;
     };

@@ -34,7 +34,7 @@ SolverProgram SmoothedProgram(int methodCode) {
 // stamps, the argument echoed after an unreadable input, the stem from an earlier adaptive
 // run; the least support and the radial shape parameter are each program's.
 template <class Block>
-SolverProgram PointInterpolationProgram(AnalysisModel::CellSupportRule rule, const char* title, const char* name,
+SolverProgram PointInterpolationProgram(AnalysisModel::CellSupportRule rule, const char* title, const char* program,
                                         int minNodes, double shapeParameter) {
     SolverProgram p = SmoothedProgram<QuadraticSmoothedModel, Block>(MethodCodes::kEdgeSmoothing);
     p.makeModel = [rule] { return std::make_unique<QuadraticSmoothedModel>(rule); };
@@ -45,8 +45,7 @@ SolverProgram PointInterpolationProgram(AnalysisModel::CellSupportRule rule, con
     };
     p.title = title;
     p.solverWord = "solver";
-    p.resultSuffix = std::string(name) + ".out";
-    p.logSuffix = std::string(name) + ".log";
+    NameProgramFiles(p, program);
     p.echoArgumentOnInputFailure = true;
     p.stem = SolverProgram::Stem::kEarlierAdaptiveRun;
     return p;
@@ -57,8 +56,7 @@ SolverProgram PointInterpolationProgram(AnalysisModel::CellSupportRule rule, con
 SolverProgram EdgeSmoothedLinearProgram() {
     SolverProgram p = SmoothedProgram<EdgeSmoothedModel, EdgeSmoothedBlock>(MethodCodes::kEdgeSmoothing);
     p.title = "ES-PIM (Linear)";
-    p.resultSuffix = ".out";
-    p.logSuffix = ".log";
+    NameProgramFiles(p, "QuarnAppESFEM");
     p.echoArgumentOnInputFailure = true;
     p.stem = SolverProgram::Stem::kRefinementStep;
     return p;
@@ -88,29 +86,27 @@ SolverProgram EdgeSmoothedAdaptiveProgram() {
 SolverProgram QuadraticEdgeSmoothedProgram() {
     // A boundary triangle interpolates on its three vertices.
     return PointInterpolationProgram<QuadraticSmoothedBlock>(AnalysisModel::CellSupportRule::kQuadratic,
-                                                             "ES-PIM (Quadratic)", "ESPIM", 3, 1.0);
+                                                             "ES-PIM (Quadratic)", "QuarnAppESPIM", 3, 1.0);
 }
 
 SolverProgram NodeSmoothedQuadraticProgram() {
     SolverProgram p = QuadraticEdgeSmoothedProgram();
     p.title = "NS-PIM (Quadratic)";
-    p.resultSuffix = "NSPIM.out";
-    p.logSuffix = "NSPIM.log";
+    NameProgramFiles(p, "QuarnAppNSPIM");
     p.energyReportFactor = kNodeSmoothedQuadraticEnergyFactor;
     return p;
 }
 
 SolverProgram RadialEdgeSmoothedProgram() {
     return PointInterpolationProgram<RadialSmoothedBlock>(AnalysisModel::CellSupportRule::kGrownToSix, "ES-RPIM",
-                                                          "ESRPIM", 6, 4.0);
+                                                          "QuarnAppESRPIM", 6, 4.0);
 }
 
 SolverProgram NodeSmoothedLinearProgram() {
     SolverProgram p = SmoothedProgram<NodeSmoothedModel, NodeSmoothedBlock>(MethodCodes::kNodeSmoothing);
     p.title = "NS-PIM (Linear)";
     p.solverWord = "solver";
-    p.resultSuffix = "NSFEM.out";
-    p.logSuffix = ".log";
+    NameProgramFiles(p, "QuarnAppNSFEM");
     p.echoArgumentOnInputFailure = false;
     p.energyDigits = 4;
     p.stem = SolverProgram::Stem::kEarlierAdaptiveRun;

@@ -224,4 +224,47 @@ TEST_F(FailedOpenSave, ALibraryTheUserMayNotReadIsNamedAndNeverWrittenOver) {
     EXPECT_FALSE(FileExists(other + "/plate.tem"));
 }
 
+// As the owner of the folder, with plate.tem (or plate.in) of mode 444: the plate made finer in
+// "Coefficient for Mesh" (Alpha 0.5), meshed, and saved under its own name through the
+// toolkit's dialog, its own question about plate.proj answered with Return (Replace). The
+// failure comes in the toolkit's box: the file the user may not write keeps its bytes and its
+// mode, the other solver file goes, and the message names it.
+class ProtectedSolverFileSaved : public FailedOpenSave, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ProtectedSolverFileSaved, SurvivesTheToolkitsDialogsAndTheOtherGoesNamed) {
+    if (!BecomeUser()) GTEST_SKIP() << "needs root to run the program as another user";
+    const std::string work = File("work");
+    CopyPlate(work);
+    GiveFolderToUser(work);
+    const std::string ending = GetParam(), other = ending == ".tem" ? ".in" : ".tem";
+    const std::string kept = work + "/plate" + ending, removed = work + "/plate" + other;
+    const std::string bytes = ReadFile(kept);
+    ASSERT_EQ(::chmod(kept.c_str(), 0444), 0);
+    const std::string dialog = "dialog:Save Parameter Set";
+    Run({"pane:drawing", Post(brisel::ID_DISCRETE_COEFFICIENT), "dialog:Coefficient for Mesh", "type:1135:0.5",
+         "key:Return", Post(brisel::ID_DISCRETE_DOMAIN), "file-dialog", "message-dialog",
+         Post(brisel::ID_SAVE_PROJECT), dialog, "key:Ctrl+a", "type::plate.proj", "key:Return", "until:window=\t1",
+         "key:Return", "dialog:Error", "dump:" + home_ + "/failed.txt", "key:Return", "dump:" + home_ + "/after.txt"},
+        work + "/plate.proj", Screen::Desktop);
+
+    const State failed = ReadState(home_ + "/failed.txt");
+    EXPECT_EQ(failed.at("message"), "Error\tUnable to open the following " + ending + " file for writing|'" + kept +
+                                        "' (Permission denied)|The following file was removed, so that no solver "
+                                        "starts on it:|'" + removed + "'");
+    EXPECT_NE(failed.at("window").find("Error\t1"), std::string::npos) << failed.at("window");
+    EXPECT_EQ(ReadState(home_ + "/after.txt").at("frame.title"), "Quarn2D - plate.proj");
+    EXPECT_TRUE(ReadFile(kept) == bytes);
+    struct stat st {};
+    ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_FALSE(FileExists(removed));
+    EXPECT_NE(ReadFile(work + "/plate.proj").find("Alpha 1           0.500000000000\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProtectedSolverFileSaved, ::testing::Values(".tem", ".in"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param + 1) == "tem" ? std::string("MeshFile")
+                                                                         : std::string("AnalysisFile");
+                         });
+
 }  // namespace

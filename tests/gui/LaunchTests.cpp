@@ -19,6 +19,7 @@
 #include "modeller/model/ConditionRecord.h"
 #include "modeller/model/WriteReport.h"
 #include "modeller/ui/core/CommandIds.h"
+#include "platform/ReadableText.h"
 #include "tests/generators/ModelExamples.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/modeller/RecordingWindow.h"
@@ -103,9 +104,11 @@ protected:
         return base;
     }
 
-    // Brisel from its copy, the drawing view active first; the run must end cleanly.
-    void Run(const std::vector<std::string>& steps, const std::string& path = "") {
-        std::vector<std::string> args = {"--size", "1000x700"};
+    // Brisel from its copy, the drawing view active first; the run must end cleanly. On a
+    // desktop it takes no size of its own, as a user starts it.
+    void Run(const std::vector<std::string>& steps, const std::string& path = "", Screen screen = Screen::Bare) {
+        std::vector<std::string> args;
+        if (screen == Screen::Bare) args = {"--size", "1000x700"};
         for (const std::string& step : steps) {
             args.push_back("--step");
             args.push_back(step);
@@ -114,7 +117,7 @@ protected:
             // The PATH Brisel looks in after its own folder.
             setenv("PATH", (path + ":" + savedPath_).c_str(), 1);
         }
-        const RunResult result = RunUnderX(bin_ + "/Brisel", args);
+        const RunResult result = RunUnderX(bin_ + "/Brisel", args, screen);
         setenv("PATH", savedPath_.c_str(), 1);
         ASSERT_EQ(result.exitCode, 0) << result.output;
         EXPECT_EQ(result.output.find("LeakSanitizer"), std::string::npos) << result.output;
@@ -189,8 +192,9 @@ protected:
         const std::string refused = "Quarn2D\t" + base + ".in is missing. Discretise the domain and save the "
                                     "project again before starting QuarnAppFEM.";
         EXPECT_EQ(ReadState(File("refused.txt")).at("message"),
-                  "Error\tThe domain has no mesh; discretise it before the solver files are written.\n" + refused +
-                      "\n" + refused);
+                  "Error\tThe domain has no mesh; discretise it before the solver files are written.|The following "
+                  "files were removed, so that no solver starts on them:|'" + base + ".tem'|'" + base + ".in'\n" +
+                      refused + "\n" + refused);
         EXPECT_TRUE(fs::exists(project));
         EXPECT_FALSE(fs::exists(base + ".tem"));
         EXPECT_FALSE(fs::exists(base + ".in"));
@@ -399,9 +403,9 @@ TEST_F(LaunchGui, StartsThatWouldGoWrongAreRefusedWithTheReason) {
                         "\"Save project\" first.");
     EXPECT_EQ(lines[2], "The project name \"a.b\" holds a '.': QuarnAppFEM would read \"a.tem\" "
                         "instead of \"a.b.tem\". Save the project under a name without '.'.");
-    // The save's own error.
-    EXPECT_EQ(lines[3], "The domain has no mesh; discretise it before the solver files are "
-                        "written.");
+    // The save's own error, which names the files it removed.
+    EXPECT_EQ(lines[3], "The domain has no mesh; discretise it before the solver files are written.|The following "
+                        "files were removed, so that no solver starts on them:|'" + stale + ".tem'|'" + stale + ".in'");
     EXPECT_EQ(lines[4], stale + ".in is missing. " + again);
     EXPECT_EQ(lines[5], "QuarnAppFEM is still running in " + project_ +
                             "; QuarnAppNSFEM can start there once it has finished.");
@@ -415,4 +419,83 @@ TEST_F(LaunchGui, StartsThatWouldGoWrongAreRefusedWithTheReason) {
     for (int i = 0; i < 500 && !Ended(records[0].at("pid")); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(Ended(records[0].at("pid")));
+}
+
+// A folder whose name holds bytes that are no text, and a project name of 245 bytes: each
+// solver run from the menu ends with the status bar naming its log, with the replacement
+// character for each byte that is no character (as the title shows such a name), and the
+// log of the long name is the name cut to fit the folder with the program's name after it.
+TEST_F(LaunchGui, TheStatusBarNamesTheLogWhateverTheProjectsNameIs) {
+    Install("QuarnAppFEM");
+    const std::string folder = project_;
+    project_ = File("r\xe9sultats \xff");
+    fs::create_directory(project_);
+    const std::string odd = WriteProject("plate");
+    project_ = folder;
+    const std::string longName = WriteProject(std::string(245, 'p'));
+    const std::string longLog = project_ + "/" + std::string(239, 'p') + ".QuarnAppFEM.log";
+
+    const std::string status = "until:status.0=QuarnAppFEM finished (exit status 0); output in ";
+    Run({"file:" + odd + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing", Post(brisel::ID_SET_ADAPTIVE),
+         Post(brisel::ID_RUN_FEM), status + quarn::platform::ReadableText(odd + ".QuarnAppFEM.log"),
+         "file:" + longName + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing", Post(brisel::ID_SET_ADAPTIVE),
+         Post(brisel::ID_RUN_FEM), status + longLog, "dump:" + File("ran.txt")});
+
+    EXPECT_EQ(ReadState(File("ran.txt")).count("message"), 0u) << ReadState(File("ran.txt")).at("message");
+    const std::vector<State> records = Records(File("record"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].at("fd1"), odd + ".QuarnAppFEM.log");
+    EXPECT_EQ(records[1].at("argv1"), longName + ".in");
+    EXPECT_EQ(records[1].at("fd1"), longLog);
+    EXPECT_EQ(ReadFile(longLog), "standard output of " + bin_ + "/QuarnAppFEM\nstandard error of " + bin_ +
+                                     "/QuarnAppFEM\n");
+}
+
+// plate.in edited by hand while the plate is open (here while a solver the window started is
+// still running), then the unchanged project saved under its own name through the toolkit's
+// dialog: after the toolkit's own question, ours names plate.in as changed and both solver
+// files as what the save removes, in the toolkit's box; Return there (No) writes nothing.
+// Yes removes both, and the failure names them.
+TEST_F(LaunchGui, AnAnalysisFileEditedByHandIsAskedAboutWithEveryFileTheSaveRemoves) {
+    Install("QuarnAppFEM");
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QUARN_SOURCE_DIR) / "examples" / "plate-with-hole"))
+        fs::copy_file(entry.path(), project_ + "/" + entry.path().filename().string());
+    const std::string plate = project_ + "/plate";
+    const std::string edited = ReadFile(plate + ".in") + "edited by hand\n";
+    const std::string mesh = ReadFile(plate + ".tem");
+    setenv("QUARN_FAKE_HOLD", File("go").c_str(), 1);
+    // The hand: once the solver has started (and the window has the plate open), it edits
+    // plate.in and lets the solver end.
+    std::thread hand([&] {
+        for (int i = 0; i < 6000 && !FileExists(File("record")); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WriteFile(plate + ".in", edited);
+        WriteFile(File("go"), "");
+    });
+    const std::string caption = "Save Parameter Set";
+    const std::string asked = caption + "\t" + plate + ".in was changed by another program since this window opened "
+                              "or saved it.|The save writes no solver files for the model as it stands.|Do you want "
+                              "to remove " + plate + ".tem and " + plate + ".in?";
+    Run({"file:" + plate + ".proj", Post(brisel::ID_FILE_OPEN), "pane:drawing", Post(brisel::ID_SET_ADAPTIVE),
+         Post(brisel::ID_RUN_FEM),
+         "until:status.0=QuarnAppFEM finished (exit status 0); output in " + plate + ".QuarnAppFEM.log",
+         "file-dialog", "message-dialog", "file-dialog", Post(brisel::ID_SAVE_PROJECT), "dialog:" + caption,
+         "key:Ctrl+a", "type::plate.proj", "key:Return", "until:window=\t1", "key:Return", "until:message=" + asked,
+         "dialog:" + caption, "dump:" + File("asked.txt"), "key:Return", "dialog:" + caption,
+         "dump:" + File("again.txt"), "key:Escape", "dump:" + File("declined.txt"), "answer:yes",
+         "file:" + plate + ".proj", Post(brisel::ID_SAVE_PROJECT), "dump:" + File("yes.txt")},
+        "", Screen::Desktop);
+    hand.join();
+
+    EXPECT_EQ(ReadState(File("asked.txt")).at("message"), asked);
+    EXPECT_NE(ReadFile(File("again.txt")).find("window=" + caption + "\t1\n"), std::string::npos);
+    // No: both files as they were, the edit kept.
+    EXPECT_EQ(ReadState(File("declined.txt")).at("message"), asked);
+    const std::string removed = "Error\tThe domain has no mesh; discretise it before the solver files are written."
+                                "|The following files were removed, so that no solver starts on them:|'" +
+                                plate + ".tem'|'" + plate + ".in'";
+    EXPECT_EQ(ReadState(File("yes.txt")).at("message"), asked + "\n" + asked + "\n" + removed);
+    EXPECT_FALSE(FileExists(plate + ".tem"));
+    EXPECT_FALSE(FileExists(plate + ".in"));
+    EXPECT_TRUE(FileExists(plate + ".proj"));
 }

@@ -72,6 +72,13 @@ protected:
         return kCaption + "\t" + File("plate.proj") + ", " + File("plate.tem") + " and " + File("plate.in") + " " +
                why + "|Do you want to replace them?";
     }
+    // The same where the save writes no solver files (the window's model has no mesh): it
+    // replaces the project file and removes the other two.
+    std::string AskedWithoutMesh(const std::string& why) const {
+        return kCaption + "\t" + File("plate.proj") + ", " + File("plate.tem") + " and " + File("plate.in") + " " +
+               why + "|The save writes no solver files for the model as it stands.|Do you want to replace " +
+               File("plate.proj") + ", and remove " + File("plate.tem") + " and " + File("plate.in") + "?";
+    }
     static std::vector<std::string> Then(std::vector<std::string> steps, const std::vector<std::string>& more) {
         steps.insert(steps.end(), more.begin(), more.end());
         return steps;
@@ -113,13 +120,14 @@ TEST_F(SaveOverOthersFiles, AnotherProjectsSolverFilesAreReplacedOnlyAfterTheQue
 }
 
 // Window B saves the cantilever over the plate that window A has open. A's save under the
-// plate's name then says the three files were changed by another program, in the dialog's
+// plate's name then says the three files were changed by another program, and, A's plate not
+// being meshed, that it replaces the project file and removes the other two, in the dialog's
 // own question; Return there answers No and B's files stay to the byte.
 TEST_F(SaveOverOthersFiles, AnotherWindowsSaveIsReplacedOnlyAfterTheDialogsQuestion) {
     CopyExamples(true);
     const std::map<std::string, std::string> cantilever = CantileverSavedHere();
     const std::string changed =
-        Asked("were changed by another program since this window opened or saved them.");
+        AskedWithoutMesh("were changed by another program since this window opened or saved them.");
     const std::string dialog = "dialog:" + kCaption;
     Run(Then(OtherWindowSavesOverThePlate(),
              {"dump:" + File("a.txt"), "file-dialog", "message-dialog", "file-dialog", Post(brisel::ID_SAVE_PROJECT),

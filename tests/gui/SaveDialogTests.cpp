@@ -53,9 +53,12 @@ TEST_F(BriselGui, ANameTypedWithoutItsEndingAsksBeforeReplacingAProject) {
     }
     const std::string caption = "Save Parameter Set";
     const std::string save = "post:" + std::to_string(brisel::ID_SAVE_PROJECT);
-    // The question names the project's solver files with it, which the save would replace too.
+    // The question names the project's solver files with it, which the save, the plate having
+    // no mesh, would remove.
     const std::string asked = caption + "\t" + File("cantilever.proj") + ", " + File("cantilever.tem") + " and " +
-                              File("cantilever.in") + " already exist.|Do you want to replace them?";
+                              File("cantilever.in") + " already exist.|The save writes no solver files for the model "
+                              "as it stands.|Do you want to replace " + File("cantilever.proj") + ", and remove " +
+                              File("cantilever.tem") + " and " + File("cantilever.in") + "?";
     Run({"file:" + File("plate.proj"), "post:" + std::to_string(brisel::ID_FILE_OPEN), "pane:drawing",
          // Typed without its ending: our question, answered No, and the dialog again.
          "file-dialog", "answer:no", "file-dialog", save, "dialog:" + caption, "key:Ctrl+a", "type::cantilever",
@@ -110,7 +113,9 @@ TEST_F(BriselGui, ANameWithADotAsksAboutTheProjectItIsSavedAs) {
     const std::string save = "post:" + std::to_string(brisel::ID_SAVE_PROJECT);
     const std::string open = "post:" + std::to_string(brisel::ID_FILE_OPEN);
     const std::string askedOther = caption + "\t" + File("plate.v2.proj") + ", " + File("plate.v2.tem") + " and " +
-                                   File("plate.v2.in") + " already exist.|Do you want to replace them?";
+                                   File("plate.v2.in") + " already exist.|The save writes no solver files for the "
+                                   "model as it stands.|Do you want to replace " + File("plate.v2.proj") +
+                                   ", and remove " + File("plate.v2.tem") + " and " + File("plate.v2.in") + "?";
     const std::string askedOwn = ReplaceAsked(caption, File("plate.v1.proj"));
     Run({"file:" + File("plate.proj"), open, "pane:drawing", "file-dialog", "message-dialog", "file-dialog", save,
          dialog, "key:Ctrl+a", "type::plate.v2", "key:Return", "until:message=" + askedOther, dialog, "key:Return",

@@ -172,8 +172,11 @@ TEST_F(SmallDialogs, EditEntityCountsAsAChangeOnlyWhereTheProjectFileChanges) {
     EXPECT_EQ(ReadState(File("typed.txt")).at("doc.modified"), "1");
     EXPECT_EQ(ReadState(File("put-back.txt")).at("entity.0.conditions"), "4@0.25 4@0.75 4@0.5");
     EXPECT_EQ(ReadState(File("put-back-dump.txt")).at("doc.modified"), "1");
-    const std::string noMesh = "Error\tThe domain has no mesh; discretise it before the solver files are written.";
-    EXPECT_EQ(ReadState(File("removed.txt"))["message"], noMesh + "\n" + noMesh);
+    const auto noMesh = [this](const std::string& name) {
+        return "Error\tThe domain has no mesh; discretise it before the solver files are written.|The following files "
+               "were removed, so that no solver starts on them:|'" + File(name + ".tem") + "'|'" + File(name + ".in") + "'";
+    };
+    EXPECT_EQ(ReadState(File("removed.txt"))["message"], noMesh("plate") + "\n" + noMesh("box"));
     for (const char* name : {"plate.tem", "plate.in", "box.tem", "box.in"}) EXPECT_FALSE(FileExists(File(name))) << name;
 }
 

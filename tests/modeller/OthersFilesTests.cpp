@@ -1,20 +1,30 @@
 // A save replaces or removes only what this window read or wrote as it is now, unless the
 // user says otherwise: solver files that another project left under the name saved, and a
 // project's files that another program (another window) changed since this window opened or
-// saved them, are named in one question first; a save never removes what is not a regular
-// file. A project opened through a link keeps its files together, beside the file the link
+// saved them, are named in one question first, with every file its Yes replaces or removes; a
+// save never removes what is not a regular file, nor a file the user may not write (the other
+// solver file goes instead), and its message names every file it removed. A project opened through a link keeps its files together, beside the file the link
 // names. A figure export that fails leaves the file it was to replace as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <ostream>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "modeller/model/BriselDoc.h"
 #include "modeller/model/FigureFile.h"
 #include "modeller/model/WriteReport.h"
 #include "tests/generators/ModelExamples.h"
 #include "tests/modeller/RecordingWindow.h"
+#include "tests/modeller/UnprivilegedScope.h"
 #include "tests/support/TestSupport.h"
 
 using namespace brisel::model;
@@ -55,24 +65,31 @@ protected:
             fs::copy_file(entry.path(), File(entry.path().filename().string()));
     }
     std::string File(const std::string& name) const { return dir.Path() + "/" + name; }
+    // A file of the bundled plate as it is bundled.
+    static std::string Bundled(const std::string& name) {
+        return quarn_test::ReadFile((kExamples / "plate-with-hole" / name).string());
+    }
 
     quarn_test::ScopedTempDir dir;
 };
 
-// "beam.tem" and "beam.in" without a "beam.proj": a save as "beam" would replace (or, without
-// a mesh, remove) both, so both are named once, whoever asked about the project file.
+// "beam.tem" and "beam.in" without a "beam.proj": a save as "beam" removes both without a
+// mesh and replaces both with one, so both are named once, with what the save does to them,
+// whoever asked about the project file.
 TEST_F(OthersFiles, SolverFilesOfAnotherProjectAreNamedInOneQuestion) {
     quarn_test::WriteFile(File("beam.tem"), "beam's mesh\n");
     quarn_test::WriteFile(File("beam.in"), "beam's analysis\n");
     CBriselDoc doc;
     ASSERT_TRUE(Open(doc, File("plate.proj")));
-    const std::string both = File("beam.tem") + " and " + File("beam.in") + " already exist.\nDo you want to replace them?";
+    const std::string none = "The save writes no solver files for the model as it stands.\n";
+    const std::string both = File("beam.tem") + " and " + File("beam.in") + " already exist.\n" + none +
+                             "Do you want to remove " + File("beam.tem") + " and " + File("beam.in") + "?";
     for (const Asked asked : {Asked::kByDialog, Asked::kNotByDialog, Asked::kNoDialog})
         EXPECT_EQ(doc.SaveQuestion(File("beam.proj"), asked), both) << int(asked);
     // One of them alone is asked about as any file is.
     fs::remove(File("beam.in"));
     EXPECT_EQ(doc.SaveQuestion(File("beam"), Asked::kByDialog),
-              File("beam.tem") + " already exists.\nDo you want to replace it?");
+              File("beam.tem") + " already exists.\n" + none + "Do you want to remove " + File("beam.tem") + "?");
     quarn_test::WriteFile(File("beam.in"), "beam's analysis\n");
 
     // The project's own files, as it opened them, are asked about only where the dialog
@@ -86,12 +103,20 @@ TEST_F(OthersFiles, SolverFilesOfAnotherProjectAreNamedInOneQuestion) {
         fs::copy_file(kExamples / "cantilever" / (std::string("cantilever") + ending), File(std::string("cantilever") + ending));
     EXPECT_EQ(doc.SaveQuestion(File("cantilever"), Asked::kNotByDialog),
               File("cantilever.proj") + ", " + File("cantilever.tem") + " and " + File("cantilever.in") +
-                  " already exist.\nDo you want to replace them?");
+                  " already exist.\n" + none + "Do you want to replace " + File("cantilever.proj") + ", and remove " +
+                  File("cantilever.tem") + " and " + File("cantilever.in") + "?");
     EXPECT_EQ(doc.SaveQuestion(File("cantilever.proj"), Asked::kByDialog),
-              File("cantilever.tem") + " and " + File("cantilever.in") + " already exist.\nDo you want to replace them?");
+              File("cantilever.tem") + " and " + File("cantilever.in") + " already exist.\n" + none +
+                  "Do you want to remove " + File("cantilever.tem") + " and " + File("cantilever.in") + "?");
 
-    // After Yes, the meshed plate replaces both; they are this window's from then on.
+    // Meshed, the plate replaces all that is there; after Yes they are this window's from
+    // then on.
     ASSERT_EQ(doc.DiscretizeDomain(), 1);
+    EXPECT_EQ(doc.SaveQuestion(File("cantilever"), Asked::kNotByDialog),
+              File("cantilever.proj") + ", " + File("cantilever.tem") + " and " + File("cantilever.in") +
+                  " already exist.\nDo you want to replace them?");
+    EXPECT_EQ(doc.SaveQuestion(File("beam.proj"), Asked::kByDialog),
+              File("beam.tem") + " and " + File("beam.in") + " already exist.\nDo you want to replace them?");
     std::string shown;
     ASSERT_EQ(Save(doc, File("beam.proj"), shown), 1) << shown;
     EXPECT_EQ(quarn_test::ReadFile(File("beam.in")), quarn_test::ReadFile(File("plate.in")));
@@ -101,7 +126,8 @@ TEST_F(OthersFiles, SolverFilesOfAnotherProjectAreNamedInOneQuestion) {
 }
 
 // Only a regular file is removed or replaced: a folder, a named pipe or a device in a solver
-// file's place is left where it is, and the failure names it; the other file goes.
+// file's place is left where it is, and the failure names it; the other file goes, and the
+// question and the failure name it as removed.
 TEST_F(OthersFiles, WhatIsNotARegularFileIsLeftInPlaceAndNamed) {
     using quarn_test::NotAFile;
     for (const NotAFile kind : {NotAFile::Folder, NotAFile::NamedPipe, NotAFile::DeviceLink}) {
@@ -116,7 +142,9 @@ TEST_F(OthersFiles, WhatIsNotARegularFileIsLeftInPlaceAndNamed) {
                 ASSERT_EQ(doc.DiscretizeDomain(), 1);
             }
             EXPECT_EQ(doc.SaveQuestion(File("beam.proj"), Asked::kByDialog),
-                      File("beam.tem") + " and " + File("beam.in") + " already exist.\nDo you want to replace them?");
+                      File("beam.tem") + " and " + File("beam.in") +
+                          " already exist.\nThe save writes no solver files for the model as it stands.\nDo you "
+                          "want to remove " + File("beam.in") + "?");
             std::string shown;
             EXPECT_EQ(Save(doc, File("beam.proj"), shown), 0);
             const std::string named = "'" + File("beam.tem") + "'";
@@ -126,8 +154,12 @@ TEST_F(OthersFiles, WhatIsNotARegularFileIsLeftInPlaceAndNamed) {
                 EXPECT_NE(shown.find("The following file was left in place\n" + named + " (Is "), std::string::npos)
                     << shown;
             }
-            // Named once, whether the write or the removal met it.
+            // Named once, whether the write or the removal met it; the analysis file as removed.
             EXPECT_EQ(shown.find(named), shown.rfind(named)) << shown;
+            EXPECT_NE(shown.find("\nThe following file was removed, so that no solver starts on it:\n'" +
+                                 File("beam.in") + "'\n"),
+                      std::string::npos)
+                << shown;
             EXPECT_TRUE(fs::exists(fs::symlink_status(File("beam.tem"))));
             EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(File("beam.tem"))));
             EXPECT_FALSE(fs::exists(File("beam.in")));
@@ -160,9 +192,12 @@ TEST_F(OthersFiles, FilesAnotherWindowSavedSinceAreNamedAndNoLongerStandForTheMo
     EXPECT_EQ(saved[".proj"], b.ProjectText());
     EXPECT_EQ(quarn_test::Tokens(saved[".tem"]).front(), "1169");
 
+    // A has no mesh: its save replaces the project file and removes the solver files.
     const std::string changed = File("plate.proj") + ", " + File("plate.tem") + " and " + File("plate.in") +
                                 " were changed by another program since this window opened or saved them.\n"
-                                "Do you want to replace them?";
+                                "The save writes no solver files for the model as it stands.\n"
+                                "Do you want to replace " + File("plate.proj") + ", and remove " + File("plate.tem") +
+                                " and " + File("plate.in") + "?";
     for (const Asked asked : {Asked::kByDialog, Asked::kNotByDialog, Asked::kNoDialog})
         EXPECT_EQ(a.SaveQuestion(File("plate.proj"), asked), changed) << int(asked);
     EXPECT_FALSE(a.SolverFilesStandFor(File("plate")));
@@ -172,7 +207,9 @@ TEST_F(OthersFiles, FilesAnotherWindowSavedSinceAreNamedAndNoLongerStandForTheMo
 
     // Yes: the plate's project file, and no solver files of the cantilever's beside it.
     ASSERT_EQ(Save(a, File("plate.proj"), shown), 0);
-    EXPECT_EQ(shown, std::string("Error\t") + kNoMesh + "\n");
+    EXPECT_EQ(shown, std::string("Error\t") + kNoMesh +
+                         "\nThe following files were removed, so that no solver starts on them:\n'" + File("plate.tem") +
+                         "'\n'" + File("plate.in") + "'\n");
     EXPECT_EQ(quarn_test::ReadFile(File("plate.proj")),
               quarn_test::ReadFile((kExamples / "plate-with-hole" / "plate.proj").string()));
     EXPECT_FALSE(fs::exists(File("plate.tem")));
@@ -213,10 +250,236 @@ TEST_F(OthersFiles, OnlyWhatDiffersFromWhatTheWindowReadOrWroteIsNamed) {
     ASSERT_EQ(doc.DiscretizeDomain(), 1);
     ASSERT_EQ(Save(doc, File("plate.proj"), shown), 1) << shown;
     EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kByDialog), "");
-    // Another project opened in the window makes the plate's files another project's.
+    // Another project opened in the window makes the plate's files another project's, which
+    // the cantilever, not meshed, would remove.
     ASSERT_TRUE(Open(doc, (kExamples / "cantilever" / "cantilever.proj").string()));
     EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kByDialog),
-              File("plate.tem") + " and " + File("plate.in") + " already exist.\nDo you want to replace them?");
+              File("plate.tem") + " and " + File("plate.in") +
+                  " already exist.\nThe save writes no solver files for the model as it stands.\nDo you want to "
+                  "remove " + File("plate.tem") + " and " + File("plate.in") + "?");
+}
+
+// What the user may not write of the two solver files, and whether the model saved has a mesh.
+struct Protected {
+    const char* name;
+    bool mesh, in;  // which are mode 444
+    bool meshed;
+};
+
+void PrintTo(const Protected& p, std::ostream* out) { *out << p.name; }
+
+class ProtectedSolverFile : public OthersFiles, public ::testing::WithParamInterface<Protected> {};
+
+// As the owner of the folder, not root (who writes everything): the plate opened, made finer
+// (Discrete Coefficient 0.5), meshed or not, and saved under its own name. The file of mode
+// 444 keeps its bytes and its mode; the other goes, and the message names what went.
+TEST_P(ProtectedSolverFile, SurvivesTheSaveAndTheOtherGoesNamed) {
+    if (!quarn_test::UnprivilegedScope::Possible()) GTEST_SKIP() << "needs root to act as another user";
+    const Protected& p = GetParam();
+    ASSERT_EQ(::chown(dir.Path().c_str(), quarn_test::UnprivilegedScope::kUid, quarn_test::UnprivilegedScope::kGid), 0);
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path()))
+        ASSERT_EQ(::chown(entry.path().c_str(), quarn_test::UnprivilegedScope::kUid, quarn_test::UnprivilegedScope::kGid), 0);
+    const std::string mesh = File("plate.tem"), analysis = File("plate.in");
+    for (const auto& [file, locked] : {std::pair{mesh, p.mesh}, std::pair{analysis, p.in}})
+        if (locked) {
+            ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        }
+
+    CBriselDoc doc;
+    std::string shown, question;
+    int saved = -1;
+    {
+        quarn_test::UnprivilegedScope user;
+        RecordingWindow opened;
+        ASSERT_EQ(doc.OpenProject(File("plate.proj"), opened), 1);
+        doc.SetMeshCoefficients(0.5, doc.m_dBeta);
+        if (p.meshed) {
+            ASSERT_EQ(doc.DiscretizeDomain(), 1);
+        }
+        // The window's own files, unchanged: nothing to ask.
+        question = doc.SaveQuestion(File("plate.proj"), Asked::kByDialog);
+        saved = Save(doc, File("plate.proj"), shown);
+    }
+    EXPECT_EQ(question, "");
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(quarn_test::ReadFile(File("plate.proj")), doc.ProjectText());
+
+    // What the message says: why no solver files were written, then the files the save left
+    // and removed, each named once.
+    const auto named = [](const std::string& file) { return "'" + file + "'"; };
+    // A meshed model's write stops at the first file it may not replace.
+    const std::string refused = p.mesh ? mesh : analysis;
+    std::string expected = "Error\t";
+    expected += p.meshed ? std::string("Unable to open the following ") + (p.mesh ? ".tem" : ".in") +
+                               " file for writing\n" + named(refused) + " (Permission denied)"
+                         : kNoMesh;
+    for (const auto& [file, kept] : {std::pair{mesh, p.mesh}, std::pair{analysis, p.in}})
+        if (kept && !(p.meshed && file == refused))
+            expected += "\nThe following file was left in place\n" + named(file) + " (Permission denied)";
+    if (p.mesh != p.in)
+        expected += "\nThe following file was removed, so that no solver starts on it:\n" + named(p.mesh ? analysis : mesh);
+    EXPECT_EQ(shown, expected + "\n");
+
+    for (const auto& [file, kept, bytes] :
+         {std::tuple{mesh, p.mesh, Bundled("plate.tem")}, std::tuple{analysis, p.in, Bundled("plate.in")}}) {
+        EXPECT_EQ(fs::exists(file), kept) << file;
+        if (!kept) continue;
+        EXPECT_TRUE(quarn_test::ReadFile(file) == bytes) << file;
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u) << file;
+    }
+    EXPECT_FALSE(doc.SolverFilesStandFor(File("plate")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, ProtectedSolverFile,
+                         ::testing::Values(Protected{"MeshFileMeshed", true, false, true},
+                                           Protected{"AnalysisFileMeshed", false, true, true},
+                                           Protected{"MeshFileWithoutMesh", true, false, false},
+                                           Protected{"AnalysisFileWithoutMesh", false, true, false},
+                                           Protected{"BothMeshed", true, true, true},
+                                           Protected{"BothWithoutMesh", true, true, false}),
+                         [](const ::testing::TestParamInfo<Protected>& info) { return info.param.name; });
+
+// A file's bytes and its identity on the disk: a file written over under a temporary name is
+// another file even where its bytes are the same.
+struct Seen {
+    bool there = false;
+    ino_t inode = 0;
+    std::string bytes;
+};
+
+Seen Look(const std::string& path) {
+    Seen seen;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return seen;
+    seen.there = true;
+    seen.inode = st.st_ino;
+    seen.bytes = quarn_test::ReadFile(path);
+    return seen;
+}
+
+// The files a question asks to replace and to remove: the closing line's lists, or, where it
+// asks "Do you want to replace it?" (or "them?"), every file the lines before it name.
+void Parse(const std::string& question, const std::string& folder, std::set<std::string>& replace,
+           std::set<std::string>& remove) {
+    const std::size_t lastLine = question.rfind('\n');
+    const std::string last = question.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
+    const auto paths = [&folder](const std::string& text) {
+        std::set<std::string> found;
+        for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 1)) {
+            std::size_t end = at + folder.size();
+            while (end < text.size() && text[end] != ' ' && text[end] != ',' && text[end] != '?' && text[end] != '\n')
+                ++end;
+            found.insert(text.substr(at, end - at));
+        }
+        return found;
+    };
+    if (last == "Do you want to replace it?" || last == "Do you want to replace them?") {
+        replace = paths(question);
+        return;
+    }
+    const std::size_t removing = last.find("remove ");
+    replace = paths(last.substr(0, removing));
+    if (removing != std::string::npos) remove = paths(last.substr(removing));
+}
+
+// The plate opened; a file of it written by hand or by another program; the model meshed or
+// not; then the question, and the save its Yes makes. Every file the save then replaces or
+// removes is named in the question under that verb (the project file not again where the
+// save dialog asked about it itself), and no other.
+struct Situation {
+    const char* what;
+    std::vector<std::string> edited;  // endings of the files changed after the window opened them
+    bool meshed;
+};
+
+TEST_F(OthersFiles, TheQuestionNamesEveryFileTheSaveThenReplacesOrRemoves) {
+    const Situation situations[] = {
+        {"the analysis file edited by hand", {".in"}, false},
+        {"the analysis file edited by hand, meshed", {".in"}, true},
+        {"the mesh file edited by hand", {".tem"}, false},
+        {"the project file edited", {".proj"}, false},
+        {"the project file edited, meshed", {".proj"}, true},
+        {"all three written by another window", {".proj", ".tem", ".in"}, false},
+        {"all three written by another window, meshed", {".proj", ".tem", ".in"}, true},
+    };
+    for (const Situation& s : situations) {
+        for (const Asked asked : {Asked::kByDialog, Asked::kNotByDialog, Asked::kNoDialog}) {
+            SCOPED_TRACE(std::string(s.what) + ", asked " + std::to_string(int(asked)));
+            for (const char* ending : quarn_gen::kExampleEndings)
+                quarn_test::WriteFile(File(std::string("plate") + ending), Bundled(std::string("plate") + ending));
+            CBriselDoc doc;
+            RecordingWindow opened;
+            ASSERT_EQ(doc.OpenProject(File("plate.proj"), opened), 1);
+            for (const std::string& ending : s.edited)
+                quarn_test::WriteFile(File("plate" + ending), Bundled("plate" + ending) + "\n");
+            if (s.meshed) {
+                ASSERT_EQ(doc.DiscretizeDomain(), 1);
+            }
+            const std::string path = asked == Asked::kNotByDialog ? File("plate") : File("plate.proj");
+            const std::string question = doc.SaveQuestion(path, asked);
+            ASSERT_NE(question, "");
+            std::map<std::string, Seen> before;
+            for (const char* ending : quarn_gen::kExampleEndings) before[ending] = Look(File(std::string("plate") + ending));
+            doc.SaveProject(path, opened);
+
+            std::set<std::string> replaced, removed, askedReplace, askedRemove;
+            for (const char* ending : quarn_gen::kExampleEndings) {
+                const std::string file = File(std::string("plate") + ending);
+                const Seen after = Look(file);
+                if (!before[ending].there) continue;
+                if (!after.there)
+                    removed.insert(file);
+                else if (after.inode != before[ending].inode || after.bytes != before[ending].bytes)
+                    replaced.insert(file);
+            }
+            Parse(question, dir.Path() + "/", askedReplace, askedRemove);
+            // The dialog's own question covered the project file.
+            if (asked == Asked::kByDialog && !askedReplace.count(File("plate.proj"))) replaced.erase(File("plate.proj"));
+            EXPECT_EQ(askedReplace, replaced) << question;
+            EXPECT_EQ(askedRemove, removed) << question;
+        }
+    }
+}
+
+// The sequence as a user meets it: plate.in edited by hand, the unchanged project saved. The
+// question names plate.in as changed and both solver files as removed; Yes removes both, and
+// the message says so.
+TEST_F(OthersFiles, AnAnalysisFileEditedByHandIsNamedWithTheMeshFileTheSaveRemoves) {
+    CBriselDoc doc;
+    RecordingWindow opened;
+    ASSERT_EQ(doc.OpenProject(File("plate.proj"), opened), 1);
+    quarn_test::WriteFile(File("plate.in"), Bundled("plate.in") + "edited by hand\n");
+    const std::string mesh = File("plate.tem"), analysis = File("plate.in");
+    EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kByDialog),
+              analysis + " was changed by another program since this window opened or saved it.\n"
+                         "The save writes no solver files for the model as it stands.\n"
+                         "Do you want to remove " + mesh + " and " + analysis + "?");
+    EXPECT_EQ(doc.SaveQuestion(File("plate.proj"), Asked::kNoDialog),
+              analysis + " was changed by another program since this window opened or saved it.\n"
+                         "The save writes no solver files for the model as it stands.\n"
+                         "Do you want to replace " + File("plate.proj") + ", and remove " + mesh + " and " +
+                  analysis + "?");
+    std::string shown;
+    EXPECT_EQ(Save(doc, File("plate.proj"), shown), 0);
+    EXPECT_EQ(shown, std::string("Error\t") + kNoMesh +
+                         "\nThe following files were removed, so that no solver starts on them:\n'" + mesh + "'\n'" +
+                         analysis + "'\n");
+    EXPECT_FALSE(fs::exists(mesh));
+    EXPECT_FALSE(fs::exists(analysis));
+    EXPECT_EQ(quarn_test::ReadFile(File("plate.proj")), Bundled("plate.proj"));
+
+    // Meshed, the same edit asks to replace both, which the save then writes anew.
+    for (const char* ending : quarn_gen::kExampleEndings)
+        quarn_test::WriteFile(File(std::string("plate") + ending), Bundled(std::string("plate") + ending));
+    CBriselDoc meshed;
+    ASSERT_EQ(meshed.OpenProject(File("plate.proj"), opened), 1);
+    quarn_test::WriteFile(File("plate.in"), Bundled("plate.in") + "edited by hand\n");
+    ASSERT_EQ(meshed.DiscretizeDomain(), 1);
+    EXPECT_EQ(meshed.SaveQuestion(File("plate.proj"), Asked::kByDialog),
+              analysis + " was changed by another program since this window opened or saved it.\n"
+                         "Do you want to replace " + mesh + " and " + analysis + "?");
 }
 
 // A/plate.proj is a link to ../B/plate.proj; B holds the plate's solver files and its
@@ -283,7 +546,9 @@ TEST(ProjectLink, TheProjectsFilesStayBesideTheFileTheLinkNames) {
         } else if (s.change == 1) {
             EXPECT_EQ(saved, 0);
             ASSERT_EQ(saving.messages.size(), 1u);
-            EXPECT_EQ(saving.messages[0], kNoMesh);
+            EXPECT_EQ(saving.messages[0], std::string(kNoMesh) +
+                                              "\nThe following files were removed, so that no solver starts on "
+                                              "them:\n'" + b + "/plate.tem'\n'" + b + "/plate.in'");
             EXPECT_EQ(quarn_test::Tokens(quarn_test::ReadFile(b + "/plate.proj")).front(), "0");
             EXPECT_FALSE(fs::exists(b + "/plate.tem"));
             EXPECT_FALSE(fs::exists(b + "/plate.in"));

@@ -38,6 +38,12 @@ protected:
     }
 
     std::string Base(const std::string& name = "plate") const { return dir.Path() + "/" + name; }
+    // What the message of a save says after its error when it removed both solver files of
+    // the name.
+    std::string Removed(const std::string& name = "plate") const {
+        return "\nThe following files were removed, so that no solver starts on them:\n'" + Base(name) + ".tem'\n'" +
+               Base(name) + ".in'";
+    }
     // A file's bytes, or "(none)" where it is missing.
     static std::string Bytes(const std::string& path) {
         return quarn_test::FileExists(path) ? quarn_test::ReadFile(path) : "(none)";
@@ -146,7 +152,7 @@ TEST_F(CopiedPlate, AChangedModelSavedWithoutMeshLosesItsSolverFiles) {
         c.change(doc);
         std::string error;
         EXPECT_EQ(Save(doc, "plate", error), 0) << c.what;
-        EXPECT_EQ(error, std::string("Error\t") + kNoMesh + "\n") << c.what;
+        EXPECT_EQ(error, std::string("Error\t") + kNoMesh + Removed() + "\n") << c.what;
         EXPECT_TRUE(fs::exists(Base() + ".proj")) << c.what;
         EXPECT_FALSE(fs::exists(Base() + ".tem")) << c.what;
         EXPECT_FALSE(fs::exists(Base() + ".in")) << c.what;
@@ -173,6 +179,7 @@ TEST_F(CopiedPlate, AChangedModelSavedWithoutMeshLosesItsSolverFiles) {
         EXPECT_FALSE(doc.SolverFilesStandFor(Base("part"))) << p.what;
         std::string error;
         EXPECT_EQ(Save(doc, "part", error), 0) << p.what;
+        EXPECT_NE(error.find(Removed("part") + "\n"), std::string::npos) << error;
         EXPECT_FALSE(fs::exists(Base("part") + ".tem")) << p.what;
         EXPECT_FALSE(fs::exists(Base("part") + ".in")) << p.what;
     }
@@ -219,7 +226,7 @@ TEST_F(CopiedPlate, ALibraryChangedSinceTheFilesWereWrittenLosesThem) {
         EXPECT_FALSE(doc.SolverFilesStandFor(Base())) << c.what;
         std::string error;
         EXPECT_EQ(Save(doc, "plate", error), 0) << c.what;
-        EXPECT_EQ(error, std::string("Error\t") + kNoMesh + "\n") << c.what;
+        EXPECT_EQ(error, std::string("Error\t") + kNoMesh + Removed() + "\n") << c.what;
         EXPECT_FALSE(fs::exists(Base() + ".tem")) << c.what;
         EXPECT_FALSE(fs::exists(Base() + ".in")) << c.what;
     }
@@ -254,7 +261,7 @@ TEST_F(CopiedPlate, ASaveUnderAnotherNameTouchesOnlyThatName) {
         ASSERT_TRUE(Open(doc));
         std::string error;
         EXPECT_EQ(Save(doc, "other", error), 0);
-        EXPECT_EQ(error, std::string("Error\t") + kNoMesh + "\n");
+        EXPECT_EQ(error, std::string("Error\t") + kNoMesh + Removed("other") + "\n");
         EXPECT_EQ(quarn_test::ReadFile(Base("other") + ".proj"), quarn_test::ReadFile(Base() + ".proj"));
         EXPECT_FALSE(fs::exists(Base("other") + ".tem"));
         EXPECT_FALSE(fs::exists(Base("other") + ".in"));
@@ -263,7 +270,7 @@ TEST_F(CopiedPlate, ASaveUnderAnotherNameTouchesOnlyThatName) {
 
         if (changed) doc.SetMeshCoefficients(0.5, doc.m_dBeta);
         EXPECT_EQ(Save(doc, "plate", error), changed ? 0 : 1);
-        EXPECT_EQ(error, changed ? std::string("Error\t") + kNoMesh + "\n" : std::string());
+        EXPECT_EQ(error, changed ? std::string("Error\t") + kNoMesh + Removed() + "\n" : std::string());
         if (changed) {
             EXPECT_FALSE(fs::exists(Base() + ".tem"));
             EXPECT_FALSE(fs::exists(Base() + ".in"));
@@ -281,6 +288,8 @@ TEST_F(CopiedPlate, ASaveUnderAnotherNameTouchesOnlyThatName) {
     EXPECT_FALSE(reopened.SolverFilesStandFor(Base()));
     std::string error;
     EXPECT_EQ(Save(reopened, "plate", error), 0);
+    EXPECT_EQ(error, std::string("Error\t") + kNoMesh +
+                         "\nThe following file was removed, so that no solver starts on it:\n'" + Base() + ".tem'\n");
     EXPECT_FALSE(fs::exists(Base() + ".tem"));
 }
 

@@ -55,7 +55,6 @@ TEST(LaunchAfterSave, TheFilesTheLastSaveLeftDecideAndNotTheirTimes) {
     const struct {
         const char* what;
         std::function<void(model::CBriselDoc&)> change;
-        bool meshStays;  // the save wrote the mesh file before it failed
         std::string error;
     } saves[] = {
         {"a condition changed and saved before it is meshed",
@@ -70,22 +69,25 @@ TEST(LaunchAfterSave, TheFilesTheLastSaveLeftDecideAndNotTheirTimes) {
              condition->SetRecord(record);
              doc.SetModifiedFlag();
          },
-         false, "The domain has no mesh; discretise it before the solver files are written."},
+         "The domain has no mesh; discretise it before the solver files are written.\nThe following files were "
+         "removed, so that no solver starts on them:\n'" + base + ".tem'\n'" + base + ".in'"},
         {"a material the library lacks",
          [](model::CBriselDoc& doc) {
              ASSERT_EQ(doc.DiscretizeDomain(), 1);
              doc.SelectMaterial("Unobtainium");
          },
-         false, ""},
+         ""},
         {"an analysis file that cannot be created",
          [&](model::CBriselDoc& doc) {
              ASSERT_EQ(doc.DiscretizeDomain(), 1);
              fs::remove(base + ".in");
              fs::create_directories(base + ".in/taken");
          },
-         true,
-         // A folder in its place is not removed: the write's failure names it, once.
-         "Unable to open the following .in file for writing\n'" + base + ".in' (Is a directory)"},
+         // A folder in its place is not removed: the write's failure names it, once. Nor is the
+         // mesh file written, which would stand beside an analysis file of another model: the
+         // earlier one goes, named.
+         "Unable to open the following .in file for writing\n'" + base + ".in' (Is a directory)\nThe following file "
+         "was removed, so that no solver starts on it:\n'" + base + ".tem'"},
     };
     // Opened and saved unchanged, before it is meshed: the solver files stand for the model
     // the project file holds, and stay.
@@ -114,7 +116,7 @@ TEST(LaunchAfterSave, TheFilesTheLastSaveLeftDecideAndNotTheirTimes) {
             EXPECT_EQ(report.error, save.error) << save.what;
         }
         EXPECT_TRUE(FileExists(base + ".proj")) << save.what;
-        EXPECT_EQ(fs::exists(base + ".tem"), save.meshStays) << save.what;
+        EXPECT_FALSE(fs::exists(base + ".tem")) << save.what;
         EXPECT_FALSE(fs::is_regular_file(base + ".in")) << save.what;
         const std::string refused = base + ".in" + again;
         EXPECT_EQ(Refusal(base), refused) << save.what;

@@ -2,15 +2,22 @@
 // switch, the refusals and their reasons, the argument vector, the log and the status text.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "kernel/BinaryIO.h"
+#include "modeller/model/TextFormat.h"
 #include "modeller/ui/core/CommandIds.h"
 #include "modeller/ui/core/LaunchRules.h"
+#include "platform/OutputFile.h"
 #include "tests/support/TestSupport.h"
 
 using namespace brisel;
@@ -226,6 +233,103 @@ TEST(SolverLaunch, RefusalsSayWhy) {
     EXPECT_EQ(PlanSolverLaunch("QuarnAppFEM", root + "/other/busy", running).refusal, "");
     fs::remove("other/busy.proj");
     EXPECT_EQ(PlanSolverLaunch("QuarnAppFEM", root + "/other/busy", running).refusal, "");
+}
+
+// Project names up to the longest a project file takes, of ASCII, of two-byte characters and
+// of bytes that are no text. The log's name always fits the folder: the project's name, cut
+// where the program's name would not fit after it and never inside a character. A start is
+// refused, saying why, exactly where one of the files the program names after the project
+// would be longer than the folder takes.
+TEST(SolverLaunch, ALongProjectNameGetsALogThatFitsAndIsRefusedOnlyWhereTheSolversFilesWouldNot) {
+    ScopedTempDir dir;
+    const std::size_t limit = quarn::platform::NameLimit(dir.Path());
+    ASSERT_GE(limit, 64u);
+    const auto nameOf = [](std::size_t size, const std::string& unit) {
+        std::string name;
+        while (name.size() + unit.size() <= size) name += unit;
+        return name + std::string(size - name.size(), 'p');
+    };
+    int refused = 0, started = 0;
+    for (const std::string& unit : {std::string("p"), std::string("\xc3\xa9"), std::string("\xff\xe9")}) {
+        for (std::size_t size = limit - 16; size <= limit - 5; ++size) {
+            const std::string name = nameOf(size, unit);
+            const std::string base = dir.Path() + "/" + name;
+            WriteProject(base);
+            for (const SolverCommand& solver : SolverCommands()) {
+                SCOPED_TRACE(std::string(solver.program) + ", " + std::to_string(size) + " bytes of " + unit);
+                const SolverLaunch launch = PlanSolverLaunch(solver.program, base);
+                const std::string log = fs::path(launch.logPath).filename().string();
+                const std::string tail = std::string(".") + solver.program + ".log";
+                EXPECT_LE(log.size(), limit);
+                ASSERT_GT(log.size(), tail.size());
+                EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+                const std::string start = log.substr(0, log.size() - tail.size());
+                EXPECT_EQ(name.compare(0, start.size(), start), 0);
+                if (name.size() + tail.size() <= limit) {
+                    EXPECT_EQ(start, name);
+                } else {
+                    // As long as it may be, short only by a character it would have split.
+                    EXPECT_GE(start.size() + tail.size() + (unit == "p" ? 0 : 1), limit);
+                    if (unit == "\xc3\xa9") {
+                        EXPECT_EQ(start.size() % 2, 0u);
+                    }
+                }
+                const int fd = ::open(launch.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                EXPECT_GE(fd, 0) << std::strerror(errno);
+                if (fd >= 0) ::close(fd);
+                fs::remove(launch.logPath);
+
+                // The longest of the program's own names: its result file, or an adaptive
+                // run's step files one step past the limit (10 for the element-free Galerkin
+                // programs, the parameter file's 5 for QuarnAppESFEM).
+                const std::string program = solver.program;
+                const std::size_t own =
+                    program == "QuarnAppESRPIM"                                  ? 10
+                    : program == "QuarnAppESPIM" || program == "QuarnAppNSPIM" ||
+                            program == "QuarnAppNSFEM"                            ? 9
+                    : program == "QuarnAppFEM" || program == "QuarnAppEFGold" ||
+                            program == "QuarnAppEFGNew"                           ? 7
+                                                                                  : 6;
+                if (size + own <= limit) {
+                    EXPECT_EQ(launch.refusal, "");
+                    ++started;
+                } else {
+                    EXPECT_NE(launch.refusal.find("The project name is too long for " + program +
+                                                  ": it would name its file \""),
+                              std::string::npos)
+                        << launch.refusal;
+                    EXPECT_NE(launch.refusal.find(model::Format("\", %zu bytes, where the folder takes names of at "
+                                                                "most %zu. Save the project under a name of at "
+                                                                "most %zu bytes.",
+                                                                size + own, limit, limit - own)),
+                              std::string::npos)
+                        << launch.refusal;
+                    ++refused;
+                }
+            }
+            for (const char* ending : {".proj", ".tem", ".in"}) fs::remove(base + ending);
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(started, 0);
+
+    // The name of 245 bytes, where the file system takes 255: every program starts, and
+    // QuarnAppESRPIM's result file takes the last byte.
+    if (limit != 255) return;
+    const std::string base = dir.Path() + "/" + std::string(245, 'p');
+    WriteProject(base);
+    for (const SolverCommand& solver : SolverCommands())
+        EXPECT_EQ(PlanSolverLaunch(solver.program, base).refusal, "") << solver.program;
+    EXPECT_EQ(PlanSolverLaunch("QuarnAppFEM", base).logPath, dir.Path() + "/" + std::string(239, 'p') +
+                                                                 ".QuarnAppFEM.log");
+    // A parameter file that lets the adaptive run go on longer names longer step files.
+    quarn::AdaptiveParameters steps;
+    steps.MaxRefinementSteps = 99999;
+    ASSERT_EQ(quarn::WriteAdaptiveParameterFile(base + ".pa", steps), "");
+    EXPECT_EQ(PlanSolverLaunch("QuarnAppESFEM", base).refusal,
+              "The project name is too long for QuarnAppESFEM: it would name its file \"" + std::string(245, 'p') +
+                  "_100000.msg\", 256 bytes, where the folder takes names of at most 255. Save the project under a name "
+                  "of at most 244 bytes.");
 }
 
 TEST(SolverLaunch, AnEarlierAdaptiveRunOfAnotherMeshIsNamedAndRemovedOnRequest) {

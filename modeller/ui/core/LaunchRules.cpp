@@ -11,9 +11,11 @@
 
 #include "kernel/AnalysisModel.h"
 #include "kernel/BinaryIO.h"
+#include "kernel/ProgramFiles.h"
 #include "kernel/TokenReader.h"
 #include "modeller/model/TextFormat.h"
 #include "modeller/ui/core/CommandIds.h"
+#include "platform/OutputFile.h"
 #include "platform/PathNames.h"
 
 namespace brisel {
@@ -149,7 +151,10 @@ SolverLaunch PlanSolverLaunch(const std::string& program, const std::string& bas
     const std::string full = base.string();
     launch.input = full + ".in";
     launch.workingFolder = base.parent_path().string();
-    launch.logPath = full + "." + program + ".log";
+    // The log is ours: a name as long as the folder takes, the project's cut short where the
+    // program's name would not fit after it, as a temporary's is.
+    const std::size_t limit = quarn::platform::NameLimit(launch.workingFolder);
+    launch.logPath = (base.parent_path() / quarn::platform::FittedName(name, "." + program + ".log", limit)).string();
 
     const std::size_t dot = name.find('.');
     if (dot != std::string::npos) {
@@ -157,6 +162,24 @@ SolverLaunch PlanSolverLaunch(const std::string& program, const std::string& bas
                          " would read \"" + name.substr(0, dot) + ".tem\" instead of \"" +
                          name + ".tem\". Save the project under a name without '.'.";
         return launch;
+    }
+
+    // The program's own files are named after the project, with no room to spare.
+    if (const quarn::ProgramFiles* files = quarn::FindProgramFiles(program)) {
+        quarn::AdaptiveParameters parameters;
+        if (files->refinementSteps < 0)
+            quarn::ReadAdaptiveParameterFile(quarn::AdaptiveParameterFileName(full), parameters,
+                                             quarn::AdaptiveParameterRules::kSolver);
+        const std::string longest = quarn::LongestOwnFileName(*files, name, parameters.MaxRefinementSteps);
+        if (longest.size() > limit) {
+            const std::size_t added = longest.size() - name.size();
+            launch.refusal = model::Format("The project name is too long for %s: it would name its file \"%s\", "
+                                           "%zu bytes, where the folder takes names of at most %zu. Save the "
+                                           "project under a name of at most %zu bytes.",
+                                           program.c_str(), longest.c_str(), longest.size(), limit,
+                                           limit > added ? limit - added : 0);
+            return launch;
+        }
     }
 
     // File times tell nothing here: a checkout or a copy writes the files in any order. A save

@@ -57,11 +57,15 @@ struct SolverLaunch {
     std::string program;        // the plain name, e.g. "QuarnAppFEM"
     std::string input;          // the absolute base path + ".in"
     std::string workingFolder;  // the project's folder: the block files land there
-    std::string logPath;        // base path + "." + program + ".log"
+    // base path + "." + program + ".log", the project's name cut (at the start of a UTF-8
+    // character) so that the log's name fits the folder's limit
+    std::string logPath;
 };
 
 // Refused without a base path (a project never saved), when the project's name holds a '.'
-// (the solvers cut a name at its first '.'), when the ".in" or ".tem" file is missing (the
+// (the solvers cut a name at its first '.'), when a file the program names after the
+// project ("<name>ESRPIM.out", the step files of an adaptive run) would not fit the folder's
+// name limit, when the ".in" or ".tem" file is missing (the
 // last save wrote no solver files and removed those of the save before), and when one of
 // `running` works in the project's folder (its block files would be overwritten). File
 // times are never compared: a checkout or a copy writes the files in any order.
