@@ -466,7 +466,7 @@ TEST(SelectMaterialDialog, TakesOnlyANameOfTheLibrary) {
     EXPECT_EQ(empty.text, "");
 }
 
-TEST(MaterialCommands, TheLibraryIsReadOnceForEachPlaceAndABadFileReportedOnce) {
+TEST(MaterialCommands, TheLibraryIsReadForEachPlaceAndWhileEmptyAndABadFileReportedOnce) {
     quarn_test::ScopedTempDir folder;
     const std::string first = folder.Path() + "/first";
     const std::string second = folder.Path() + "/second";
@@ -476,12 +476,14 @@ TEST(MaterialCommands, TheLibraryIsReadOnceForEachPlaceAndABadFileReportedOnce) 
     doc.m_strBasePath = first + "/beam";
     MaterialLibraryWatch watch;
 
-    // No file: disabled, nothing said; a file that appears later is not looked for again.
+    // No file: disabled, nothing said; a file that appears later (another window's) is read
+    // while the window holds no material.
     MaterialLibraryWatch::Check check = watch.Update(doc);
     EXPECT_FALSE(check.enabled);
     EXPECT_EQ(check.report, "");
     quarn_test::WriteFile(first + "/material.mat", "1\nSteel\n0 0 -1 -1 -1\n2.1e5 0.3 7.85 0 0 0 0\n");
-    EXPECT_FALSE(watch.Update(doc).enabled);
+    EXPECT_TRUE(watch.Update(doc).enabled);
+    ASSERT_EQ(doc.GetMaterials().size(), 1u);
 
     // A bad file in the next place: reported the first time only.
     quarn_test::WriteFile(second + "/material.mat", "2\nSteel\n0 0 -1 -1 -1\n2.1e5 0.3 7.85 0 0 0 0\n");
@@ -507,7 +509,9 @@ TEST(MaterialCommands, TheLibraryIsReadOnceForEachPlaceAndABadFileReportedOnce) 
     EXPECT_TRUE(watch.Update(doc).enabled);
     ASSERT_EQ(doc.GetMaterials().size(), 1u);
     EXPECT_EQ(doc.GetMaterials()[0].GetName(), "Clay");
-    // Deleting the last one disables; the file is not read again over the change.
+    // Deleting the last one disables; the file, unchanged since it was read, is not read
+    // again over the change.
     doc.GetMaterials().clear();
     EXPECT_FALSE(watch.Update(doc).enabled);
+    EXPECT_TRUE(doc.GetMaterials().empty());
 }
