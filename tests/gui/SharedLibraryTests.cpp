@@ -199,7 +199,7 @@ TEST_F(SharedLibrary, ASaveTakesTheMaterialAsTheLibraryHoldsItThen) {
          "type:1241:2.1e5", "answer:yes", "click:3", "click:1", "pointer-click:item:plate.proj",
          "until:doc.title=plate.proj", "pane:drawing", PostCommand(brisel::ID_DISCRETE_DOMAIN),
          "file:" + File("plate.proj"), PostCommand(brisel::ID_SAVE_PROJECT), "dump:" + File("saved.txt")},
-        "plate.proj");
+        File("plate.proj"));
     const State saved = ReadState(File("saved.txt"));
     EXPECT_EQ(saved.at("message"),
               "Quarn2D\tDo you want to modify the material: Steel?\n"
