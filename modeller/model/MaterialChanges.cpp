@@ -28,11 +28,16 @@ void MaterialChanges::Create(const CMaterial& material) { changes_.push_back({st
 void MaterialChanges::Modify(const CMaterial& before, const CMaterial& after) {
     // The library's names are unique at every step, so the name finds the one change it
     // stands for.
-    const int live = Live(before.GetName());
-    if (live >= 0)
-        changes_[static_cast<std::size_t>(live)].after = after;
-    else
+    int live = Live(before.GetName());
+    if (live < 0) {
         changes_.push_back({before, after});
+        live = static_cast<int>(changes_.size()) - 1;
+    } else {
+        changes_[static_cast<std::size_t>(live)].after = after;
+    }
+    // Modified back to what the window had, or to itself: no change at all.
+    const Change& change = changes_[static_cast<std::size_t>(live)];
+    if (change.before && change.before->Same(*change.after)) changes_.erase(changes_.begin() + live);
 }
 
 void MaterialChanges::Delete(const CMaterial& before) {
@@ -93,8 +98,11 @@ std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 // Why the change to `before` is asked about: the file holds it otherwise or no longer.
 std::string ChangedElsewhere(const CMaterial& before, bool gone, const std::optional<CMaterial>& after,
                              const std::string& path) {
-    std::string text = "The material " + Quoted(before.GetName()) + (gone ? " was deleted from" : " was changed in") +
-                       " the material library '" + path + "' " + kElsewhere;
+    std::string text =
+        gone ? "The material " + Quoted(before.GetName()) + " is no longer in the material library '" + path +
+                   "': another window or program deleted or renamed it since this window read it.\n"
+             : "The material " + Quoted(before.GetName()) + " was changed in the material library '" + path + "' " +
+                   kElsewhere;
     if (!after) return text + "Do you want to delete it all the same?";
     if (gone) return text + "Do you want to add this window's " + Quoted(after->GetName()) + " to it all the same?";
     return text + "Do you want to replace it with this window's " + Quoted(after->GetName()) + "?";

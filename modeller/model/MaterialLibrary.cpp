@@ -321,8 +321,8 @@ void CBriselDoc::TakeSavedMaterial(WriteReport& report) {
     if (!shown) return;
     if (heldAt < 0)
         report.Warn("The material library '" + path + "' no longer holds the material \"" + name +
-                    "\" that this window showed: another window or program deleted it since this window read the "
-                    "library.");
+                    "\" that this window showed: another window or program deleted or renamed it since this window "
+                    "read the library.");
     else if (!file[static_cast<std::size_t>(heldAt)].SameValues(*shown))
         report.Warn("The material library '" + path + "' gives the material \"" + name +
                     "\" other values than this window showed: another window or program changed it since this "

@@ -88,6 +88,21 @@ protected:
         if (!display_) display_ = std::make_unique<VirtualDisplay>();
         return std::async(std::launch::async, [this, steps, project] { return RunBrisel(steps, File(project)); });
     }
+    // After kDeleteAndRename in the plate's window, which created `created` materials before:
+    // Iron in Steel's place, Alu and Brass of the bracket's window kept, and nothing asked but
+    // what the dialogs ask.
+    void ExpectDeletedAndRenamed(const std::string& dump, int created) {
+        const State end = ReadState(dump);
+        EXPECT_EQ(end.at("doc.materials"), "Iron\tAlu\tBrass");
+        std::string asked;
+        for (int i = 0; i < created; ++i) asked += "Material\tDo you want to create another material\n";
+        EXPECT_EQ(end.at("message"), asked +
+                                         "Quarn2D\tDo you want to delete the material: Copper?\n"
+                                         "Quarn2D\tDo you want to modify the material: Iron?");
+        CMaterial iron = steel;
+        iron.SetName("Iron");
+        EXPECT_EQ(ReadFile(File("material.mat")), LibraryOf({iron, alu, brass}));
+    }
     static void ExpectClean(const RunResult& run) {
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
@@ -121,19 +136,8 @@ TEST_F(SharedLibrary, TwoWindowsOfOneProgramKeepEachOthersMaterials) {
     EXPECT_EQ(ReadState(File("three.txt")).at("doc.materials"), "Steel\tAlu\tCopper");
     // The plate's window shows the bracket's Brass, read again before its dialog opened.
     EXPECT_EQ(ReadState(File("update.txt")).at("control.1251.items"), "Steel\tAlu\tCopper\tBrass");
-    const State end = ReadState(File("end.txt"));
-    EXPECT_EQ(end.at("doc.title"), "plate.proj");
-    EXPECT_EQ(end.at("doc.materials"), "Iron\tAlu\tBrass");
-    // Nothing was asked but what the dialogs ask.
-    EXPECT_EQ(end.at("message"),
-              "Material\tDo you want to create another material\n"
-              "Material\tDo you want to create another material\n"
-              "Material\tDo you want to create another material\n"
-              "Quarn2D\tDo you want to delete the material: Copper?\n"
-              "Quarn2D\tDo you want to modify the material: Iron?");
-    CMaterial iron = steel;
-    iron.SetName("Iron");
-    EXPECT_EQ(ReadFile(File("material.mat")), LibraryOf({iron, alu, brass}));
+    EXPECT_EQ(ReadState(File("end.txt")).at("doc.title"), "plate.proj");
+    ExpectDeletedAndRenamed(File("end.txt"), 3);
 }
 
 // Two Brisel processes: the plate's creates Copper after the bracket's created Alu; then, while
@@ -161,15 +165,7 @@ TEST_F(SharedLibrary, TwoProgramsKeepEachOthersMaterials) {
     EXPECT_EQ(ReadState(File("a-three.txt")).at("doc.materials"), "Steel\tAlu\tCopper");
     // The dialog showed what the file held when it opened; Brass came while it was open.
     EXPECT_EQ(ReadState(File("a-dialog.txt")).at("control.1251.items"), "Steel\tAlu\tCopper");
-    const State end = ReadState(File("a-end.txt"));
-    EXPECT_EQ(end.at("doc.materials"), "Iron\tAlu\tBrass");
-    EXPECT_EQ(end.at("message"),
-              "Material\tDo you want to create another material\n"
-              "Quarn2D\tDo you want to delete the material: Copper?\n"
-              "Quarn2D\tDo you want to modify the material: Iron?");
-    CMaterial iron = steel;
-    iron.SetName("Iron");
-    EXPECT_EQ(ReadFile(File("material.mat")), LibraryOf({iron, alu, brass}));
+    ExpectDeletedAndRenamed(File("a-end.txt"), 1);
 }
 
 // A material added to the library with a text editor while the plate is open stays, as

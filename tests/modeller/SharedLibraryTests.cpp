@@ -8,6 +8,8 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,8 +84,8 @@ MaterialChanges Deleted(const CMaterial& before) {
 
 const std::string kChanged = "The material \"Steel\" was changed in the material library 'lib' by another window or "
                              "program since this window read it.\n";
-const std::string kGone = "The material \"Steel\" was deleted from the material library 'lib' by another window or "
-                          "program since this window read it.\n";
+const std::string kGone = "The material \"Steel\" is no longer in the material library 'lib': another window or "
+                          "program deleted or renamed it since this window read it.\n";
 
 std::vector<MergeCase> MergeCases() {
     const CMaterial steel21 = Elastic("Steel", 2.1e5), steel3 = Elastic("Steel", 3e5);
@@ -158,13 +160,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, MaterialMergeCase, ::testing::ValuesIn(MergeCase
                              return name;
                          });
 
-// What one dialog did, by name: a material created and deleted again is nothing, a material
-// changed twice is one change from what the window had, and a later dialog's changes follow
+// What one dialog did, by name: a material created and deleted again, or modified back to what
+// it was, is nothing, a material changed twice is one change from what the window had, and a later dialog's changes follow
 // the names the earlier ones left, also where two materials exchanged their names.
 TEST(MaterialChanges, AreWhatTheDialogsDidByName) {
     MaterialChanges changes;
     changes.Create(kCopper);
     changes.Delete(kCopper);
+    EXPECT_TRUE(changes.Empty());
+    // Modified to itself, or back to what it was: nothing.
+    changes.Modify(kSteel, kSteel);
+    changes.Modify(kSteel, Elastic("Steel", 3e5));
+    changes.Modify(Elastic("Steel", 3e5), kSteel);
     EXPECT_TRUE(changes.Empty());
 
     const CMaterial iron = Elastic("Iron", 2e5), hardIron = Elastic("Iron", 2.2e5);
@@ -225,6 +232,7 @@ protected:
         edit(doc.GetMaterials(), changes);
         if (between) between();
         last = std::string();
+        made = changes;
         return doc.CommitMaterialChanges(changes, ask, last);
     }
     static void Create(std::vector<CMaterial>& library, MaterialChanges& changes, const CMaterial& material) {
@@ -247,7 +255,8 @@ protected:
 
     quarn_test::ScopedTempDir dir;
     std::string library;
-    std::string last;  // the message of the last dialog's write
+    std::string last;     // the message of the last dialog's write
+    MaterialChanges made;  // what the last dialog did
 };
 
 // The bracket's window creates Alu, then the plate's window (which read the library before
@@ -399,6 +408,103 @@ TEST_F(SharedFolder, ALibraryReadAgainReplacesTheWindowsCopy) {
     EXPECT_EQ(Listed(plate.GetMaterials()), "Alu 70000, Steel 210000");
 }
 
+// Three windows take random turns at creating, modifying, renaming and deleting materials,
+// another window's dialog sometimes running while one's is open, every question answered
+// No: after each write the file names no material twice, keeps every material the writing
+// window did not touch as it was and in its order, and holds every change of that window that
+// met none of another's.
+TEST_F(SharedFolder, RandomTurnsOfThreeWindowsKeepWhatEachDidNotTouch) {
+    std::mt19937 random(68);
+    const std::vector<std::string> names = {"Steel", "Alu", "Copper", "Brass", "Lead", "Iron", "Zinc", "Tin"};
+    CBriselDoc windows[3];
+    Open(windows[0], "plate");
+    Open(windows[1], "bracket");
+    Open(windows[2], "plate");
+    const auto read = [&] {
+        CBriselDoc reader;
+        reader.m_strBasePath = dir.Path() + "/reader";
+        std::string message;
+        EXPECT_EQ(reader.FollowMaterialLibrary(message), 1) << message;
+        return reader.GetMaterials();
+    };
+    // One random dialog on the window's copy; the names it touched.
+    const auto edit = [&](std::vector<CMaterial>& library, MaterialChanges& changes, std::set<std::string>& touched) {
+        const int steps = 1 + static_cast<int>(random() % 3);
+        for (int k = 0; k < steps; ++k) {
+            const std::string name = names[random() % names.size()];
+            const CMaterial made = Elastic(name, 1e4 * static_cast<double>(1 + random() % 40));
+            const int at = FindMaterial(library, name);
+            const std::size_t which = library.empty() ? 0 : random() % library.size();
+            switch (random() % 3) {
+            case 0:
+                if (at >= 0) break;
+                Create(library, changes, made);
+                touched.insert(name);
+                break;
+            case 1:
+                if (library.empty() || (at >= 0 && static_cast<std::size_t>(at) != which)) break;
+                touched.insert(library[which].GetName());
+                touched.insert(name);
+                Replace(library, changes, library[which].GetName(), made);
+                break;
+            default:
+                if (library.empty()) break;
+                touched.insert(library[which].GetName());
+                Remove(library, changes, library[which].GetName());
+            }
+        }
+    };
+    int written = 0, asked = 0;
+    for (int turn = 0; turn < 150; ++turn) {
+        CBriselDoc& doc = windows[random() % 3];
+        CBriselDoc& other = windows[random() % 3];
+        const bool interleaved = &other != &doc && random() % 3 == 0;
+        std::set<std::string> touched, otherTouched;
+        std::vector<CMaterial> before, shown;  // the file before the write; what the dialog left
+        Asker asker;
+        const int result = Dialog(
+            doc, [&](auto& l, auto& c) { edit(l, c, touched); }, asker.Ask(),
+            [&] {
+                shown = doc.GetMaterials();
+                if (interleaved) {
+                    ASSERT_EQ(Dialog(other, [&](auto& l, auto& c) { edit(l, c, otherTouched); }), 1) << last;
+                }
+                before = read();
+            });
+        ASSERT_EQ(result, 1) << last;
+        asked += static_cast<int>(asker.asked.size());
+        const std::vector<CMaterial> after = read();
+        written += SameMaterials(before, after) ? 0 : 1;
+        std::set<std::string> seen;
+        for (const CMaterial& material : after) EXPECT_TRUE(seen.insert(material.GetName()).second) << turn;
+        // The untouched materials, in their order.
+        std::vector<CMaterial> kept, keptAfter;
+        for (const CMaterial& material : before)
+            if (!touched.count(material.GetName())) kept.push_back(material);
+        for (const CMaterial& material : after)
+            if (!touched.count(material.GetName())) keptAfter.push_back(material);
+        EXPECT_TRUE(SameMaterials(kept, keptAfter)) << turn << ": " << Listed(before) << " -> " << Listed(after);
+        // The window's copy is what it made on the file (a dialog that did nothing writes
+        // nothing, and reads nothing either).
+        if (made.Empty()) continue;
+        EXPECT_TRUE(SameMaterials(doc.GetMaterials(), after)) << turn;
+        // Without a question, each change is on the file: what the dialog left under each
+        // name it touched is what the file holds under it.
+        if (asker.asked.empty())
+            for (const std::string& name : touched) {
+                const int mine = FindMaterial(shown, name), theirs = FindMaterial(after, name);
+                EXPECT_EQ(mine >= 0, theirs >= 0) << turn << " " << name;
+                if (mine >= 0 && theirs >= 0) {
+                    EXPECT_TRUE(shown[static_cast<std::size_t>(mine)].Same(after[static_cast<std::size_t>(theirs)]))
+                        << turn << " " << name;
+                }
+            }
+    }
+    // The turns wrote, and met each other.
+    EXPECT_GT(written, 50);
+    EXPECT_GT(asked, 0);
+}
+
 // A project opened by a relative name and saved by its full one saves beside the same library:
 // what another window deleted from it meanwhile is not put back by the save.
 TEST_F(SharedFolder, ASaveUnderAnotherSpellingOfTheFolderAddsNothingToTheLibrary) {
@@ -496,7 +602,7 @@ TEST_F(SharedFolder, ASaveWhoseMaterialTheLibraryNoLongerHoldsWritesNoSolverFile
                   "another with \"Material\" > \"Select\", then save again.\n\nThe material library '" +
                   library +
                   "' no longer holds the material \"Steel\" that this window showed: another window or program "
-                  "deleted it since this window read the library.");
+                  "deleted or renamed it since this window read the library.");
     EXPECT_FALSE(fs::exists(dir.Path() + "/plate.in"));
     EXPECT_FALSE(fs::exists(dir.Path() + "/plate.tem"));
     EXPECT_EQ(Listed(plate.GetMaterials()), "Alu 70000");
