@@ -83,10 +83,15 @@ protected:
         ASSERT_TRUE(fs::exists(path)) << path;
     }
     // Brisel on the project with the steps, in a thread of its own, so that the test (or
-    // another Brisel) can act while it waits for them.
-    std::future<RunResult> RunBeside(const std::vector<std::string>& steps, const std::string& project) {
+    // another Brisel) can act while it waits for them; on a desktop, where a window manager
+    // gives the toolkit's own boxes the keyboard.
+    std::future<RunResult> RunBeside(const std::vector<std::string>& steps, const std::string& project,
+                                     Screen screen = Screen::Bare) {
         if (!display_) display_ = std::make_unique<VirtualDisplay>();
-        return std::async(std::launch::async, [this, steps, project] { return RunBrisel(steps, File(project)); });
+        return std::async(std::launch::async, [this, steps, project, screen] {
+            return screen == Screen::Desktop ? RunDesktop("Brisel", steps, File(project))
+                                             : RunBrisel(steps, File(project));
+        });
     }
     // After kDeleteAndRename in the plate's window, which created `created` materials before:
     // Iron in Steel's place, Alu and Brass of the bracket's window kept, and nothing asked but
@@ -169,21 +174,41 @@ TEST_F(SharedLibrary, TwoProgramsKeepEachOthersMaterials) {
 }
 
 // A material added to the library with a text editor while the plate is open stays, as
-// typed, when the plate's window creates Copper.
-TEST_F(SharedLibrary, AMaterialAddedByHandStays) {
-    std::future<RunResult> plate =
-        RunBeside(Then({"pane:drawing", "dump:" + File("ready.txt"), "time-limit:180000",
-                        "until-file:" + File("edited"), "pane:drawing"},
-                       Then(CreateSteps("Copper", "1.2e5", "0.34", "8.9"), {"dump:" + File("end.txt")})),
-                  "plate.proj");
+// typed, when the plate's window creates Copper. Then, while its Show && Update dialog is
+// open, Steel's modulus is changed by hand, and the window modifies Steel too: the question
+// comes in the toolkit's own box, and Return (No, its default) keeps the hand's value.
+TEST_F(SharedLibrary, AMaterialAddedOrChangedByHandStays) {
+    const std::string asked = "Material\tThe material \"Steel\" was changed in the material library '" +
+                              File("material.mat") +
+                              "' by another window or program since this window read it.|Do you want to replace it "
+                              "with this window's \"Steel\"?";
+    std::vector<std::string> steps = {"pane:drawing", "dump:" + File("ready.txt"), "time-limit:180000",
+                                      "until-file:" + File("edited"), "pane:drawing"};
+    steps = Then(steps, CreateSteps("Copper", "1.2e5", "0.34", "8.9"));
+    steps = Then(steps, {"dump:" + File("created.txt"), kUpdate, kShown, "dump:" + File("dialog.txt"),
+                         "until-file:" + File("changed"), "type:1241:3e5", "answer:yes", "click:3", "message-dialog",
+                         "click:1", "until:message=" + asked, "dialog:Material", "key:Return",
+                         "until-gone:window=Material\t1", "dump:" + File("end.txt")});
+    std::future<RunResult> plate = RunBeside(steps, "plate.proj", Screen::Desktop);
     AwaitFile(File("ready.txt"));
     const std::string bundled = ReadFile(File("material.mat"));
     WriteFile(File("material.mat"), "2" + bundled.substr(1) + "Hand\n0 0 -1 -1 -1\n123456.7 0.25 1 0 0 0 0\n");
     WriteFile(File("edited"), "");
+    AwaitFile(File("dialog.txt"));
+    const std::string created = ReadFile(File("material.mat"));
+    EXPECT_EQ(created, LibraryOf({steel, Elastic("Hand", 123456.7, 0.25, 1), copper}));
+    const std::string byHand = "3\nSteel 0 0 -1 -1 -1 2.1e5 0.3 7.8 0 0 0 0\n" + created.substr(created.find("Hand"));
+    WriteFile(File("material.mat"), byHand);
+    WriteFile(File("changed"), "");
     ExpectClean(plate.get());
-    EXPECT_EQ(ReadState(File("end.txt")).at("doc.materials"), "Steel\tHand\tCopper");
-    EXPECT_EQ(ReadFile(File("material.mat")),
-              LibraryOf({steel, Elastic("Hand", 123456.7, 0.25, 1), copper}));
+
+    EXPECT_EQ(ReadState(File("created.txt")).at("doc.materials"), "Steel\tHand\tCopper");
+    const State end = ReadState(File("end.txt"));
+    EXPECT_EQ(end.at("message"),
+              "Material\tDo you want to create another material\nQuarn2D\tDo you want to modify the material: Steel?\n" +
+                  asked);
+    // Nothing was written: the file is the hand's, layout and all.
+    EXPECT_EQ(ReadFile(File("material.mat")), byHand);
 }
 
 // The bracket's window gives Steel another modulus; the plate's window, which read the library
