@@ -265,7 +265,6 @@ int CBriselDoc::CommitMaterialChanges(const MaterialChanges& changes, const Mate
     std::string fault;
     FileDigest held;
     librarySource_ = path;
-    libraryDigest_ = FileDigest();
     if (!ReadLibrary(path, file, fault, held)) {
         libraryUnread_ = true;
         libraryDigest_ = held;
