@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -65,6 +66,9 @@ struct MergeCase {
     std::string merged;                 // Listed()
     std::string question;               // the start of the one question asked; empty for none
 };
+
+// The case's name in the test's listing.
+void PrintTo(const MergeCase& c, std::ostream* out) { *out << c.what; }
 
 MaterialChanges Created(const CMaterial& material) {
     MaterialChanges changes;
@@ -532,6 +536,10 @@ struct SaveCase {
     bool byWindow;  // another window's Show && Update, else a text editor
     bool meshed;
 };
+
+void PrintTo(const SaveCase& c, std::ostream* out) {
+    *out << (c.byWindow ? "another window's change" : "a change by hand") << (c.meshed ? ", meshed" : ", not meshed");
+}
 
 class SavedMaterial : public SharedFolder, public ::testing::WithParamInterface<SaveCase> {};
 
