@@ -2,11 +2,8 @@
 
 namespace quarn::platform {
 
-namespace {
-
-// The length of the valid UTF-8 character at the start of `s`, 0 when there is none:
-// no overlong form, no surrogate, nothing beyond U+10FFFF.
-std::size_t CharacterLength(std::string_view s) {
+std::size_t Utf8CharacterLength(std::string_view s) {
+    if (s.empty()) return 0;
     const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = byte(0);
     if (lead < 0x80) return 1;
@@ -26,13 +23,11 @@ std::size_t CharacterLength(std::string_view s) {
     return length;
 }
 
-}  // namespace
-
 std::string ReadableText(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
     while (!bytes.empty()) {
-        const std::size_t length = CharacterLength(bytes);
+        const std::size_t length = Utf8CharacterLength(bytes);
         if (length == 0) {
             text += "\xEF\xBF\xBD";
             bytes.remove_prefix(1);

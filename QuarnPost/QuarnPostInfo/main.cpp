@@ -33,6 +33,10 @@ public:
         std::fputs(text.c_str(), stderr);
         if (text.empty() || text.back() != '\n') std::fputc('\n', stderr);
     }
+    // There is no status bar: the reason is a message.
+    void ShowStatus(const std::string& text) override {
+        if (!text.empty()) ShowMessage(text);
+    }
     bool AskYesNo(const std::string&) override { return false; }
     void EnableMainMenu() override {}
 };

@@ -188,6 +188,7 @@ bool CQuarnPostDoc::LoadOpened(const std::string& path, bool binary, FileHandle 
         IncrementStepCount = 0;
     }
     TakeOver(std::move(records), meshStep);
+    ClearChangeReport();
 
     FilePath = path;
     const std::size_t slash = path.find_last_of('/');
@@ -232,10 +233,30 @@ bool CQuarnPostDoc::FileUnchanged() {
     ResultFileLayout now;
     std::string fault;
     if (!now.Read(OpenFile.get(), fault) || !layout_.StillMatches(now)) {
-        host_.ShowMessage(WithPath(kChanged, FilePath));
+        ReportChangedFile(now);
         return false;
     }
+    // As it was opened again: its next change is news.
+    ClearChangeReport();
     return true;
+}
+
+void CQuarnPostDoc::ReportChangedFile(const ResultFileLayout& now) {
+    const FileState seen{now.fileSize, now.refinementSteps, now.incrementSteps};
+    const std::string text = WithPath(kChanged, FilePath);
+    if (changeSaid_ == seen) {
+        host_.ShowStatus(text);
+        changeInStatus_ = true;
+        return;
+    }
+    changeSaid_ = seen;
+    host_.ShowMessage(text);
+}
+
+void CQuarnPostDoc::ClearChangeReport() {
+    changeSaid_.reset();
+    if (changeInStatus_) host_.ShowStatus(std::string());
+    changeInStatus_ = false;
 }
 
 bool CQuarnPostDoc::LoadRefinementStep(int k) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,8 +110,14 @@ private:
     bool ReadStep(std::FILE* file, const ResultFileLayout& layout, int meshStep, std::int64_t resultOffset,
                   const std::string& where, StepRecords& into, std::string& fault);
     // Before a step load: the kept file (reopened when it was closed) still has the steps seen
-    // at the open. Shows the message and gives false otherwise.
+    // at the open. Says why and gives false otherwise.
     bool FileUnchanged();
+    // A changed file is said in a message box once for each size and step counts it shows
+    // (a solver writing it goes on changing it); a refusal of the file as it was when last
+    // said gives the reason in the status bar.
+    void ReportChangedFile(const ResultFileLayout& now);
+    // The status bar's reason goes once the file is shown as it is again.
+    void ClearChangeReport();
     void TakeOver(StepRecords&& records, int meshStep);
     void Refuse(const std::string& path, const std::string& fault);
 
@@ -118,6 +125,16 @@ private:
     ResultFileLayout layout_;
     bool isText_ = false;
     bool strainHoldsError_ = false;
+    // The size and step counts of the file at the last change said in a box.
+    struct FileState {
+        std::int64_t size = 0;
+        int refinementSteps = 0, incrementSteps = 0;
+        bool operator==(const FileState& o) const {
+            return size == o.size && refinementSteps == o.refinementSteps && incrementSteps == o.incrementSteps;
+        }
+    };
+    std::optional<FileState> changeSaid_;
+    bool changeInStatus_ = false;
     int meshStep_ = -1;
 };
 

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include <wx/clipbrd.h>
 #include <wx/dnd.h>
@@ -19,7 +21,7 @@
 #include "QuarnPost/core/FrameRules.h"
 #include "QuarnPost/core/QuarnPostDoc.h"
 #include "QuarnPost/core/QuarnPostTables.h"
-#include "QuarnPost/core/RecentFiles.h"
+#include "platform/RecentFiles.h"
 #include "QuarnPost/ui/LeftView.h"
 #include "QuarnPost/ui/PostMenus.h"
 #include "QuarnPost/ui/ResultViewWindow.h"
@@ -32,7 +34,7 @@ using namespace quarn::post;
 using quarn::gui::CommandOf;
 using quarn::gui::WxId;
 
-CMainFrame::CMainFrame(CQuarnPostDoc& doc, const RecentFileList& recent, wxPrintData& printData)
+CMainFrame::CMainFrame(CQuarnPostDoc& doc, const quarn::platform::RecentFileList& recent, wxPrintData& printData)
     : quarn::gui::DocumentParentFrame(kAppName, wxSize(800, 600), wxDEFAULT_FRAME_STYLE,
                                       quarn::gui::DocumentParentFrame::ClientForm::Single),
       m_doc(doc),
@@ -372,6 +374,17 @@ bool CMainFrame::RunStep(const quarn::gui::HarnessStep& step) {
         files.Add(wxString::FromUTF8(step.arg));
         target->OnDropFiles(0, 0, files);
         return true;
+    }
+    // rewrite:PATH=SOURCE writes the bytes of file SOURCE over file PATH where it stands (the
+    // same file, as a solver writes the result file a window shows).
+    if (step.name == "rewrite") {
+        const std::size_t eq = step.arg.find('=');
+        if (eq == std::string::npos) return false;
+        std::ifstream source(step.arg.substr(eq + 1), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << source.rdbuf();
+        std::ofstream target(step.arg.substr(0, eq), std::ios::binary);
+        return source && target << bytes.str() && target.flush();
     }
     // print:PATH prints the picture on a small portrait page (800 x 1100 pixels at 600 dpi),
     // written as a bitmap.

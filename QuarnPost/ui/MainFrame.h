@@ -18,16 +18,18 @@ class wxStatusBar;
 class wxToolBar;
 class CLeftView;
 
+namespace quarn::platform {
+class RecentFileList;
+}
 namespace quarn::post {
 class CQuarnPostDoc;
-class RecentFileList;
 class ResultViewWindow;
 }  // namespace quarn::post
 
 class CMainFrame : public quarn::gui::DocumentParentFrame, public quarn::gui::HarnessClient {
 public:
     // The document, the recent files and the print settings outlive the frame.
-    CMainFrame(quarn::post::CQuarnPostDoc& doc, const quarn::post::RecentFileList& recent,
+    CMainFrame(quarn::post::CQuarnPostDoc& doc, const quarn::platform::RecentFileList& recent,
                wxPrintData& printData);
     ~CMainFrame() override;
 
@@ -82,7 +84,7 @@ private:
     void OnNextPane(wxCommandEvent& event);
 
     quarn::post::CQuarnPostDoc& m_doc;
-    const quarn::post::RecentFileList& m_recent;
+    const quarn::platform::RecentFileList& m_recent;
     wxPrintData& m_printData;
     quarn::gui::DocumentWindow* m_client = nullptr;
     wxSplitterWindow* m_splitter = nullptr;

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include <wx/config.h>
 #include <wx/dnd.h>
-#include <wx/fileconf.h>
 #include <wx/image.h>
 #include <wx/printdlg.h>
 
@@ -22,6 +20,7 @@
 #include "platform/gui/MainWindow.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ProgramStart.h"
+#include "platform/gui/WindowText.h"
 
 using namespace quarn::post;
 using quarn::gui::CommandOf;
@@ -44,7 +43,8 @@ private:
     CQuarnPostApp& app_;
 };
 
-const wxString kRecentGroup = wxString("/") + kProfileKey + "/Recent File List";
+// The viewer's entries are File1 to File4.
+constexpr const char* kRecentEntryPrefix = "File";
 
 }  // namespace
 
@@ -153,6 +153,10 @@ void CQuarnPostApp::ShowMessage(const std::string& text) {
     quarn::gui::MessageBox(m_frame, text, kAppName, wxOK | wxICON_EXCLAMATION);
 }
 
+void CQuarnPostApp::ShowStatus(const std::string& text) {
+    if (m_frame) m_frame->SetStatusText(quarn::gui::WindowText(text), 0);
+}
+
 bool CQuarnPostApp::AskYesNo(const std::string& question) {
     return quarn::gui::MessageBox(m_frame, question, kAppName, wxYES_NO | wxICON_QUESTION) == wxYES;
 }
@@ -162,24 +166,11 @@ void CQuarnPostApp::EnableMainMenu() {
 }
 
 void CQuarnPostApp::LoadRecentFiles() {
-    auto config = quarn::gui::OpenProfile(kAppName, false);
-    config->SetPath(kRecentGroup);
-    // Oldest first, so that the newest ends at the front.
-    for (std::size_t k = m_recent.Capacity(); k-- > 0;) {
-        wxString path;
-        if (config->Read(wxString::FromUTF8(RecentFileList::EntryName(k)), &path) && !path.empty())
-            m_recent.Add(path.utf8_string());
-    }
+    quarn::gui::ReadRecentFiles(kAppName, quarn::gui::RecentFilesGroup(kProfileKey), kRecentEntryPrefix, m_recent);
 }
 
 void CQuarnPostApp::SaveRecentFiles() const {
-    auto config = quarn::gui::OpenProfile(kAppName, true);
-    config->DeleteGroup(kRecentGroup);
-    config->SetPath(kRecentGroup);
-    const std::vector<std::string>& paths = m_recent.Paths();
-    for (std::size_t k = 0; k < paths.size(); ++k)
-        config->Write(wxString::FromUTF8(RecentFileList::EntryName(k)), wxString::FromUTF8(paths[k]));
-    config->Flush();
+    quarn::gui::WriteRecentFiles(kAppName, quarn::gui::RecentFilesGroup(kProfileKey), kRecentEntryPrefix, m_recent);
 }
 
 void CQuarnPostApp::OnAppAbout(wxCommandEvent&) {

@@ -9,7 +9,7 @@
 #include <wx/cmndata.h>
 
 #include "QuarnPost/core/DocumentHost.h"
-#include "QuarnPost/core/RecentFiles.h"
+#include "platform/RecentFiles.h"
 #include "platform/gui/TestHarness.h"
 
 class CMainFrame;
@@ -39,6 +39,7 @@ public:
 private:
     // DocumentHost
     void ShowMessage(const std::string& text) override;
+    void ShowStatus(const std::string& text) override;
     bool AskYesNo(const std::string& question) override;
     void EnableMainMenu() override;
 
@@ -54,7 +55,7 @@ private:
     void OnUpdateAppCommand(wxUpdateUIEvent& event);
 
     std::unique_ptr<quarn::post::CQuarnPostDoc> m_doc;
-    quarn::post::RecentFileList m_recent;
+    quarn::platform::RecentFileList m_recent;
     // Made once the toolkit is up: print data made before that holds a printer setting the
     // print dialogs cannot use.
     std::unique_ptr<wxPrintData> m_printData;

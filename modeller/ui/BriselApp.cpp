@@ -100,18 +100,19 @@ bool CBriselApp::ProcessShellCommand(const std::vector<std::string>& args) {
     if (args.empty())
         return m_docManager->CreateNewDocument() != nullptr;
     // A project opens in a new window as Open project opens it; any other file is read as
-    // the framework's document archive.
+    // the framework's document archive. Either is named by the bytes of its path.
     const std::string& path = args.front();
+    auto* doc = dynamic_cast<BriselDocument*>(m_docManager->CreateNewDocument());
+    if (!doc)
+        return false;
+    // A file that cannot be opened ends the start; the message has said why.
     const std::string ending = ".proj";
-    if (path.size() > ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0) {
-        auto* doc = dynamic_cast<BriselDocument*>(m_docManager->CreateNewDocument());
-        if (!doc)
-            return false;
-        // A project that cannot be opened ends the start, as an archive the framework cannot
-        // open does; the message has said why.
+    if (path.size() > ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0)
         return doc->OpenProject(path, doc->GetWindowLink()) != 0;
-    }
-    return m_docManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT) != nullptr;
+    if (!doc->OpenArchive(path))
+        return false;
+    m_docManager->AddRecentFile(path);
+    return true;
 }
 
 int CBriselApp::OnRun() {

@@ -124,11 +124,22 @@ void BriselDocument::OnChangeFilename(bool notifyViews) {
     wxDocument::OnChangeFilename(notifyViews);
 }
 
-bool BriselDocument::DoOpenDocument(const wxString& file) {
+bool BriselDocument::DoOpenDocument(const wxString& file) { return ReadArchive(file.utf8_string()); }
+
+bool BriselDocument::OpenArchive(const std::string& path) {
+    if (!ReadArchive(path))
+        return false;
+    // What the framework's open does after the read; the title stays the program's.
+    Modify(false);
+    UpdateAllViews();
+    return true;
+}
+
+bool BriselDocument::ReadArchive(const std::string& path) {
     // Only a regular file: a named pipe would hold the start up, a device never ends.
     std::string bytes;
-    if (const quarn::platform::InputCheck check = ReadTextFile(file.fn_str().data(), bytes); !check) {
-        quarn::gui::MessageBox(nullptr, "Unable to open file\n'" + file.utf8_string() + "' " + check.Text(),
+    if (const quarn::platform::InputCheck check = ReadTextFile(path, bytes); !check) {
+        quarn::gui::MessageBox(nullptr, "Unable to open file\n'" + path + "' " + check.Text(),
                                kAppTitle, wxOK | wxICON_ERROR);
         return false;
     }
@@ -136,7 +147,7 @@ bool BriselDocument::DoOpenDocument(const wxString& file) {
     if (!Serialize(archive)) {
         quarn::gui::MessageBox(nullptr,
                                "The file is not a drawing of " + std::string(kAppTitle) +
-                                   " or it is cut short\n'" + file.utf8_string() + "'",
+                                   " or it is cut short\n'" + path + "'",
                                kAppTitle, wxOK | wxICON_ERROR);
         return false;
     }

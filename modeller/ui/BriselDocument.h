@@ -31,6 +31,11 @@ public:
     // and the refresh of the panes of this document's project window.
     brisel::model::ProjectWindow& GetWindowLink() { return *m_windowLink; }
 
+    // Reads the framework's document archive at `path` (the bytes of its name, whatever the
+    // locale) into this new document, as the framework's own open does; false, after saying
+    // why, when the file is not one.
+    bool OpenArchive(const std::string& path);
+
     // When the material commands read the library.
     brisel::MaterialLibraryWatch m_materialWatch;
 
@@ -48,6 +53,7 @@ protected:
     bool DoOpenDocument(const wxString& file) override;
 
 private:
+    bool ReadArchive(const std::string& path);
     void OnOpenProject(wxCommandEvent& event);
     void OnUpdateOpenProject(wxUpdateUIEvent& event);
     void OnUpdateDocumentCheck(wxUpdateUIEvent& event);

@@ -1,10 +1,10 @@
 #include "platform/gui/DocumentTemplate.h"
 
 #include <wx/fileconf.h>
-#include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
+#include "platform/PathSetting.h"
 #include "platform/gui/CommandRouting.h"
 
 namespace quarn::gui {
@@ -74,11 +74,9 @@ wxDocument* DocumentTemplate::DoCreateDocument() {
 wxView* DocumentTemplate::DoCreateView() { return new WindowView(m_frame, m_makeWindow); }
 
 DocumentManager::DocumentManager(int recentFiles)
-    : wxDocManager(0, false), m_recentFiles(recentFiles) {
+    : wxDocManager(0, false), m_recent(static_cast<std::size_t>(recentFiles)) {
     Initialize();
 }
-
-wxFileHistory* DocumentManager::OnCreateFileHistory() { return new wxFileHistory(m_recentFiles); }
 
 // The user's configuration file of the application, in the XDG configuration folder.
 std::unique_ptr<wxFileConfig> OpenProfile(const wxString& appName, bool forWriting) {
@@ -91,21 +89,61 @@ std::unique_ptr<wxFileConfig> OpenProfile(const wxString& appName, bool forWriti
                                           wxCONFIG_USE_LOCAL_FILE);
 }
 
+namespace {
+
+wxString EntryName(const wxString& prefix, std::size_t index) {
+    return prefix + wxString::Format("%zu", index + 1);
+}
+
+// The modeller's entries are named as the toolkit's history named them, so that a list an
+// earlier version kept still reads.
+constexpr const char* kRecentEntryPrefix = "file";
+
+}  // namespace
+
+wxString RecentFilesGroup(const wxString& key) { return "/" + key + "/Recent File List"; }
+
+void ReadRecentFiles(const wxString& appName, const wxString& group, const wxString& prefix,
+                     quarn::platform::RecentFileList& list) {
+    auto config = OpenProfile(appName, false);
+    // A path is a file's name, not a template: "$HOME.out" names the file of that name.
+    config->SetExpandEnvVars(false);
+    config->SetPath(group);
+    // Oldest first, so that the newest ends at the front.
+    for (std::size_t k = list.Capacity(); k-- > 0;) {
+        wxString text;
+        if (config->Read(EntryName(prefix, k), &text) && !text.empty())
+            list.Add(quarn::platform::PathFromSettingText(text.utf8_string()));
+    }
+}
+
+void WriteRecentFiles(const wxString& appName, const wxString& group, const wxString& prefix,
+                      const quarn::platform::RecentFileList& list) {
+    auto config = OpenProfile(appName, true);
+    config->DeleteGroup(group);
+    config->SetPath(group);
+    const std::vector<std::string>& paths = list.Paths();
+    for (std::size_t k = 0; k < paths.size(); ++k)
+        config->Write(EntryName(prefix, k),
+                      wxString::FromUTF8(quarn::platform::PathSettingText(paths[k])));
+    config->Flush();
+}
+
 void DocumentManager::LoadProfile(const wxString& appName, const wxString& key) {
     m_appName = appName;
     m_key = key;
-    auto config = OpenProfile(appName, false);
-    config->SetPath("/" + key + "/Recent File List");
-    FileHistoryLoad(*config);
+    ReadRecentFiles(appName, RecentFilesGroup(key), kRecentEntryPrefix, m_recent);
 }
 
 void DocumentManager::SaveProfile() {
-    if (m_appName.empty() || !GetFileHistory())
+    if (m_appName.empty())
         return;
-    auto config = OpenProfile(m_appName, true);
-    config->SetPath("/" + m_key + "/Recent File List");
-    FileHistorySave(*config);
-    config->Flush();
+    WriteRecentFiles(m_appName, RecentFilesGroup(m_key), kRecentEntryPrefix, m_recent);
+}
+
+void DocumentManager::AddFileToHistory(const wxString& file) {
+    // The framework names a file by the UTF-8 text its bytes were taken as.
+    m_recent.Add(file.utf8_string());
 }
 
 wxString DocumentManager::ReadProfileString(const wxString& group, const wxString& entry,

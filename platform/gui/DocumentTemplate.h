@@ -5,8 +5,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <wx/docview.h>
+
+#include "platform/RecentFiles.h"
 
 class wxFileConfig;
 
@@ -65,8 +68,23 @@ private:
 // folder); its folder is made first when the file is to be written.
 std::unique_ptr<wxFileConfig> OpenProfile(const wxString& appName, bool forWriting);
 
+// The group of the recent-file list under the key of the program's settings.
+wxString RecentFilesGroup(const wxString& key);
+
+// A recent-file list in group `group` of the configuration file `appName`: entries `prefix`1
+// to `prefix`N, newest first. Each entry holds a path's bytes as they are, never expanded
+// (PathSettingText: a byte that is no part of a UTF-8 character as \xHH). Reading adds the
+// entries to `list`, up to its capacity, the first at the front; an entry that is missing or
+// empty is skipped.
+void ReadRecentFiles(const wxString& appName, const wxString& group, const wxString& prefix,
+                     quarn::platform::RecentFileList& list);
+// Writes the group anew with the list, and flushes the file.
+void WriteRecentFiles(const wxString& appName, const wxString& group, const wxString& prefix,
+                      const quarn::platform::RecentFileList& list);
+
 // The document manager with a recent-file list of a fixed length, kept in the user's
-// configuration file under the application's name and a key.
+// configuration file under the application's name and a key. The list holds each file as
+// the bytes of its path; the toolkit's own history, which holds text, is not made.
 class DocumentManager : public wxDocManager {
 public:
     explicit DocumentManager(int recentFiles);
@@ -80,10 +98,15 @@ public:
     wxString ReadProfileString(const wxString& group, const wxString& entry,
                                const wxString& fallback) const;
 
-    wxFileHistory* OnCreateFileHistory() override;
+    // A file opened goes to the front of the list, as the bytes of its path.
+    void AddRecentFile(const std::string& path) { m_recent.Add(path); }
+    // The same for a file the framework opened by its name.
+    void AddFileToHistory(const wxString& file) override;
+
+    wxFileHistory* OnCreateFileHistory() override { return nullptr; }
 
 private:
-    int m_recentFiles;
+    quarn::platform::RecentFileList m_recent;
     wxString m_appName;
     wxString m_key;
 };

@@ -1,11 +1,12 @@
 // The result viewer started as a desktop user starts it (a window manager on the screen, the
 // frame maximised, no fixed size): the toolkit's print dialogs on every path that opens one,
-// the first picture fitted to the window's final size, the labels in the chosen font, and the
-// curve window's menu showing what it plots.
+// the first picture fitted to the window's final size, the labels in the chosen font, the
+// curve window's menu showing what it plots, and a file a solver goes on writing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -256,3 +257,36 @@ std::string ViewerSaveName(const ::testing::TestParamInfo<int>& info) {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(QuarnPostGui, ViewerSaveDialog, ::testing::Values(0, 1, 2), ViewerSaveName);
+
+// A solver goes on writing the result file that is shown. The first View Next Frame click on
+// the toolbar after a change says so in the toolkit's message box; the clicks after it leave
+// the shown step and give the reason in the status bar; the file's next change is said again.
+TEST_F(QuarnPostGui, NextFrameOnAFileBeingWrittenSaysSoOncePerChange) {
+    namespace fs = std::filesystem;
+    fs::rename(GeneratedSteps(3), File("longer.out"));
+    fs::rename(GeneratedSteps(4), File("longest.out"));
+    const std::string out = GeneratedSteps(2);
+    const std::string next = "toolbar:" + std::to_string(ID_NEXT_FRAME);
+    std::vector<std::string> steps = {"rewrite:" + out + "=" + File("longer.out"), "message-dialog", next,
+                                      "dialog:QuarnPost", "dump:" + File("box.txt"), "key:Return",
+                                      "until-gone:window=QuarnPost\t1"};
+    for (int click = 0; click < 6; ++click) steps.push_back(next);
+    for (const std::string& step : {"dump:" + File("clicks.txt"), "rewrite:" + out + "=" + File("longest.out"), next,
+                                    "dump:" + File("again.txt")})
+        steps.push_back(step);
+    Post(steps, out, Screen::Desktop);
+
+    const std::string reason = out + " has changed since it was opened; open it again.";
+    const State box = ReadState(File("box.txt"));
+    EXPECT_NE(box.at("window").find("QuarnPost\t1"), std::string::npos) << box.at("window");
+    EXPECT_EQ(box.at("message"), "QuarnPost\t" + reason);
+    const State clicks = ReadState(File("clicks.txt"));
+    EXPECT_EQ(clicks.at("message"), "QuarnPost\t" + reason);  // the one box
+    EXPECT_EQ(clicks.at("status.0"), reason);
+    EXPECT_EQ(clicks.at("view.step"), "2");
+    EXPECT_EQ(clicks.at("doc.marker"), "2");
+    EXPECT_EQ(clicks.at("status.1"), " Load Increment Step: 2");
+    const State again = ReadState(File("again.txt"));
+    EXPECT_EQ(again.at("message"), "QuarnPost\t" + reason + "\nQuarnPost\t" + reason);
+    EXPECT_EQ(again.at("doc.marker"), "2");
+}

@@ -54,6 +54,7 @@ std::string FontText(const LogFont& f) {
 class NullDocumentHost : public DocumentHost {
 public:
     void ShowMessage(const std::string&) override {}
+    void ShowStatus(const std::string&) override {}
     bool AskYesNo(const std::string&) override { return false; }
     void EnableMainMenu() override {}
 };

@@ -566,16 +566,21 @@ TEST(ViewerDocument, FileChangedSinceTheOpenRefusesStepLoads) {
     ASSERT_EQ(truncate("run.out", static_cast<off_t>(bytes.size() - 1)), 0);
     EXPECT_FALSE(doc.LoadIncrementStep(0));
     EXPECT_FALSE(doc.LoadRefinementStep(0));
+    // Said once in a box for the file as it now is; the refusal after gives the reason in the
+    // status bar.
     const std::string changed = "run.out has changed since it was opened; open it again.";
-    EXPECT_EQ(host.messages, (std::vector<std::string>{changed, changed}));
+    EXPECT_EQ(host.messages, (std::vector<std::string>{changed}));
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{changed}));
     EXPECT_TRUE(Shown(doc) == shown);
 
-    // The same size with other counts.
+    // Other counts in a longer file: the file changed again, and the box says so.
     std::string other = bytes;
     PatchInt(other, 24, 2);
     WriteFile("run.out", other + std::string(2000, '\0'));
     EXPECT_FALSE(doc.LoadIncrementStep(0));
-    EXPECT_EQ(host.messages.size(), 3u);
+    EXPECT_FALSE(doc.LoadIncrementStep(1));
+    EXPECT_EQ(host.messages, (std::vector<std::string>{changed, changed}));
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{changed, changed}));
     EXPECT_TRUE(Shown(doc) == shown);
 }
 

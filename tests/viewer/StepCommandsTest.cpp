@@ -157,6 +157,47 @@ TEST(StepCommandsTest, NextAndPreviousLoadTheNamedSteps) {
     }
 }
 
+// An adaptive solver goes on writing the file that is shown: thirty Next Frame clicks say
+// so in one box for each new size or step count of the file; the other clicks leave the
+// shown step and give the reason in the status bar, which a fresh open clears.
+TEST(StepCommandsTest, NextFrameOnAFileBeingWrittenSaysItOncePerChange) {
+    StepFixture f;
+    ASSERT_TRUE(f.Open());
+    const std::string changed = "r.out has changed since it was opened; open it again.";
+    const auto clickNext = [&f](int clicks) {
+        for (int click = 0; click < clicks; ++click) {
+            ASSERT_TRUE(f.steps.Execute(ID_NEXT_FRAME, f.runner));
+            ASSERT_EQ(f.view.CurrentStep, 2);
+            ASSERT_EQ(f.LoadedStep(), 2);
+            ASSERT_EQ(f.steps.StepPaneText(), " Load Increment Step: 2");
+        }
+    };
+    ASSERT_TRUE(WriteResultFile(PlateSteps(3), "r.out"));  // one more increment
+    clickNext(30);
+    EXPECT_EQ(f.docHost.messages, (std::vector<std::string>{changed}));
+    EXPECT_EQ(f.docHost.statuses, std::vector<std::string>(29, changed));
+
+    ASSERT_TRUE(WriteResultFile(PlateSteps(4), "r.out"));
+    clickNext(3);
+    EXPECT_EQ(f.docHost.messages, (std::vector<std::string>{changed, changed}));
+    EXPECT_EQ(f.docHost.statuses.size(), 31u);
+
+    // Opened again: the reason goes, the new step shows, and the file's next change is said.
+    f.docHost.answerYes = true;
+    ASSERT_TRUE(f.doc.OnOpenDocument("r.out"));
+    f.view.OnInitialUpdate();
+    EXPECT_EQ(f.docHost.statuses.back(), "");
+    EXPECT_EQ(f.view.CurrentStep, 4);
+    ASSERT_TRUE(f.steps.Execute(ID_NEXT_FRAME, f.runner));
+    EXPECT_EQ(f.LoadedStep(), 1);
+    ASSERT_TRUE(WriteResultFile(PlateSteps(5), "r.out"));
+    ASSERT_TRUE(f.steps.Execute(ID_PREVIOUS_FRAME, f.runner));
+    ASSERT_TRUE(f.steps.Execute(ID_PREVIOUS_FRAME, f.runner));
+    EXPECT_EQ(f.LoadedStep(), 1);
+    EXPECT_EQ(f.docHost.messages.size(), 3u);
+    EXPECT_EQ(f.docHost.statuses.size(), 33u);
+}
+
 TEST(StepCommandsTest, AutomaticAnimationPlaysEveryStepOnceAndEndsOnTheLast) {
     StepFixture f;
     ASSERT_TRUE(f.Open());

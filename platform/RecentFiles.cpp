@@ -1,8 +1,8 @@
-#include "QuarnPost/core/RecentFiles.h"
+#include "platform/RecentFiles.h"
 
 #include <algorithm>
 
-namespace quarn::post {
+namespace quarn::platform {
 
 void RecentFileList::Add(const std::string& path) {
     if (path.empty() || capacity_ == 0) return;
@@ -28,6 +28,4 @@ std::vector<std::string> RecentFileList::MenuTexts() const {
     return texts;
 }
 
-std::string RecentFileList::EntryName(std::size_t index) { return "File" + std::to_string(index + 1); }
-
-}  // namespace quarn::post
+}  // namespace quarn::platform

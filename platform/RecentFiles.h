@@ -1,14 +1,15 @@
-// The File menu's recent-file list: the last files opened, newest first, at most four. A
-// file opened again moves to the front; a file that can no longer be opened leaves the
-// list. The window layer keeps the list in the user's configuration file and shows it in
-// the File menu in place of the "Recent File" item.
+// A recent-file list: the last files opened, newest first, up to a fixed number. A file
+// opened again moves to the front. Each path is kept as the bytes it was opened by, which
+// name the file whatever the locale. The window programs keep their lists in the user's
+// configuration file (quarn::gui::ReadRecentPaths); the viewer shows its list in the File
+// menu in place of the "Recent File" item.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-namespace quarn::post {
+namespace quarn::platform {
 
 class RecentFileList {
 public:
@@ -23,12 +24,9 @@ public:
     // The menu texts, "&1 path" and on; a '&' of a path is doubled so it shows.
     std::vector<std::string> MenuTexts() const;
 
-    // The entries of the configuration group: "File1" to "FileN" in order.
-    static std::string EntryName(std::size_t index);
-
 private:
     std::size_t capacity_;
     std::vector<std::string> paths_;
 };
 
-}  // namespace quarn::post
+}  // namespace quarn::platform
