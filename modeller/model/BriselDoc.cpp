@@ -335,14 +335,13 @@ std::string CBriselDoc::MaterialBlock(WriteReport& report) const {
     };
     // The solvers read the name as one word.
     if (!CMaterial::IsValidName(name)) return refused("has blanks in its name");
+    const std::string library = librarySource_.empty() ? MaterialFilePath() : librarySource_;
+    // The analysis carries the material as the library gives it, which is not known.
+    if (libraryUnread_) return refused("cannot be looked up: the material library '" + library + "' could not be read");
     const auto found = std::find_if(materials_.begin(), materials_.end(),
                                     [&](const CMaterial& m) { return m.GetName() == name; });
-    if (found == materials_.end()) {
-        const std::string library = librarySource_.empty() ? MaterialFilePath() : librarySource_;
-        if (libraryUnread_)
-            return refused("cannot be looked up: the material library '" + library + "' could not be read");
+    if (found == materials_.end())
         return refused("is not in the material library" + (library.empty() ? std::string() : " '" + library + "'"));
-    }
     CMaterial::Options options;
     CMaterial::Properties properties;
     found->GetOptions(options);

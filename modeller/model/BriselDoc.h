@@ -15,6 +15,7 @@
 #include "modeller/model/Entity.h"
 #include "modeller/model/FileDigest.h"
 #include "modeller/model/Material.h"
+#include "modeller/model/MaterialChanges.h"
 #include "modeller/model/ModelMath.h"
 #include "modeller/model/SourceNode.h"
 #include "modeller/model/UndoAction.h"
@@ -156,6 +157,25 @@ public:
     int FollowMaterialLibrary(std::string& message);
     // The file the library held was read from or written to; empty before either.
     const std::string& MaterialLibrarySource() const { return librarySource_; }
+    // The library shared by every window and program of the folder, as the file holds it
+    // now: where its bytes changed since this window last read or wrote it, it is read again
+    // in place of the window's copy (the file's materials in its order, then the changes this
+    // window could not write yet on them); another place's is read anew
+    // (FollowMaterialLibrary). A change of the current material's values marks the model
+    // changed. 1 when the copy is the file's; 0 with the reason in the message when the file
+    // is there but cannot be read, which leaves the copy as it is and the file unwritten (the
+    // reason is given once, until the file can be read again). The message may also hold a
+    // note (a folder in the file's place).
+    int RefreshMaterialLibrary(std::string& message);
+    // What a Material dialog did, by name, written onto the library file as it stands now
+    // (read again where it changed): the file's materials in its order, those the window
+    // modified, renamed or deleted changed there, those it created last. A change whose
+    // material another window or program changed, created or deleted meanwhile goes to `ask`
+    // (true takes this window's). The window's copy becomes the result; the file is written
+    // only where that differs from what it holds, and never where it cannot be read. 1 when
+    // the file holds the changes (or there were none); 0 with the reason in the message,
+    // the changes then kept for the next write.
+    int CommitMaterialChanges(const MaterialChanges& changes, const MaterialQuestion& ask, std::string& message);
 
     // ---- undo and redo ----
     // Pushes an action and deletes everything that could have been redone.
@@ -343,7 +363,15 @@ private:
     // At a save into another folder than the library's: the library goes into the library
     // file beside the project, which keeps the materials it has (those of the same name
     // win, with a warning when their values differ), and the document holds the result.
-    void CarryMaterialLibrary(WriteReport& report);
+    // False, doing nothing, where the library is the one of that folder already.
+    bool CarryMaterialLibrary(WriteReport& report);
+    // The library read again where it changed; RefreshMaterialLibrary without its judgement
+    // of the model. `file` gets what the file holds when it could be read.
+    int ReadMaterialLibraryAgain(std::string& message, std::vector<CMaterial>* file = nullptr);
+    // At a save into the library's own folder: the analysis takes the current material as
+    // the file holds it then, and so does the window's copy (with a warning where the window
+    // showed other values, or the material the file no longer holds).
+    void TakeSavedMaterial(WriteReport& report);
 
     // Why the project reader refused a file whose format was sound: shown after the
     // refusal's message.
@@ -370,6 +398,11 @@ private:
     // malformed, not a file): its materials are not known, so it is never written over, and
     // the analysis file of a model unchanged since it was written holds what it gave then.
     bool libraryUnread_ = false;
+    // What the library file held when this window last read or wrote it.
+    FileDigest libraryDigest_;
+    // The changes of the material dialogs that the library file does not hold yet (its write
+    // failed), each from the material the file held.
+    MaterialChanges libraryChanges_;
 
     // Unsaved work.
     bool modified_ = false;

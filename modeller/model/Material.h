@@ -19,6 +19,10 @@ public:
     // Largest index of each option: the entries of the dialog's seven models, three failure
     // theories, three yield criteria, three hardening rules and four rate dependencies.
     static constexpr Options kLastOption = {6, 2, 2, 2, 3};
+    // The properties as the Material dialog names them.
+    static constexpr std::array<const char*, 7> kPropertyNames = {
+        "Elastic Modulus", "Poisson's Ratio", "Density", "Yield Stress", "Stress vs. Plastic Strain",
+        "2nd. Yield Stress", "Plastic Strain"};
 
     CMaterial() = default;
     virtual ~CMaterial() = default;
@@ -37,6 +41,12 @@ public:
     void GetOptions(Options& options) const { options = options_; }
     void SetProperties(const Properties& properties) { properties_ = properties; }
     void GetProperties(Properties& properties) const { properties = properties_; }
+    // The same options and properties, to the bit; the names may differ.
+    bool SameValues(const CMaterial& other) const {
+        return options_ == other.options_ && properties_ == other.properties_;
+    }
+    // The same name and values.
+    bool Same(const CMaterial& other) const { return name_ == other.name_ && SameValues(other); }
 
 private:
     std::string name_;

@@ -133,8 +133,9 @@ int CBriselDoc::WriteProjectFiles(const std::string& base, WriteReport& report) 
     // now is the project this file, so that a save that failed sends no later one elsewhere.
     m_strBasePath = base;
     modified_ = false;
-    // The material the project names must be found beside it when it is opened again.
-    CarryMaterialLibrary(report);
+    // The material the project names must be found beside it when it is opened again; the
+    // analysis carries it as the library there holds it now.
+    if (!CarryMaterialLibrary(report)) TakeSavedMaterial(report);
     // Opening reads no mesh: the files a project was opened with (or last saved with) still
     // stand for it while nothing they are written from has changed, and stay as they are.
     const int written = SolverFilesStandFor(base) ? 1 : WriteSolverFiles(base, report);
@@ -210,9 +211,10 @@ int CBriselDoc::OpenProject(const std::string& path, ProjectWindow& window) {
     m_strProjectFolder = FolderOf(m_strBasePath + ".proj");
     // The model held is no longer the one of a project of this name.
     solverFilesBase_.clear();
-    // The project's materials are those of its folder, whatever library was held before.
+    // The project's materials are those of its folder, whatever library was held before, as
+    // the file holds them now.
     std::string libraryNote;
-    FollowMaterialLibrary(libraryNote);
+    ReadMaterialLibraryAgain(libraryNote);
     // The window now holds only what the file gave.
     modified_ = false;
     // The solver files beside it were written from the whole of this file; a file read in

@@ -316,7 +316,30 @@ wxWindow* CMainFrame::PointerWindow() {
 wxWindow* CMainFrame::ItemPlace(const std::string& text, wxPoint& at) {
     CSplitterView* window = GetActiveProjectWindow();
     CQuarnTreeView* tree = window ? window->GetTreeView() : nullptr;
-    return tree && tree->ItemLabelCentre(text, at) ? tree : nullptr;
+    if (tree && tree->ItemLabelCentre(text, at))
+        return tree;
+    // Else the tab of the project window with that title, where a user clicks to bring the
+    // window to the front. The toolkit tells only which tab a point falls on, so the points
+    // of the window are tried.
+    wxNotebook* pages = GetClientNotebook();
+    if (!pages)
+        return nullptr;
+    int page = wxNOT_FOUND;
+    for (std::size_t i = 0; i < pages->GetPageCount() && page == wxNOT_FOUND; ++i)
+        if (pages->GetPageText(i).utf8_string() == text)
+            page = int(i);
+    if (page == wxNOT_FOUND)
+        return nullptr;
+    const wxSize size = pages->GetClientSize();
+    wxRect tab;
+    for (int y = 0; y < size.y; y += 2)
+        for (int x = 0; x < size.x; x += 2)
+            if (pages->HitTest(wxPoint(x, y)) == page)
+                tab.Union(wxRect(x, y, 1, 1));
+    if (tab.IsEmpty())
+        return nullptr;
+    at = wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2);
+    return pages;
 }
 
 bool CMainFrame::ModelToPixel(double x, double y, double& column, double& row) {

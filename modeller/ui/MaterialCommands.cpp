@@ -10,6 +10,7 @@
 #include "modeller/ui/SplitterView.h"
 #include "modeller/ui/core/CommandIds.h"
 #include "platform/gui/CommandId.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DialogLayout.h"
 #include "platform/gui/MessageBox.h"
 
@@ -24,7 +25,7 @@ BriselDocument* DocumentOf(const wxWindow* pane) {
     return window ? window->GetBriselDocument() : nullptr;
 }
 
-// Reads the library when it is empty and has not been read from its place yet. The check
+// Reads the library of the window's place, and again while the window holds none. The check
 // runs while the menus are brought up to date, so what went wrong is said afterwards.
 bool CheckLibrary(wxWindow* pane, BriselDocument& doc) {
     const MaterialLibraryWatch::Check check = doc.m_materialWatch.Update(doc);
@@ -35,30 +36,40 @@ bool CheckLibrary(wxWindow* pane, BriselDocument& doc) {
     return check.enabled;
 }
 
-void SaveLibrary(wxWindow* pane, BriselDocument& doc) {
+// The library as its file holds it now, before a dialog shows it; what stopped it being
+// read, or stands in the file's place, is said.
+void RefreshLibrary(wxWindow* pane, BriselDocument& doc) {
     std::string message;
-    if (!doc.SaveMaterialFile(message)) quarn::gui::MessageBox(pane, message, kErrorCaption, wxOK);
+    doc.RefreshMaterialLibrary(message);
+    if (!message.empty()) quarn::gui::MessageBox(pane, message, kMaterialCaption, wxOK);
 }
 
-// Create (mode 1) and Show && Update (mode 2). The library file is written after OK, and
-// after Cancel when the dialog changed the library, so that it holds what the document holds.
+// Create (mode 1) and Show && Update (mode 2). What the dialog did goes onto the library file
+// as it stands then, whichever button closed it; a material another window or program changed
+// meanwhile is asked about, No keeping the file's.
 void RunMaterialDialog(wxWindow* pane, int mode) {
     BriselDocument* doc = DocumentOf(pane);
     if (!doc) return;
-    // A library not read yet would be written over by the first material created.
-    CheckLibrary(pane, *doc);
+    RefreshLibrary(pane, *doc);
     doc->m_nMaterialMode = mode;
     // The analysis file carries the current material's values: editing them changes the model.
     const std::string current = doc->CurrentMaterialText();
     CMaterialDlg dialog(pane, *doc);
-    const int result = dialog.ShowModal();
-    if (result == quarn::gui::kIdOk || dialog.LibraryChanged()) SaveLibrary(pane, *doc);
+    dialog.ShowModal();
+    std::string message;
+    const auto ask = [pane](const std::string& question) {
+        return quarn::gui::AskReplace(pane, question, kMaterialCaption);
+    };
+    if (!doc->CommitMaterialChanges(dialog.Changes(), ask, message))
+        quarn::gui::MessageBox(pane, message, kErrorCaption, wxOK);
     doc->MaterialLibraryEdited(current);
 }
 
 void SelectMaterial(wxWindow* pane) {
     BriselDocument* doc = DocumentOf(pane);
-    if (!doc || !CheckLibrary(pane, *doc)) return;
+    if (!doc) return;
+    RefreshLibrary(pane, *doc);
+    if (!CheckLibrary(pane, *doc)) return;
     CSelectMaterialDlg dialog(pane, *doc);
     if (dialog.ShowModal() == quarn::gui::kIdOk) doc->SelectMaterial(dialog.GetChosenName());
 }

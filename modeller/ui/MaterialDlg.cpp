@@ -173,7 +173,6 @@ void CMaterialDlg::OnOK(wxCommandEvent&) {
         Follow(reply);
         return;
     }
-    m_bLibraryChanged = true;
     const MaterialReply next = m_state.OnCreateAnother(Ask(reply, wxICON_QUESTION));
     if (Follow(next)) ShowState();
 }
@@ -186,7 +185,6 @@ void CMaterialDlg::OnModify(wxCommandEvent&) {
         return;
     }
     if (!Ask(reply, 0)) return;
-    m_bLibraryChanged = true;
     const MaterialReply next = m_state.ConfirmModify(m_doc.GetMaterials());
     if (Follow(next)) ShowState();
 }
@@ -195,7 +193,6 @@ void CMaterialDlg::OnDelete(wxCommandEvent&) {
     TakeData();
     const MaterialReply reply = m_state.OnDelete(m_doc.GetMaterials());
     if (reply.question.empty() || !Ask(reply, 0)) return;
-    m_bLibraryChanged = true;
     const MaterialReply next = m_state.ConfirmDelete(m_doc.GetMaterials());
     if (Follow(next)) ShowState();
 }

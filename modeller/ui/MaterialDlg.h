@@ -29,9 +29,9 @@ public:
     // Opens in the document's material dialog mode. A Show && Update dialog on an empty
     // library ends at once with OK.
     int ShowModal() override;
-    // Whether the library was changed (created, modified or deleted materials), whatever
-    // button closed the dialog.
-    bool LibraryChanged() const { return m_bLibraryChanged; }
+    // What the dialog did to the library (materials created, modified, renamed or deleted),
+    // whatever button closed it.
+    const brisel::model::MaterialChanges& Changes() const { return m_state.changes; }
 
 private:
     // The controls' contents into the state, and the state into the controls.
@@ -52,7 +52,6 @@ private:
     brisel::model::CBriselDoc& m_doc;
     brisel::MaterialDialogState m_state;
     int m_nShown = 0;
-    bool m_bLibraryChanged = false;
 
     wxTextCtrl* m_pName = nullptr;
     wxComboBox* m_pNames = nullptr;

@@ -190,6 +190,11 @@ void CSplitterView::WriteState(std::ostream& out) const {
             << quarn::platform::ShortestText(doc->m_dBeta) << '\n';
         out << "doc.modified=" << doc->IsModified() << '\n';
         out << "doc.pipeline=" << doc->m_nPipelineMode << '\n';
+        // The window's copy of the material library, names in order.
+        out << "doc.materials=";
+        for (std::size_t i = 0; i < doc->GetMaterials().size(); ++i)
+            out << (i > 0 ? "\t" : "") << doc->GetMaterials()[i].GetName();
+        out << '\n';
     }
     const wxPoint drawing = m_pDrawingView->GetScreenPosition();
     const wxPoint frame = wxGetTopLevelParent(const_cast<CSplitterView*>(this))->GetScreenPosition();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -306,8 +307,9 @@ void TestHarness::OnTick(wxTimerEvent&) {
             if (wxGetLocalTimeMillis() < m_deadline)
                 return;
             std::fprintf(stderr, "harness: %s%s within %ld ms\n",
-                         m_awaitingChange ? ("a change of " + m_awaitedKey).c_str()
-                                          : (m_awaitedKey + "=" + m_awaitedValue).c_str(),
+                         !m_awaitedFile.empty() ? ("the file " + m_awaitedFile).c_str()
+                         : m_awaitingChange     ? ("a change of " + m_awaitedKey).c_str()
+                                                : (m_awaitedKey + "=" + m_awaitedValue).c_str(),
                          m_awaitingGone ? " did not go" : " did not come",
                          m_timeLimitMs);
             m_failed = true;
@@ -389,7 +391,18 @@ bool TestHarness::Run(const HarnessStep& step) {
     }
     if (step.name == "dump")
         return Dump(step.arg);
+    if (step.name == "until-file") {
+        if (step.arg.empty())
+            return false;
+        m_awaitedFile = step.arg;
+        m_awaitingChange = false;
+        m_awaitingGone = false;
+        m_awaitingState = true;
+        m_deadline = wxGetLocalTimeMillis() + m_timeLimitMs;
+        return true;
+    }
     if (step.name == "until" || step.name == "until-changed" || step.name == "until-gone") {
+        m_awaitedFile.clear();
         const bool change = step.name == "until-changed";
         m_awaitingGone = step.name == "until-gone";
         const auto eq = change ? std::string::npos : step.arg.find('=');
@@ -798,6 +811,10 @@ std::string TestHarness::StateValue() {
 }
 
 bool TestHarness::AwaitedStateCame() {
+    if (!m_awaitedFile.empty()) {
+        std::error_code error;
+        return std::filesystem::exists(m_awaitedFile, error);
+    }
     if (m_awaitingChange)
         return StateValue() != m_awaitedValue;
     std::ostringstream out;

@@ -29,8 +29,10 @@
 //                         step began (a missing key counts as empty)
 //   until-gone:KEY=VALUE  wait until a dump would no longer hold that line (a dialog closed:
 //                         until-gone:window=CAPTION<tab>1)
+//   until-file:PATH       wait until a file is there at PATH: one that another program (its
+//                         dump:) or the test leaves once it has done its part
 //   time-limit:MS         the time limit of the waits that follow (until:, until-changed:,
-//                         dialog:)
+//                         until-file:, dialog:)
 //
 // Steps that drive the modal dialog on top with real input (key presses and mouse clicks
 // through the X server, as a user makes them; the harness keeps ticking inside modal
@@ -229,6 +231,7 @@ private:
     int m_steadyTicks = 0;            // ticks the frame's size has held
     std::string m_awaitedKey;         // the key until: or until-changed: waits on
     std::string m_awaitedValue;       // until: the value it waits for; until-changed: the old one
+    std::string m_awaitedFile;        // the path until-file: waits for
     bool m_awaitingChange = false;
     bool m_awaitingGone = false;      // until-gone: waits for the line to go
     bool m_awaitingState = false;

@@ -241,9 +241,17 @@ TEST(ProjectMaterial, TheLibraryIsTheProjectFoldersOwn) {
         doc.GetMaterials()[1] = Material("Clay", {0, 0, -1, -1, -1}, {5e4, 0.4, 1.8, 0, 0, 0, 0});
         doc.SelectMaterial("Clay");
         ASSERT_EQ(doc.DiscretizeDomain(), 1);
+        // The same folder: nothing to carry, and the library's Clay is the one saved.
         ASSERT_EQ(doc.SaveProject(root + "/clay/other.proj", window), 1);
-        ASSERT_EQ(window.messages.size(), 0u);
-        // The same folder: nothing to carry. Another folder holding Clay already:
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_EQ(window.messages[0],
+                  "The material library '" + root + "/clay/material.mat' gives the material \"Clay\" other values "
+                  "than this window showed: another window or program changed it since this window read the "
+                  "library. The analysis takes the library's: Elastic Modulus 70000 (this window showed 50000).");
+        EXPECT_EQ(MaterialLine(quarn_test::ReadFile(root + "/clay/other.in")),
+                  "Clay  Elastic   7.00e+04   4.00e-01   1.80e+00\n");
+        window.messages.clear();
+        // Another folder holding Clay already:
         std::filesystem::create_directories(root + "/third");
         std::filesystem::copy_file(root + "/clay/material.mat", root + "/third/material.mat");
         doc.GetMaterials()[1] = Material("Clay", {0, 0, -1, -1, -1}, {5e4, 0.4, 1.8, 0, 0, 0, 0});

@@ -121,11 +121,18 @@ TEST_F(CopiedPlate, AChangedModelSavedWithoutMeshLosesItsSolverFiles) {
         {"the current material's values in the library",
          [](CBriselDoc& d) {
              const std::string before = d.CurrentMaterialText();
+             const CMaterial steel = d.GetMaterials().front();
+             CMaterial stiffer = steel;
              CMaterial::Properties properties;
-             d.GetMaterials().front().GetProperties(properties);
+             steel.GetProperties(properties);
              properties[0] *= 2.0;
-             d.GetMaterials().front().SetProperties(properties);
-             // What the Material dialog's Modify leaves.
+             stiffer.SetProperties(properties);
+             // What the Material dialog's Modify leaves, written to the library.
+             d.GetMaterials().front() = stiffer;
+             MaterialChanges changes;
+             changes.Modify(steel, stiffer);
+             std::string message;
+             ASSERT_EQ(d.CommitMaterialChanges(changes, MaterialQuestion(), message), 1) << message;
              d.MaterialLibraryEdited(before);
              EXPECT_TRUE(d.IsModified());
          }},

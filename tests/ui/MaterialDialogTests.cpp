@@ -427,6 +427,57 @@ TEST(MaterialDialog, DeleteTakesTheMaterialOutAndClosesAfterTheLast) {
     EXPECT_TRUE(empty.Open(2, library).close);
 }
 
+// What the dialog did, by name, whichever button then closes it: each material created, and
+// each modified, renamed or deleted from what the library held. Applied to a library that
+// another window changed meanwhile, it changes only those.
+TEST(MaterialDialog, NotesWhatItDidByName) {
+    const Library held = {Material("Steel", {0, 0, -1, -1, -1}, {2.1e5, 0.3, 7.85, 0, 0, 0, 0}),
+                          Material("Clay", {4, -1, 0, 0, 0}, {3e4, 0.1, 1.8, 200, 0, 0, 0}),
+                          Material("Glass", {0, 1, -1, -1, -1}, {7e4, 0.22, 2.5, 0, 0, 0, 0})};
+    Library library = held;
+    MaterialDialogState create;
+    create.Open(1, library);
+    for (const char* name : {"Alu", "Brass"}) {
+        create.name = name;
+        ASSERT_EQ(create.OnOK(library).question, "Do you want to create another material");
+        create.OnCreateAnother(std::string(name) == "Alu");
+    }
+    // Refused: nothing noted.
+    create.name = "Steel";
+    EXPECT_EQ(create.OnOK(library).message, "This material already exists! ");
+    ASSERT_EQ(create.changes.Changes().size(), 2u);
+    EXPECT_FALSE(create.changes.Changes()[0].before);
+    EXPECT_EQ(create.changes.Changes()[1].after->GetName(), "Brass");
+
+    library = held;
+    MaterialDialogState update;
+    update.Open(2, library);
+    update.OnNameChosen(1, library);
+    update.namesText = "Loam";
+    ASSERT_NE(update.OnModify(library).question, "");
+    update.ConfirmModify(library);
+    update.OnNameChosen(0, library);
+    ASSERT_NE(update.OnDelete(library).question, "");
+    update.ConfirmDelete(library);
+    // Asked and answered No: nothing noted.
+    update.OnNameChosen(0, library);
+    update.OnDelete(library);
+    ASSERT_EQ(update.changes.Changes().size(), 2u);
+
+    // Meanwhile another window made Bronze and changed Glass.
+    Library file = held;
+    file[2] = Material("Glass", {0, 1, -1, -1, -1}, {7.2e4, 0.22, 2.5, 0, 0, 0, 0});
+    file.push_back(Material("Bronze", {0, 0, -1, -1, -1}, {1.1e5, 0.34, 8.8, 0, 0, 0, 0}));
+    const MaterialMerge merge = MergeMaterialChanges(file, update.changes, "lib", [](const std::string& question) {
+        ADD_FAILURE() << question;
+        return false;
+    });
+    std::vector<std::string> names;
+    for (const CMaterial& material : merge.library) names.push_back(material.GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Loam", "Glass", "Bronze"}));
+    EXPECT_EQ(PropertiesOf(merge.library[1])[0], 7.2e4);
+}
+
 TEST(SelectMaterialDialog, TakesOnlyANameOfTheLibrary) {
     const Library library = {Material("Steel", {0, 0, -1, -1, -1}, {2.1e5, 0.3, 7.85, 0, 0, 0, 0}),
                              Material("Clay", {4, -1, 0, 0, 0}, {3e4, 0.1, 1.8, 200, 0, 0, 0})};
@@ -466,7 +517,7 @@ TEST(SelectMaterialDialog, TakesOnlyANameOfTheLibrary) {
     EXPECT_EQ(empty.text, "");
 }
 
-TEST(MaterialCommands, TheLibraryIsReadOnceForEachPlaceAndABadFileReportedOnce) {
+TEST(MaterialCommands, TheLibraryIsReadForEachPlaceAndWhileEmptyAndABadFileReportedOnce) {
     quarn_test::ScopedTempDir folder;
     const std::string first = folder.Path() + "/first";
     const std::string second = folder.Path() + "/second";
@@ -476,12 +527,14 @@ TEST(MaterialCommands, TheLibraryIsReadOnceForEachPlaceAndABadFileReportedOnce) 
     doc.m_strBasePath = first + "/beam";
     MaterialLibraryWatch watch;
 
-    // No file: disabled, nothing said; a file that appears later is not looked for again.
+    // No file: disabled, nothing said; a file that appears later (another window's) is read
+    // while the window holds no material.
     MaterialLibraryWatch::Check check = watch.Update(doc);
     EXPECT_FALSE(check.enabled);
     EXPECT_EQ(check.report, "");
     quarn_test::WriteFile(first + "/material.mat", "1\nSteel\n0 0 -1 -1 -1\n2.1e5 0.3 7.85 0 0 0 0\n");
-    EXPECT_FALSE(watch.Update(doc).enabled);
+    EXPECT_TRUE(watch.Update(doc).enabled);
+    ASSERT_EQ(doc.GetMaterials().size(), 1u);
 
     // A bad file in the next place: reported the first time only.
     quarn_test::WriteFile(second + "/material.mat", "2\nSteel\n0 0 -1 -1 -1\n2.1e5 0.3 7.85 0 0 0 0\n");
@@ -507,7 +560,9 @@ TEST(MaterialCommands, TheLibraryIsReadOnceForEachPlaceAndABadFileReportedOnce) 
     EXPECT_TRUE(watch.Update(doc).enabled);
     ASSERT_EQ(doc.GetMaterials().size(), 1u);
     EXPECT_EQ(doc.GetMaterials()[0].GetName(), "Clay");
-    // Deleting the last one disables; the file is not read again over the change.
+    // Deleting the last one disables; the file, unchanged since it was read, is not read
+    // again over the change.
     doc.GetMaterials().clear();
     EXPECT_FALSE(watch.Update(doc).enabled);
+    EXPECT_TRUE(doc.GetMaterials().empty());
 }

@@ -9,9 +9,7 @@ namespace brisel {
 
 const std::array<const char*, kMaterialListCount> kMaterialListLabels = {
     "", "Material Failure Theory :", "Yield Criteria :", "Hardening Rule :", "Rate Dependency :"};
-const std::array<const char*, kPropertyCount> kPropertyLabels = {
-    "Elastic Modulus", "Poisson's Ratio", "Density", "Yield Stress", "Stress vs. Plastic Strain",
-    "2nd. Yield Stress", "Plastic Strain"};
+const std::array<const char*, kPropertyCount> kPropertyLabels = CMaterial::kPropertyNames;
 const std::array<double, kPropertyCount> kDefaultProperties = {3.0e7, 0.3, 2.7, 0.0, 0.0, 0.0, 0.0};
 
 const char* const kNotAvailable = "Not Available! ";
@@ -251,6 +249,7 @@ MaterialReply MaterialDialogState::OnOK(Library& library) {
     MaterialReply reply = Build(name, material);
     if (!reply.message.empty()) return reply;
     library.push_back(material);
+    changes.Create(material);
     reply.question = kCreateAnotherMaterial;
     reply.caption = kMaterialCaption;
     return reply;
@@ -285,6 +284,7 @@ MaterialReply MaterialDialogState::OnModify(const Library& library) {
 MaterialReply MaterialDialogState::ConfirmModify(Library& library) {
     MaterialReply reply;
     if (!Valid(nameSelection, library.size())) return reply;
+    changes.Modify(library[At(nameSelection)], pending_);
     library[At(nameSelection)] = pending_;
     Refresh(library, nameSelection, reply);
     return reply;
@@ -300,6 +300,7 @@ MaterialReply MaterialDialogState::OnDelete(const Library& library) {
 MaterialReply MaterialDialogState::ConfirmDelete(Library& library) {
     MaterialReply reply;
     if (!Valid(nameSelection, library.size())) return reply;
+    changes.Delete(library[At(nameSelection)]);
     library.erase(library.begin() + nameSelection);
     Refresh(library, 0, reply);
     return reply;
@@ -351,6 +352,11 @@ MaterialLibraryWatch::Check MaterialLibraryWatch::Update(CBriselDoc& doc) {
     // A fault, or a note about what stands in the file's place.
     doc.FollowMaterialLibrary(message);
     check.report = message;
+    // While the window holds none, what the file holds now; its faults wait for the dialogs.
+    if (doc.GetMaterials().empty()) {
+        std::string again;
+        doc.RefreshMaterialLibrary(again);
+    }
     check.enabled = !doc.GetMaterials().empty();
     return check;
 }

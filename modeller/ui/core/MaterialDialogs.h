@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "modeller/model/Material.h"
+#include "modeller/model/MaterialChanges.h"
 #include "modeller/ui/core/ModelNames.h"
 
 namespace brisel {
@@ -87,6 +88,10 @@ public:
     std::string namesText;             // the text of the names list, which the user may type
     std::array<std::string, kPropertyCount> propertyTexts;
 
+    // What the dialog did to the library, by name, for the file to take (whatever button
+    // closes the dialog).
+    MaterialChanges changes;
+
     // ---- what is visible besides the model list and its group ----
     bool nameEditShown = false;    // 1222; the names list with Modify and Delete otherwise
     bool namesShown = false;       // 1251, Modify, Delete
@@ -155,8 +160,9 @@ public:
 
 // When the commands that need a material (Show && Update, Select, the tree's Material) are
 // enabled, and the library behind them: the one of the document's project folder (or of the
-// user's data folder before a first save), read once for each place, so that a missing or
-// bad file is neither read again at every check nor reported more than once.
+// user's data folder before a first save), read anew for each place, and read again while
+// the window holds no material where the file changed (another window may have made one);
+// a bad file is reported the first time only.
 class MaterialLibraryWatch {
 public:
     struct Check {
