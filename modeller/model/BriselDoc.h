@@ -372,6 +372,11 @@ private:
     // the file holds it then, and so does the window's copy (with a warning where the window
     // showed other values, or the material the file no longer holds).
     void TakeSavedMaterial(WriteReport& report);
+    // The library a save under the base reads (through CarryMaterialLibrary or
+    // TakeSavedMaterial), as the file beside it holds it now, without taking it: the window's
+    // copy with the current material as the save will take it, and whether the file could
+    // not be read.
+    void LibraryASaveReads(const std::string& base, std::vector<CMaterial>& materials, bool& unread) const;
 
     // Why the project reader refused a file whose format was sound: shown after the
     // refusal's message.
@@ -422,8 +427,8 @@ private:
     std::vector<FilesHeld> filesHeld_;
     const FilesHeld* FilesHeldUnder(const std::string& base) const;
     // The solver files there that a save under the base would replace (written anew) or
-    // remove (none written), as WriteProjectFiles goes with the model and library held now;
-    // appended in the order ".tem", ".in".
+    // remove (none written), as WriteProjectFiles goes with the model held now and the
+    // library as the save will read it; appended in the order ".tem", ".in".
     void SolverFilesASaveChanges(const std::string& base, std::vector<std::string>& replaced,
                                  std::vector<std::string>& removed);
 };

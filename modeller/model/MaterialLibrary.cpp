@@ -329,6 +329,37 @@ void CBriselDoc::TakeSavedMaterial(WriteReport& report) {
                     OtherValues(file[static_cast<std::size_t>(heldAt)], *shown) + ".");
 }
 
+void CBriselDoc::LibraryASaveReads(const std::string& base, std::vector<CMaterial>& materials, bool& unread) const {
+    materials = materials_;
+    unread = libraryUnread_;
+    const std::string path = (std::filesystem::path(base).parent_path() / "material.mat").string();
+    std::vector<CMaterial> file;
+    std::string fault;
+    FileDigest held;
+    const bool read = ReadLibrary(path, file, fault, held);
+    unread = !read;
+    if (!SamePlace(path, librarySource_)) {
+        // Carried into another folder: that folder's materials win, the held ones join them.
+        if (!read) {
+            materials.clear();
+            return;
+        }
+        for (const CMaterial& mine : materials_)
+            if (FindMaterial(file, mine.GetName()) < 0) file.push_back(mine);
+        materials = std::move(file);
+        return;
+    }
+    if (!read || m_strMaterialName.empty()) return;
+    const int heldAt = FindMaterial(file, m_strMaterialName);
+    const int at = FindMaterial(materials, m_strMaterialName);
+    if (at >= 0 && heldAt >= 0)
+        materials[static_cast<std::size_t>(at)] = file[static_cast<std::size_t>(heldAt)];
+    else if (at >= 0)
+        materials.erase(materials.begin() + at);
+    else if (heldAt >= 0)
+        materials.push_back(file[static_cast<std::size_t>(heldAt)]);
+}
+
 bool CBriselDoc::CarryMaterialLibrary(WriteReport& report) {
     const std::string path = MaterialFilePath();
     if (path.empty() || SamePlace(path, librarySource_)) return false;

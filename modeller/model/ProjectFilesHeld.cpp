@@ -59,18 +59,30 @@ void CBriselDoc::NoteProjectFiles(const std::string& base, const FileDigest& pro
 
 void CBriselDoc::SolverFilesASaveChanges(const std::string& base, std::vector<std::string>& replaced,
                                          std::vector<std::string>& removed) {
-    if (SolverFilesStandFor(base)) return;
-    const std::string files[2] = {base + ".tem", base + ".in"};
-    // As WriteSolverFiles goes: both written where they can be composed and both places
-    // may be written, else the earlier ones removed where a save may remove them.
-    std::string mesh, analysis;
-    WriteReport ignored;
-    bool exists[2] = {false, false};
-    bool write = ComposeSolverFiles(mesh, analysis, ignored);
-    for (int i = 0; i < 2; ++i) write = quarn::platform::MayReplace(files[i], &exists[i]) && write;
-    for (int i = 0; i < 2; ++i)
-        if (write ? exists[i] : PlaceOf(files[i]).kind == SolverFilePlace::kFile)
-            (write ? replaced : removed).push_back(files[i]);
+    // The save reads the library again before it decides, so the answer is judged by the
+    // library as the save will find it, not by this window's copy; the copy itself changes
+    // only at the save, whose warnings compare it with the file.
+    std::vector<CMaterial> library;
+    bool unread = false;
+    LibraryASaveReads(base, library, unread);
+    std::swap(materials_, library);
+    std::swap(libraryUnread_, unread);
+    [&] {
+        if (SolverFilesStandFor(base)) return;
+        const std::string files[2] = {base + ".tem", base + ".in"};
+        // As WriteSolverFiles goes: both written where they can be composed and both places
+        // may be written, else the earlier ones removed where a save may remove them.
+        std::string mesh, analysis;
+        WriteReport ignored;
+        bool exists[2] = {false, false};
+        bool write = ComposeSolverFiles(mesh, analysis, ignored);
+        for (int i = 0; i < 2; ++i) write = quarn::platform::MayReplace(files[i], &exists[i]) && write;
+        for (int i = 0; i < 2; ++i)
+            if (write ? exists[i] : PlaceOf(files[i]).kind == SolverFilePlace::kFile)
+                (write ? replaced : removed).push_back(files[i]);
+    }();
+    std::swap(materials_, library);
+    std::swap(libraryUnread_, unread);
 }
 
 std::string CBriselDoc::SaveQuestion(const std::string& path, SaveAsked asked) {

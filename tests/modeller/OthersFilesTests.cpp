@@ -392,7 +392,11 @@ struct Situation {
     const char* what;
     std::vector<std::string> edited;  // endings of the files changed after the window opened them
     bool meshed;
+    const char* library = nullptr;  // the library another program wrote after the open, if any
 };
+
+const char* const kSteelStiffer = "1\nSteel\n0   0   -1    -1   -1\n2.1e+05 3.0e-01 7.8e+00 0 0 0 0\n";
+const char* const kSteelGone = "1\nAlu\n0   0   -1    -1   -1\n7.0e+04 3.3e-01 2.7e+00 0 0 0 0\n";
 
 TEST_F(OthersFiles, TheQuestionNamesEveryFileTheSaveThenReplacesOrRemoves) {
     const Situation situations[] = {
@@ -403,17 +407,25 @@ TEST_F(OthersFiles, TheQuestionNamesEveryFileTheSaveThenReplacesOrRemoves) {
         {"the project file edited, meshed", {".proj"}, true},
         {"all three written by another window", {".proj", ".tem", ".in"}, false},
         {"all three written by another window, meshed", {".proj", ".tem", ".in"}, true},
+        // The save takes the material as the library holds it then, which decides whether the
+        // solver files still stand for the model.
+        {"the project file edited, Steel changed in the library", {".proj"}, false, kSteelStiffer},
+        {"the project file edited, Steel changed in the library, meshed", {".proj"}, true, kSteelStiffer},
+        {"the project file edited, Steel gone from the library", {".proj"}, false, kSteelGone},
+        {"the project file edited, Steel gone from the library, meshed", {".proj"}, true, kSteelGone},
     };
     for (const Situation& s : situations) {
         for (const Asked asked : {Asked::kByDialog, Asked::kNotByDialog, Asked::kNoDialog}) {
             SCOPED_TRACE(std::string(s.what) + ", asked " + std::to_string(int(asked)));
             for (const char* ending : quarn_gen::kExampleEndings)
                 quarn_test::WriteFile(File(std::string("plate") + ending), Bundled(std::string("plate") + ending));
+            quarn_test::WriteFile(File("material.mat"), Bundled("material.mat"));
             CBriselDoc doc;
             RecordingWindow opened;
             ASSERT_EQ(doc.OpenProject(File("plate.proj"), opened), 1);
             for (const std::string& ending : s.edited)
                 quarn_test::WriteFile(File("plate" + ending), Bundled("plate" + ending) + "\n");
+            if (s.library) quarn_test::WriteFile(File("material.mat"), s.library);
             if (s.meshed) {
                 ASSERT_EQ(doc.DiscretizeDomain(), 1);
             }

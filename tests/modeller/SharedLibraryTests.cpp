@@ -217,6 +217,11 @@ protected:
         ASSERT_EQ(doc.OpenProject(dir.Path() + "/" + name + ".proj", window), 1);
         ASSERT_TRUE(window.messages.empty()) << window.messages.front();
     }
+    // The lines of a failed save that name the plate's solver files it removed.
+    std::string Removed() const {
+        return "The following files were removed, so that no solver starts on them:\n'" + dir.Path() +
+               "/plate.tem'\n'" + dir.Path() + "/plate.in'\n";
+    }
     // What the library file holds now.
     std::string File() const {
         CBriselDoc reader;
@@ -570,7 +575,8 @@ TEST_P(SavedMaterial, IsTheLibrarysAtTheSave) {
     } else {
         EXPECT_EQ(window.captions[0], "Error");
         EXPECT_EQ(window.messages[0],
-                  "The domain has no mesh; discretise it before the solver files are written.\n\n" + changed);
+                  "The domain has no mesh; discretise it before the solver files are written.\n" + Removed() +
+                      "\n" + changed);
         // Written for the library as it was, they no longer stand for the model.
         EXPECT_FALSE(fs::exists(dir.Path() + "/plate.in"));
         EXPECT_FALSE(fs::exists(dir.Path() + "/plate.tem"));
@@ -607,7 +613,8 @@ TEST_F(SharedFolder, ASaveWhoseMaterialTheLibraryNoLongerHoldsWritesNoSolverFile
     EXPECT_EQ(window.messages[0],
               "The material \"Steel\" that the project names is not in the material library '" + library +
                   "', so the solver files were not written.\nCreate it with \"Material\" > \"Create\" or choose "
-                  "another with \"Material\" > \"Select\", then save again.\n\nThe material library '" +
+                  "another with \"Material\" > \"Select\", then save again.\n" + Removed() +
+                  "\nThe material library '" +
                   library +
                   "' no longer holds the material \"Steel\" that this window showed: another window or program "
                   "deleted or renamed it since this window read the library.");
