@@ -13,13 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/RefineMeshFile.h"
 #include "tests/generators/MeshGenerator.h"
 #include "tests/solvers/MethodRuns.h"
 #include "tests/solvers/ProblemTransforms.h"
 #include "tests/support/AdaptiveResults.h"
 #include "tests/support/TestSupport.h"
-#include "tools/refine/Refiner.h"
 
 using namespace quarn_test;
 using namespace quarn_gen;
@@ -46,41 +44,6 @@ std::array<double, 3> Energies(const Problem& p) {
         if (!pass.xy.empty()) e[static_cast<std::size_t>(k + 1)] = StrainEnergy(pass);
     }
     return e;
-}
-
-// The mesh refined by the suite's refiner `rounds` times, each time round the nodes that
-// `listed` picks from the mesh as it then stands, to half their spacing: the refiner's own
-// uneven meshes, built without an estimate.
-PlaneMesh RefinedAround(PlaneMesh mesh, double spacing, int rounds,
-                        const std::function<std::vector<int>(const PlaneMesh&)>& listed) {
-    quarn::RefineMeshFile in;
-    for (std::size_t i = 0; i < mesh.nodes.size(); ++i)
-        in.nodes.push_back({static_cast<int>(i + 1), mesh.nodes[i][0], mesh.nodes[i][1], spacing});
-    for (std::size_t l = 0; l < mesh.loops.size(); ++l) {
-        in.loops.push_back({static_cast<int>(l + 1), {}});
-        for (std::size_t j = 0; j < mesh.loops[l].size(); ++j)
-            in.loops.back().members.push_back({static_cast<int>(j + 1), mesh.loops[l][j] + 1});
-    }
-    for (std::size_t c = 0; c < mesh.cells.size(); ++c)
-        in.cells.push_back({static_cast<int>(c + 1), {mesh.cells[c][0] + 1, mesh.cells[c][1] + 1, mesh.cells[c][2] + 1}});
-    for (int round = 0; round < rounds; ++round) {
-        std::vector<quarn::refine::ListedNode> list;
-        for (int n : listed(mesh)) list.push_back({n + 1, 0.5});
-        quarn::RefineMeshFile out;
-        std::string error;
-        EXPECT_TRUE(quarn::refine::Refine(in, list, out, error)) << error;
-        in = out;
-        mesh.nodes.clear();
-        for (const auto& n : in.nodes) mesh.nodes.push_back({n.x, n.y});
-        mesh.loops.clear();
-        for (const auto& l : in.loops) {
-            mesh.loops.emplace_back();
-            for (const auto& m : l.members) mesh.loops.back().push_back(m.node - 1);
-        }
-        mesh.cells.clear();
-        for (const auto& c : in.cells) mesh.cells.push_back({c.vertices[0] - 1, c.vertices[1] - 1, c.vertices[2] - 1});
-    }
-    return mesh;
 }
 
 // The nodes of the upper face of CrackFromAHole's crack, (0.75, 1) to the tip (1.25, 1) left
