@@ -1,9 +1,12 @@
 // Nodes whose support a concave boundary affects: their fragments, their relay points
 // level by level round the re-entrant corners, and their relay records.
 
+#include <algorithm>
+
 #include "kernel/BlockAnalysis.h"
 #include "kernel/Codes.h"
 #include "kernel/Reporter.h"
+#include "approximation/PlaneGeometry.h"
 #include "approximation/RelayCurve.h"
 #include "approximation/RelayPoints.h"
 
@@ -130,6 +133,8 @@ int BlockAnalysis::FindIrregularNodes() {
         return 0;
     }
     std::vector<int> support(static_cast<std::size_t>(MaxNodes > 0 ? MaxNodes : 1), 0);
+    std::vector<int> whole;
+    std::vector<BoundaryNode*> nearSegments;
     int result = 1;
     for (int k = 0; k < NodeCount; ++k) {
         Node* node = GetNode(k);
@@ -142,7 +147,33 @@ int BlockAnalysis::FindIrregularNodes() {
             touchesBoundary = FindSupportNodesOfNode(node->number, support.data(), count);
             if (count < BasisSize) result = 0;
         }
-        if (touchesBoundary == 1) SetUpIrregularNode(node, count, support.data());
+        // A segment of the loops can pass through a support that holds none of its nodes, and
+        // a support the capacity cut short holds only the nodes the search met first.
+        const bool full = SearchMode != SearchModes::kCandidateLists && count >= MaxNodes;
+        const int body = BodyOf(node);
+        if (touchesBoundary != 1 || full) {
+            LoopSegmentsWithin(node->x, node->y, node->radius, nearSegments);
+            nearSegments.erase(std::remove_if(nearSegments.begin(), nearSegments.end(),
+                                              [&](const BoundaryNode* b) { return BodyOf(b->node) != body; }),
+                               nearSegments.end());
+            if (!nearSegments.empty()) touchesBoundary = 1;
+        }
+        if (touchesBoundary != 1) continue;
+        if (!full) {
+            SetUpIrregularNode(node, count, support.data());
+            continue;
+        }
+        // What the boundary hides is judged from every boundary node within the radius.
+        whole.assign(support.begin(), support.begin() + count);
+        for (const BoundaryNode* b : nearSegments)
+            for (const Node* n : {b->node, b->next}) {
+                const int local = EquationOrder[static_cast<std::size_t>(n->number)];
+                if (local < 0 || Length(n->x - node->x, n->y - node->y) >= node->radius ||
+                    std::find(whole.begin(), whole.end(), local) != whole.end())
+                    continue;
+                whole.push_back(local);
+            }
+        SetUpIrregularNode(node, static_cast<int>(whole.size()), whole.data());
     }
     return result;
 }
