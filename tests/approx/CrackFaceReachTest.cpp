@@ -59,6 +59,20 @@ public:
                 members_.push_back(m);
                 segments_.push_back({m.node, loop[(j + 1) % loop.size()]});
             }
+        // The segments by the cells of a grid over the mesh that their boxes overlap.
+        for (const Point& p : mesh.nodes) {
+            low_ = {std::min(low_[0], p[0]), std::min(low_[1], p[1])};
+            high_ = {std::max(high_[0], p[0]), std::max(high_[1], p[1])};
+        }
+        cell_ = std::max(high_[0] - low_[0], high_[1] - low_[1]) / kCells;
+        cells_.assign(kCells * kCells, {});
+        for (std::size_t k = 0; k < segments_.size(); ++k) {
+            const Point& a = At(segments_[k].first);
+            const Point& b = At(segments_[k].second);
+            ForCells(std::min(a[0], b[0]), std::min(a[1], b[1]), std::max(a[0], b[0]), std::max(a[1], b[1]),
+                     [&](std::size_t c) { cells_[c].push_back(static_cast<int>(k)); });
+        }
+        stamp_.assign(segments_.size(), 0);
         for (std::size_t k = 0; k < members_.size(); ++k) {
             membersAt_[members_[k].node].push_back(k);
             if (members_[k].sector.span > kPi + 1e-9) reflex_.push_back(k);
@@ -153,11 +167,22 @@ private:
 
     // Whether the straight way from a to b stays in the material.
     bool Open(const Place& a, const Place& b) const {
-        if (!LeavesAny(a, b.at) || !LeavesAny(b, a.at)) { if (std::getenv("SCRATCH_DEBUG")) std::printf("sector\n"); return false; }
+        if (!LeavesAny(a, b.at) || !LeavesAny(b, a.at)) return false;
         const double ex = b.at[0] - a.at[0], ey = b.at[1] - a.at[1], length = std::hypot(ex, ey);
         if (!(length > 0.0)) return true;
         std::vector<int> touched;
-        for (const auto& [s, t] : segments_) {
+        ++visit_;
+        std::vector<int> near;
+        ForCells(std::min(a.at[0], b.at[0]), std::min(a.at[1], b.at[1]), std::max(a.at[0], b.at[0]),
+                 std::max(a.at[1], b.at[1]), [&](std::size_t c) {
+                     for (int k : cells_[c])
+                         if (stamp_[static_cast<std::size_t>(k)] != visit_) {
+                             stamp_[static_cast<std::size_t>(k)] = visit_;
+                             near.push_back(k);
+                         }
+                 });
+        for (int k : near) {
+            const auto& [s, t] = segments_[static_cast<std::size_t>(k)];
             const Point& ps = At(s);
             const Point& pt = At(t);
             const double span = std::max(length, Distance(ps, pt)), near = 1e-9 * span;
@@ -169,7 +194,7 @@ private:
             const double db = Cross(fx, fy, b.at[0] - ps[0], b.at[1] - ps[1]) / flength;
             const bool crossesLine = (ds > near && dt < -near) || (ds < -near && dt > near);
             const bool crossedByLine = (da > near && db < -near) || (da < -near && db > near);
-            if (crossesLine && crossedByLine) { if (std::getenv("SCRATCH_DEBUG")) std::printf("blocked by %d-%d\n", s+1, t+1); return false; }
+            if (crossesLine && crossedByLine) return false;
             // A member on the way between its ends: the way passes through its place.
             for (int v : {s, t}) {
                 const Point& pv = At(v);
@@ -191,7 +216,7 @@ private:
                     through = through || (Leaves(members_[k].sector, a.at[0] - pv[0], a.at[1] - pv[1]) &&
                                           Leaves(members_[k].sector, b.at[0] - pv[0], b.at[1] - pv[1]));
             }
-            if (!through) { if (std::getenv("SCRATCH_DEBUG")) std::printf("blocked at node %d\n", v+1); return false; }
+            if (!through) return false;
         }
         return true;
     }
@@ -213,7 +238,25 @@ private:
         return toCorners_[node] = ways;
     }
 
+    // Calls f with every cell that the box, widened by a little, meets.
+    template <class F>
+    void ForCells(double x0, double y0, double x1, double y1, F f) const {
+        const double pad = 1e-6 * cell_ * kCells;
+        auto index = [this](double v, double origin) {
+            return std::min(kCells - 1, static_cast<std::size_t>(std::max(0.0, (v - origin) / cell_)));
+        };
+        for (std::size_t i = index(x0 - pad, low_[0]); i <= index(x1 + pad, low_[0]); ++i)
+            for (std::size_t j = index(y0 - pad, low_[1]); j <= index(y1 + pad, low_[1]); ++j)
+                f(i * kCells + j);
+    }
+
+    static constexpr std::size_t kCells = 64;
     const PlaneMesh& mesh_;
+    Point low_{kInfinity, kInfinity}, high_{-kInfinity, -kInfinity};
+    double cell_ = 1.0;
+    std::vector<std::vector<int>> cells_;
+    mutable std::vector<unsigned> stamp_;
+    mutable unsigned visit_ = 0;
     std::vector<Member> members_;
     std::vector<std::pair<int, int>> segments_;
     std::map<int, std::vector<std::size_t>> membersAt_;
