@@ -121,12 +121,16 @@ void BlockAnalysis::SetUpIrregularNode(Node* node, int count, const int* nodes) 
     if (node->IsOnBoundary()) record->member = FindBoundaryNode(node);
     record->fragments = std::move(fragments);
     record->relays = std::move(relays);
+    const std::size_t number = static_cast<std::size_t>(node->number);
+    if (relayIndex_.size() <= number) relayIndex_.resize(std::max(Model->Nodes.size(), number + 1), nullptr);
+    relayIndex_[number] = record.get();
     RelayRecords.push_back(std::move(record));
     node->SetIrregular();
 }
 
 int BlockAnalysis::FindIrregularNodes() {
     RelayRecords.clear();
+    relayIndex_.assign(Model->Nodes.size(), nullptr);
     Curve = std::make_shared<RelayCurve>(2, 200, 3.141592653589793 / 2.0);
     if (SearchMode != SearchModes::kCandidateLists && Buckets.empty()) {
         Reportf("Err: Block %s has no search buckets to find the support domains of its nodes.\n", Name.c_str());
@@ -180,9 +184,8 @@ int BlockAnalysis::FindIrregularNodes() {
 
 RelayPoints* BlockAnalysis::FindRelayPoints(const Node* node) const {
     if (!node->IsIrregular()) return nullptr;
-    for (const auto& record : RelayRecords)
-        if (record->source->number == node->number) return record.get();
-    return nullptr;
+    const std::size_t number = static_cast<std::size_t>(node->number);
+    return number < relayIndex_.size() ? relayIndex_[number] : nullptr;
 }
 
 }  // namespace quarn

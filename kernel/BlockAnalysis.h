@@ -803,6 +803,9 @@ private:
         std::vector<std::pair<std::pair<long long, long long>, int>> entries;  // sorted by cell
     };
     LoopSegmentGrid loopSegments_;
+    // The relay record of each model node that has one (SetUpIrregularNode), by model number:
+    // the weights ask for it at every support node of every point.
+    std::vector<approx::RelayPoints*> relayIndex_;
     // The members at the start of every segment of the block's loops that passes nearer
     // (x, y) than r, to a part in kOnRadius of r, each once, in the grid's order.
     void LoopSegmentsWithin(double x, double y, double r, std::vector<BoundaryNode*>& starts) const;
