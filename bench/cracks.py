@@ -46,15 +46,12 @@ import concurrent.futures
 import os
 import re
 import shutil
-import struct
 import sys
 
 import benchrun
 
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SUFFIX = {"QuarnAppFEM": "FEM.out", "QuarnAppESFEM": ".out", "QuarnAppNSFEM": "NSFEM.out",
-          "QuarnAppESPIM": "ESPIM.out", "QuarnAppNSPIM": "NSPIM.out", "QuarnAppESRPIM": "ESRPIM.out",
-          "QuarnAppEFGold": ".out", "QuarnAppEFGNew": ".out"}
+SUFFIX = benchrun.RESULT_SUFFIX
 GROUPS = ("refine", "fans", "adaptive")
 LOW, HIGH = 0.9, 1.35
 MARK_BEGIN = "<!-- bench/cracks.py: begin -->"
@@ -75,10 +72,7 @@ groups = [g for g in args.only.split(",") if g]
 for g in groups:
     if g not in GROUPS:
         sys.exit(f"cracks.py: no group {g}; the groups are {', '.join(GROUPS)}")
-programs = [p for p in args.programs.split(",") if p]
-for p in programs:
-    if p not in SUFFIX:
-        sys.exit(f"cracks.py: no program {p}; the programs are {', '.join(SUFFIX)}")
+programs = benchrun.program_list(args.programs, "cracks.py")
 if "QuarnAppFEM" not in programs:
     programs.insert(0, "QuarnAppFEM")
 if args.cells < 8 or args.cells % 8:
@@ -154,14 +148,7 @@ def reason(text):
 
 def solve(folder, program):
     """The program's first-pass energy on model.in in `folder`, or the reason it failed."""
-    env = dict(os.environ, QUARN_REFINE=failing_refiner)
-    text, _, _, _ = benchrun.run([os.path.join(bin_dir, program), "model.in"], folder, True, env)
-    energy, digits = benchrun.printed_energy(text)
-    if energy is not None and digits < 8:
-        try:
-            energy = benchrun.first_pass(os.path.join(folder, "model" + SUFFIX[program]), program)[1]
-        except (OSError, struct.error):
-            energy = None
+    energy, text = benchrun.first_pass_energy(bin_dir, program, folder, "model", failing_refiner)
     return energy if energy is not None else reason(text)
 
 
