@@ -216,8 +216,8 @@ class UnevenFaces : public ::testing::TestWithParam<UnevenCrack> {};
 }  // namespace
 
 // The faces of a crack split unevenly by the refiner: QuarnAppEFGold tied them shut where a
-// face had no node in a support that the other face's nodes reached (0.10 of QuarnAppFEM's
-// energy at 30 degrees under the pressure, 0.49 under the pull, 0.60 with the horizontal
+// face had no node in a support that the other face's nodes reached (0.28 of QuarnAppFEM's
+// energy at 30 degrees under the pressure, 0.62 under the pull, 0.60 with the horizontal
 // crack's lower face split three times, 0.70 at 60 degrees, 0.65 from the square hole of 8 x 8
 // squares), and refused the crack at -30 degrees whose lower face the refiner split four
 // times as singular. Both programs now lie within 0.9 to 1.35 of QuarnAppFEM on the same mesh.
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 // twice, and on the hole's crack of 8 x 8 squares whose upper face it split three times (a
 // segment of 1/4 of the lower face under nodes of the upper one every 1/32): every step's
 // energy is at least 0.9 of QuarnAppFEM's on the first mesh. The faces were tied at every
-// step (0.28, 0.65 and 1.07 of it on the first; 0.61, 0.76 and 0.79 on the second).
+// step (0.27, 0.65 and 1.07 of it on the first; 0.65, 0.56 and 0.67 on the second).
 TEST(EfgCrackSides, EveryAdaptiveStepKeepsUnevenFacesApart) {
     for (const UnevenCrack& c : {UnevenCrack{"30 degrees", CrackModel::Shape::kEdge, 30.0, 2, 0, false},
                                  UnevenCrack{"hole", CrackModel::Shape::kSquareHole, 0.0, 3, 0, false, 8}}) {
