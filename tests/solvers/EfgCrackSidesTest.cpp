@@ -164,17 +164,25 @@ TEST(EfgCrackSides, FacesARoundingStepApartKeepTheirSides) {
     }
 }
 
-// The inclined crack (16 cells a side) and the faces split unevenly (CrackFromAHole on 16 x 16
-// squares, its upper face refined twice), each pressed on its faces: renumbered with the loops
-// listed otherwise, turned by 30 degrees, mirrored and in units of 1e-6, every one gives the
-// energy of the model as drawn to 1e-7 in both programs.
+// The inclined crack (16 cells a side), the faces split unevenly (CrackFromAHole on 16 x 16
+// squares, its upper face refined twice) and a crack with a kink whose lower face the refiner
+// split three times (segments of the coarse upper face pass through the supports of the fine
+// face's nodes, and the kink is a re-entrant corner beyond many of them), each pressed on its
+// faces: renumbered with the loops listed otherwise, turned by 30 degrees, mirrored and in
+// units of 1e-6, every one gives the energy of the model as drawn to 1e-7 in both programs.
 TEST(EfgCrackSides, FollowTheGeometryAlone) {
     Problem uneven = CrackFromAHole(16, false);
     uneven.mesh = RefinedAround(uneven.mesh, 2.0 / 16, 2, UpperFace);
+    CrackModel kinked;
+    kinked.shape = CrackModel::Shape::kKinked;
+    kinked.degrees = 45.0;
+    kinked.faces[1].rounds = 3;
     const struct {
         const char* name;
         Problem problem;
-    } models[] = {{"inclined crack", InclinedEdgeCrack(16, false)}, {"faces split unevenly", uneven}};
+    } models[] = {{"inclined crack", InclinedEdgeCrack(16, false)},
+                  {"faces split unevenly", uneven},
+                  {"kinked crack, lower face split three times", CrackedPlate(kinked)}};
     for (const auto& m : models) {
         const std::vector<Transformed> variants = FourTransforms(m.problem, 7, 5);
         for (const char* program : kEfgPrograms) {
