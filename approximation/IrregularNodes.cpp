@@ -1,9 +1,12 @@
 // Nodes whose support a concave boundary affects: their fragments, their relay points
 // level by level round the re-entrant corners, and their relay records.
 
+#include <algorithm>
+
 #include "kernel/BlockAnalysis.h"
 #include "kernel/Codes.h"
 #include "kernel/Reporter.h"
+#include "approximation/PlaneGeometry.h"
 #include "approximation/RelayCurve.h"
 #include "approximation/RelayPoints.h"
 
@@ -118,18 +121,24 @@ void BlockAnalysis::SetUpIrregularNode(Node* node, int count, const int* nodes) 
     if (node->IsOnBoundary()) record->member = FindBoundaryNode(node);
     record->fragments = std::move(fragments);
     record->relays = std::move(relays);
+    const std::size_t number = static_cast<std::size_t>(node->number);
+    if (relayIndex_.size() <= number) relayIndex_.resize(std::max(Model->Nodes.size(), number + 1), nullptr);
+    relayIndex_[number] = record.get();
     RelayRecords.push_back(std::move(record));
     node->SetIrregular();
 }
 
 int BlockAnalysis::FindIrregularNodes() {
     RelayRecords.clear();
+    relayIndex_.assign(Model->Nodes.size(), nullptr);
     Curve = std::make_shared<RelayCurve>(2, 200, 3.141592653589793 / 2.0);
     if (SearchMode != SearchModes::kCandidateLists && Buckets.empty()) {
         Reportf("Err: Block %s has no search buckets to find the support domains of its nodes.\n", Name.c_str());
         return 0;
     }
     std::vector<int> support(static_cast<std::size_t>(MaxNodes > 0 ? MaxNodes : 1), 0);
+    std::vector<int> whole;
+    std::vector<BoundaryNode*> nearSegments;
     int result = 1;
     for (int k = 0; k < NodeCount; ++k) {
         Node* node = GetNode(k);
@@ -142,16 +151,41 @@ int BlockAnalysis::FindIrregularNodes() {
             touchesBoundary = FindSupportNodesOfNode(node->number, support.data(), count);
             if (count < BasisSize) result = 0;
         }
-        if (touchesBoundary == 1) SetUpIrregularNode(node, count, support.data());
+        // A segment of the loops can pass through a support that holds none of its nodes, and
+        // a support the capacity cut short holds only the nodes the search met first.
+        const bool full = SearchMode != SearchModes::kCandidateLists && count >= MaxNodes;
+        const int body = BodyOf(node);
+        if (touchesBoundary != 1 || full) {
+            LoopSegmentsWithin(node->x, node->y, node->radius, nearSegments);
+            nearSegments.erase(std::remove_if(nearSegments.begin(), nearSegments.end(),
+                                              [&](const BoundaryNode* b) { return BodyOf(b->node) != body; }),
+                               nearSegments.end());
+            if (!nearSegments.empty()) touchesBoundary = 1;
+        }
+        if (touchesBoundary != 1) continue;
+        if (!full) {
+            SetUpIrregularNode(node, count, support.data());
+            continue;
+        }
+        // What the boundary hides is judged from every boundary node within the radius.
+        whole.assign(support.begin(), support.begin() + count);
+        for (const BoundaryNode* b : nearSegments)
+            for (const Node* n : {b->node, b->next}) {
+                const int local = EquationOrder[static_cast<std::size_t>(n->number)];
+                if (local < 0 || Length(n->x - node->x, n->y - node->y) >= node->radius ||
+                    std::find(whole.begin(), whole.end(), local) != whole.end())
+                    continue;
+                whole.push_back(local);
+            }
+        SetUpIrregularNode(node, static_cast<int>(whole.size()), whole.data());
     }
     return result;
 }
 
 RelayPoints* BlockAnalysis::FindRelayPoints(const Node* node) const {
     if (!node->IsIrregular()) return nullptr;
-    for (const auto& record : RelayRecords)
-        if (record->source->number == node->number) return record.get();
-    return nullptr;
+    const std::size_t number = static_cast<std::size_t>(node->number);
+    return number < relayIndex_.size() ? relayIndex_[number] : nullptr;
 }
 
 }  // namespace quarn

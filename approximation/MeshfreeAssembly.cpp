@@ -105,7 +105,7 @@ bool BlockAnalysis::PrepareMeshfree() {
                                [this] { return AssembleLoadsMeshfree() && ApplyPenaltyConditions(); });
 }
 
-bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()>& assembleLoads) {
+bool BlockAnalysis::PrepareSupports(bool buckets) {
     ExtractBlock();
     if (NodeCount < 1) {
         Reportf("Error: block %s has no nodes.\n", Name.c_str());
@@ -121,6 +121,16 @@ bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()
     Meshfree = true;
     meshfreeRecovery_ = &RecoverAfterSolve;
     profileFault_ = false;
+    if (buckets && !BuildBuckets()) return false;
+    CollectCornerNodes();
+    if (!FindIrregularNodes()) {
+        Reportf("Error: block %s cannot be analysed: the support of a node falls short.\n", Name.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()>& assembleLoads) {
     PreparationTimes = MeshfreeTimes();
     auto clock = std::chrono::steady_clock::now();
     auto lap = [&clock](double& seconds) {
@@ -128,12 +138,7 @@ bool BlockAnalysis::PrepareMeshfreeWith(bool buckets, const std::function<bool()
         seconds = std::chrono::duration<double>(now - clock).count();
         clock = now;
     };
-    if (buckets && !BuildBuckets()) return false;
-    CollectCornerNodes();
-    if (!FindIrregularNodes()) {
-        Reportf("Error: block %s cannot be analysed: the support of a node falls short.\n", Name.c_str());
-        return false;
-    }
+    if (!PrepareSupports(buckets)) return false;
     lap(PreparationTimes.search);
     if (!WriteShapeCache() || !FindSlenderCells()) return false;
     lap(PreparationTimes.cache);

@@ -474,6 +474,36 @@ bool BlockAnalysis::OnLoopSegment(double x, double y, Skip skip) const {
     return false;
 }
 
+void BlockAnalysis::LoopSegmentsWithin(double x, double y, double r, std::vector<BoundaryNode*>& starts) const {
+    starts.clear();
+    const LoopSegmentGrid& g = loopSegments_;
+    if (g.entries.empty() || !(r > 0.0)) return;
+    // The cells of the box round the circle and one more each way: a segment is entered at
+    // points no further apart than a cell.
+    auto cellOf = [&g](double v, double origin) {
+        return static_cast<long long>(std::floor(std::max(-1e15, std::min(1e15, (v - origin) / g.cell))));
+    };
+    const long long i0 = cellOf(x - r, g.x0) - 1, i1 = cellOf(x + r, g.x0) + 1;
+    const long long j0 = cellOf(y - r, g.y0) - 1, j1 = cellOf(y + r, g.y0) + 1;
+    const long long first = g.entries.front().first.first, last = g.entries.back().first.first;
+    std::vector<int> found;
+    for (long long i = std::max(i0, first); i <= std::min(i1, last); ++i) {
+        auto e = std::lower_bound(g.entries.begin(), g.entries.end(), std::make_pair(std::make_pair(i, j0), -1));
+        for (; e != g.entries.end() && e->first.first == i && e->first.second <= j1; ++e) found.push_back(e->second);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    const double reach = r * (1.0 - kOnRadius);
+    for (int k : found) {
+        const Node& a = *g.segments[static_cast<std::size_t>(k)].first;
+        const Node& b = *g.segments[static_cast<std::size_t>(k)].second;
+        const double sx = b.x - a.x, sy = b.y - a.y, length2 = sx * sx + sy * sy;
+        double t = length2 > 0.0 ? Dot(x - a.x, y - a.y, sx, sy) / length2 : 0.0;
+        t = std::min(1.0, std::max(0.0, t));
+        if (Length(x - a.x - t * sx, y - a.y - t * sy) < reach) starts.push_back(g.starts[static_cast<std::size_t>(k)]);
+    }
+}
+
 const BoundaryNode* BlockAnalysis::LoopMemberToward(const Node* a, const Node* b) const {
     for (int l : Model->LoopsHolding(a->number)) {
         const BoundaryLoop* loop = GetBoundaryLoop(l);
@@ -506,6 +536,7 @@ void BlockAnalysis::FindSharedPlaces() {
             y0 = std::min(y0, a->y);
             y1 = std::max(y1, a->y);
             g.segments.push_back({a, b.next});
+            g.starts.push_back(&b);
             total += Length(b.next->x - a->x, b.next->y - a->y);
         }
     }

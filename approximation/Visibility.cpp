@@ -110,13 +110,15 @@ int FragmentSide(double px, double py, const Fragment& fragment, bool zeroIsMate
 bool IsClosed(const Fragment& f) { return f.size() > 2 && f.front() == f.back(); }
 
 // The member of a fragment inside the support (the second to the last but one; any of a
-// closed one) nearest (x, y), ties by coordinates: where the fragment lies as seen from
-// there, whichever way its loop runs.
-const BoundaryNode* NearestInnerMember(double x, double y, const Fragment& f) {
+// closed one) that `inSupport` holds nearest (x, y), ties by coordinates: where the fragment
+// lies as seen from there, whichever way its loop runs. Null when it has none.
+template <class InSupport>
+const BoundaryNode* NearestInnerMember(double x, double y, const Fragment& f, InSupport inSupport) {
     const BoundaryNode* nearest = nullptr;
     double best = 0.0;
     for (std::size_t i = IsClosed(f) ? 0 : 1; i + 1 < f.size(); ++i) {
         const Node* n = f[i]->node;
+        if (!inSupport(*n)) continue;
         const double d = Length(n->x - x, n->y - y);
         if (!nearest || d < best || (d == best && BeforeByCoordinates(*n, *nearest->node))) {
             nearest = f[i];
@@ -126,20 +128,52 @@ const BoundaryNode* NearestInnerMember(double x, double y, const Fragment& f) {
     return nearest;
 }
 
+// The point of a fragment nearest (x, y), and the direction into its material there (the
+// middle of a member's sector at a member, else square to the segment): where a fragment
+// has no member in the support (a segment that passes through it), what pruning judges it
+// by.
+MaterialSide NearestPlace(double x, double y, const Fragment& f, double& px, double& py) {
+    double best = -1.0;
+    MaterialSide side;
+    for (std::size_t i = 0; i + 1 < f.size(); ++i) {
+        const BoundaryNode& a = *f[i];
+        const Node* e = f[i + 1]->node;
+        const double sx = e->x - a.node->x, sy = e->y - a.node->y, length = Length(sx, sy);
+        const double t = length > 0.0 ? Dot(x - a.node->x, y - a.node->y, sx, sy) / (length * length) : 0.0;
+        const BoundaryNode* at = t <= 0.0 ? &a : t >= 1.0 ? f[i + 1] : nullptr;
+        const double qx = at ? at->node->x : a.node->x + t * sx, qy = at ? at->node->y : a.node->y + t * sy;
+        const double d = Length(x - qx, y - qy);
+        // Ties by coordinates, whichever way the loop runs.
+        if (best >= 0.0 && (d > best || (d == best && (qx > px || (qx == px && qy >= py))))) continue;
+        best = d;
+        px = qx;
+        py = qy;
+        side = at ? at->OwnSector().Middle() : MaterialSide{-sy / length, sx / length};
+    }
+    return side;
+}
+
 // Removes every fragment whose void side the source at (x, y) sees (sourceSide gives 0)
 // together with the fragments lying on its material side or on it, each judged by its inner
-// member nearest the source.
-template <class SourceSide>
-void PruneWith(double x, double y, FragmentList& fragments, SourceSide sourceSide) {
+// member nearest the source that `inSupport` holds, or, with none, by its point nearest the
+// source seen from its own material.
+template <class SourceSide, class InSupport>
+void PruneWith(double x, double y, FragmentList& fragments, SourceSide sourceSide, InSupport inSupport) {
     const std::size_t n = fragments.size();
     std::vector<char> marked(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         if (marked[i] || sourceSide(fragments[i]) != 0) continue;
         for (std::size_t j = 0; j < n; ++j) {
             if (j == i || marked[j] || fragments[j].size() < 2) continue;
-            const BoundaryNode* inner = NearestInnerMember(x, y, fragments[j]);
-            if (!inner) inner = fragments[j][1];
-            const int side = BlockAnalysis::FragmentSideOfBoundaryNode(*inner, fragments[i]);
+            const BoundaryNode* inner = NearestInnerMember(x, y, fragments[j], inSupport);
+            int side = 0;
+            if (inner) {
+                side = BlockAnalysis::FragmentSideOfBoundaryNode(*inner, fragments[i]);
+            } else {
+                double px = 0.0, py = 0.0;
+                const MaterialSide material = NearestPlace(x, y, fragments[j], px, py);
+                side = BlockAnalysis::FragmentSideOfPoint(px, py, fragments[i], &material);
+            }
             if (side == 1 || side == 2) marked[j] = 1;
         }
         marked[i] = 1;
@@ -249,32 +283,47 @@ void CollectInnerCorners(double x, double y, const FragmentList& fragments, cons
     corners.insert(corners.end(), found.begin(), found.end());
 }
 
-// Builds the fragments of a support seen from (x, y), orders them, prunes them when there
-// are two or more and collects the candidate relay corners. True when pruning removed a
-// fragment.
+template <class InSupport>
+void PruneForBoundaryNode(const BoundaryNode& source, FragmentList& fragments, InSupport inSupport) {
+    PruneWith(source.node->x, source.node->y, fragments,
+              [&source](const Fragment& f) { return BlockAnalysis::FragmentSideOfBoundaryNode(source, f); }, inSupport);
+}
+
+template <class InSupport>
+void PruneForPoint(double x, double y, FragmentList& fragments, InSupport inSupport) {
+    PruneWith(x, y, fragments, [x, y](const Fragment& f) { return BlockAnalysis::FragmentSideOfPoint(x, y, f); },
+              inSupport);
+}
+
+bool AnyNode(const Node&) { return true; }
+
+// Builds the fragments of a support seen from (x, y) (with the segments that pass within the
+// reach of the source node `reach`, when given), orders them, prunes them when there are two
+// or more and collects the candidate relay corners. True when pruning removed a fragment.
 template <class Prune>
-bool PrepareWith(BlockAnalysis& block, double x, double y, int count, const int* nodes, FragmentList& fragments,
-                 std::vector<BoundaryNode*>& corners, Prune prune) {
-    block.BuildFragments(count, nodes, fragments);
+bool PrepareWith(BlockAnalysis& block, double x, double y, int count, const int* nodes, const Node* reach,
+                 FragmentList& fragments, std::vector<BoundaryNode*>& corners, Prune prune) {
+    block.BuildFragments(count, nodes, fragments, reach);
     OrderFragments(x, y, fragments);
+    std::vector<int> support;
+    for (int i = 0; i < count; ++i) support.push_back(block.GetNode(nodes[i])->number);
+    std::sort(support.begin(), support.end());
+    const auto inSupport = [&support](const Node& n) {
+        return std::binary_search(support.begin(), support.end(), n.number);
+    };
     bool pruned = false;
     if (fragments.size() >= 2) {
         const std::size_t before = fragments.size();
-        prune(fragments);
+        prune(fragments, inSupport);
         pruned = fragments.size() < before;
     }
-    if (!block.CornerNodes.empty()) {
-        std::vector<int> support;
-        for (int i = 0; i < count; ++i) support.push_back(block.GetNode(nodes[i])->number);
-        std::sort(support.begin(), support.end());
-        CollectInnerCorners(x, y, fragments, support, corners);
-    }
+    if (!block.CornerNodes.empty()) CollectInnerCorners(x, y, fragments, support, corners);
     return pruned;
 }
 
 }  // namespace
 
-void BlockAnalysis::BuildFragments(int count, const int* nodes, FragmentList& fragments) {
+void BlockAnalysis::BuildFragments(int count, const int* nodes, FragmentList& fragments, const Node* reach) {
     // The support's boundary nodes in support order, once for every loop through each (a node
     // that loops share runs on in each of them), each with its used mark.
     struct Member {
@@ -332,6 +381,129 @@ void BlockAnalysis::BuildFragments(int count, const int* nodes, FragmentList& fr
         if (wholeLoop || roundTheGap) fragment.push_back(fragment.front());
         fragments.push_back(std::move(fragment));
     }
+    if (!reach) return;
+    std::vector<int> support;
+    for (int i = 0; i < count; ++i) support.push_back(GetNode(nodes[i])->number);
+    std::sort(support.begin(), support.end());
+    AddSegmentsWithinReach(*reach, support, fragments);
+}
+
+void BlockAnalysis::AddSegmentsWithinReach(const Node& source, const std::vector<int>& support,
+                                           FragmentList& fragments) const {
+    // A segment hides what lies behind it wherever it passes through the support, whether or
+    // not a node of its own lies there: the coarser face of a crack whose other face the
+    // refiner split finely has no node near the nodes of that face.
+    std::vector<BoundaryNode*> open;
+    LoopSegmentsWithin(source.x, source.y, source.radius, open);
+    const int body = BodyOf(&source);
+    const auto held = [&fragments](const BoundaryNode* b) {
+        for (const Fragment& f : fragments)
+            for (std::size_t i = 0; i + 1 < f.size(); ++i)
+                if (f[i] == b) return true;
+        return false;
+    };
+    open.erase(std::remove_if(open.begin(), open.end(),
+                              [&](const BoundaryNode* b) { return held(b) || BodyOf(b->node) != body; }),
+               open.end());
+    if (open.empty()) return;
+    // The segment from `b` when it is still open: taken from the list.
+    const auto take = [&open](const BoundaryNode* b) {
+        const auto at = std::find(open.begin(), open.end(), b);
+        if (at == open.end()) return false;
+        open.erase(at);
+        return true;
+    };
+    // A member's neighbours in its own loop.
+    const auto step = [this](const BoundaryNode* b, int by) -> BoundaryNode* {
+        for (int l : BlockLoops) {
+            BoundaryLoop* loop = GetBoundaryLoop(l);
+            if (!loop || loop->Empty()) continue;
+            BoundaryNode* first = &*loop->begin();
+            const int size = loop->Count();
+            if (std::less<const BoundaryNode*>()(b, first) || !std::less<const BoundaryNode*>()(b, first + size))
+                continue;
+            return &loop->ValueAt((static_cast<int>(b - first) + by + size) % size);
+        }
+        return nullptr;
+    };
+    // Runs of them join the fragments where they meet one, or make fragments of their own.
+    while (!open.empty()) {
+        BoundaryNode* first = open.front();
+        open.erase(open.begin());
+        Fragment run{first, step(first, 1)};
+        for (BoundaryNode* after = step(run.back(), 1); after && !IsClosed(run) && take(run.back());
+             after = step(run.back(), 1))
+            run.push_back(after);
+        while (!IsClosed(run)) {
+            BoundaryNode* before = step(run.front(), -1);
+            if (!before || !take(before)) break;
+            run.insert(run.begin(), before);
+        }
+        // A fragment that ends where the run starts takes it on, and one that starts where the
+        // run ends follows it.
+        Fragment* joined = nullptr;
+        for (std::size_t i = 0; i < fragments.size() && !IsClosed(run); ++i) {
+            Fragment& f = fragments[i];
+            if (f.empty() || IsClosed(f) || f.back() != run.front()) continue;
+            f.insert(f.end(), run.begin() + 1, run.end());
+            joined = &f;
+            break;
+        }
+        Fragment& grown = joined ? *joined : run;
+        for (std::size_t i = 0; i < fragments.size() && !IsClosed(grown); ++i) {
+            Fragment& f = fragments[i];
+            if (&f == joined || f.empty() || IsClosed(f) || f.front() != grown.back()) continue;
+            grown.insert(grown.end(), f.begin() + 1, f.end());
+            f.clear();
+            break;
+        }
+        if (!joined) fragments.push_back(std::move(run));
+    }
+    fragments.erase(std::remove_if(fragments.begin(), fragments.end(), [](const Fragment& f) { return f.empty(); }),
+                    fragments.end());
+    // A re-entrant corner that such a run passes lies outside the support, so no path bends
+    // round it (its relay points are those of the support's corners). Where the source
+    // sees one side of it from behind (the other face of a crack beyond the tip, the far side
+    // of a narrow notch), the two sides are fragments of their own, so that pruning takes the
+    // far one away and the near one hides what lies behind it; one fragment round the corner
+    // would have the points beyond the far side on the material side of its nearest piece.
+    // Where the source sees both sides from their material (a kink that turns away from it),
+    // they stay one: each side alone would hide what lies beyond its end.
+    const BoundaryNode* member = source.IsOnBoundary() ? FindBoundaryNode(&source) : nullptr;
+    const auto seenFromBehind = [&](const Fragment& f) {
+        return (member ? FragmentSideOfBoundaryNode(*member, f) : FragmentSideOfPoint(source.x, source.y, f)) == 0;
+    };
+    // Each corner is judged by the pieces on either side of it as far as the next such corner,
+    // so that the fragment's direction, which mirrors with the model, decides nothing.
+    const std::size_t whole = fragments.size();
+    for (std::size_t k = 0; k < whole; ++k) {
+        const Fragment f = fragments[k];
+        if (IsClosed(f)) continue;
+        std::vector<std::size_t> corners{0};
+        for (std::size_t i = 1; i + 1 < f.size(); ++i)
+            if (f[i]->IsReentrantCorner() && !std::binary_search(support.begin(), support.end(), f[i]->node->number))
+                corners.push_back(i);
+        if (corners.size() < 2) continue;
+        corners.push_back(f.size() - 1);
+        std::vector<char> behind(corners.size() - 1);
+        for (std::size_t j = 0; j + 1 < corners.size(); ++j)
+            behind[j] = seenFromBehind(Fragment(f.begin() + static_cast<std::ptrdiff_t>(corners[j]),
+                                                f.begin() + static_cast<std::ptrdiff_t>(corners[j + 1]) + 1));
+        std::size_t from = 0;
+        bool first = true;
+        for (std::size_t j = 1; j < corners.size(); ++j) {
+            const bool last = j + 1 == corners.size();
+            if (!last && !behind[j - 1] && !behind[j]) continue;
+            Fragment piece(f.begin() + static_cast<std::ptrdiff_t>(from),
+                           f.begin() + static_cast<std::ptrdiff_t>(corners[j]) + 1);
+            if (first)
+                fragments[k] = std::move(piece);
+            else
+                fragments.push_back(std::move(piece));
+            first = false;
+            from = corners[j];
+        }
+    }
 }
 
 int BlockAnalysis::FragmentSideOfBoundaryNode(const BoundaryNode& b, const Fragment& fragment) {
@@ -350,12 +522,11 @@ int BlockAnalysis::FragmentSideOfNode(const Node* node, const Fragment& fragment
 }
 
 void BlockAnalysis::PruneFragmentsForBoundaryNode(const BoundaryNode& source, FragmentList& fragments) {
-    PruneWith(source.node->x, source.node->y, fragments,
-              [&source](const Fragment& f) { return FragmentSideOfBoundaryNode(source, f); });
+    PruneForBoundaryNode(source, fragments, AnyNode);
 }
 
 void BlockAnalysis::PruneFragmentsForPoint(double x, double y, FragmentList& fragments) {
-    PruneWith(x, y, fragments, [x, y](const Fragment& f) { return FragmentSideOfPoint(x, y, f); });
+    PruneForPoint(x, y, fragments, AnyNode);
 }
 
 void BlockAnalysis::PruneFragments(const Node* source, FragmentList& fragments) {
@@ -423,21 +594,28 @@ int BlockAnalysis::CollectCornerNodes() {
 
 void BlockAnalysis::PrepareVisibility(Node* source, int count, const int* nodes, FragmentList& fragments,
                                       std::vector<BoundaryNode*>& corners) {
-    if (PrepareWith(*this, source->x, source->y, count, nodes, fragments, corners,
-                    [&](FragmentList& f) { PruneFragments(source, f); }))
+    const BoundaryNode* b = source->IsOnBoundary() ? FindBoundaryNode(source) : nullptr;
+    if (PrepareWith(*this, source->x, source->y, count, nodes, source, fragments, corners,
+                    [&](FragmentList& f, const auto& inSupport) {
+                        if (b)
+                            PruneForBoundaryNode(*b, f, inSupport);
+                        else
+                            PruneForPoint(source->x, source->y, f, inSupport);
+                    }))
         source->SetVisibilityTest();
 }
 
 void BlockAnalysis::PrepareVisibilityAtBoundaryNode(BoundaryNode& source, int count, const int* nodes,
                                                     FragmentList& fragments, std::vector<BoundaryNode*>& corners) {
-    if (PrepareWith(*this, source.node->x, source.node->y, count, nodes, fragments, corners,
-                    [&](FragmentList& f) { PruneFragmentsForBoundaryNode(source, f); }))
+    if (PrepareWith(*this, source.node->x, source.node->y, count, nodes, source.node, fragments, corners,
+                    [&](FragmentList& f, const auto& inSupport) { PruneForBoundaryNode(source, f, inSupport); }))
         source.node->SetVisibilityTest();
 }
 
 void BlockAnalysis::PrepareVisibilityAtPoint(double x, double y, int count, const int* nodes, FragmentList& fragments,
                                              std::vector<BoundaryNode*>& corners) {
-    PrepareWith(*this, x, y, count, nodes, fragments, corners, [&](FragmentList& f) { PruneFragmentsForPoint(x, y, f); });
+    PrepareWith(*this, x, y, count, nodes, nullptr, fragments, corners,
+                [&](FragmentList& f, const auto& inSupport) { PruneForPoint(x, y, f, inSupport); });
 }
 
 }  // namespace quarn

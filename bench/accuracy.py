@@ -50,9 +50,7 @@ parser.add_argument("--keep", metavar="DIR")
 parser.add_argument("build", nargs="?", default=os.path.join(top, "build", "release"))
 args = parser.parse_args()
 bin_dir = os.path.join(os.path.abspath(args.build), "bin")
-SUFFIX = {"QuarnAppFEM": "FEM.out", "QuarnAppESFEM": ".out", "QuarnAppNSFEM": "NSFEM.out",
-          "QuarnAppESPIM": "ESPIM.out", "QuarnAppNSPIM": "NSPIM.out", "QuarnAppESRPIM": "ESRPIM.out",
-          "QuarnAppEFGold": ".out", "QuarnAppEFGNew": ".out"}
+SUFFIX = benchrun.RESULT_SUFFIX
 EFG = ("QuarnAppEFGold", "QuarnAppEFGNew")
 benchrun.require(os.path.join(bin_dir, "quarn_make_mesh"), os.path.join(bin_dir, "refine"),
                  *(os.path.join(bin_dir, p) for p in SUFFIX))

@@ -7,6 +7,11 @@ import sys
 import tempfile
 import time
 
+# The binary result file each solver program writes beside base.in: base + suffix.
+RESULT_SUFFIX = {"QuarnAppFEM": "FEM.out", "QuarnAppESFEM": ".out", "QuarnAppNSFEM": "NSFEM.out",
+                 "QuarnAppESPIM": "ESPIM.out", "QuarnAppNSPIM": "NSPIM.out", "QuarnAppESRPIM": "ESRPIM.out",
+                 "QuarnAppEFGold": ".out", "QuarnAppEFGNew": ".out"}
+
 
 def _start(argv, work, merge_stderr, env):
     """Forks and runs argv in `work`, standard input from /dev/null; returns the child's pid
@@ -85,6 +90,16 @@ def in_work_folder(keep, body):
     else:
         with tempfile.TemporaryDirectory() as work:
             body(work)
+
+
+def program_list(text, script):
+    """The solver programs of a comma list, in its order; ends the script, named `script`,
+    at a name that is none of them."""
+    programs = [p for p in text.split(",") if p]
+    for p in programs:
+        if p not in RESULT_SUFFIX:
+            sys.exit(f"{script}: no program {p}; the programs are {', '.join(RESULT_SUFFIX)}")
+    return programs
 
 
 def require(*programs):
@@ -170,3 +185,19 @@ def first_pass(path, program):
         return u, None
     return u, sum(density(struct.unpack_from("<13d", data, at + 108 * p + 4)[2:8]) * areas[p // per_cell] / per_cell
                   for p in range(g))
+
+
+def first_pass_energy(bin_dir, program, folder, base, refiner):
+    """The energy of the program's first pass on base.in in `folder` (the adaptive programs
+    stopped after it by `refiner`, one that fails): the printed block energy where it has eight
+    digits or more, else summed from the result file (first_pass). None when the run printed
+    no energy or left no such file; the console text with it."""
+    env = dict(os.environ, QUARN_REFINE=refiner)
+    text, _, _, _ = run([os.path.join(bin_dir, program), base + ".in"], folder, True, env)
+    energy, digits = printed_energy(text)
+    if energy is None or digits >= 8:
+        return energy, text
+    try:
+        return first_pass(os.path.join(folder, base + RESULT_SUFFIX[program]), program)[1], text
+    except (OSError, struct.error):
+        return None, text

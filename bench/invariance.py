@@ -81,15 +81,12 @@ import os
 import random
 import shutil
 import statistics
-import struct
 import sys
 
 import benchrun
 
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SUFFIX = {"QuarnAppFEM": "FEM.out", "QuarnAppESFEM": ".out", "QuarnAppNSFEM": "NSFEM.out",
-          "QuarnAppESPIM": "ESPIM.out", "QuarnAppNSPIM": "NSPIM.out", "QuarnAppESRPIM": "ESRPIM.out",
-          "QuarnAppEFGold": ".out", "QuarnAppEFGNew": ".out"}
+SUFFIX = benchrun.RESULT_SUFFIX
 KINDS = ("plain", "hole", "notch", "slit", "crack", "touching", "joined")
 parser = argparse.ArgumentParser()
 parser.add_argument("--models", type=int, default=60)
@@ -108,10 +105,7 @@ parser.add_argument("--list", action="store_true")
 parser.add_argument("--keep", metavar="DIR")
 parser.add_argument("build", nargs="?", default=os.path.join(top, "build", "release"))
 args = parser.parse_args()
-programs = [p for p in args.programs.split(",") if p]
-for p in programs:
-    if p not in SUFFIX:
-        sys.exit(f"invariance.py: no program {p}; the programs are {', '.join(SUFFIX)}")
+programs = benchrun.program_list(args.programs, "invariance.py")
 kinds = [k for k in args.kinds.split(",") if k]
 if kinds == ["all"]:
     kinds = list(KINDS)
@@ -609,17 +603,7 @@ def write_model(model, base):
 
 def solve(folder, program, bin_dir, base):
     """The program's energy on base.in in `folder`, or None when the run fails."""
-    env = dict(os.environ, QUARN_REFINE=failing_refiner)
-    text, status, _, _ = benchrun.run([os.path.join(bin_dir, program), base + ".in"], folder, True, env)
-    energy, digits = benchrun.printed_energy(text)
-    if energy is None:
-        return None
-    if digits >= 8:
-        return energy
-    try:
-        return benchrun.first_pass(os.path.join(folder, base + SUFFIX[program]), program)[1]
-    except (OSError, struct.error):
-        return None
+    return benchrun.first_pass_energy(bin_dir, program, folder, base, failing_refiner)[0]
 
 
 def run_model(index, work):

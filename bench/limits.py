@@ -50,9 +50,7 @@ import sys
 import benchrun
 
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SUFFIX = {"QuarnAppFEM": "FEM.out", "QuarnAppESFEM": ".out", "QuarnAppNSFEM": "NSFEM.out",
-          "QuarnAppESPIM": "ESPIM.out", "QuarnAppNSPIM": "NSPIM.out", "QuarnAppESRPIM": "ESRPIM.out",
-          "QuarnAppEFGold": ".out", "QuarnAppEFGNew": ".out"}
+SUFFIX = benchrun.RESULT_SUFFIX
 ADAPTIVE = ("QuarnAppESFEM", "QuarnAppEFGold", "QuarnAppEFGNew")
 parser = argparse.ArgumentParser()
 parser.add_argument("--only", default="slender,kink")

@@ -153,6 +153,7 @@ void BlockAnalysis::Release() {
     BucketCount = 0;
     CornerNodes = {};
     RelayRecords = {};
+    relayIndex_ = {};
     Curve.reset();
     SavedPenaltyTerms = {};
     FinerCells = {};

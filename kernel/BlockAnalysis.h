@@ -580,8 +580,15 @@ public:
     // the support its own side of the crack has. 1 when it holds at least BasisSize nodes.
     int LoadPointSupport(double x, double y, const LoadSite& site, int* nodes, int& count);
 
+    // The first part of the meshfree preparation: the block extracted and numbered, its
+    // bodies and shared places, the bucket grid when `buckets`, and every node's support
+    // domain with its relay record. False after a message.
+    bool PrepareSupports(bool buckets);
     // Fragments: runs of the support's boundary nodes with one more loop node at each end.
-    void BuildFragments(int count, const int* nodes, FragmentList& fragments);
+    // With `reach`, the source node of the support, the segments of its body's loops that
+    // pass nearer it than its radius and that no such fragment holds make fragments of their
+    // own too, runs of them broken at re-entrant corners.
+    void BuildFragments(int count, const int* nodes, FragmentList& fragments, const Node* reach = nullptr);
     // 1 material side, 0 void side; the boundary-node form gives 2 for a member (not the last).
     static int FragmentSideOfBoundaryNode(const BoundaryNode& b, const Fragment& fragment);
     // A point on the boundary seen from its `side` of the material lies on that side of a
@@ -792,9 +799,19 @@ private:
     struct LoopSegmentGrid {
         double x0 = 0.0, y0 = 0.0, cell = 1.0;
         std::vector<std::pair<const Node*, const Node*>> segments;
+        std::vector<BoundaryNode*> starts;  // each segment's member at its first node
         std::vector<std::pair<std::pair<long long, long long>, int>> entries;  // sorted by cell
     };
     LoopSegmentGrid loopSegments_;
+    // The relay record of each model node that has one (SetUpIrregularNode), by model number:
+    // the weights ask for it at every support node of every point.
+    std::vector<approx::RelayPoints*> relayIndex_;
+    // The members at the start of every segment of the block's loops that passes nearer
+    // (x, y) than r, to a part in kOnRadius of r, each once, in the grid's order.
+    void LoopSegmentsWithin(double x, double y, double r, std::vector<BoundaryNode*>& starts) const;
+    // The segments within the source's radius that no fragment holds yet, added to the
+    // fragments of the support (model numbers, sorted; BuildFragments with a reach).
+    void AddSegmentsWithinReach(const Node& source, const std::vector<int>& support, FragmentList& fragments) const;
     // Whether (x, y) lies on a segment of the block's loops, to a part in 1e10 of its length,
     // other than the segments that `skip` names as their own (the node's, or one segment).
     template <class Skip>

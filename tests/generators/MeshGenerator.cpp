@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "kernel/RefineMeshFile.h"
+#include "tools/refine/Refiner.h"
+
 namespace quarn_gen {
 
 namespace {
@@ -883,6 +886,271 @@ Problem CrackFromAHole(int n, bool pulled) {
     // The hole's loop runs clockwise, down its right edge to the mouth and along the upper
     // face first; a pressure pushes that face up into its material.
     PulledOrPressed(p, pulled, {0.75, 1.0}, {1.25, 1.0}, true);
+    return p;
+}
+
+bool RefinedAround(PlaneMesh& mesh, double spacing, int rounds, const ListedNodes& listed, std::string& error) {
+    quarn::RefineMeshFile in;
+    for (std::size_t i = 0; i < mesh.nodes.size(); ++i)
+        in.nodes.push_back({static_cast<int>(i + 1), mesh.nodes[i][0], mesh.nodes[i][1], spacing});
+    for (std::size_t l = 0; l < mesh.loops.size(); ++l) {
+        in.loops.push_back({static_cast<int>(l + 1), {}});
+        for (std::size_t j = 0; j < mesh.loops[l].size(); ++j)
+            in.loops.back().members.push_back({static_cast<int>(j + 1), mesh.loops[l][j] + 1});
+    }
+    for (std::size_t c = 0; c < mesh.cells.size(); ++c)
+        in.cells.push_back({static_cast<int>(c + 1), {mesh.cells[c][0] + 1, mesh.cells[c][1] + 1, mesh.cells[c][2] + 1}});
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<quarn::refine::ListedNode> list;
+        for (int n : listed(mesh, round)) list.push_back({n + 1, 0.5});
+        quarn::RefineMeshFile out;
+        if (!quarn::refine::Refine(in, list, out, error)) return false;
+        in = out;
+        mesh.nodes.clear();
+        for (const auto& n : in.nodes) mesh.nodes.push_back({n.x, n.y});
+        mesh.loops.clear();
+        for (const auto& l : in.loops) {
+            mesh.loops.emplace_back();
+            for (const auto& m : l.members) mesh.loops.back().push_back(m.node - 1);
+        }
+        mesh.cells.clear();
+        for (const auto& c : in.cells) mesh.cells.push_back({c.vertices[0] - 1, c.vertices[1] - 1, c.vertices[2] - 1});
+        // Cells of one material stay so; the refiner keeps no materials.
+        mesh.cellMaterials.clear();
+    }
+    return true;
+}
+
+namespace {
+
+using Point = std::array<double, 2>;
+
+// The crack of a CrackModel as a polyline: its vertices on the grid row y = 1 (their x) and
+// where they are drawn, from the mouth (or the left tip) to the tip.
+struct CrackLine {
+    std::vector<double> grid;
+    std::vector<Point> drawn;
+};
+
+CrackLine CrackLineOf(const CrackModel& m) {
+    const double a = m.degrees * std::acos(-1.0) / 180.0, c = std::cos(a), s = std::sin(a);
+    switch (m.shape) {
+    case CrackModel::Shape::kEdge:
+        return {{0.0, 1.0}, {{0.0, 1.0 - 0.5 * s}, {c, 1.0 + 0.5 * s}}};
+    case CrackModel::Shape::kCentre:
+        return {{0.5, 1.5}, {{1.0 - 0.5 * c, 1.0 - 0.5 * s}, {1.0 + 0.5 * c, 1.0 + 0.5 * s}}};
+    case CrackModel::Shape::kKinked:
+        return {{0.0, 0.5, 1.0}, {{0.0, 1.0}, {0.5, 1.0}, {0.5 + 0.5 * c, 1.0 + 0.5 * s}}};
+    case CrackModel::Shape::kSquareHole:
+    case CrackModel::Shape::kRoundHole:
+        break;
+    }
+    return {{0.75, 1.25}, {{0.75, 1.0}, {0.75 + 0.5 * c, 1.0 + 0.5 * s}}};
+}
+
+// Linear interpolation through (xs[k], ys[k]), held constant beyond the ends; a knot exactly.
+double Through(const std::vector<double>& xs, const std::vector<double>& ys, double x) {
+    if (x <= xs.front()) return ys.front();
+    for (std::size_t k = 1; k < xs.size(); ++k) {
+        if (x == xs[k]) return ys[k];
+        if (x < xs[k]) return ys[k - 1] + (x - xs[k - 1]) * (ys[k] - ys[k - 1]) / (xs[k] - xs[k - 1]);
+    }
+    return ys.back();
+}
+
+// Where the plate's grid point (x, y) of [0, 2]^2 is drawn. Round a round hole the square
+// hole's edge goes first onto the circle, and the cells out to twice the hole's half-width
+// follow in part (the grid row of the crack, which runs from the hole's centre, stays where it
+// is). Then the columns of the crack's vertices move to where they are drawn, the rest in
+// between in proportion, and each column's nodes move along it so that the row y = 1 runs
+// along the crack (straight on past its ends); the plate's edges stay where they are.
+Point DrawnAt(const CrackModel& m, const CrackLine& line, double x, double y) {
+    if (m.shape == CrackModel::Shape::kRoundHole) {
+        const double ox = x - 0.5, oy = y - 1.0;
+        const double square = std::max(std::fabs(ox), std::fabs(oy)), radius = std::hypot(ox, oy);
+        if (square > 0.0 && square < 0.5) {
+            const double t = std::min(1.0, (0.5 - square) / 0.25);
+            const double f = 1.0 + t * (square / radius - 1.0);
+            x = 0.5 + f * ox;
+            y = 1.0 + f * oy;
+        }
+    }
+    std::vector<double> gx{0.0}, dx{0.0}, cx, cy;
+    for (std::size_t k = 0; k < line.grid.size(); ++k) {
+        if (line.grid[k] > gx.back()) {
+            gx.push_back(line.grid[k]);
+            dx.push_back(line.drawn[k][0]);
+        }
+        cx.push_back(line.drawn[k][0]);
+        cy.push_back(line.drawn[k][1]);
+    }
+    gx.push_back(2.0);
+    dx.push_back(2.0);
+    const double px = x == 2.0 ? 2.0 : Through(gx, dx, x);
+    const double row = Through(cx, cy, px);
+    if (y == 1.0) return {px, row};
+    if (y < 1.0) return {px, y * row};
+    return {px, y < 2.0 ? row + (y - 1.0) * (2.0 - row) : 2.0};
+}
+
+// The loop members at `at` (a crack's end: a tip once, a mouth twice).
+std::vector<std::pair<std::size_t, std::size_t>> MembersAt(const PlaneMesh& mesh, const Point& at) {
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    for (std::size_t l = 0; l < mesh.loops.size(); ++l)
+        for (std::size_t j = 0; j < mesh.loops[l].size(); ++j)
+            if (mesh.nodes[static_cast<std::size_t>(mesh.loops[l][j])] == at) found.push_back({l, j});
+    return found;
+}
+
+bool InPart(const CrackLine& line, const Point& p, CrackModel::Part part) {
+    if (part == CrackModel::Part::kWhole) return true;
+    double length = 0.0;
+    for (std::size_t k = 1; k < line.drawn.size(); ++k)
+        length += std::hypot(line.drawn[k][0] - line.drawn[k - 1][0], line.drawn[k][1] - line.drawn[k - 1][1]);
+    const Point& tip = line.drawn.back();
+    const bool nearTip = std::hypot(p[0] - tip[0], p[1] - tip[1]) < 0.5 * length;
+    return nearTip == (part == CrackModel::Part::kTipHalf);
+}
+
+// Cuts every segment a -> b of `face` (consecutive members, in loop order) whose middle lies
+// in `part` into `pieces`, the cell beside it into a fan from its third vertex.
+void FanAlong(PlaneMesh& mesh, const std::vector<int>& face, int pieces, const CrackLine& line,
+              CrackModel::Part part) {
+    for (std::size_t k = 0; k + 1 < face.size(); ++k) {
+        const int a = face[k], b = face[k + 1];
+        const Point pa = mesh.nodes[static_cast<std::size_t>(a)], pb = mesh.nodes[static_cast<std::size_t>(b)];
+        if (!InPart(line, {0.5 * (pa[0] + pb[0]), 0.5 * (pa[1] + pb[1])}, part)) continue;
+        std::vector<int> added;
+        for (int i = 1; i < pieces; ++i) {
+            const double t = static_cast<double>(i) / pieces;
+            added.push_back(static_cast<int>(mesh.nodes.size()));
+            mesh.nodes.push_back({pa[0] + t * (pb[0] - pa[0]), pa[1] + t * (pb[1] - pa[1])});
+        }
+        for (auto& loop : mesh.loops)
+            for (std::size_t j = 0; j < loop.size(); ++j)
+                if (loop[j] == a && loop[(j + 1) % loop.size()] == b)
+                    loop.insert(loop.begin() + static_cast<std::ptrdiff_t>(j) + 1, added.begin(), added.end());
+        for (std::size_t c = 0; c < mesh.cells.size(); ++c) {
+            const auto cell = mesh.cells[c];
+            for (int r = 0; r < 3; ++r) {
+                if (cell[static_cast<std::size_t>(r)] != a || cell[static_cast<std::size_t>((r + 1) % 3)] != b) continue;
+                const int apex = cell[static_cast<std::size_t>((r + 2) % 3)];
+                std::vector<int> chain{a};
+                chain.insert(chain.end(), added.begin(), added.end());
+                chain.push_back(b);
+                mesh.cells[c] = {chain[0], chain[1], apex};
+                for (std::size_t i = 1; i + 1 < chain.size(); ++i) mesh.cells.push_back({chain[i], chain[i + 1], apex});
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::array<std::vector<int>, 2> CrackedPlateFaces(const PlaneMesh& mesh, const CrackModel& model) {
+    const CrackLine line = CrackLineOf(model);
+    const bool centre = model.shape == CrackModel::Shape::kCentre;
+    const Point start = DrawnAt(model, line, line.grid.front(), 1.0);
+    const Point tip = DrawnAt(model, line, line.grid.back(), 1.0);
+    auto isEnd = [&](int node) {
+        const Point& p = mesh.nodes[static_cast<std::size_t>(node)];
+        return p == start || p == tip;
+    };
+    std::array<std::vector<int>, 2> faces;
+    std::vector<std::pair<std::size_t, std::size_t>> tips = MembersAt(mesh, tip);
+    if (centre) {
+        const auto more = MembersAt(mesh, start);
+        tips.insert(tips.end(), more.begin(), more.end());
+    }
+    const double ux = tip[0] - start[0], uy = tip[1] - start[1];
+    for (const auto& [l, j] : tips) {
+        const std::vector<int>& loop = mesh.loops[l];
+        const std::size_t n = loop.size();
+        for (const int step : {1, -1}) {
+            std::vector<int> face{loop[j]};
+            for (std::size_t k = 1; k < n; ++k) {
+                face.push_back(loop[(j + n + static_cast<std::size_t>(step) * k) % n]);
+                if (isEnd(face.back())) break;
+            }
+            if (step < 0) std::reverse(face.begin(), face.end());
+            // The material lies on the left of the way along the loop.
+            const Point& a = mesh.nodes[static_cast<std::size_t>(face.front())];
+            const Point& b = mesh.nodes[static_cast<std::size_t>(face.back())];
+            const bool upper = (b[0] - a[0]) * ux + (b[1] - a[1]) * uy > 0.0;
+            faces[upper ? 0 : 1] = face;
+        }
+    }
+    return faces;
+}
+
+Problem CrackedPlate(const CrackModel& model) {
+    const CrackLine line = CrackLineOf(model);
+    const int n = model.n;
+    auto column = [n](double x) { return static_cast<int>(std::lround(x * n / 2.0)); };
+    PlateCuts cuts;
+    cuts.nx = cuts.ny = n;
+    cuts.dx = cuts.dy = 2.0 / n;
+    cuts.alternate = true;
+    if (model.shape == CrackModel::Shape::kSquareHole || model.shape == CrackModel::Shape::kRoundHole) {
+        const int e = n / 8;
+        for (int i = e; i < 3 * e; ++i)
+            for (int j = 3 * e; j < 5 * e; ++j) cuts.removed.push_back({i, j});
+    }
+    cuts.cracks = {{n / 2, column(line.grid.front()), column(line.grid.back())}};
+    Problem p;
+    p.mesh = CutPlate(cuts);
+    for (auto& xy : p.mesh.nodes) xy = DrawnAt(model, line, xy[0], xy[1]);
+
+    const Point tip = DrawnAt(model, line, line.grid.back(), 1.0);
+    auto tipOf = [&](const PlaneMesh& mesh, int node) {
+        const Point& q = mesh.nodes[static_cast<std::size_t>(node)];
+        return q == tip || (model.shape == CrackModel::Shape::kCentre && q == DrawnAt(model, line, line.grid.front(), 1.0));
+    };
+    for (int f = 0; f < 2; ++f) {
+        const CrackModel::Split& split = model.faces[static_cast<std::size_t>(f)];
+        if (split.rounds < 1) continue;
+        const auto faceListed = [&](const PlaneMesh& mesh, int) {
+            std::vector<int> listed;
+            const std::array<std::vector<int>, 2> faces = CrackedPlateFaces(mesh, model);
+            for (int node : faces[static_cast<std::size_t>(f)])
+                if (!tipOf(mesh, node) && InPart(line, mesh.nodes[static_cast<std::size_t>(node)], split.part))
+                    listed.push_back(node);
+            return listed;
+        };
+        // A refiner that stops leaves the mesh of the rounds it made, said on the console.
+        std::string error;
+        if (!RefinedAround(p.mesh, 2.0 / n, split.rounds, faceListed, error)) std::fprintf(stderr, "refine: %s\n", error.c_str());
+    }
+    for (int f = 0; f < 2; ++f) {
+        const CrackModel::Split& split = model.faces[static_cast<std::size_t>(f)];
+        if (split.fan > 1)
+            FanAlong(p.mesh, CrackedPlateFaces(p.mesh, model)[static_cast<std::size_t>(f)], split.fan, line, split.part);
+    }
+
+    HeldAlongTheBottom(p);
+    if (model.pulled) {
+        p.analysis.loadLines = {PulledAlongTheTop(p.mesh, 2.0)};
+        return p;
+    }
+    // A pressure pushes each face into its material, on the left of the way along the loop:
+    // one load line for each straight piece, from one vertex of the crack to the next.
+    std::vector<Point> corners;
+    for (std::size_t k = 0; k < line.grid.size(); ++k) corners.push_back(DrawnAt(model, line, line.grid[k], 1.0));
+    for (const std::vector<int>& face : CrackedPlateFaces(p.mesh, model)) {
+        std::vector<int> piece{face.front()};
+        for (std::size_t k = 1; k < face.size(); ++k) {
+            piece.push_back(face[k]);
+            const Point& q = p.mesh.nodes[static_cast<std::size_t>(face[k])];
+            if (k + 1 < face.size() && std::find(corners.begin(), corners.end(), q) == corners.end()) continue;
+            const Point& a = p.mesh.nodes[static_cast<std::size_t>(piece.front())];
+            const double ex = q[0] - a[0], ey = q[1] - a[1], length = std::hypot(ex, ey);
+            std::vector<LoadRow> rows;
+            for (int node : piece) rows.push_back({node, -ey / length, ex / length});
+            p.analysis.loadLines.push_back(rows);
+            piece = {face[k]};
+        }
+    }
     return p;
 }
 

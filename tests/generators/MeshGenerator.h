@@ -235,6 +235,56 @@ Problem CentreCrack(int n, bool pulled);
 // UniformStressDisplacement, on any mesh of the square whose boundary runs along its sides.
 Problem UniformStressSquare(int n);
 void UniformStressDisplacement(double x, double y, double& ux, double& uy);
+// The nodes a refinement round (0, 1, ...) lists, picked from the mesh as it then stands
+// (0-based).
+using ListedNodes = std::function<std::vector<int>(const PlaneMesh&, int round)>;
+
+// The mesh refined by the suite's refiner `rounds` times, each time round the nodes that
+// `listed` picks, to half their spacing: the refiner's own uneven meshes, as an adaptive run
+// leaves them, built without an estimate. Every node starts with the spacing `spacing` (the
+// mesh's cell side, say); the refiner carries the spacings on from round to round as it
+// writes them. Old nodes keep their numbers and places, new boundary nodes go into their
+// loops. False with the refiner's reason in `error`.
+bool RefinedAround(PlaneMesh& mesh, double spacing, int rounds, const ListedNodes& listed, std::string& error);
+
+// A crack in the square [0, 2]^2 of n x n cells (n a multiple of 8; RectangleMesh's
+// checkerboard bent so that one grid row runs along the crack). E 1000, nu 0.3, plane
+// stress, held along the bottom by a prescribed line; a pressure of 1 on both faces (one load
+// line for each straight piece of each face, in loop order), or, when `pulled`, the traction
+// ty = 1 along the top and no load on the faces. The shapes, the crack at `degrees` to x:
+//   kEdge        from its mouth (0, 1 - sin a / 2) on the left edge to its tip
+//                (cos a, 1 + sin a / 2);
+//   kCentre      from (1 - cos a / 2, 1 - sin a / 2) to (1 + cos a / 2, 1 + sin a / 2): a loop
+//                of its own;
+//   kKinked      an edge crack along y = 1 to the kink (0.5, 1), then 0.5 long at a;
+//   kSquareHole  from the middle (0.75, 1) of the right edge of the hole
+//                [0.25, 0.75] x [0.75, 1.25], 0.5 long at a;
+//   kRoundHole   the same from the hole of radius 0.25 round (0.5, 1) (the square hole's
+//                mesh drawn onto the circle, the plate's cells further out as they were).
+// Each face may be split more finely than the other, the upper face (the material on the
+// left of the way from the mouth, or the left tip, to the tip) first: by `rounds` of the
+// suite's refiner round its nodes but the tips (RefinedAround), then by cutting every
+// segment of the face's `part` into `fan` equal pieces, the cell beside it into a fan of
+// cells `fan` times as slender.
+struct CrackModel {
+    enum class Shape { kEdge, kCentre, kKinked, kSquareHole, kRoundHole };
+    enum class Part { kWhole, kMouthHalf, kTipHalf };
+    struct Split {
+        int rounds = 0;
+        int fan = 1;
+        Part part = Part::kWhole;
+    };
+    Shape shape = Shape::kEdge;
+    int n = 16;
+    double degrees = 0.0;
+    bool pulled = false;
+    std::array<Split, 2> faces;  // upper, lower
+};
+Problem CrackedPlate(const CrackModel& model);
+// The faces of the crack of a CrackedPlate mesh (upper, lower), each in loop order from one
+// end of the crack to the other; a node on a face between the nodes of the other stands on
+// that face alone.
+std::array<std::vector<int>, 2> CrackedPlateFaces(const PlaneMesh& mesh, const CrackModel& model);
 
 bool WriteProblem(const Problem& p, const std::string& base);
 

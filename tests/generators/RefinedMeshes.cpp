@@ -4,42 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "kernel/RefineMeshFile.h"
-#include "tools/refine/Refiner.h"
 
 namespace quarn_gen {
-
-bool RefinedAround(PlaneMesh& mesh, double spacing, int rounds, const ListedNodes& listed, std::string& error) {
-    quarn::RefineMeshFile in;
-    for (std::size_t i = 0; i < mesh.nodes.size(); ++i)
-        in.nodes.push_back({static_cast<int>(i + 1), mesh.nodes[i][0], mesh.nodes[i][1], spacing});
-    for (std::size_t l = 0; l < mesh.loops.size(); ++l) {
-        in.loops.push_back({static_cast<int>(l + 1), {}});
-        for (std::size_t j = 0; j < mesh.loops[l].size(); ++j)
-            in.loops.back().members.push_back({static_cast<int>(j + 1), mesh.loops[l][j] + 1});
-    }
-    for (std::size_t c = 0; c < mesh.cells.size(); ++c)
-        in.cells.push_back({static_cast<int>(c + 1), {mesh.cells[c][0] + 1, mesh.cells[c][1] + 1, mesh.cells[c][2] + 1}});
-    for (int round = 0; round < rounds; ++round) {
-        std::vector<quarn::refine::ListedNode> list;
-        for (int n : listed(mesh, round)) list.push_back({n + 1, 0.5});
-        quarn::RefineMeshFile out;
-        if (!quarn::refine::Refine(in, list, out, error)) return false;
-        in = out;
-        mesh.nodes.clear();
-        for (const auto& n : in.nodes) mesh.nodes.push_back({n.x, n.y});
-        mesh.loops.clear();
-        for (const auto& l : in.loops) {
-            mesh.loops.emplace_back();
-            for (const auto& m : l.members) mesh.loops.back().push_back(m.node - 1);
-        }
-        mesh.cells.clear();
-        for (const auto& c : in.cells) mesh.cells.push_back({c.vertices[0] - 1, c.vertices[1] - 1, c.vertices[2] - 1});
-        // Cells of one material stay so; the refiner keeps no materials.
-        mesh.cellMaterials.clear();
-    }
-    return true;
-}
 
 ListedNodes NodesNear(double x, double y, double radius) {
     return [x, y, radius](const PlaneMesh& mesh, int round) {

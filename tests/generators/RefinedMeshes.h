@@ -13,17 +13,6 @@
 
 namespace quarn_gen {
 
-// The nodes a refinement round (0, 1, ...) lists, picked from the mesh as it then stands
-// (0-based).
-using ListedNodes = std::function<std::vector<int>(const PlaneMesh&, int round)>;
-
-// The mesh refined by the refiner's library `rounds` times, each time round the nodes that
-// `listed` picks, to half their spacing. Every node starts with the spacing `spacing` (the
-// mesh's cell side, say); the refiner carries the spacings on from round to round as it
-// writes them. Old nodes keep their numbers and places, new boundary nodes go into their
-// loops. False with the refiner's reason in `error`.
-bool RefinedAround(PlaneMesh& mesh, double spacing, int rounds, const ListedNodes& listed, std::string& error);
-
 // The nodes within `radius` of (x, y), the radius halved from round to round: with the cell
 // side as the radius, the nodes of the cells at the spot, each round where the rounds before
 // left cells half as large.

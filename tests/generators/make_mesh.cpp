@@ -20,6 +20,12 @@
 //       faces or pulled along the top)
 //   quarn_make_mesh hole-crack <n> <base> [--pulled]   (n x n squares, n a multiple of 8, a
 //       square hole with a crack from its right edge, pressed on the upper face or pulled)
+//   quarn_make_mesh crack <shape> <n> <degrees> <base> [--pulled] [--refine FACE:ROUNDS[:PART]]
+//       [--fan FACE:PIECES[:PART]]   (n x n cells of the square [0, 2]^2, n a multiple of 8, a
+//       crack of the shape edge, centre, kinked, square-hole or round-hole at the angle, pressed
+//       on both faces or pulled along the top; the face upper or lower refined round its nodes
+//       by `refine` ROUNDS times, or its segments cut into PIECES with fans of slender cells
+//       beside them; PART mouth or tip: the half of the face nearer the mouth or the tip)
 //   quarn_make_mesh slit-plate <cells per unit> <base>   (the 4 x 2 plate with an interior
 //       slit of length 2)
 //   quarn_make_mesh touching-hole <base> [--hole-first]   (the plate 6 x 5 whose hole touches
@@ -33,6 +39,7 @@
 //       crack along y = 1, at 30 degrees or inside the plate, crack-, crack30- or centre-,
 //       one face split k times, upper-split-<k>- or lower-split-<k>-, then pressure or pull;
 //       see tests/generators/RefinedMeshes.h)
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +94,51 @@ bool SlenderBarOptions(int argc, char** argv, double& jitter, unsigned& seed, do
     return true;
 }
 
+// The options after `crack <shape> <n> <degrees> <base>`; false for anything it does not know.
+bool CrackOptions(int argc, char** argv, quarn_gen::CrackModel& m) {
+    using Shape = quarn_gen::CrackModel::Shape;
+    const std::string shape = argv[2];
+    if (shape == "edge")
+        m.shape = Shape::kEdge;
+    else if (shape == "centre")
+        m.shape = Shape::kCentre;
+    else if (shape == "kinked")
+        m.shape = Shape::kKinked;
+    else if (shape == "square-hole")
+        m.shape = Shape::kSquareHole;
+    else if (shape == "round-hole")
+        m.shape = Shape::kRoundHole;
+    else
+        return false;
+    m.n = std::atoi(argv[3]);
+    char* end = nullptr;
+    m.degrees = std::strtod(argv[4], &end);
+    if (m.n < 8 || m.n % 8 != 0 || end == argv[4] || *end != '\0' || !(std::fabs(m.degrees) <= 60.0)) return false;
+    for (int i = 6; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--pulled") {
+            m.pulled = true;
+            continue;
+        }
+        if ((option != "--refine" && option != "--fan") || i + 1 >= argc) return false;
+        char face[16] = "", part[16] = "";
+        int count = 0;
+        const int read = std::sscanf(argv[++i], "%15[a-z]:%d:%15[a-z]", face, &count, part);
+        const std::string f = face, h = part;
+        if (read < 2 || (f != "upper" && f != "lower") || count < 0 || count > 64) return false;
+        quarn_gen::CrackModel::Split& split = m.faces[f == "upper" ? 0 : 1];
+        if (read == 3 && h != "mouth" && h != "tip") return false;
+        split.part = read < 3 ? quarn_gen::CrackModel::Part::kWhole
+                     : h == "mouth" ? quarn_gen::CrackModel::Part::kMouthHalf
+                                    : quarn_gen::CrackModel::Part::kTipHalf;
+        if (option == "--refine")
+            split.rounds = count;
+        else
+            split.fan = std::max(count, 1);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +180,16 @@ int main(int argc, char** argv) {
         p = kind == "inclined-crack" ? quarn_gen::InclinedEdgeCrack(std::atoi(argv[2]), argc == 5)
                                      : quarn_gen::CrackFromAHole(std::atoi(argv[2]), argc == 5);
         base = argv[3];
+    } else if (kind == "crack" && argc >= 6) {
+        quarn_gen::CrackModel model;
+        if (!CrackOptions(argc, argv, model)) {
+            std::fprintf(stderr, "usage: quarn_make_mesh crack edge|centre|kinked|square-hole|round-hole <n> <degrees> "
+                                 "<base> [--pulled] [--refine upper|lower:ROUNDS[:mouth|tip]] "
+                                 "[--fan upper|lower:PIECES[:mouth|tip]]\n");
+            return 2;
+        }
+        p = quarn_gen::CrackedPlate(model);
+        base = argv[5];
     } else if (kind == "slit-plate" && argc == 4 && std::atoi(argv[2]) >= 1) {
         p = quarn_gen::SlitPlate(std::atoi(argv[2]));
         base = argv[3];
@@ -163,6 +225,7 @@ int main(int argc, char** argv) {
                      " | cracked-square <even n> <base>"
                      " | inclined-crack <n> <base> [--pulled]"
                      " | hole-crack <n> <base> [--pulled]"
+                     " | crack <shape> <n> <degrees> <base> [--pulled] [--refine FACE:ROUNDS[:PART]] [--fan FACE:PIECES[:PART]]"
                      " | slit-plate <cells per unit> <base>"
                      " | touching-hole <base> [--hole-first]"
                      " | l-plate-touching-hole <base>"

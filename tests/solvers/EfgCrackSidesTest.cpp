@@ -5,6 +5,7 @@
 // each case is held to QuarnAppFEM on the same mesh, or to the same model as drawn.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/generators/MeshGenerator.h"
-#include "tests/generators/RefinedMeshes.h"
 #include "tests/solvers/MethodRuns.h"
 #include "tests/solvers/ProblemTransforms.h"
 #include "tests/support/AdaptiveResults.h"
@@ -167,18 +167,26 @@ TEST(EfgCrackSides, FacesARoundingStepApartKeepTheirSides) {
     }
 }
 
-// The inclined crack (16 cells a side) and the faces split unevenly (CrackFromAHole on 16 x 16
-// squares, its upper face refined twice), each pressed on its faces: renumbered with the loops
-// listed otherwise, turned by 30 degrees, mirrored and in units of 1e-6, every one gives the
-// energy of the model as drawn to 1e-7 in both programs.
+// The inclined crack (16 cells a side), the faces split unevenly (CrackFromAHole on 16 x 16
+// squares, its upper face refined twice) and a crack with a kink whose lower face the refiner
+// split three times (segments of the coarse upper face pass through the supports of the fine
+// face's nodes, and the kink is a re-entrant corner beyond many of them), each pressed on its
+// faces: renumbered with the loops listed otherwise, turned by 30 degrees, mirrored and in
+// units of 1e-6, every one gives the energy of the model as drawn to 1e-7 in both programs.
 TEST(EfgCrackSides, FollowTheGeometryAlone) {
     Problem uneven = CrackFromAHole(16, false);
     std::string error;
     ASSERT_TRUE(RefinedAround(uneven.mesh, 2.0 / 16, 2, UpperFaceListed, error)) << error;
+    CrackModel kinked;
+    kinked.shape = CrackModel::Shape::kKinked;
+    kinked.degrees = 45.0;
+    kinked.faces[1].rounds = 3;
     const struct {
         const char* name;
         Problem problem;
-    } models[] = {{"inclined crack", InclinedEdgeCrack(16, false)}, {"faces split unevenly", uneven}};
+    } models[] = {{"inclined crack", InclinedEdgeCrack(16, false)},
+                  {"faces split unevenly", uneven},
+                  {"kinked crack, lower face split three times", CrackedPlate(kinked)}};
     for (const auto& m : models) {
         const std::vector<Transformed> variants = FourTransforms(m.problem, 7, 5);
         for (const char* program : kEfgPrograms) {
@@ -189,5 +197,92 @@ TEST(EfgCrackSides, FollowTheGeometryAlone) {
                 return StrainEnergy(RunFirstPass(program, "model.in"));
             }, 1e-7);
         }
+    }
+}
+
+namespace {
+
+// A crack of CrackedPlate (16 x 16 cells) whose faces the refiner split unevenly.
+struct UnevenCrack {
+    const char* name;
+    CrackModel::Shape shape;
+    double degrees;
+    int upperRounds, lowerRounds;
+    bool pulled;
+    int n = 16;
+};
+
+CrackModel ModelOf(const UnevenCrack& c) {
+    CrackModel m;
+    m.shape = c.shape;
+    m.n = c.n;
+    m.degrees = c.degrees;
+    m.pulled = c.pulled;
+    m.faces[0].rounds = c.upperRounds;
+    m.faces[1].rounds = c.lowerRounds;
+    return m;
+}
+
+class UnevenFaces : public ::testing::TestWithParam<UnevenCrack> {};
+
+}  // namespace
+
+// The faces of a crack split unevenly by the refiner: QuarnAppEFGold tied them shut where a
+// face had no node in a support that the other face's nodes reached (0.28 of QuarnAppFEM's
+// energy at 30 degrees under the pressure, 0.62 under the pull, 0.60 with the horizontal
+// crack's lower face split three times, 0.70 at 60 degrees, 0.65 from the square hole of 8 x 8
+// squares), and refused the crack at -30 degrees whose lower face the refiner split four
+// times as singular. Both programs now lie within 0.9 to 1.35 of QuarnAppFEM on the same mesh.
+TEST_P(UnevenFaces, OpenAsTheFiniteElementsDo) {
+    const UnevenCrack& c = GetParam();
+    ScopedTempDir dir;
+    const std::array<double, 3> e = Energies(CrackedPlate(ModelOf(c)));
+    ASSERT_GT(e[0], 0.0);
+    for (int k = 1; k < 3; ++k) {
+        const double ratio = e[static_cast<std::size_t>(k)] / e[0];
+        std::printf("[ %-9s ] %s, %s: energy over QuarnAppFEM's %.3f\n", "crack", kEfgPrograms[k - 1], c.name, ratio);
+        EXPECT_GE(ratio, 0.9) << kEfgPrograms[k - 1];
+        EXPECT_LE(ratio, 1.35) << kEfgPrograms[k - 1];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EfgCrackSides, UnevenFaces,
+    ::testing::Values(
+        UnevenCrack{"30 degrees, upper face split twice, pressed", CrackModel::Shape::kEdge, 30.0, 2, 0, false},
+        UnevenCrack{"30 degrees, upper face split twice, pulled", CrackModel::Shape::kEdge, 30.0, 2, 0, true},
+        UnevenCrack{"horizontal, lower face split three times, pressed", CrackModel::Shape::kEdge, 0.0, 0, 3, false},
+        UnevenCrack{"-30 degrees, lower face split four times, pressed", CrackModel::Shape::kEdge, -30.0, 0, 4, false},
+        UnevenCrack{"60 degrees, lower face split three times, pulled", CrackModel::Shape::kEdge, 60.0, 0, 3, true},
+        UnevenCrack{"from a square hole, upper face split three times, pressed", CrackModel::Shape::kSquareHole,
+                    0.0, 3, 0, false, 8}),
+    [](const ::testing::TestParamInfo<UnevenCrack>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name;
+    });
+
+// QuarnAppEFGold's adaptive run on the 30-degree crack whose upper face the refiner split
+// twice, and on the hole's crack of 8 x 8 squares whose upper face it split three times (a
+// segment of 1/4 of the lower face under nodes of the upper one every 1/32): every step's
+// energy is at least 0.9 of QuarnAppFEM's on the first mesh. The faces were tied at every
+// step (0.27, 0.65 and 1.07 of it on the first; 0.65, 0.56 and 0.67 on the second).
+TEST(EfgCrackSides, EveryAdaptiveStepKeepsUnevenFacesApart) {
+    for (const UnevenCrack& c : {UnevenCrack{"30 degrees", CrackModel::Shape::kEdge, 30.0, 2, 0, false},
+                                 UnevenCrack{"hole", CrackModel::Shape::kSquareHole, 0.0, 3, 0, false, 8}}) {
+        SCOPED_TRACE(c.name);
+        ScopedTempDir dir;
+        const Problem p = CrackedPlate(ModelOf(c));
+        const MethodRun fem = RunMethod(Method::kFiniteElements, p, "fem");
+        ASSERT_EQ(fem.status, 0) << fem.transcript;
+        ASSERT_TRUE(WriteProblem(p, "efg"));
+        const AdaptiveRunResult run = RunAdaptive("QuarnAppEFGold", "efg.in", "stand-in");
+        EXPECT_EQ(run.result.exitCode, 0) << run.console;
+        const AdaptiveResults steps = ReadAdaptiveResults("efg.out");
+        ASSERT_TRUE(steps.valid) << steps.fault;
+        ASSERT_GE(steps.steps.size(), 2u) << run.console;
+        for (std::size_t k = 0; k < steps.steps.size(); ++k)
+            EXPECT_GE(StrainEnergy(steps.steps[k]), 0.9 * fem.energy) << "step " << k;
     }
 }
