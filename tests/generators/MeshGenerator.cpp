@@ -547,6 +547,39 @@ std::vector<int> LoopRun(const PlaneMesh& mesh, const std::function<bool(double 
     return longest;
 }
 
+void CutIntoFans(PlaneMesh& mesh, const std::vector<int>& face, int pieces,
+                 const std::function<bool(double x, double y)>& which) {
+    using Point = std::array<double, 2>;
+    for (std::size_t k = 0; k + 1 < face.size(); ++k) {
+        const int a = face[k], b = face[k + 1];
+        const Point pa = mesh.nodes[static_cast<std::size_t>(a)], pb = mesh.nodes[static_cast<std::size_t>(b)];
+        if (which && !which(0.5 * (pa[0] + pb[0]), 0.5 * (pa[1] + pb[1]))) continue;
+        std::vector<int> added;
+        for (int i = 1; i < pieces; ++i) {
+            const double t = static_cast<double>(i) / pieces;
+            added.push_back(static_cast<int>(mesh.nodes.size()));
+            mesh.nodes.push_back({pa[0] + t * (pb[0] - pa[0]), pa[1] + t * (pb[1] - pa[1])});
+        }
+        for (auto& loop : mesh.loops)
+            for (std::size_t j = 0; j < loop.size(); ++j)
+                if (loop[j] == a && loop[(j + 1) % loop.size()] == b)
+                    loop.insert(loop.begin() + static_cast<std::ptrdiff_t>(j) + 1, added.begin(), added.end());
+        for (std::size_t c = 0; c < mesh.cells.size(); ++c) {
+            const auto cell = mesh.cells[c];
+            for (int r = 0; r < 3; ++r) {
+                if (cell[static_cast<std::size_t>(r)] != a || cell[static_cast<std::size_t>((r + 1) % 3)] != b) continue;
+                const int apex = cell[static_cast<std::size_t>((r + 2) % 3)];
+                std::vector<int> chain{a};
+                chain.insert(chain.end(), added.begin(), added.end());
+                chain.push_back(b);
+                mesh.cells[c] = {chain[0], chain[1], apex};
+                for (std::size_t i = 1; i + 1 < chain.size(); ++i) mesh.cells.push_back({chain[i], chain[i + 1], apex});
+                break;
+            }
+        }
+    }
+}
+
 Problem TouchingHolePlate(bool holeFirst) {
     PlateCuts cuts;
     cuts.nx = 6;
@@ -1012,38 +1045,10 @@ bool InPart(const CrackLine& line, const Point& p, CrackModel::Part part) {
     return nearTip == (part == CrackModel::Part::kTipHalf);
 }
 
-// Cuts every segment a -> b of `face` (consecutive members, in loop order) whose middle lies
-// in `part` into `pieces`, the cell beside it into a fan from its third vertex.
+// Cuts every segment of `face` whose middle lies in `part` into fans (CutIntoFans).
 void FanAlong(PlaneMesh& mesh, const std::vector<int>& face, int pieces, const CrackLine& line,
               CrackModel::Part part) {
-    for (std::size_t k = 0; k + 1 < face.size(); ++k) {
-        const int a = face[k], b = face[k + 1];
-        const Point pa = mesh.nodes[static_cast<std::size_t>(a)], pb = mesh.nodes[static_cast<std::size_t>(b)];
-        if (!InPart(line, {0.5 * (pa[0] + pb[0]), 0.5 * (pa[1] + pb[1])}, part)) continue;
-        std::vector<int> added;
-        for (int i = 1; i < pieces; ++i) {
-            const double t = static_cast<double>(i) / pieces;
-            added.push_back(static_cast<int>(mesh.nodes.size()));
-            mesh.nodes.push_back({pa[0] + t * (pb[0] - pa[0]), pa[1] + t * (pb[1] - pa[1])});
-        }
-        for (auto& loop : mesh.loops)
-            for (std::size_t j = 0; j < loop.size(); ++j)
-                if (loop[j] == a && loop[(j + 1) % loop.size()] == b)
-                    loop.insert(loop.begin() + static_cast<std::ptrdiff_t>(j) + 1, added.begin(), added.end());
-        for (std::size_t c = 0; c < mesh.cells.size(); ++c) {
-            const auto cell = mesh.cells[c];
-            for (int r = 0; r < 3; ++r) {
-                if (cell[static_cast<std::size_t>(r)] != a || cell[static_cast<std::size_t>((r + 1) % 3)] != b) continue;
-                const int apex = cell[static_cast<std::size_t>((r + 2) % 3)];
-                std::vector<int> chain{a};
-                chain.insert(chain.end(), added.begin(), added.end());
-                chain.push_back(b);
-                mesh.cells[c] = {chain[0], chain[1], apex};
-                for (std::size_t i = 1; i + 1 < chain.size(); ++i) mesh.cells.push_back({chain[i], chain[i + 1], apex});
-                break;
-            }
-        }
-    }
+    CutIntoFans(mesh, face, pieces, [&](double x, double y) { return InPart(line, {x, y}, part); });
 }
 
 }  // namespace

@@ -143,6 +143,12 @@ PlaneMesh CutPlate(const PlateCuts& cuts);
 // The longest run of consecutive members of a loop that `on` holds, in loop order (a side of
 // the plate, say).
 std::vector<int> LoopRun(const PlaneMesh& mesh, const std::function<bool(double x, double y)>& on);
+// Cuts every segment a -> b of `face` (consecutive members of a loop, in loop order) whose
+// middle `which` holds (every segment without it) into `pieces` equal pieces, and the cell
+// beside it into a fan of `pieces` cells from its third vertex, each that many times as
+// slender. The new nodes go into the loop between a and b and are numbered after the rest.
+void CutIntoFans(PlaneMesh& mesh, const std::vector<int>& face, int pieces,
+                 const std::function<bool(double x, double y)>& which = {});
 
 // A plate of CutPlate held along its right edge (the largest x), and along its left edge
 // (x = 0) too when `bothSides`, and pulled along its top edge (the largest y) by the traction

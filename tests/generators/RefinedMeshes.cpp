@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 
 namespace quarn_gen {
@@ -37,20 +38,37 @@ bool Take(const std::string& name, const std::string& what, std::string& rest) {
     return true;
 }
 
+// The whole of `text` as a number from `least` to `most`.
+bool WholeNumber(const std::string& text, long least, long most, long& k) {
+    char* end = nullptr;
+    k = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str() && *end == '\0' && k >= least && k <= most;
+}
+
 }  // namespace
 
 bool NamedRefinedProblem(const std::string& name, Problem& p, std::string& error) {
     constexpr double kCell = 2.0 / 16;
     std::string rest;
+    long k = 0;
     if (Take(name, "spot-patch", rest)) {
-        char* end = nullptr;
-        const long k = std::strtol(rest.c_str(), &end, 10);
-        if (end == rest.c_str() || *end != '\0' || k < 0 || k > 12) {
+        if (!WholeNumber(rest, 0, 12, k)) {
             error = "no depth of 0 to 12 in " + name;
             return false;
         }
         p = UniformStressSquare(16);
         return RefinedAround(p.mesh, kCell, static_cast<int>(k), NodesNear(1.0, 1.0, 1.04 * kCell), error);
+    }
+    if (Take(name, "fan-patch", rest)) {
+        if (!WholeNumber(rest, 1, 1000, k)) {
+            error = "no number of pieces of 1 to 1000 in " + name;
+            return false;
+        }
+        p = UniformStressSquare(16);
+        for (const auto& side : {std::function<bool(double, double)>([](double, double y) { return y == 2.0; }),
+                                 std::function<bool(double, double)>([](double x, double) { return x == 2.0; })})
+            CutIntoFans(p.mesh, LoopRun(p.mesh, side), static_cast<int>(k));
+        return true;
     }
     std::array<double, 2> a{}, b{};
     if (Take(name, "crack", rest)) {
@@ -71,9 +89,7 @@ bool NamedRefinedProblem(const std::string& name, Problem& p, std::string& error
         std::string tail;
         if (!Take(rest, std::string(which) + "-split", tail)) continue;
         const std::size_t dash = tail.find('-');
-        char* end = nullptr;
-        const long k = std::strtol(tail.c_str(), &end, 10);
-        if (dash == std::string::npos || end != tail.c_str() + dash || k < 1 || k > 6) {
+        if (dash == std::string::npos || !WholeNumber(tail.substr(0, dash), 1, 6, k)) {
             error = "no number of splits of 1 to 6 in " + name;
             return false;
         }

@@ -28,6 +28,8 @@ ListedNodes CrackFace(std::array<double, 2> a, std::array<double, 2> b, int face
 //  - "spot-patch-<k>": UniformStressSquare(16) with the cells round its centre (1, 1) split k
 //    times (NodesNear with a radius of a cell side): the smallest cell 0.022 of the mean at
 //    2 splits, 1.7e-3 at 4, 1e-5 at 8;
+//  - "fan-patch-<k>": UniformStressSquare(16) with every segment of its top and right sides
+//    cut into k pieces and the cells beside them into fans k times as slender (CutIntoFans);
 //  - "crack-<load>", "crack-lower-split-<k>-<load>", "crack-upper-split-<k>-<load>": the
 //    horizontal edge crack EdgeCrackTo(16, 1, {1, 1}), one face split k times;
 //  - "crack30-<load>", "crack30-upper-split-<k>-<load>", ...: the crack at 30 degrees,
