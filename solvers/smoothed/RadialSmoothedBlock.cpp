@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "kernel/DenseInverse.h"
@@ -10,6 +11,7 @@
 #include "kernel/Node.h"
 #include "kernel/Reporter.h"
 #include "approximation/PlaneGeometry.h"
+#include "approximation/ShapeFunctions.h"
 
 namespace quarn {
 
@@ -73,13 +75,45 @@ RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, i
     // The support's own spacing in units of dc: the side of the equilateral triangles whose
     // six-node support (a cell's vertices and the three nodes across its edges, whose moments
     // are 5/2 of the side squared along any axis) spreads its nodes as far, the geometric
-    // mean of the two principal spreads, the same however the support lies. Where it is
-    // below dc by more than kFinestSpacing, the shape parameter follows it, so that it is
-    // never more than kFinestSpacing times the one of a support of the block's mean spacing;
-    // up to there the frame is the block's.
-    const double spacing = std::sqrt(std::sqrt(product) * 12.0 / (5.0 * n));
+    // mean of the two principal spreads, the same however the support lies; or, where three of
+    // its nodes lie closer together than that, the spacing of those three (RunSpacing). The
+    // spreads do not see a run of nodes close together along a line beside a node far off (a
+    // face cut into fans of slender cells, with the fan's apex): across such a run the
+    // multiquadric, whose shape parameter is several times the spread and then dozens of the
+    // run's spacings, lies flat, and the moment matrix loses the linear field. Two close nodes
+    // alone cost it little, as the linear terms take up what their rows differ by first. Where
+    // the spacing is below dc by more than kFinestSpacing, the shape parameter follows it, so
+    // that it is never more than kFinestSpacing times the one of a support of the block's mean
+    // spacing; up to there the frame is the block's.
+    const double spacing = std::min(std::sqrt(std::sqrt(product) * 12.0 / (5.0 * n)), RunSpacing(f, nodes, n));
     if (kFinestSpacing * spacing < 1.0) f.length *= kFinestSpacing * spacing;
     return f;
+}
+
+double RadialSmoothedBlock::RunSpacing(const Frame& f, const int* nodes, int n) const {
+    const double none = std::numeric_limits<double>::infinity();
+    double spacing = none;
+    for (int i = 0; i < n; ++i) {
+        const Node* a = GetNode(nodes[i]);
+        const double au = f.U(a->x, a->y), av = f.V(a->x, a->y);
+        double nearest = none, second = none;
+        for (int j = 0; j < n; ++j) {
+            if (j == i) continue;
+            const Node* b = GetNode(nodes[j]);
+            const double du = f.U(b->x, b->y) - au, dv = f.V(b->x, b->y) - av;
+            const double d = std::sqrt(du * du + dv * dv);
+            // Two nodes on one place leave the moment matrix singular, whatever the frame.
+            if (!(d > 0.0)) continue;
+            if (d < nearest) {
+                second = nearest;
+                nearest = d;
+            } else if (d < second) {
+                second = d;
+            }
+        }
+        spacing = std::min(spacing, second);
+    }
+    return spacing;
 }
 
 bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, const Frame& f, std::vector<double>& moment) {
@@ -220,16 +254,43 @@ int RadialSmoothedBlock::PointRpimValues(double x, double y, int cell, const int
 
 bool RadialSmoothedBlock::PointValues(const BoundaryPoint& p, int* nodes, int& count, double* phi) {
     const long key = SupportKey(p);
-    if (key < 0 || static_cast<std::size_t>(key) >= pointsToCome_.size() || pointsToCome_[static_cast<std::size_t>(key)] < 1)
-        return PointRpimValues(p.x, p.y, p.cell, nodes, count, phi) != 0;
+    if (key < 0 || static_cast<std::size_t>(key) >= pointsToCome_.size() || pointsToCome_[static_cast<std::size_t>(key)] < 1) {
+        if (!PointRpimValues(p.x, p.y, p.cell, nodes, count, phi)) return false;
+        return ReproducesLinearField(p, nodes, count, phi);
+    }
     KeptInverse& kept = kept_[key];
     // A support that is not the one kept (it cannot be, as the supports follow the cells)
     // is interpolated on its own.
     const bool same = kept.inverse.empty() || std::equal(kept.nodes.begin(), kept.nodes.end(), nodes, nodes + count);
     const int ok = Interpolate(p.x, p.y, nodes, count, same ? &kept : nullptr, phi, nullptr, nullptr);
     if (--pointsToCome_[static_cast<std::size_t>(key)] == 0) kept_.erase(key);
-    if (!ok) Reportf("Err: Radial interpolation at Gausspoint (%g,%g) in cell %d failed.\n", p.x, p.y, p.cell + 1);
-    return ok != 0;
+    if (!ok) {
+        Reportf("Err: Radial interpolation at Gausspoint (%g,%g) in cell %d failed.\n", p.x, p.y, p.cell + 1);
+        return false;
+    }
+    return ReproducesLinearField(p, nodes, count, phi);
+}
+
+bool RadialSmoothedBlock::ReproducesLinearField(const BoundaryPoint& p, const int* nodes, int n, const double* phi) const {
+    double reach = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const Node* a = GetNode(nodes[i]);
+        reach = std::max(reach, std::hypot(a->x - p.x, a->y - p.y));
+    }
+    double constant = -1.0, x = 0.0, y = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const Node* a = GetNode(nodes[i]);
+        constant += phi[i];
+        x += phi[i] * ((a->x - p.x) / reach);
+        y += phi[i] * ((a->y - p.y) / reach);
+    }
+    const double miss = std::max({std::fabs(constant), std::fabs(x), std::fabs(y)});
+    // Not a number misses as much as anything.
+    if (miss <= approx::kReproductionLimit) return true;
+    Reportf("Error: the radial shape functions at Gausspoint (%g,%g) in cell %d reproduce a linear field only to "
+            "%.1e: the moment matrix of the %d nodes of the cell's support is too ill-conditioned; %s.\n",
+            p.x, p.y, p.cell + 1, std::isnan(miss) ? HUGE_VAL : miss, n, approx::SlenderCellsAdvice());
+    return false;
 }
 
 bool RadialSmoothedBlock::AssembleDomains() {

@@ -3,7 +3,7 @@
 // with linear terms) over their cell's support list, and points on the body's boundary the
 // linear values of their triangle alone. The basis's shape parameter follows the mean cell
 // area, which the block's own extraction sums, and, where a support is much finer than that
-// (a graded mesh), the support's own spacing.
+// (a graded mesh, fans of slender cells), the support's own spacing.
 #pragma once
 
 #include <unordered_map>
@@ -46,7 +46,8 @@ protected:
     // boundary carries the linear field of its edges. Any other point: its cell's list.
     bool FindSupportNodesOfGaussPoint(const BoundaryPoint& p, int* nodes, int& count) override;
     // PointRpimValues, with the inverted moment matrix of the point's support taken from an
-    // earlier point of the same support where there was one.
+    // earlier point of the same support where there was one; values that miss the linear
+    // field (ReproducesLinearField) end the run.
     bool PointValues(const BoundaryPoint& p, int* nodes, int& count, double* phi) override;
     // The assembly of QuadraticSmoothedBlock. The moment matrix depends on the support
     // alone, and all the points of a cell that are flagged alike share their support (a
@@ -57,12 +58,14 @@ protected:
 private:
     // Where the moment matrix of a support measures from, the centre of the support's
     // bounding box, along which axes and in what length: the characteristic length dc (1
-    // should the block have no area), or, for a support whose own spacing is below dc by more
-    // than kFinestSpacing (a mesh graded towards a spot, a face split finer than the rest),
-    // kFinestSpacing times that spacing. A support up to kLongestSupport times as long as wide
-    // (its nodes' spreads along their principal axes) is measured along x and y; a longer one
-    // along its principal axes, its width stretched until it is that long, so that the
-    // multiquadric, whose shape parameter is several dc, does not lie flat across it.
+    // should the block have no area), or, for a support whose own spacing (the spread of its
+    // nodes, or the spacing of its closest three where that is less) is below dc by more than
+    // kFinestSpacing (a mesh graded towards a spot, a face split finer than the rest, a face
+    // cut into fans of slender cells), kFinestSpacing times that spacing. A support up to
+    // kLongestSupport times as long as wide (its nodes' spreads along their principal axes) is
+    // measured along x and y; a longer one along its principal axes, its width stretched until
+    // it is that long, so that the multiquadric, whose shape parameter is several dc, does not
+    // lie flat across it.
     static constexpr double kLongestSupport = 4.0;
     static constexpr double kFinestSpacing = 2.0;
     struct Frame {
@@ -76,6 +79,10 @@ private:
         double V(double px, double py) const { return (vx * (px - x) + vy * (py - y)) / length; }
     };
     Frame SupportFrame(const int* nodes, int n) const;
+    // The spacing of the closest three of the n nodes: the least distance from a node to the
+    // second nearest of the others, in the frame `f` (on its scale, its stretch across
+    // included); infinite where no three nodes lie apart.
+    double RunSpacing(const Frame& f, const int* nodes, int n) const;
     // A moment matrix inverted for one support, in the support's frame, both kept while
     // points of that support remain.
     struct KeptInverse {
@@ -91,6 +98,12 @@ private:
     // Builds the moment matrix of the support in `moment`, in its frame `f`, and inverts it
     // in place; false when it is singular.
     bool InvertMoment(const int* nodes, int n, const Frame& f, std::vector<double>& moment);
+    // Whether the values phi of the n nodes at p reproduce 1, x and y, which they do but for
+    // the rounding of a moment matrix that can be inverted, but only just: their sums against 1
+    // and against the nodes' offsets from p (in units of the farthest node's) to the limit
+    // of the meshfree programs' shape functions. Else one line says where, by how much and
+    // what to do, and the result is false.
+    bool ReproducesLinearField(const BoundaryPoint& p, const int* nodes, int n, const double* phi) const;
     // A point's support by its cell and flag.
     static long SupportKey(const BoundaryPoint& p) { return 2L * p.cell + (p.flag ? 1 : 0); }
 

@@ -71,6 +71,16 @@ double ConstantStrainError(const quarn_gen::Problem& p, const MethodRun& run) {
     return FieldError(p, run, quarn_gen::ConstantStrainDisplacement);
 }
 
+void ExpectSofterThanFiniteElements(Method m, const quarn_gen::Problem& p, double most) {
+    const MethodRun fem = RunMethod(Method::kFiniteElements, p, "fem");
+    const MethodRun run = RunMethod(m, p, "softer");
+    ASSERT_EQ(fem.status, 0) << fem.transcript;
+    ASSERT_EQ(run.status, 0) << run.transcript;
+    EXPECT_EQ(run.transcript.find("Warning"), std::string::npos) << run.transcript;
+    EXPECT_GT(run.energy, fem.energy);
+    EXPECT_LT(run.energy, most * fem.energy);
+}
+
 double FieldError(const quarn_gen::Problem& p, const MethodRun& run, void (*field)(double, double, double&, double&)) {
     double worst = 0.0, largest = 0.0;
     for (std::size_t i = 0; i < p.mesh.nodes.size(); ++i) {

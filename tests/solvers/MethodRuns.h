@@ -41,6 +41,11 @@ MethodRun RunProgram(quarn::SolverProgram program, const quarn_gen::Problem& p, 
 MethodRun RunMethodOn(Method m, const std::string& base);
 MethodRun RunProgramOn(quarn::SolverProgram program, const std::string& base);
 
+// Solves p with QuarnAppFEM and with the method m (in the current folder): both end with
+// status 0, m with no warning, and m's energy lies above QuarnAppFEM's, whose triangles are
+// the stiffer, by less than `most` times it.
+void ExpectSofterThanFiniteElements(Method m, const quarn_gen::Problem& p, double most);
+
 // The largest nodal error of a run of the constant-strain bar (quarn_gen::ConstantStrainBar,
 // in problem `p`) against quarn_gen::ConstantStrainDisplacement, over the largest displacement.
 double ConstantStrainError(const quarn_gen::Problem& p, const MethodRun& run);

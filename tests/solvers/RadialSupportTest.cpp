@@ -114,13 +114,7 @@ Problem Named(const std::string& name) {
 // than it does on the unsplit meshes (1.11 at 30 degrees); the horizontal crack within 10 %.
 TEST_P(RadialSplitCrack, OpensAsFiniteElementsDo) {
     ScopedTempDir dir;
-    const Problem p = Named(GetParam().name);
-    const MethodRun fem = RunMethod(Method::kFiniteElements, p, "fem");
-    const MethodRun rpim = RunMethod(Method::kRadialPim, p, "rpim");
-    ASSERT_EQ(fem.status, 0) << fem.transcript;
-    ASSERT_EQ(rpim.status, 0) << rpim.transcript;
-    EXPECT_GT(rpim.energy, fem.energy);
-    EXPECT_LT(rpim.energy, GetParam().most * fem.energy);
+    ExpectSofterThanFiniteElements(Method::kRadialPim, Named(GetParam().name), GetParam().most);
 }
 
 INSTANTIATE_TEST_SUITE_P(
