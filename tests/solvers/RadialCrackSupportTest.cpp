@@ -153,13 +153,10 @@ Problem Model(const CrackCase& c) {
 
 class RadialCrackSupports : public testing::TestWithParam<CrackCase> {};
 
-}  // namespace
-
 // Each cell's support, as drawn, turned by 30 and by 90 degrees (with the floating-point
 // cosine and sine, which leave the faces a rounding step off their line) and in units of 1e3
 // and 1e-3: the same nodes, none of them one that the crack hides from the cell's centroid.
-TEST_P(RadialCrackSupports, KeepToTheirSideHoweverTurned) {
-    const Problem drawn = Model(GetParam());
+void ExpectSupportsKeepToTheirSide(const Problem& drawn) {
     const std::vector<std::vector<int>> given = SupportLists(drawn);
     ASSERT_EQ(given.size(), drawn.mesh.cells.size());
     const struct {
@@ -199,6 +196,10 @@ TEST_P(RadialCrackSupports, KeepToTheirSideHoweverTurned) {
     }
 }
 
+}  // namespace
+
+TEST_P(RadialCrackSupports, KeepToTheirSideHoweverTurned) { ExpectSupportsKeepToTheirSide(Model(GetParam())); }
+
 INSTANTIATE_TEST_SUITE_P(
     FacesSplitUnevenly, RadialCrackSupports,
     testing::Values(CrackCase{"horizontal_lower_once", 1.0, {1.0, 1.0}, 1, 1},
@@ -211,3 +212,42 @@ INSTANTIATE_TEST_SUITE_P(
                     CrackCase{"centre_upper_twice", -1.0, {1.5, 1.0}, 0, 2},
                     CrackCase{"centre_lower_three_times", -1.0, {1.5, 1.0}, 1, 3}),
     [](const testing::TestParamInfo<CrackCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct FanCase {
+    const char* name;
+    CrackModel::Shape shape;
+    double degrees;
+    std::array<int, 2> fans;  // the pieces of each segment of the upper and the lower face
+    CrackModel::Part part;    // of both faces; the opposite halves where kMouthHalf
+};
+
+void PrintTo(const FanCase& c, std::ostream* os) { *os << c.name; }
+
+class RadialFanSupports : public testing::TestWithParam<FanCase> {};
+
+}  // namespace
+
+// Faces cut into fans of slender cells: the cells of a fan take runs of nodes along their own
+// face, never a node of the other face, which lies on their face's line.
+TEST_P(RadialFanSupports, KeepToTheirSideHoweverTurned) {
+    const FanCase& c = GetParam();
+    CrackModel m;
+    m.shape = c.shape;
+    m.degrees = c.degrees;
+    for (std::size_t f = 0; f < 2; ++f) {
+        m.faces[f].fan = c.fans[f];
+        m.faces[f].part = c.part == CrackModel::Part::kMouthHalf && f == 1 ? CrackModel::Part::kTipHalf : c.part;
+    }
+    ExpectSupportsKeepToTheirSide(CrackedPlate(m));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FacesCutIntoFans, RadialFanSupports,
+    testing::Values(FanCase{"edge30_upper16", CrackModel::Shape::kEdge, 30.0, {16, 1}, CrackModel::Part::kWhole},
+                    FanCase{"edge_minus30_lower16", CrackModel::Shape::kEdge, -30.0, {1, 16}, CrackModel::Part::kWhole},
+                    FanCase{"centre30_halves16", CrackModel::Shape::kCentre, 30.0, {16, 16}, CrackModel::Part::kMouthHalf},
+                    FanCase{"kinked45_upper20", CrackModel::Shape::kKinked, 45.0, {20, 1}, CrackModel::Part::kWhole},
+                    FanCase{"round_hole30_lower5", CrackModel::Shape::kRoundHole, 30.0, {1, 5}, CrackModel::Part::kWhole}),
+    [](const testing::TestParamInfo<FanCase>& info) { return std::string(info.param.name); });
