@@ -33,10 +33,15 @@ Sections (--only, comma separated; slender and kink by default):
            smallest cells some 4^-k of the others), held at the exact displacements along
            x = 0 and loaded by the exact tractions on the other sides. Per program the largest
            nodal error over the largest displacement.
+  fans     the same stress on the 16 x 16 squares whose top and right sides have every segment
+           cut into k pieces (--pieces) and the cells beside them into fans k times as slender
+           (`quarn_make_mesh refined fan-patch-<k>`). Per program the largest nodal error over
+           the largest displacement.
 
 Usage: bench/limits.py [--only SECTIONS] [--programs P,...] [--aspects 1,2,4,7,10]
                        [--angles 0,37,73,90] [--gradings 1,1.8] [--jitter 0.2] [--seeds 3]
-                       [--sizes 8,16,32,64] [--depths 0,2,4,5,6,7,8] [--keep DIR] [build folder]
+                       [--sizes 8,16,32,64] [--depths 0,2,4,5,6,7,8] [--pieces 1,2,4,8,16,40,100]
+                       [--keep DIR] [build folder]
        (default: build/release; run `make release` first)
 """
 import argparse
@@ -62,14 +67,15 @@ parser.add_argument("--jitter", type=float, default=0.2)
 parser.add_argument("--seeds", type=int, default=3)
 parser.add_argument("--sizes", default="8,16,32,64")
 parser.add_argument("--depths", default="0,2,4,5,6,7,8")
+parser.add_argument("--pieces", default="1,2,4,8,16,40,100")
 parser.add_argument("--keep", metavar="DIR")
 parser.add_argument("build", nargs="?", default=os.path.join(top, "build", "release"))
 args = parser.parse_args()
 bin_dir = os.path.join(os.path.abspath(args.build), "bin")
 sections = [s for s in args.only.split(",") if s]
 for s in sections:
-    if s not in ("slender", "kink", "hole", "graded"):
-        sys.exit(f"limits.py: no section {s}; the sections are slender, kink, hole and graded")
+    if s not in ("slender", "kink", "hole", "graded", "fans"):
+        sys.exit(f"limits.py: no section {s}; the sections are slender, kink, hole, graded and fans")
 benchrun.require(*(os.path.join(bin_dir, p) for p in SUFFIX))
 failing_refiner = shutil.which("false") or sys.exit("no `false` to stand in for a failing refiner")
 
@@ -366,29 +372,48 @@ def spot_field(x, y):
     return exx * x + 0.5 * gxy * y, 0.5 * gxy * x + eyy * y
 
 
-def graded(work, programs):
+def named_patch(work, name, base):
+    """Writes `quarn_make_mesh refined <name>` as base in `work`: its nodes and cell areas."""
     make_mesh = os.path.join(bin_dir, "quarn_make_mesh")
     benchrun.require(make_mesh)
-    print("The uniform stress on 16 x 16 squares split k times round the centre: largest nodal error over the "
-          "largest displacement")
-    print("| splits | nodes | smallest cell over the mean | " + " | ".join(f"`{p}`" for p in programs) + " |")
-    print("|---:|---:|---:|" + "---:|" * len(programs))
-    for k in (int(v) for v in numbers(args.depths)):
-        base = f"spot{k}"
-        text, status, _, _ = benchrun.run([make_mesh, "refined", f"spot-patch-{k}", base], work, True)
-        if status != 0:
-            sys.exit(f"limits.py: quarn_make_mesh refined spot-patch-{k}: {text.strip()}")
-        with open(os.path.join(work, base + ".tem")) as f:
-            tem = f.read().split()
-        n, loops, cells = (int(v) for v in tem[:3])
-        nodes = [(float(tem[3 + 3 * i + 1]), float(tem[3 + 3 * i + 2])) for i in range(n)]
-        at = 3 + 3 * n
-        for _ in range(loops):
-            at += 2 + 2 * int(tem[at + 1])
-        areas = [area(nodes, [int(v) - 1 for v in tem[at + 4 * c + 1:at + 4 * c + 4]]) for c in range(cells)]
-        errors = [nodal_error(p, work, base, nodes, spot_field) for p in programs]
-        print(f"| {k} | {n} | {min(areas) / (sum(areas) / len(areas)):.2g} | "
+    text, status, _, _ = benchrun.run([make_mesh, "refined", name, base], work, True)
+    if status != 0:
+        sys.exit(f"limits.py: quarn_make_mesh refined {name}: {text.strip()}")
+    with open(os.path.join(work, base + ".tem")) as f:
+        tem = f.read().split()
+    n, loops, cells = (int(v) for v in tem[:3])
+    nodes = [(float(tem[3 + 3 * i + 1]), float(tem[3 + 3 * i + 2])) for i in range(n)]
+    at = 3 + 3 * n
+    for _ in range(loops):
+        at += 2 + 2 * int(tem[at + 1])
+    return nodes, [area(nodes, [int(v) - 1 for v in tem[at + 4 * c + 1:at + 4 * c + 4]]) for c in range(cells)]
+
+
+def patch_table(work, programs, title, label, cases):
+    """Prints the table of the largest nodal error over the largest displacement of the uniform
+    stress of `graded` on each case (its label, the name `quarn_make_mesh refined` knows, and
+    a function of its nodes and cell areas for the columns before the programs')."""
+    print(f"The uniform stress on 16 x 16 squares {title}: largest nodal error over the largest displacement")
+    print(f"| {' | '.join(label)} | " + " | ".join(f"`{p}`" for p in programs) + " |")
+    print("|" + "---:|" * (len(label) + len(programs)))
+    for name, columns in cases:
+        nodes, areas = named_patch(work, name, name)
+        errors = [nodal_error(p, work, name, nodes, spot_field) for p in programs]
+        print(f"| {' | '.join(columns(nodes, areas))} | "
               + " | ".join("failed" if e is None else f"{e:.2g}" for e in errors) + " |")
+
+
+def graded(work, programs):
+    patch_table(work, programs, "split k times round the centre", ("splits", "nodes", "smallest cell over the mean"),
+                [(f"spot-patch-{k}", lambda nodes, areas, k=k: (str(k), str(len(nodes)),
+                                                                f"{min(areas) / (sum(areas) / len(areas)):.2g}"))
+                 for k in (int(v) for v in numbers(args.depths))])
+
+
+def fans(work, programs):
+    patch_table(work, programs, "whose top and right sides are cut into fans of k pieces", ("pieces", "nodes"),
+                [(f"fan-patch-{k}", lambda nodes, areas, k=k: (str(k), str(len(nodes))))
+                 for k in (int(v) for v in numbers(args.pieces))])
 
 
 def main(work):
@@ -399,6 +424,8 @@ def main(work):
             hole(work, [p for p in args.programs.split(",") if p] or list(SUFFIX))
         elif section == "graded":
             graded(work, [p for p in args.programs.split(",") if p] or list(SUFFIX))
+        elif section == "fans":
+            fans(work, [p for p in args.programs.split(",") if p] or list(SUFFIX))
         else:
             kink(work, [p for p in args.programs.split(",") if p] or list(SUFFIX))
         print()
