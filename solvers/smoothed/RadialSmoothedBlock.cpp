@@ -32,7 +32,7 @@ int RadialSmoothedBlock::RpimValues(double x, double y, const int* nodes, int n,
     return Interpolate(x, y, nodes, n, nullptr, phi, phix, phiy);
 }
 
-RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, int n) const {
+RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, int n) {
     const Node* first = GetNode(nodes[0]);
     double x0 = first->x, x1 = first->x, y0 = first->y, y1 = first->y;
     for (int i = 1; i < n; ++i) {
@@ -90,19 +90,21 @@ RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, i
     return f;
 }
 
-double RadialSmoothedBlock::RunSpacing(const Frame& f, const int* nodes, int n) const {
-    const double none = std::numeric_limits<double>::infinity();
-    double spacing = none;
+double RadialSmoothedBlock::RunSpacing(const Frame& f, const int* nodes, int n) {
+    // Squared distances throughout, in the frame, each node placed once.
+    placed_.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const Node* a = GetNode(nodes[i]);
-        const double au = f.U(a->x, a->y), av = f.V(a->x, a->y);
+        placed_[static_cast<std::size_t>(i)] = {f.U(a->x, a->y), f.V(a->x, a->y)};
+    }
+    const double none = std::numeric_limits<double>::infinity();
+    double spacing = none;
+    for (const std::array<double, 2>& a : placed_) {
         double nearest = none, second = none;
-        for (int j = 0; j < n; ++j) {
-            if (j == i) continue;
-            const Node* b = GetNode(nodes[j]);
-            const double du = f.U(b->x, b->y) - au, dv = f.V(b->x, b->y) - av;
-            const double d = std::sqrt(du * du + dv * dv);
-            // Two nodes on one place leave the moment matrix singular, whatever the frame.
+        for (const std::array<double, 2>& b : placed_) {
+            const double d = (b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]);
+            // The node itself, or another on its place, which leaves the moment matrix singular
+            // whatever the frame.
             if (!(d > 0.0)) continue;
             if (d < nearest) {
                 second = nearest;
@@ -113,7 +115,7 @@ double RadialSmoothedBlock::RunSpacing(const Frame& f, const int* nodes, int n) 
         }
         spacing = std::min(spacing, second);
     }
-    return spacing;
+    return std::sqrt(spacing);
 }
 
 bool RadialSmoothedBlock::InvertMoment(const int* nodes, int n, const Frame& f, std::vector<double>& moment) {

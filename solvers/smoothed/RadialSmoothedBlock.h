@@ -6,6 +6,7 @@
 // (a graded mesh, fans of slender cells), the support's own spacing.
 #pragma once
 
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -78,11 +79,11 @@ private:
         double U(double px, double py) const { return (ux * (px - x) + uy * (py - y)) / length; }
         double V(double px, double py) const { return (vx * (px - x) + vy * (py - y)) / length; }
     };
-    Frame SupportFrame(const int* nodes, int n) const;
+    Frame SupportFrame(const int* nodes, int n);
     // The spacing of the closest three of the n nodes: the least distance from a node to the
     // second nearest of the others, in the frame `f` (on its scale, its stretch across
     // included); infinite where no three nodes lie apart.
-    double RunSpacing(const Frame& f, const int* nodes, int n) const;
+    double RunSpacing(const Frame& f, const int* nodes, int n);
     // A moment matrix inverted for one support, in the support's frame, both kept while
     // points of that support remain.
     struct KeptInverse {
@@ -111,6 +112,8 @@ private:
     // allocates nothing once they have grown to the largest support.
     std::vector<double> moment_, rhs_, rhsX_, rhsY_;
     std::vector<int> pivotRow_, pivotColumn_;
+    // The support's nodes in its frame, while RunSpacing measures them.
+    std::vector<std::array<double, 2>> placed_;
     // While the domains are assembled: the points of each support still to come (by
     // SupportKey), and the inverses of the supports in use.
     std::vector<int> pointsToCome_;
