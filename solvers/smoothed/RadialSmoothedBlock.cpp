@@ -76,17 +76,24 @@ RadialSmoothedBlock::Frame RadialSmoothedBlock::SupportFrame(const int* nodes, i
     // six-node support (a cell's vertices and the three nodes across its edges, whose moments
     // are 5/2 of the side squared along any axis) spreads its nodes as far, the geometric
     // mean of the two principal spreads, the same however the support lies; or, where three of
-    // its nodes lie closer together than that, the spacing of those three (RunSpacing). The
-    // spreads do not see a run of nodes close together along a line beside a node far off (a
-    // face cut into fans of slender cells, with the fan's apex): across such a run the
-    // multiquadric, whose shape parameter is several times the spread and then dozens of the
-    // run's spacings, lies flat, and the moment matrix loses the linear field. Two close nodes
-    // alone cost it little, as the linear terms take up what their rows differ by first. Where
-    // the spacing is below dc by more than kFinestSpacing, the shape parameter follows it, so
-    // that it is never more than kFinestSpacing times the one of a support of the block's mean
-    // spacing; up to there the frame is the block's.
-    const double spacing = std::min(std::sqrt(std::sqrt(product) * 12.0 / (5.0 * n)), RunSpacing(f, nodes, n));
+    // its nodes lie closer together than that, the spacing of those three (RunSpacing). Two
+    // close nodes alone cost the moment matrix little, as the linear terms take up what their
+    // rows differ by first; a run of them along a line does not. Where the spacing is below dc
+    // by more than kFinestSpacing, the frame's unit follows it, so that the shape parameter is
+    // never more than kFinestSpacing times the one of a support of the block's mean spacing; up
+    // to there the frame is the block's.
+    const double spread = std::sqrt(std::sqrt(product) * 12.0 / (5.0 * n));
+    const double run = RunSpacing(f, nodes, n);
+    const double spacing = std::min(spread, run);
     if (kFinestSpacing * spacing < 1.0) f.length *= kFinestSpacing * spacing;
+    // A run finer than the support's spread (or than dc, where the spread is wider) by more
+    // than kFinestSpacing lies beside a node far off: a face cut into fans of slender cells,
+    // the fan's apex a cell's height away. A multiquadric of the run's own spacing still lies
+    // flat along it seen from that far, and the values across the fan grow with the distance
+    // to hundreds of a node's, the digits of the stiffness with them; the shape parameter falls
+    // further, with the square of that ratio, which keeps them within tens.
+    const double ratio = kFinestSpacing * run / std::min(spread, 1.0);
+    if (ratio < 1.0) f.spacing = ratio * ratio;
     return f;
 }
 

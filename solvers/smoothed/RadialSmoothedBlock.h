@@ -62,17 +62,18 @@ private:
     // should the block have no area), or, for a support whose own spacing (the spread of its
     // nodes, or the spacing of its closest three where that is less) is below dc by more than
     // kFinestSpacing (a mesh graded towards a spot, a face split finer than the rest, a face
-    // cut into fans of slender cells), kFinestSpacing times that spacing. A support up to
-    // kLongestSupport times as long as wide (its nodes' spreads along their principal axes) is
-    // measured along x and y; a longer one along its principal axes, its width stretched until
-    // it is that long, so that the multiquadric, whose shape parameter is several dc, does not
-    // lie flat across it.
+    // cut into fans of slender cells), kFinestSpacing times that spacing; the shape parameter
+    // is less again for a run that much finer than the support's spread (a fan's run beside
+    // its apex). A support up to kLongestSupport times as long as wide (its nodes' spreads
+    // along their principal axes) is measured along x and y; a longer one along its principal
+    // axes, its width stretched until it is that long, so that the multiquadric, whose shape
+    // parameter is several dc, does not lie flat across it.
     static constexpr double kLongestSupport = 4.0;
     static constexpr double kFinestSpacing = 2.0;
     struct Frame {
         double x = 0.0, y = 0.0, length = 1.0;
         // The characteristic length in the frame's unit: the shape parameter is this times
-        // alpha_c (1, but for a block without area).
+        // alpha_c (1, but for a block without area and for a fan's run).
         double spacing = 1.0;
         // Rows of the turn into the frame's axes, the second times the stretch across.
         double ux = 1.0, uy = 0.0, vx = 0.0, vy = 1.0;

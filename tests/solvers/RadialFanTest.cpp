@@ -1,7 +1,7 @@
 // The radial point-interpolation program where a face's segments are cut into fans of slender
 // cells: a support then holds a run of nodes close together along the face beside the fan's
-// apex far off. A uniform stress on a square whose sides are cut so, cracks whose faces are,
-// and fans so fine that the program refuses them.
+// apex far off. A uniform stress on a square whose sides are cut so, and cracks whose faces
+// are, as drawn and turned; and the run that stops where shape functions miss the linear field.
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -12,6 +12,7 @@
 #include "tests/generators/MeshGenerator.h"
 #include "tests/generators/RefinedMeshes.h"
 #include "tests/solvers/MethodRuns.h"
+#include "tests/solvers/ProblemTransforms.h"
 #include "tests/support/TestSupport.h"
 
 using namespace quarn_test;
@@ -26,7 +27,7 @@ class RadialFanPatch : public testing::TestWithParam<int> {};
 // The uniform stress (1, 0.5, 0.25) on 16 x 16 squares whose top and right sides are cut into
 // fans of 4, 16 and 40 pieces: every node moves by the exact linear field. Before, the shape
 // parameter followed the spread of each support, which a fan's apex keeps wide, and lay flat
-// across the run of nodes along the side: the error was 2.9e-6, 3.9e-4 and 3.7e-2, with
+// across the run of nodes along the side: the error was 2.8e-6, 3.9e-4 and 3.7e-2, with
 // status 0 and no warning.
 TEST_P(RadialFanPatch, HoldsTheUniformStress) {
     const int pieces = GetParam();
@@ -37,7 +38,7 @@ TEST_P(RadialFanPatch, HoldsTheUniformStress) {
     const MethodRun run = RunMethod(Method::kRadialPim, p, "fans");
     ASSERT_EQ(run.status, 0) << run.transcript;
     EXPECT_EQ(run.transcript.find("Warning"), std::string::npos) << run.transcript;
-    EXPECT_LT(FieldError(p, run, UniformStressDisplacement), 1e-6) << pieces << " pieces";
+    EXPECT_LT(FieldError(p, run, UniformStressDisplacement), 1e-8) << pieces << " pieces";
 }
 
 INSTANTIATE_TEST_SUITE_P(SidesCutIntoFans, RadialFanPatch, testing::Values(4, 16, 40));
@@ -83,6 +84,29 @@ TEST_P(RadialFanCrack, OpensAsFiniteElementsDo) {
     ExpectSofterThanFiniteElements(Method::kRadialPim, CrackedPlate(GetParam().model), 1.25);
 }
 
+// Turned by 30 and by 90 degrees (with the floating-point cosine and sine), mirrored,
+// renumbered and in units of 1e3 and 1e-3, a crack cut into fans gives the same energy to
+// 1e-7: the spacing of a support's closest three nodes is measured in its own frame, and the
+// shape parameter follows it continuously.
+TEST_P(RadialFanCrack, KeepsItsEnergyTurned) {
+    ScopedTempDir dir;
+    const Problem p = CrackedPlate(GetParam().model);
+    const std::vector<Transformed> variants = {{"turned by 30 degrees", Rotated(p, 30.0), 1.0},
+                                               {"turned by 90 degrees", Rotated(p, 90.0), 1.0},
+                                               {"mirrored", Mirrored(p), 1.0},
+                                               {"renumbered", Renumbered(p, 3).problem, 1.0},
+                                               {"unit 1e3", Scaled(p, 1e3), 1e3},
+                                               {"unit 1e-3", Scaled(p, 1e-3), 1e-3}};
+    ExpectTheSameEnergy(
+        p, variants,
+        [](const Problem& q) {
+            const MethodRun run = RunMethod(Method::kRadialPim, q, "crack");
+            EXPECT_EQ(run.status, 0) << run.transcript;
+            return run.energy;
+        },
+        1e-7);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FacesCutIntoFans, RadialFanCrack,
     testing::Values(FanCrack{"edge30_upper16_pressed", Fanned(CrackModel::Shape::kEdge, 30.0, false, 16, 1)},
@@ -96,18 +120,19 @@ INSTANTIATE_TEST_SUITE_P(
                              Fanned(CrackModel::Shape::kSquareHole, 30.0, false, 1, 16)}),
     [](const testing::TestParamInfo<FanCrack>& info) { return std::string(info.param.name); });
 
-// A segment of the square's top side cut into 2,000 pieces, the cell below it into a fan of
-// cells 2,000 times as slender: the fan's apex lies so far from the run of nodes along the side
-// that the moment matrix of their supports, its shape parameter twice the run's spacing, loses
-// the linear field (by 1e-5), and the run stops with a message that says so and what to do.
-// Before, it stopped with "Error: not invertible", which said nothing of why; with fans of 40
-// (above) it answered with status 0.
-TEST(RadialFans, TooSlenderAreRefused) {
-    Problem p = UniformStressSquare(16);
-    const std::vector<int> top = LoopRun(p.mesh, [](double, double y) { return y == 2.0; });
-    CutIntoFans(p.mesh, {top[7], top[8]}, 2000);
+// Where the moment matrix loses the linear field all the same (here a shape parameter of a
+// thousand mean spacings, which lays the multiquadric flat over every support), the run stops
+// with a message that says so and what to do, rather than answer. Before, it answered with
+// status 0, every node off the uniform stress's field by about the largest displacement.
+TEST(RadialFans, ShapeFunctionsThatMissTheLinearFieldStopTheRun) {
+    quarn::SolverProgram program = MethodProgram(Method::kRadialPim);
+    const auto settings = program.settings;
+    program.settings = [settings](quarn::AnalysisModel& m) {
+        if (settings) settings(m);
+        m.RbfShapeParameter = 1000.0;
+    };
     ScopedTempDir dir;
-    const MethodRun run = RunMethod(Method::kRadialPim, p, "fans");
+    const MethodRun run = RunProgram(program, UniformStressSquare(16), "flat");
     EXPECT_EQ(run.status, 1) << run.transcript;
     EXPECT_NE(run.transcript.find("reproduce a linear field only to"), std::string::npos) << run.transcript;
     EXPECT_NE(run.transcript.find("cells much longer than wide leave such supports: refine across them."),
