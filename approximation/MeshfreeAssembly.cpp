@@ -58,7 +58,9 @@ bool SpreadSegmentTractions(BlockAnalysis& block, std::vector<double>& force, bo
             const Node* end = site.face ? site.face : 2 * j < points ? load.GetStartNode() : load.GetEndNode();
             int count = 0;
             int found = 0;
-            if (searchPoint) {
+            if (site.cell >= 0) {
+                found = block.LoadPointSupport(x, y, site, nodes.data(), count);
+            } else if (searchPoint) {
                 found = block.FindSupportNodesOfPoint(x, y, nodes.data(), count, site.body);
             } else {
                 block.FindSupportNodesOfNode(end->number, nodes.data(), count);
@@ -591,6 +593,15 @@ std::array<LoadSite, 2> BlockAnalysis::SegmentSites(const Segment& segment) {
     // The material lies to the left of the direction of the loop that runs along the segment.
     if (const BoundaryNode* b = LoopMemberToward(start, end))
         site.sides.push_back(b->next == end ? MaterialSide{-b->eny, b->enx} : MaterialSide{b->epy, -b->epx});
+    // Where the cell beside the edge is integrated finely from its own candidates, what acts
+    // along the edge takes that cell's support and shape functions: the stiffness beside the
+    // edge then holds every field the load can do work on. Taken from the end nodes' lists,
+    // the load reached fields that the cell's points barely strain (the faces of a crack cut
+    // into fans of slender cells moved by 3 to 70 times what the finite elements give).
+    if (HasFinerCells() && PointsTakeCellCandidates()) {
+        const int beside = Model->NeighbourCellAcross(start->number, end->number, -1);
+        if (beside >= 0 && IsFinerCell(beside)) site.cell = beside;
+    }
     std::array<LoadSite, 2> sites = {site, site};
     sites[0].face = CrackFaceNode(segment, true);
     sites[1].face = CrackFaceNode(segment, false);

@@ -128,19 +128,19 @@ double BlockAnalysis::SoughtAgreement() const {
     return uniformStrainDefect_.empty() ? kUncheckedAgreement : FinerAgreement;
 }
 
-double BlockAnalysis::EdgeAgreement() const { return kEdgeShare * SoughtAgreement(); }
+// The shape functions from a cell's candidates jump where a node's weight reaches its radius,
+// so that their integrals along an edge settle only as fast as its parts shorten: a thousandth
+// of the cells' agreement took 4096 parts on most edges of a crack's faces and nine tenths of
+// the run, where the cells' own agreement takes some hundred.
+double BlockAnalysis::EdgeAgreement() const {
+    return (PointsTakeCellCandidates() ? 1.0 : kEdgeShare) * SoughtAgreement();
+}
 
 bool BlockAnalysis::FindSlenderCells() {
     FinerCells.clear();
     edgePieces_.clear();
     boundaryEdges_.clear();
     uniformStrainDefect_.clear();
-    // Shape functions from the cells' candidate lists (the even method codes) change from one
-    // cell to the next, and their stiffness is no nearer the field for being integrated more
-    // finely within each cell: on the patch of jittered 4:1 cells turned by 73 degrees finer
-    // points took that program from 6.78 to 6.86 against 5.747, and on the random plates of
-    // bench/invariance.py further from a fine finite-element solution on 22 of 29 plates.
-    if (MethodCode % 2 == 0) return true;
     // The slender cells, and the cells whose cached points a corner of one of them supports
     // where these are themselves long (kAlongSlenderCells): the radii round a slender cell
     // follow its small nodal areas, and the supports they leave reach into the cells around
@@ -160,15 +160,23 @@ bool BlockAnalysis::FindSlenderCells() {
     if (finerPasses_ > 0)
         for (int k = 0; k < CellCount; ++k)
             FinerCells[static_cast<std::size_t>(LocalCellMap[static_cast<std::size_t>(k)])] = 1;
+    // Where the points take their cell's candidates, every cell that a slender cell's corner
+    // supports: those supports change from one cell to the next, and three points in an
+    // ordinary cell beside a fan of slender ones left fields that the load strains and the
+    // stiffness barely does (crack faces cut into fans of 16 moved by 3 to 70 times what the
+    // finite elements give, with the slender cells alone integrated finely).
+    const bool takeCandidates = PointsTakeCellCandidates();
     for (int k = 0; k < CacheSupports.Records() && k < GaussPointCount; ++k) {
         const GaussPoint& p = *GetGaussPoint(k);
         if (IsFinerCell(p.cell)) continue;
-        if (approx::Slenderness(Model->Cells[static_cast<std::size_t>(p.cell)]) < kAlongSlenderCells) continue;
+        if (!takeCandidates && approx::Slenderness(Model->Cells[static_cast<std::size_t>(p.cell)]) < kAlongSlenderCells)
+            continue;
         const int* support = CacheSupports.Nodes(k);
         for (int i = 0; i < CacheSupports.Count(k); ++i)
             if (slenderCorner[static_cast<std::size_t>(GetModelNodeNumber(support[i]))])
                 FinerCells[static_cast<std::size_t>(p.cell)] = 1;
     }
+
 
     // The check of the solve judges the integration where a uniform strain solves the block,
     // which one material and one phase fill, and where the shape functions are smooth: the
@@ -177,7 +185,10 @@ bool BlockAnalysis::FindSlenderCells() {
     // patch on two plates with a rectangular hole missed it by 4.9 % and 41 %, the first no
     // less with every cell integrated to 1e-7). Elsewhere the cells seek kUncheckedAgreement,
     // and a part or an edge that reaches its limit short of it stops the block.
-    bool checked = CornerNodes.empty();
+    // Shape functions from the cells' candidate lists change from one cell to the next, so
+    // that no integration makes a uniform strain their solution: the check cannot judge them
+    // either.
+    bool checked = CornerNodes.empty() && !takeCandidates;
     for (int k = 1; k < CellCount; ++k)
         if (GetCell(k)->material != GetCell(0)->material || GetCell(k)->phase != GetCell(0)->phase) checked = false;
     if (checked) uniformStrainDefect_.assign(6 * static_cast<std::size_t>(NodeCount), 0.0);

@@ -322,8 +322,25 @@ double DistanceToTriangle(double px, double py, const double x[3], const double 
 
 }  // namespace
 
+bool BlockAnalysis::PointsTakeCellCandidates() const {
+    return !OwnIntegrationShapes && (MethodCode == MethodCodes::kMlsCandidates ||
+                                     MethodCode == MethodCodes::kRpimCandidates ||
+                                     MethodCode == MethodCodes::kPimCandidates);
+}
+
 void BlockAnalysis::NodesReachingCell(const Cell& cell, std::vector<int>& nodes) const {
     nodes.clear();
+    if (PointsTakeCellCandidates()) {
+        if (const IndexList* candidates = CandidateList(Model->CellCandidates, cell.number))
+            for (int modelNumber : *candidates) {
+                const int local = static_cast<std::size_t>(modelNumber) < EquationOrder.size()
+                                      ? EquationOrder[static_cast<std::size_t>(modelNumber)]
+                                      : -1;
+                if (local >= 0) nodes.push_back(local);
+            }
+        std::sort(nodes.begin(), nodes.end());
+        return;
+    }
     double x[3], y[3];
     for (int i = 0; i < 3; ++i) {
         x[i] = cell.vertices[i]->x;
@@ -592,6 +609,14 @@ const Node* BlockAnalysis::CrackFaceNode(const Segment& segment, bool nearStart)
 }
 
 int BlockAnalysis::LoadPointSupport(double x, double y, const LoadSite& site, int* nodes, int& count) {
+    if (site.cell >= 0 && static_cast<std::size_t>(site.cell) < Model->Cells.size()) {
+        GaussPoint point;
+        point.x = x;
+        point.y = y;
+        point.cell = site.cell;
+        return FindSupportNodesOfGaussPointInPhase(&point, Model->Cells[static_cast<std::size_t>(site.cell)].phase,
+                                                   nodes, count);
+    }
     if (!site.face || SearchMode != SearchModes::kCandidateLists)
         return FindSupportNodesOfPoint(x, y, nodes, count, site.body);
     FindSupportNodesOfNode(site.face->number, nodes, count);

@@ -33,12 +33,15 @@ class RelayPoints;
 // crack takes its values from the support as that face's material sees it, never from both
 // faces: the body it belongs to (BlockAnalysis::kAnyBody, -1, for any); on the boundary the
 // sides of the material it acts from (the ties of what the boundary hides settled as from
-// inside that material); and on a crack's face the face's node, whose own support the
-// candidate lists give (BlockAnalysis::LoadPointSupport).
+// inside that material); on a crack's face the face's node, whose own support the
+// candidate lists give (BlockAnalysis::LoadPointSupport); and along a boundary edge of a
+// finely integrated cell whose points take the cell's own candidates, that cell (its model
+// number; -1 for none), whose support and shape functions the stiffness beside the edge has.
 struct LoadSite {
     int body = -1;
     MaterialSides sides;
     const Node* face = nullptr;
+    int cell = -1;
 };
 
 class BlockAnalysis {
@@ -234,7 +237,9 @@ public:
     // sectors; the node itself as the face when it lies on a face of a crack (OnCrackFace).
     LoadSite NodeSite(const Node* node);
     // At the points of a boundary segment nearer its start, and at those nearer its end: the
-    // segment's body, square to it into the material of its loop, and CrackFaceNode.
+    // segment's body, square to it into the material of its loop, CrackFaceNode, and the cell
+    // beside it where that cell is finely integrated from its own candidates
+    // (PointsTakeCellCandidates).
     std::array<LoadSite, 2> SegmentSites(const Segment& segment);
     // Saves every non-zero entry of the store with its position (the store holds the penalty
     // terms alone when this runs).
@@ -529,8 +534,12 @@ public:
     // a boundary segment, a node) passes it, so that the support keeps to that body.
     int FindSupportNodesOfPoint(double x, double y, int* nodes, int& count, int body = kAnyBody);
     // Every block node whose support radius reaches into the cell (of any phase or body),
-    // in block order: a superset of the support of every point of the cell.
+    // in block order: a superset of the support of every point of the cell. Where the
+    // cell's points take its candidates (PointsTakeCellCandidates), the candidates.
     void NodesReachingCell(const Cell& cell, std::vector<int>& nodes) const;
+    // Whether the integration points take their supports from their cell's candidate list
+    // (the even method codes, unless the program's block has shape functions of its own).
+    bool PointsTakeCellCandidates() const;
     int FindSupportNodesOfPointInPhase(double x, double y, int phase, int* nodes, int& count, int body = kAnyBody);
     // The node's mesh candidates: interior ones always, boundary ones only within their own
     // radius. Returns 1 when any candidate examined lies on a boundary loop.
@@ -577,7 +586,9 @@ public:
     // The support of a point where a load or a prescribed value acts, within the site's
     // body: the point's own, except under the candidate lists on a crack's face (the site's
     // face node), where the point's would reach both faces alike and the face's node gives
-    // the support its own side of the crack has. 1 when it holds at least BasisSize nodes.
+    // the support its own side of the crack has. Along an edge of a finely integrated cell of
+    // the site, that cell's candidates at the point, as its stiffness points take them. 1 when
+    // it holds at least BasisSize nodes.
     int LoadPointSupport(double x, double y, const LoadSite& site, int* nodes, int& count);
 
     // The first part of the meshfree preparation: the block extracted and numbered, its

@@ -180,22 +180,27 @@ TEST(MeshfreeSolution, PatchTestOfTheLinearTriangleIsExactUpToThePenalty) {
 // Moving least squares with Gauss points in the cells integrates rational functions
 // inexactly, so the patch holds only approximately and better with more points. With cell
 // candidate lists (code 2) the support changes from cell to cell and the approximation
-// steps across cell edges, which no number of points removes.
+// steps across cell edges, which no number of points removes. The jittered patch has cells
+// slender enough to be integrated finely, and with candidate lists so is every cell that
+// their corners support, whatever the count: that took the errors from 1.4e-2 and 0.29 to
+// 1.3e-3 and 0.035.
 TEST(MeshfreeSolution, PatchTestOfMovingLeastSquaresImprovesWithMorePoints) {
     for (int code : {MethodCodes::kMlsScan, MethodCodes::kMlsCandidates}) {
         SCOPED_TRACE("code " + std::to_string(code));
         const PatchErrors three = SolvePatch(code, 3);
         const PatchErrors seven = SolvePatch(code, 7);
-        EXPECT_LT(seven.displacement, three.displacement);
-        EXPECT_LT(seven.stress, three.stress);
         if (code == MethodCodes::kMlsScan) {
+            EXPECT_LT(seven.displacement, three.displacement);
+            EXPECT_LT(seven.stress, three.stress);
             EXPECT_LT(three.displacement, 2e-3);
             EXPECT_LT(three.stress, 5e-2);
             EXPECT_LT(seven.displacement, 1e-3);
             EXPECT_LT(seven.stress, 1e-2);
         } else {
-            EXPECT_LT(three.displacement, 3e-2);
-            EXPECT_LT(three.stress, 0.5);
+            for (const PatchErrors& e : {three, seven}) {
+                EXPECT_LT(e.displacement, 3e-3);
+                EXPECT_LT(e.stress, 6e-2);
+            }
         }
     }
 }

@@ -67,6 +67,14 @@ std::vector<int> UpperFace(const PlaneMesh& mesh) {
 // UpperFace as the refiner's rounds list it: the face of the mesh as it then stands.
 std::vector<int> UpperFaceListed(const PlaneMesh& mesh, int) { return UpperFace(mesh); }
 
+// A case's text as a test name: its letters and digits.
+std::string CaseName(const char* text) {
+    std::string name;
+    for (const char* p = text; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+}
+
 }  // namespace
 
 // The edge crack of slope 1:2 from (0, 0.5) to (1, 1) in the square [0, 2]^2, pressed on both
@@ -254,14 +262,54 @@ INSTANTIATE_TEST_SUITE_P(
         UnevenCrack{"horizontal, lower face split three times, pressed", CrackModel::Shape::kEdge, 0.0, 0, 3, false},
         UnevenCrack{"-30 degrees, lower face split four times, pressed", CrackModel::Shape::kEdge, -30.0, 0, 4, false},
         UnevenCrack{"60 degrees, lower face split three times, pulled", CrackModel::Shape::kEdge, 60.0, 0, 3, true},
+        UnevenCrack{"60 degrees, lower face split twice, pressed", CrackModel::Shape::kEdge, 60.0, 0, 2, false},
         UnevenCrack{"from a square hole, upper face split three times, pressed", CrackModel::Shape::kSquareHole,
                     0.0, 3, 0, false, 8}),
-    [](const ::testing::TestParamInfo<UnevenCrack>& info) {
-        std::string name;
-        for (const char* p = info.param.name; *p; ++p)
-            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-        return name;
-    });
+    [](const ::testing::TestParamInfo<UnevenCrack>& info) { return CaseName(info.param.name); });
+
+// The upper face near the mouth and the lower face near the tip cut into fans of slender
+// cells (each segment into k pieces, the cell beside it into k cells from its third vertex).
+// QuarnAppEFGNew gave 25.6, 61.4 and 4.8 times QuarnAppFEM's energy with status 0: only the
+// slender cells themselves were integrated finely, and three points in each ordinary cell
+// beside a fan, whose candidate supports change from cell to cell, left fields that the
+// pressure on the faces does work on and the stiffness barely resists.
+namespace {
+
+struct FannedCrack {
+    const char* name;
+    CrackModel::Shape shape;
+    double degrees;
+    int pieces;
+};
+
+class FannedFaces : public ::testing::TestWithParam<FannedCrack> {};
+
+}  // namespace
+
+TEST_P(FannedFaces, OpenAsTheFiniteElementsDo) {
+    const FannedCrack& f = GetParam();
+    CrackModel m;
+    m.shape = f.shape;
+    m.degrees = f.degrees;
+    m.faces[0] = {0, f.pieces, CrackModel::Part::kMouthHalf};
+    m.faces[1] = {0, f.pieces, CrackModel::Part::kTipHalf};
+    ScopedTempDir dir;
+    const std::array<double, 3> e = Energies(CrackedPlate(m));
+    ASSERT_GT(e[0], 0.0);
+    for (int k = 1; k < 3; ++k) {
+        const double ratio = e[static_cast<std::size_t>(k)] / e[0];
+        std::printf("[ %-9s ] %s, %s: energy over QuarnAppFEM's %.3f\n", "fans", kEfgPrograms[k - 1], f.name, ratio);
+        EXPECT_GE(ratio, 0.9) << kEfgPrograms[k - 1];
+        EXPECT_LE(ratio, 1.35) << kEfgPrograms[k - 1];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EfgCrackSides, FannedFaces,
+    ::testing::Values(FannedCrack{"centre crack, fans of 16", CrackModel::Shape::kCentre, 0.0, 16},
+                      FannedCrack{"from a square hole, fans of 16", CrackModel::Shape::kSquareHole, 0.0, 16},
+                      FannedCrack{"30 degrees, fans of 20", CrackModel::Shape::kEdge, 30.0, 20}),
+    [](const ::testing::TestParamInfo<FannedCrack>& info) { return CaseName(info.param.name); });
 
 // QuarnAppEFGold's adaptive run on the 30-degree crack whose upper face the refiner split
 // twice, and on the hole's crack of 8 x 8 squares whose upper face it split three times (a
