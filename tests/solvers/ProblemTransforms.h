@@ -172,6 +172,17 @@ inline std::vector<Transformed> FourTransforms(const quarn_gen::Problem& p, unsi
             {"unit 1e-6", Scaled(p, 1e-6), 1e-6}};
 }
 
+// Turned by 30 and by 90 degrees (with the floating-point cosine and sine), mirrored,
+// renumbered (by the seed) and measured in units of 1e3 and 1e-3.
+inline std::vector<Transformed> SixTransforms(const quarn_gen::Problem& p, unsigned nodeSeed) {
+    return {{"turned by 30 degrees", Rotated(p, 30.0), 1.0},
+            {"turned by 90 degrees", Rotated(p, 90.0), 1.0},
+            {"mirrored", Mirrored(p), 1.0},
+            {"renumbered", Renumbered(p, nodeSeed).problem, 1.0},
+            {"unit 1e3", Scaled(p, 1e3), 1e3},
+            {"unit 1e-3", Scaled(p, 1e-3), 1e-3}};
+}
+
 // Each transformed problem's energy, over its unit squared, is the drawn one's to `tolerance`
 // of it; `energy` solves a problem and gives its energy.
 template <class Energy>

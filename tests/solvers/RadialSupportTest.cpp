@@ -146,14 +146,8 @@ class RadialSplitCrackTurned : public testing::TestWithParam<const char*> {};
 TEST_P(RadialSplitCrackTurned, KeepsItsEnergy) {
     ScopedTempDir dir;
     const Problem p = Named(GetParam());
-    std::vector<Transformed> variants = {{"turned by 30 degrees", Rotated(p, 30.0), 1.0},
-                                         {"turned by 90 degrees", Rotated(p, 90.0), 1.0},
-                                         {"mirrored", Mirrored(p), 1.0},
-                                         {"renumbered", Renumbered(p, 3).problem, 1.0},
-                                         {"unit 1e3", Scaled(p, 1e3), 1e3},
-                                         {"unit 1e-3", Scaled(p, 1e-3), 1e-3}};
     ExpectTheSameEnergy(
-        p, variants,
+        p, SixTransforms(p, 3),
         [](const Problem& q) {
             const MethodRun run = RunMethod(Method::kRadialPim, q, "crack");
             EXPECT_EQ(run.status, 0) << run.transcript;
