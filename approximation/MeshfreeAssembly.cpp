@@ -46,7 +46,7 @@ bool SpreadSegmentTractions(BlockAnalysis& block, std::vector<double>& force, bo
     std::vector<double> phi(static_cast<std::size_t>(block.MaxNodes));
     std::vector<double> xs, ys, ws;
     for (const DistributedLoad& load : block.DistributedLoads) {
-        const std::array<LoadSite, 2> sites = block.SegmentSites(load);
+        const std::array<LoadSite, 2> sites = block.LoadSites(load);
         const int points = load.GaussPoints(4, block.SegmentPieces(load), xs, ys, ws);
         for (int j = 0; j < points; ++j) {
             const double x = xs[static_cast<std::size_t>(j)], y = ys[static_cast<std::size_t>(j)];
@@ -57,16 +57,25 @@ bool SpreadSegmentTractions(BlockAnalysis& block, std::vector<double>& force, bo
             // On a crack's face the end that stands alone (the tip) has both faces around it.
             const Node* end = site.face ? site.face : 2 * j < points ? load.GetStartNode() : load.GetEndNode();
             int count = 0;
-            int found = 0;
+            bool found = false;
             if (site.cell >= 0) {
-                found = block.LoadPointSupport(x, y, site, nodes.data(), count);
-            } else if (searchPoint) {
-                found = block.FindSupportNodesOfPoint(x, y, nodes.data(), count, site.body);
-            } else {
-                block.FindSupportNodesOfNode(end->number, nodes.data(), count);
-                found = count >= block.BasisSize;
+                // As in PenaltyValuesAtPoint: where the cell's own support cannot form the
+                // values, the site's without the cell serve.
+                ReportCapture quiet;
+                found = block.LoadPointSupport(x, y, site, nodes.data(), count) &&
+                        values(x, y, end, site.sides, nodes.data(), count, phi.data());
             }
-            if (!found || !values(x, y, end, site.sides, nodes.data(), count, phi.data())) {
+            if (!found) {
+                count = 0;
+                if (searchPoint) {
+                    found = block.FindSupportNodesOfPoint(x, y, nodes.data(), count, site.body);
+                } else {
+                    block.FindSupportNodesOfNode(end->number, nodes.data(), count);
+                    found = count >= block.BasisSize;
+                }
+                found = found && values(x, y, end, site.sides, nodes.data(), count, phi.data());
+            }
+            if (!found) {
                 Reportf("Error: the %s at (%g, %g) cannot be spread over its support.\n", what, x, y);
                 return false;
             }
@@ -566,9 +575,36 @@ bool BlockAnalysis::ApplyPenaltySegmentsAtNodes(double factor, std::vector<doubl
 
 bool BlockAnalysis::PenaltyValuesAtPoint(double x, double y, const LoadSite& site, int& count) {
     SizePointBuffers();
-    count = 0;
-    return LoadPointSupport(x, y, site, penaltyNodes_.data(), count) &&
-           MlsValuesAtPoint(x, y, penaltyNodes_.data(), count, penaltyValues_.data(), BasisSize, site.sides);
+    const auto formed = [&](const LoadSite& at) {
+        count = 0;
+        return LoadPointSupport(x, y, at, penaltyNodes_.data(), count) &&
+               MlsValuesAtPoint(x, y, penaltyNodes_.data(), count, penaltyValues_.data(), BasisSize, at.sides);
+    };
+    if (site.cell >= 0) {
+        // Where the boundary hides too much of the cell's own support at the point, the values
+        // the site has without the cell serve, as they did before the cell was integrated
+        // finely; SpreadSegmentTractions falls back at the same points.
+        ReportCapture quiet;
+        if (formed(site)) return true;
+    }
+    LoadSite plain = site;
+    plain.cell = -1;
+    return formed(plain);
+}
+
+std::array<LoadSite, 2> BlockAnalysis::LoadSites(const Segment& segment) {
+    std::array<LoadSite, 2> sites = SegmentSites(segment);
+    // Where the cell beside the edge is integrated finely from its own candidates, a load along
+    // the edge takes that cell's support and shape functions: the stiffness beside the edge
+    // then holds every field the load can do work on. Taken from the end nodes' lists, the load
+    // reached fields that the cell's points barely strain (the faces of a crack cut into fans
+    // of slender cells moved by 3 to 70 times what the finite elements give).
+    if (HasFinerCells() && PointsTakeCellCandidates()) {
+        const int beside =
+            Model->NeighbourCellAcross(segment.GetStartNode()->number, segment.GetEndNode()->number, -1);
+        if (beside >= 0 && IsFinerCell(beside)) sites[0].cell = sites[1].cell = beside;
+    }
+    return sites;
 }
 
 LoadSite BlockAnalysis::NodeSite(const Node* node) {
@@ -593,15 +629,6 @@ std::array<LoadSite, 2> BlockAnalysis::SegmentSites(const Segment& segment) {
     // The material lies to the left of the direction of the loop that runs along the segment.
     if (const BoundaryNode* b = LoopMemberToward(start, end))
         site.sides.push_back(b->next == end ? MaterialSide{-b->eny, b->enx} : MaterialSide{b->epy, -b->epx});
-    // Where the cell beside the edge is integrated finely from its own candidates, what acts
-    // along the edge takes that cell's support and shape functions: the stiffness beside the
-    // edge then holds every field the load can do work on. Taken from the end nodes' lists,
-    // the load reached fields that the cell's points barely strain (the faces of a crack cut
-    // into fans of slender cells moved by 3 to 70 times what the finite elements give).
-    if (HasFinerCells() && PointsTakeCellCandidates()) {
-        const int beside = Model->NeighbourCellAcross(start->number, end->number, -1);
-        if (beside >= 0 && IsFinerCell(beside)) site.cell = beside;
-    }
     std::array<LoadSite, 2> sites = {site, site};
     sites[0].face = CrackFaceNode(segment, true);
     sites[1].face = CrackFaceNode(segment, false);

@@ -32,6 +32,8 @@ constexpr int kEdgeHalvings = 12;
 // patch of cells of 50:1 a load whose integral along the edges was off by a hundred times
 // the cells' agreement moved the nodes by 4e-2 of the largest displacement.
 constexpr double kEdgeShare = 1e-3;
+// What the integrals along an edge seek where the points take their cell's candidates.
+constexpr double kCandidateEdgeAgreement = 1e-2;
 // The finest agreement a block takes.
 constexpr double kFinestAgreement = 1e-7;
 
@@ -131,9 +133,10 @@ double BlockAnalysis::SoughtAgreement() const {
 // The shape functions from a cell's candidates jump where a node's weight reaches its radius,
 // so that their integrals along an edge settle only as fast as its parts shorten: a thousandth
 // of the cells' agreement took 4096 parts on most edges of a crack's faces and nine tenths of
-// the run, where the cells' own agreement takes some hundred.
+// the run, and the cells' own agreement, parts fine enough to meet a point whose support the
+// boundary hides. A hundredth of the edge is far below what the jumps themselves cost.
 double BlockAnalysis::EdgeAgreement() const {
-    return (PointsTakeCellCandidates() ? 1.0 : kEdgeShare) * SoughtAgreement();
+    return PointsTakeCellCandidates() ? kCandidateEdgeAgreement : kEdgeShare * SoughtAgreement();
 }
 
 bool BlockAnalysis::FindSlenderCells() {
@@ -256,7 +259,8 @@ bool BlockAnalysis::FindSlenderCells() {
         const bool carries = acting != 0;
         // Without the check only a load or a prescribed line acts along an edge.
         if (!finerEdges.count(key) || (!checked && !carries)) continue;
-        const std::array<LoadSite, 2> sites = SegmentSites(edge);
+        // The parts of a loaded edge follow the shape values the load takes.
+        const std::array<LoadSite, 2> sites = acting == kLoad ? LoadSites(edge) : SegmentSites(edge);
         const double length = edge.Length();
         for (int i : touched) {
             coarse[static_cast<std::size_t>(i)] = fine[static_cast<std::size_t>(i)] = 0.0;
@@ -291,8 +295,8 @@ bool BlockAnalysis::FindSlenderCells() {
             if (change <= agreement * length) break;
         }
         // Where the check of the solve does not judge them, the parts must come within the
-        // cells' agreement at least.
-        if (!checked && !(change <= SoughtAgreement() * length)) {
+        // cells' agreement at least (the edges' own, where that is looser).
+        if (!checked && !(change <= std::max(SoughtAgreement(), EdgeAgreement()) * length)) {
             if (change == HUGE_VAL) {
                 Report(why);
                 return false;

@@ -34,9 +34,10 @@ class RelayPoints;
 // faces: the body it belongs to (BlockAnalysis::kAnyBody, -1, for any); on the boundary the
 // sides of the material it acts from (the ties of what the boundary hides settled as from
 // inside that material); on a crack's face the face's node, whose own support the
-// candidate lists give (BlockAnalysis::LoadPointSupport); and along a boundary edge of a
-// finely integrated cell whose points take the cell's own candidates, that cell (its model
-// number; -1 for none), whose support and shape functions the stiffness beside the edge has.
+// candidate lists give (BlockAnalysis::LoadPointSupport); and for a load along a boundary
+// edge of a finely integrated cell whose points take the cell's own candidates, that cell
+// (its model number; -1 for none), whose support and shape functions the stiffness beside
+// the edge has (BlockAnalysis::LoadSites).
 struct LoadSite {
     int body = -1;
     MaterialSides sides;
@@ -237,10 +238,13 @@ public:
     // sectors; the node itself as the face when it lies on a face of a crack (OnCrackFace).
     LoadSite NodeSite(const Node* node);
     // At the points of a boundary segment nearer its start, and at those nearer its end: the
-    // segment's body, square to it into the material of its loop, CrackFaceNode, and the cell
-    // beside it where that cell is finely integrated from its own candidates
-    // (PointsTakeCellCandidates).
+    // segment's body, square to it into the material of its loop, and CrackFaceNode.
     std::array<LoadSite, 2> SegmentSites(const Segment& segment);
+    // SegmentSites for a load along the segment, with the cell beside it where that cell is
+    // finely integrated from its own candidates (PointsTakeCellCandidates). A prescribed line
+    // keeps SegmentSites: held through each cell's own candidates, the values along it would
+    // be held once for every cell beside it, more ways than the line has.
+    std::array<LoadSite, 2> LoadSites(const Segment& segment);
     // Saves every non-zero entry of the store with its position (the store holds the penalty
     // terms alone when this runs).
     void PenaltyTerms();

@@ -311,6 +311,31 @@ INSTANTIATE_TEST_SUITE_P(
                       FannedCrack{"30 degrees, fans of 20", CrackModel::Shape::kEdge, 30.0, 20}),
     [](const ::testing::TestParamInfo<FannedCrack>& info) { return CaseName(info.param.name); });
 
+// The edge crack at -60 degrees on 8 x 8 squares leaves cells of 7.5:1 beside its faces, so
+// that QuarnAppEFGNew integrates the cells round them finely. Held along the bottom through
+// each finely integrated cell's own candidates, the prescribed line was held once for every
+// cell beside it, more ways than the line has, and the body came out twice as stiff (0.46 of
+// QuarnAppFEM's energy; 0.97 with three points a cell); held through its nodes' lists, as
+// before, it gives 0.92, and the faces cut into fans of the tests above still open.
+TEST(EfgCrackSides, AHeldLineBesideFinelyIntegratedCellsHoldsNoMoreThanTheLine) {
+    ScopedTempDir dir;
+    CrackModel m;
+    m.n = 8;
+    m.degrees = -60.0;
+    const Problem p = CrackedPlate(m);
+    const MethodRun fem = RunMethod(Method::kFiniteElements, p, "fem");
+    ASSERT_EQ(fem.status, 0) << fem.transcript;
+    ASSERT_TRUE(WriteProblem(p, "efg"));
+    std::string console;
+    const Step pass = RunFirstPass("QuarnAppEFGNew", "efg.in", &console);
+    ASSERT_FALSE(pass.xy.empty()) << console;
+    const double ratio = StrainEnergy(pass) / fem.energy;
+    std::printf("[ %-9s ] QuarnAppEFGNew, -60 degrees on 8 x 8 squares: energy over QuarnAppFEM's %.3f\n", "held",
+                ratio);
+    EXPECT_GE(ratio, 0.9);
+    EXPECT_LE(ratio, 1.35);
+}
+
 // QuarnAppEFGold's adaptive run on the 30-degree crack whose upper face the refiner split
 // twice, and on the hole's crack of 8 x 8 squares whose upper face it split three times (a
 // segment of 1/4 of the lower face under nodes of the upper one every 1/32): every step's
