@@ -263,6 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
         UnevenCrack{"-30 degrees, lower face split four times, pressed", CrackModel::Shape::kEdge, -30.0, 0, 4, false},
         UnevenCrack{"60 degrees, lower face split three times, pulled", CrackModel::Shape::kEdge, 60.0, 0, 3, true},
         UnevenCrack{"60 degrees, lower face split twice, pressed", CrackModel::Shape::kEdge, 60.0, 0, 2, false},
+        // QuarnAppEFGNew refused this one when its loaded edges sought the cells' agreement:
+        // parts fine enough met a point beside a face node that the boundary hides.
+        UnevenCrack{"centre crack at -45 degrees on 32 x 32 squares, lower face split three times, pressed",
+                    CrackModel::Shape::kCentre, -45.0, 0, 3, false, 32},
         UnevenCrack{"from a square hole, upper face split three times, pressed", CrackModel::Shape::kSquareHole,
                     0.0, 3, 0, false, 8}),
     [](const ::testing::TestParamInfo<UnevenCrack>& info) { return CaseName(info.param.name); });
