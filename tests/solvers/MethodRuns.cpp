@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "solvers/smoothed/SmoothedPrograms.h"
+#include "tests/solvers/ProblemTransforms.h"
 #include "tests/support/TestSupport.h"
 
 namespace quarn_test {
@@ -69,6 +70,17 @@ MethodRun RunProgramOn(quarn::SolverProgram program, const std::string& base) {
 
 double ConstantStrainError(const quarn_gen::Problem& p, const MethodRun& run) {
     return FieldError(p, run, quarn_gen::ConstantStrainDisplacement);
+}
+
+void ExpectTheSameEnergyTransformed(Method m, const quarn_gen::Problem& p, double tolerance) {
+    ExpectTheSameEnergy(
+        p, SixTransforms(p, 3),
+        [m](const quarn_gen::Problem& q) {
+            const MethodRun run = RunMethod(m, q, "transformed");
+            EXPECT_EQ(run.status, 0) << run.transcript;
+            return run.energy;
+        },
+        tolerance);
 }
 
 void ExpectSofterThanFiniteElements(Method m, const quarn_gen::Problem& p, double most) {

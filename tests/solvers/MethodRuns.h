@@ -46,6 +46,10 @@ MethodRun RunProgramOn(quarn::SolverProgram program, const std::string& base);
 // the stiffer, by less than `most` times it.
 void ExpectSofterThanFiniteElements(Method m, const quarn_gen::Problem& p, double most);
 
+// The method's energy of p turned by 30 and 90 degrees, mirrored, renumbered and rescaled
+// (SixTransforms) is the drawn one's to `tolerance`, every run ending with status 0.
+void ExpectTheSameEnergyTransformed(Method m, const quarn_gen::Problem& p, double tolerance);
+
 // The largest nodal error of a run of the constant-strain bar (quarn_gen::ConstantStrainBar,
 // in problem `p`) against quarn_gen::ConstantStrainDisplacement, over the largest displacement.
 double ConstantStrainError(const quarn_gen::Problem& p, const MethodRun& run);

@@ -91,14 +91,7 @@ TEST_P(RadialFanCrack, OpensAsFiniteElementsDo) {
 TEST_P(RadialFanCrack, KeepsItsEnergyTurned) {
     ScopedTempDir dir;
     const Problem p = CrackedPlate(GetParam().model);
-    ExpectTheSameEnergy(
-        p, SixTransforms(p, 3),
-        [](const Problem& q) {
-            const MethodRun run = RunMethod(Method::kRadialPim, q, "crack");
-            EXPECT_EQ(run.status, 0) << run.transcript;
-            return run.energy;
-        },
-        1e-7);
+    ExpectTheSameEnergyTransformed(Method::kRadialPim, p, 1e-7);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -146,14 +146,7 @@ class RadialSplitCrackTurned : public testing::TestWithParam<const char*> {};
 TEST_P(RadialSplitCrackTurned, KeepsItsEnergy) {
     ScopedTempDir dir;
     const Problem p = Named(GetParam());
-    ExpectTheSameEnergy(
-        p, SixTransforms(p, 3),
-        [](const Problem& q) {
-            const MethodRun run = RunMethod(Method::kRadialPim, q, "crack");
-            EXPECT_EQ(run.status, 0) << run.transcript;
-            return run.energy;
-        },
-        1e-7);
+    ExpectTheSameEnergyTransformed(Method::kRadialPim, p, 1e-7);
 }
 
 INSTANTIATE_TEST_SUITE_P(FacesSplitUnevenly, RadialSplitCrackTurned,
