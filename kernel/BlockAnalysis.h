@@ -164,6 +164,9 @@ public:
     // Where the solve's check does not judge the integration (see FindSlenderCells), the
     // cells seek this agreement at once.
     static constexpr double kUncheckedAgreement = 1e-3;
+    // Where the points take their cell's candidates, whose shape functions jump where a
+    // node's weight reaches its radius, the cells seek the first agreement of a checked block.
+    static constexpr double kCandidateAgreement = kFirstFinerAgreement;
     double SoughtAgreement() const;
     double EdgeAgreement() const;
     // After a solve: kTrusted when the block has no finely integrated cells or the system

@@ -183,7 +183,7 @@ TEST(MeshfreeSolution, PatchTestOfTheLinearTriangleIsExactUpToThePenalty) {
 // steps across cell edges, which no number of points removes. The jittered patch has cells
 // slender enough to be integrated finely, and with candidate lists so is every cell that
 // their corners support, whatever the count: the count then moves the errors little
-// (1.22e-2 and 0.262 with three points, 1.17e-2 and 0.264 with seven).
+// (1.21e-2 and 0.268 with three points, 1.16e-2 and 0.268 with seven).
 TEST(MeshfreeSolution, PatchTestOfMovingLeastSquaresImprovesWithMorePoints) {
     for (int code : {MethodCodes::kMlsScan, MethodCodes::kMlsCandidates}) {
         SCOPED_TRACE("code " + std::to_string(code));

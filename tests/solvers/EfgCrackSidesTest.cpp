@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
 // each finely integrated cell's own candidates, the prescribed line was held once for every
 // cell beside it, more ways than the line has, and the body came out twice as stiff (0.46 of
 // QuarnAppFEM's energy; 0.97 with three points a cell); held through its nodes' lists, as
-// before, it gives 0.92, and the faces cut into fans of the tests above still open.
+// before, it gives 0.93, and the faces cut into fans of the tests above still open.
 TEST(EfgCrackSides, AHeldLineBesideFinelyIntegratedCellsHoldsNoMoreThanTheLine) {
     ScopedTempDir dir;
     CrackModel m;
