@@ -129,7 +129,7 @@ void BlockAnalysis::FindBoundaryEdges() {
 // Candidate shape functions jump inside a cell where a node's weight reaches its radius: the
 // cuts that a thousandth asks gather along those lines down to the last depth (480,000 parts
 // on the second mesh of an adaptive run round a fanned crack, nine tenths of its time) and
-// move the energy by less than 0.3 %.
+// moved its energy by 0.03 %, that of the fanned cracks of bench/cracks.py by 5 % at most.
 double BlockAnalysis::SoughtAgreement() const {
     if (PointsTakeCellCandidates()) return kCandidateAgreement;
     return uniformStrainDefect_.empty() ? kUncheckedAgreement : FinerAgreement;
@@ -184,7 +184,6 @@ bool BlockAnalysis::FindSlenderCells() {
             if (slenderCorner[static_cast<std::size_t>(GetModelNodeNumber(support[i]))])
                 FinerCells[static_cast<std::size_t>(p.cell)] = 1;
     }
-
 
     // The check of the solve judges the integration where a uniform strain solves the block,
     // which one material and one phase fill, and where the shape functions are smooth: the
