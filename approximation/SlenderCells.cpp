@@ -129,7 +129,7 @@ void BlockAnalysis::FindBoundaryEdges() {
 // Candidate shape functions jump inside a cell where a node's weight reaches its radius: the
 // cuts that a thousandth asks gather along those lines down to the last depth (480,000 parts
 // on the second mesh of an adaptive run round a fanned crack, nine tenths of its time) and
-// moved its energy by 0.03 %, that of the fanned cracks of bench/cracks.py by 5 % at most.
+// moved its energy by 0.03 %, that of the fanned cracks of bench/cracks.py by 6 % at most.
 double BlockAnalysis::SoughtAgreement() const {
     if (PointsTakeCellCandidates()) return kCandidateAgreement;
     return uniformStrainDefect_.empty() ? kUncheckedAgreement : FinerAgreement;
