@@ -46,6 +46,13 @@ void ReportSingularSupport(const BlockAnalysis& block, double x, double y, const
 // integrates.
 constexpr double kReproductionLimit = 1e-6;
 
+// How far the shape functions of the n nodes at (x, y) miss 1, x and y (values) and, with
+// derivatives (phix not null), their derivatives: the largest difference of their sums
+// against 1 and against the nodes' offsets from (x, y) in `length`, the derivatives times
+// `length`; infinite where any sum is not a number.
+double LinearFieldMiss(const BlockAnalysis& block, double x, double y, const int* nodes, int n, const double* phi,
+                       const double* phix, const double* phiy, double length);
+
 // Whether the shape functions of the n support nodes at (x, y) reproduce 1, x and y (values),
 // and, with derivatives (phix not null), their derivatives, to kReproductionLimit with the
 // positions measured from (x, y) in `length`, the support's size. When not, one line says

@@ -120,23 +120,17 @@ bool approx::HeldBySlenderCell(const BlockAnalysis& block, double x, double y, b
 
 const char* approx::SlenderCellsAdvice() { return kSlenderAdvice; }
 
-bool approx::ReproducesLinearField(const BlockAnalysis& block, double x, double y, const int* nodes, int n,
-                                   const double* w, const double* phi, const double* phix, const double* phiy,
-                                   double length) {
+double approx::LinearFieldMiss(const BlockAnalysis& block, double x, double y, const int* nodes, int n,
+                              const double* phi, const double* phix, const double* phiy, double length) {
     // Sums of phi, phi dx and phi dy, and of the derivatives the same, with the offsets dx,
-    // dy of the nodes from the point in the support's size; the derivatives in that size too.
-    // One array given for both slopes is a caller's scratch for slopes it does not want (each
-    // overwrites the other there): only the values are checked then.
-    if (phix == phiy) phix = phiy = nullptr;
+    // dy of the nodes from the point in `length`; the derivatives in that length too.
     double sums[3][3] = {};
-    int weighted = 0;
     for (int i = 0; i < n; ++i) {
         const Node* node = block.GetNode(nodes[i]);
         const double terms[3] = {1.0, (node->x - x) / length, (node->y - y) / length};
         const double f[3] = {phi[i], phix ? phix[i] * length : 0.0, phiy ? phiy[i] * length : 0.0};
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) sums[r][c] += f[r] * terms[c];
-        if (w[i] > 0.0) ++weighted;
     }
     // Values give 1, 0, 0; the x derivatives 0, 1, 0; the y derivatives 0, 0, 1.
     double miss = 0.0;
@@ -144,9 +138,21 @@ bool approx::ReproducesLinearField(const BlockAnalysis& block, double x, double 
         for (int c = 0; c < 3; ++c) {
             const double d = std::fabs(sums[r][c] - (r == c ? 1.0 : 0.0));
             // Not a number misses as much as anything.
-            if (std::isnan(d) || d > miss) miss = d;
+            if (std::isnan(d)) return HUGE_VAL;
+            miss = std::max(miss, d);
         }
+    return miss;
+}
+
+bool approx::ReproducesLinearField(const BlockAnalysis& block, double x, double y, const int* nodes, int n,
+                                   const double* w, const double* phi, const double* phix, const double* phiy,
+                                   double length) {
+    // One array given for both slopes is a caller's scratch for slopes it does not want (each
+    // overwrites the other there): only the values are checked then.
+    if (phix == phiy) phix = phiy = nullptr;
+    const double miss = LinearFieldMiss(block, x, y, nodes, n, phi, phix, phiy, length);
     if (miss <= kReproductionLimit) return true;
+    const int weighted = static_cast<int>(std::count_if(w, w + n, [](double v) { return v > 0.0; }));
     Reportf("Error: the support of the point (%g, %g) holds %d nodes with a weight, whose shape functions reproduce "
             "a linear field only to %.1e; %s.\n",
             x, y, weighted, miss, kSlenderAdvice);

@@ -286,19 +286,11 @@ bool RadialSmoothedBlock::ReproducesLinearField(const BoundaryPoint& p, const in
         const Node* a = GetNode(nodes[i]);
         reach = std::max(reach, std::hypot(a->x - p.x, a->y - p.y));
     }
-    double constant = -1.0, x = 0.0, y = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const Node* a = GetNode(nodes[i]);
-        constant += phi[i];
-        x += phi[i] * ((a->x - p.x) / reach);
-        y += phi[i] * ((a->y - p.y) / reach);
-    }
-    const double miss = std::max({std::fabs(constant), std::fabs(x), std::fabs(y)});
-    // Not a number misses as much as anything.
+    const double miss = approx::LinearFieldMiss(*this, p.x, p.y, nodes, n, phi, nullptr, nullptr, reach);
     if (miss <= approx::kReproductionLimit) return true;
     Reportf("Error: the radial shape functions at Gausspoint (%g,%g) in cell %d reproduce a linear field only to "
             "%.1e: the moment matrix of the %d nodes of the cell's support is too ill-conditioned; %s.\n",
-            p.x, p.y, p.cell + 1, std::isnan(miss) ? HUGE_VAL : miss, n, approx::SlenderCellsAdvice());
+            p.x, p.y, p.cell + 1, miss, n, approx::SlenderCellsAdvice());
     return false;
 }
 
